@@ -1,0 +1,168 @@
+#include "net/Connection.h"
+
+#include "app/AppContext.h"
+#include "net/ConnectionOwner.h"
+#include "net/Dispatcher.h"
+#include "net/SendCommand.h"
+#include "startup/MsgBoxKu.h"
+
+#include <QString>
+
+namespace {
+constexpr const char* ConnectErrorText = "Tidak dapat terkoneksi, silakan periksa koneksi internet Anda";
+}
+
+frmTemp::frmTemp(AppContext& ctx) : ctx_(ctx)
+{
+    Timer1.setInterval(100);
+    Timer_HB.setInterval(30000);
+    connect(&Timer1, &QTimer::timeout, this, &frmTemp::Timer1_Timer);
+    connect(&Timer_HB, &QTimer::timeout, this, &frmTemp::Timer_HB_Timer);
+    connect(&Winsock1, &platform::SocketControl::dataArrival, this, &frmTemp::Winsock1_DataArrival);
+    connect(&Winsock1, &platform::SocketControl::closedByPeer, this, &frmTemp::Winsock1_Close);
+    connect(&Winsock1, &platform::SocketControl::errorOccurred, this, &frmTemp::Winsock1_Error);
+    Timer1.start();
+}
+
+void frmTemp::connectToServer()
+{
+    reader_.reset();
+    Winsock1.connectTo(QString::fromStdString(ctx_.g.ServerHost), ctx_.g.ServerPort);
+    Timer1.start();
+}
+
+void frmTemp::Timer1_Timer()
+{
+    Globals& g = ctx_.g;
+    switch (Winsock1.state()) {
+    case platform::SocketControl::State::Closed:
+    case platform::SocketControl::State::Closing:
+        Winsock1.close();
+        if (ctx_.loginOwner)
+            ctx_.loginOwner->setRequestSent(false);
+        break;
+    case platform::SocketControl::State::ResolvingHost:
+    case platform::SocketControl::State::Connecting: {
+        ConnectionOwner* owner = g.RegistrationMode ? ctx_.registrationOwner : ctx_.loginOwner;
+        if (owner)
+            owner->setStatusText(" Harap tunggu...");
+        break;
+    }
+    case platform::SocketControl::State::Connected:
+        if (g.PasswordResetMode) {
+            if (ctx_.passwordResetOwner && !ctx_.passwordResetOwner->requestSent()) {
+                ctx_.passwordResetOwner->setRequestSent(true);
+                ctx_.passwordResetOwner->sendRequest();
+            }
+        } else if (g.RegistrationMode) {
+            if (ctx_.registrationOwner && !ctx_.registrationOwner->requestSent()) {
+                ctx_.registrationOwner->setRequestSent(true);
+                ctx_.registrationOwner->sendRequest();
+            }
+        } else if (ctx_.loginOwner && !ctx_.loginOwner->requestSent()) {
+            ctx_.loginOwner->setStatusText(" Terhubung ke server...");
+            ctx_.loginOwner->setRequestSent(true);
+            ctx_.loginOwner->sendRequest();
+        }
+        break;
+    case platform::SocketControl::State::Error: {
+        // Close first: the box below runs the event loop, and the next tick must not see
+        // the same failed attempt again.
+        Winsock1.close();
+        if (ctx_.loginOwner)
+            ctx_.loginOwner->setStatusText(ConnectErrorText);
+        MsgBoxKu::ShowBox(ctx_, ConnectErrorText, MsgBoxKu::Critical, "Error");
+        if (g.PasswordResetMode) {
+            g.PasswordResetMode = false;
+            if (ctx_.passwordResetOwner)
+                ctx_.passwordResetOwner->connectFailed();
+        } else if (g.RegistrationMode) {
+            if (ctx_.registrationOwner)
+                ctx_.registrationOwner->connectFailed();
+        } else if (ctx_.loginOwner) {
+            ctx_.loginOwner->setRequestSent(false);
+            ctx_.loginOwner->connectFailed();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmTemp::Timer_HB_Timer()
+{
+    const bool loginVisible = ctx_.loginWindow && ctx_.loginWindow->isVisible();
+    if (!loginVisible)
+        Global::SendCommand(ctx_, "y:");
+    ++idle;
+    if (idle >= IdleLimit && !ctx_.g.WinPending) {
+        Timer_HB.stop();
+        Global::SendCommand(ctx_, "kk:" + ctx_.g.UserName);
+        MsgBoxKu::ShowBox(ctx_, "Gantung coin lewat batas waktu yang ditentukan", MsgBoxKu::Information,
+                          "Gantung Coin");
+        ctx_.endProgram();
+    }
+}
+
+void frmTemp::Winsock1_DataArrival()
+{
+    const QByteArray data = Winsock1.readAll();
+    receive(data.constData(), static_cast<size_t>(data.size()));
+}
+
+void frmTemp::receive(const char* data, size_t length)
+{
+    reader_.append(data, length);
+    std::string text;
+    for (;;) {
+        if (ctx_.programEnded())
+            return;
+        const frame::Reader::Status status = reader_.next(text);
+        if (status == frame::Reader::Status::NeedMore)
+            return;
+        if (status == frame::Reader::Status::BadStream) {
+            // A head that cannot be taken apart would block every later frame: the stream
+            // is out of step with the server, so the connection is treated as lost.
+            connectionLost();
+            return;
+        }
+        MessageHandler::Dispatch(ctx_, text);
+    }
+}
+
+void frmTemp::connectionLost()
+{
+    if (ctx_.tableWindow)
+        ctx_.tableWindow->setEnabled(true);
+    Timer1.stop();
+    Timer_HB.stop();
+    Winsock1.close();
+    if (!ctx_.g.ConnectionClosing) {
+        ctx_.g.ConnectionClosing = true;
+        MsgBoxKu::ShowBox(ctx_, "Koneksi terputus", MsgBoxKu::Critical, "Error");
+    }
+    ctx_.endProgram();
+}
+
+void frmTemp::Winsock1_Close()
+{
+    connectionLost();
+}
+
+void frmTemp::Winsock1_Error()
+{
+    if (ctx_.tableWindow)
+        ctx_.tableWindow->setEnabled(true);
+    const bool atTable = ctx_.tableWindow && ctx_.tableWindow->isVisible();
+    if (!atTable)
+        return; // the poll's error branch reports it
+    connectionLost();
+}
+
+void frmTemp::shutDown()
+{
+    Timer1.stop();
+    Timer_HB.stop();
+    Winsock1.close();
+}

@@ -1,0 +1,76 @@
+#include "net/Dispatcher.h"
+
+#include <exception>
+
+namespace MessageHandler {
+
+namespace {
+
+struct Prefix
+{
+    const char* prefix;
+    const char* word;
+};
+// Tested in this order on the lower-cased start of the text.
+constexpr Prefix Prefixes[] = {{"a:", "a"}, {"b:", "b"}, {"c:", "c"}, {"d:", "d"}, {"his:", "his"}};
+
+bool startsWithLower(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const CatalogueEntry* FindServerMessage(std::string_view word)
+{
+    for (const CatalogueEntry& e : Catalogue())
+        if (e.direction == Direction::ToClient && word == e.word)
+            return &e;
+    return nullptr;
+}
+
+std::optional<Routed> Resolve(const std::string& text)
+{
+    for (const Prefix& p : Prefixes) {
+        if (!startsWithLower(text, p.prefix))
+            continue;
+        const CatalogueEntry* entry = FindServerMessage(p.word);
+        if (!entry)
+            return std::nullopt;
+        msg::Message message;
+        message.word = p.word;
+        message.text =
+            entry->route == Route::PrefixAfter ? text.substr(std::string_view(p.prefix).size()) : text;
+        return Routed{entry, std::move(message)};
+    }
+    std::optional<msg::Message> message = msg::Split(text);
+    if (!message || message->word.empty())
+        return std::nullopt;
+    const CatalogueEntry* entry = FindServerMessage(msg::ToLower(message->word));
+    if (!entry || entry->route != Route::Word)
+        return std::nullopt;
+    return Routed{entry, std::move(*message)};
+}
+
+void Dispatch(AppContext& ctx, const std::string& text)
+{
+    const std::optional<Routed> routed = Resolve(text);
+    if (!routed || !routed->entry->handler)
+        return;
+    try {
+        routed->entry->handler(ctx, routed->message);
+    } catch (const std::exception&) {
+        // Ends the handling of this message only.
+    }
+}
+
+} // namespace MessageHandler

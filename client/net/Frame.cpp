@@ -30,10 +30,12 @@ std::string Encode(std::string_view text, int key)
 {
     if (text.size() > static_cast<size_t>(MaxPayload))
         return {};
-    std::string header = m_VeskEncrypt::ToBase79(static_cast<long long>(text.size()) + HeaderLength) +
-                         m_VeskEncrypt::ToBase79(key);
-    if (header.size() < HeaderLength)
-        header.insert(header.begin(), '0');
+    // Two length digits and one key digit. (Padding the joined digits to three characters
+    // gives the same header for keys 1 to 78; written digit by digit it also holds for key 0.)
+    const long long length = static_cast<long long>(text.size()) + HeaderLength;
+    std::string header = m_VeskEncrypt::ToBase79(length);
+    header.insert(header.begin(), 2 - header.size(), '0');
+    header.push_back(static_cast<char>('0' + key));
     std::string out;
     out.reserve(header.size() + text.size());
     out += header;

@@ -12,16 +12,17 @@ constexpr int HeaderLength = 3;
 constexpr int MaxFrameLength = 6240;
 constexpr int MaxPayload = MaxFrameLength - HeaderLength; // 6237
 
-// The frame for a plain text under key (1..78 when sending). The header is the length digits
-// followed by the key digit, with one "0" in front when shorter than three characters.
+// The frame for a plain text under key (0..78; senders choose 1..78): two length digits
+// (a length below 79 written with a leading "0") and the key digit, then the payload.
 // Returns an empty string for a payload longer than MaxPayload (it cannot be framed).
 std::string Encode(std::string_view text, int key);
 
 // Reassembles frames from a byte stream however it is cut into reads.
 class Reader
 {
-public:
-    enum class Status {
+  public:
+    enum class Status
+    {
         NeedMore, // no complete frame at the head of the buffer
         Message,  // one text taken off the head
         BadStream // the head cannot be taken apart (length below 3 or a key outside 0..78)
@@ -38,7 +39,7 @@ public:
     size_t buffered() const { return buffer_.size() - head_; }
     int expectedLength() const { return expectedLength_; }
 
-private:
+  private:
     std::string buffer_; // RecvBuffer; bytes before head_ are already taken
     size_t head_ = 0;
     int expectedLength_ = 0; // ExpectedLength

@@ -1,0 +1,42 @@
+#include "net/Notices.h"
+
+#include "app/AppContext.h"
+#include "net/Connection.h"
+#include "startup/MsgBoxKu.h"
+
+namespace MessageHandler {
+
+void OnNotice(AppContext& ctx, const msg::Message& m)
+{
+    const std::string& mode = m.field(1);
+    const std::string& text = m.field(2);
+    if (mode == "1") {
+        if (ctx.closeMusicPlayer)
+            ctx.closeMusicPlayer();
+        MsgBoxKu::ShowBox(ctx, text, MsgBoxKu::Information, "Informasi");
+        ctx.endProgram();
+    } else if (mode == "0") {
+        MsgBoxKu::ShowBox(ctx, text, MsgBoxKu::Critical, "Informasi");
+    }
+}
+
+void OnUserNotice(AppContext& ctx, const msg::Message& m)
+{
+    const std::string& text = m.field(1);
+    const std::string& mode = m.field(2);
+    if (mode.empty()) {
+        MsgBoxKu::ShowBox(ctx, text, MsgBoxKu::Information, "");
+    } else if (mode == "1") {
+        MsgBoxKu::ShowBox(ctx, msg::Capitalise(text), MsgBoxKu::Exclamation, "");
+    } else if (mode == "2") {
+        frmTemp& temp = ctx.temp();
+        temp.Timer1.stop();
+        temp.Timer_HB.stop();
+        ctx.g.ConnectionClosing = true;
+        temp.Winsock1.close();
+        MsgBoxKu::ShowBox(ctx, msg::Capitalise(text), MsgBoxKu::Exclamation, "PERHATIAN");
+        ctx.endProgram();
+    }
+}
+
+} // namespace MessageHandler

@@ -196,7 +196,8 @@ long long FromBase79(std::string_view text)
 
 std::string ToBase79(long long value)
 {
-    static constexpr char digits[] = "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+    static constexpr char digits[] =
+        "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
     static_assert(sizeof(digits) - 1 == DigitBase);
     return ToBase(value, std::string_view(digits, DigitBase));
 }

@@ -12,14 +12,18 @@ namespace m_VeskEncrypt {
 
 constexpr int AlphabetSize = 93;
 constexpr int TableCount = 80;
-constexpr int MaxKey = 78;      // keys above this are refused
-constexpr int DigitBase = 79;   // digits "0" (value 0) to "~" (value 78)
+constexpr int MaxKey = 78;    // keys above this are refused
+constexpr int DigitBase = 79; // digits "0" (value 0) to "~" (value 78)
 
 // One of the three fatal stops. The program shows the text in a plain box titled with
 // the program's title and ends; a test or the server sees this exception instead.
 struct FatalStop : std::runtime_error
 {
-    enum Icon { NoIcon = 0, Critical = 16 };
+    enum Icon
+    {
+        NoIcon = 0,
+        Critical = 16
+    };
     FatalStop(const std::string& text, Icon i) : std::runtime_error(text), icon(i) {}
     Icon icon;
 };
@@ -32,7 +36,7 @@ void SetFatalHandler(FatalHandler handler);
 // The substitution tables, built once from the embedded key material. Immutable afterwards.
 class Tables
 {
-public:
+  public:
     static const Tables& instance();
 
     const std::string& base() const { return base_; }
@@ -43,7 +47,7 @@ public:
     const std::array<unsigned char, 256>& encodeMap(int k) const { return encode_[static_cast<size_t>(k)]; }
     const std::array<unsigned char, 256>& decodeMap(int k) const { return decode_[static_cast<size_t>(k)]; }
 
-private:
+  private:
     Tables();
     std::string base_;
     std::array<std::string, TableCount> tables_;

@@ -1,0 +1,29 @@
+#pragma once
+// Program-wide values of the client. One instance lives in the application context.
+
+#include <cstdint>
+#include <string>
+
+struct Globals
+{
+    // Server connection
+    std::string ServerHost;
+    uint16_t ServerPort = 7979;
+    bool ConnectionClosing = false; // the connection is over; no second "Koneksi terputus"
+    std::string LastSentText;       // the last text that went through SendCommand
+    bool RegistrationMode = false;
+    bool PasswordResetMode = false;
+    std::string PendingRequest; // request to send once a registration/reset connection stands
+
+    // Player
+    std::string UserName; // trimmed, lower case
+    int32_t Balance = 0;
+    int32_t TableCredit = 0;
+    int CurrentTableNo = 0;
+    int RoomValue = 0;
+
+    // Table
+    bool WinPending = false; // a win waits to be collected or gambled
+    bool Busy = false;       // a request awaits its answer; game input is ignored
+    int DisplayMode = 2;     // 2 medium, 3 large, 4 full screen
+};

@@ -1,0 +1,58 @@
+#pragma once
+// Routes each server message by its command word to the handler of the catalogue.
+
+#include "net/MessageText.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+class AppContext;
+
+namespace MessageHandler {
+
+using Handler = void (*)(AppContext&, const msg::Message&);
+
+enum class Direction
+{
+    ToClient,
+    ToServer
+};
+enum class Route
+{
+    PrefixWhole, // routed by its prefix; the handler gets the whole text
+    PrefixAfter, // routed by its prefix; the handler gets the text after it
+    Word,        // split into fields, routed by the command word
+};
+
+struct CatalogueEntry
+{
+    Direction direction;
+    const char* word; // command word as it arrives (lower case)
+    Route route;
+    int fields; // fields the handler uses (client-to-server: fields sent)
+    const char* meaning;
+    Handler handler; // null: not handled (yet) or ignored on purpose
+};
+
+// The catalogue of both directions.
+std::span<const CatalogueEntry> Catalogue();
+
+// Finds the server-to-client entry of a lower-case command word.
+const CatalogueEntry* FindServerMessage(std::string_view word);
+
+// Where a text goes: the catalogue entry and what its handler gets. Nothing for a text that
+// is ignored (no colon, unknown word, a non-empty field beyond the 25th).
+struct Routed
+{
+    const CatalogueEntry* entry;
+    msg::Message message;
+};
+std::optional<Routed> Resolve(const std::string& text);
+
+// One complete deciphered message text from the server. Calls at most one handler; an
+// error inside the handler ends the handling of this message only.
+void Dispatch(AppContext& ctx, const std::string& text);
+
+} // namespace MessageHandler

@@ -1,0 +1,136 @@
+#include "net/Connection.h"
+#include "net/Dispatcher.h"
+
+#include "support/ClientHarness.h"
+
+#include <gtest/gtest.h>
+
+using MessageHandler::Resolve;
+
+TEST(Dispatch, PrefixRoutingIgnoresCaseAndPassesWholeOrRest)
+{
+    struct Case
+    {
+        const char* text;
+        const char* word;
+        const char* handed;
+    };
+    const Case cases[] = {
+        {"a:500;x", "a", "a:500;x"}, {"A:500;x", "a", "A:500;x"}, {"b:1;2", "b", "b:1;2"},
+        {"C:7", "c", "C:7"},         {"d:1;2;3", "d", "1;2;3"},   {"D:9", "d", "9"},
+        {"his:1;2", "his", "1;2"},   {"HIS:x", "his", "x"},
+    };
+    for (const Case& c : cases) {
+        auto r = Resolve(c.text);
+        ASSERT_TRUE(r) << c.text;
+        EXPECT_STREQ(r->entry->word, c.word) << c.text;
+        EXPECT_EQ(r->message.text, c.handed) << c.text;
+    }
+}
+
+TEST(Dispatch, WordRoutingLowerCasesTheWord)
+{
+    auto au = Resolve("AU:1;2;3");
+    ASSERT_TRUE(au);
+    EXPECT_STREQ(au->entry->word, "au");
+    EXPECT_EQ(au->message.field(3), "3");
+
+    auto pg = Resolve("pg:" + std::string(24, ';'));
+    ASSERT_TRUE(pg);
+    EXPECT_STREQ(pg->entry->word, "pg");
+}
+
+TEST(Dispatch, IgnoredTexts)
+{
+    std::string too_many = "e:";
+    for (int i = 0; i < 25; ++i)
+        too_many += "1;";
+    too_many += "x";
+    for (const std::string& t : {std::string("no colon"), std::string(":x"), std::string("zz:1"),
+                                 std::string("ab:1"), too_many, std::string("")})
+        EXPECT_FALSE(Resolve(t)) << t;
+}
+
+TEST(Dispatch, EveryServerWordIsInTheCatalogueOnce)
+{
+    int count = 0;
+    for (const auto& e : MessageHandler::Catalogue()) {
+        if (e.direction != MessageHandler::Direction::ToClient)
+            continue;
+        ++count;
+        EXPECT_EQ(MessageHandler::FindServerMessage(e.word), &e) << e.word;
+    }
+    EXPECT_EQ(count, 35);
+}
+
+// The notices "m" and "u".
+class NoticeTest : public ::testing::Test
+{
+  protected:
+    ClientHarness h;
+};
+
+TEST_F(NoticeTest, NoticeM)
+{
+    MessageHandler::Dispatch(h.ctx, "m:5;nothing");
+    EXPECT_TRUE(h.boxes.empty());
+
+    MessageHandler::Dispatch(h.ctx, "m:0;Meja penuh");
+    ASSERT_EQ(h.boxes.size(), 1u);
+    EXPECT_EQ(h.boxes[0].text, "Meja penuh");
+    EXPECT_EQ(h.boxes[0].title, "Informasi");
+    EXPECT_EQ(h.boxes[0].style, 16);
+    EXPECT_FALSE(h.ctx.programEnded());
+
+    bool musicClosed = false;
+    h.ctx.closeMusicPlayer = [&] { musicClosed = true; };
+    MessageHandler::Dispatch(h.ctx, "m:1;Server ditutup");
+    ASSERT_EQ(h.boxes.size(), 2u);
+    EXPECT_EQ(h.boxes[1].style, 64);
+    EXPECT_TRUE(musicClosed);
+    EXPECT_TRUE(h.ctx.programEnded());
+    EXPECT_EQ(h.quitCount, 1);
+}
+
+TEST_F(NoticeTest, NoticeU)
+{
+    struct Case
+    {
+        const char* text;
+        const char* shown;
+        int style;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"u:saldo anda cukup;", "saldo anda cukup", 64, "Kelvira"},
+        {"u:saldo anda cukup;1", "Saldo anda cukup", 48, "Kelvira"},
+    };
+    for (const Case& c : cases) {
+        h.boxes.clear();
+        MessageHandler::Dispatch(h.ctx, c.text);
+        ASSERT_EQ(h.boxes.size(), 1u) << c.text;
+        EXPECT_EQ(h.boxes[0].text, c.shown);
+        EXPECT_EQ(h.boxes[0].style, c.style);
+        EXPECT_EQ(h.boxes[0].title, c.title);
+    }
+    h.boxes.clear();
+    MessageHandler::Dispatch(h.ctx, "u:hi;7");
+    EXPECT_TRUE(h.boxes.empty());
+    EXPECT_FALSE(h.ctx.programEnded());
+}
+
+TEST_F(NoticeTest, ForcedExitStopsTheConnectionAndEnds)
+{
+    ASSERT_TRUE(h.connect());
+    h.ctx.temp().Timer_HB.start();
+    h.server.send("u:anda login dari tempat lain;2");
+    ASSERT_TRUE(ClientHarness::waitFor([&] { return h.ctx.programEnded(); }));
+    ASSERT_EQ(h.boxes.size(), 1u);
+    EXPECT_EQ(h.boxes[0].text, "Anda login dari tempat lain");
+    EXPECT_EQ(h.boxes[0].title, "PERHATIAN");
+    EXPECT_EQ(h.boxes[0].style, 48);
+    EXPECT_TRUE(h.ctx.g.ConnectionClosing);
+    EXPECT_FALSE(h.ctx.temp().Timer1.isActive());
+    EXPECT_FALSE(h.ctx.temp().Timer_HB.isActive());
+    EXPECT_EQ(h.ctx.temp().Winsock1.state(), platform::SocketControl::State::Closed);
+}
