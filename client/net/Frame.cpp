@@ -2,6 +2,8 @@
 
 #include "net/VeskEncrypt.h"
 
+#include <cstring>
+
 namespace frame {
 
 namespace {
@@ -36,11 +38,9 @@ std::string Encode(std::string_view text, int key)
     std::string header = m_VeskEncrypt::ToBase79(length);
     header.insert(header.begin(), 2 - header.size(), '0');
     header.push_back(static_cast<char>('0' + key));
-    std::string out;
-    out.reserve(header.size() + text.size());
-    out += header;
-    out += text;
-    m_VeskEncrypt::CipherInPlace(out.data() + header.size(), text.size(), true, key);
+    std::string out(header.size() + text.size(), '\0');
+    std::memcpy(out.data(), header.data(), header.size());
+    m_VeskEncrypt::CipherCopy(out.data() + header.size(), text.data(), text.size(), true, key);
     return out;
 }
 
@@ -78,8 +78,8 @@ Reader::Status Reader::next(std::string& text)
         return Status::BadStream;
     }
     const size_t payload = static_cast<size_t>(expectedLength_) - HeaderLength;
-    text.assign(buffer_, head_ + HeaderLength, payload);
-    m_VeskEncrypt::CipherInPlace(text.data(), text.size(), false, key);
+    text.resize(payload);
+    m_VeskEncrypt::CipherCopy(text.data(), buffer_.data() + head_ + HeaderLength, payload, false, key);
     head_ += static_cast<size_t>(expectedLength_);
     expectedLength_ = 0;
     if (head_ == buffer_.size()) {

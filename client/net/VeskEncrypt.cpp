@@ -1,6 +1,9 @@
 #include "net/VeskEncrypt.h"
 
 #include <climits>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cmath>
 #include <sstream>
 
@@ -117,6 +120,10 @@ Tables::Tables()
             enc[fromTable] = fromBase;
             dec[fromBase] = fromTable;
         }
+        for (size_t c = 0; c < 128; ++c) {
+            encodeLow_[static_cast<size_t>(k)][c] = enc[c];
+            decodeLow_[static_cast<size_t>(k)][c] = dec[c];
+        }
     }
 }
 
@@ -125,13 +132,126 @@ void InitTables()
     (void)Tables::instance();
 }
 
-void CipherInPlace(char* data, size_t length, bool encipher, int key)
+namespace {
+
+void substituteScalar(unsigned char* out, const unsigned char* in, size_t length,
+                      const std::array<unsigned char, 256>& map)
+{
+    for (size_t i = 0; i < length; ++i)
+        out[i] = map[in[i]];
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KELVIRA_HAVE_VECTOR_PATHS 1
+
+// Sixty-four characters at a time: one two-register byte permutation looks up the low
+// seven bits in the 128-entry half table; characters with the high bit set keep their value.
+__attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2"))) void
+substituteVbmi(unsigned char* out, const unsigned char* in, size_t length, const unsigned char* half)
+{
+    const __m512i t0 = _mm512_loadu_si512(half);
+    const __m512i t1 = _mm512_loadu_si512(half + 64);
+    size_t i = 0;
+    for (; i + 64 <= length; i += 64) {
+        const __m512i x = _mm512_loadu_si512(in + i);
+        const __m512i r = _mm512_permutex2var_epi8(t0, x, t1);
+        _mm512_storeu_si512(out + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), r, x));
+    }
+    if (i < length) {
+        const __mmask64 tail = _bzhi_u64(~0ULL, static_cast<unsigned>(length - i));
+        const __m512i x = _mm512_maskz_loadu_epi8(tail, in + i);
+        const __m512i r = _mm512_permutex2var_epi8(t0, x, t1);
+        _mm512_mask_storeu_epi8(out + i, tail, _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), r, x));
+    }
+}
+
+// Thirty-two characters at a time: the low nibble indexes a sixteen-entry row with a byte
+// shuffle, the high nibble picks which of the eight rows of the half table applies.
+__attribute__((target("avx2"))) size_t substituteAvx2(unsigned char* out, const unsigned char* in,
+                                                      size_t length, const unsigned char* half)
+{
+    __m256i row[8];
+    for (int r = 0; r < 8; ++r)
+        row[r] =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(half + 16 * r)));
+    const __m256i lowMask = _mm256_set1_epi8(0x0F);
+    size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i lo = _mm256_and_si256(x, lowMask);
+        const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(x, 4), lowMask);
+        __m256i result = x;
+        for (int r = 2; r < 8; ++r) { // rows 0 and 1 (control characters) never change
+            const __m256i hit = _mm256_cmpeq_epi8(hi, _mm256_set1_epi8(static_cast<char>(r)));
+            result = _mm256_blendv_epi8(result, _mm256_shuffle_epi8(row[r], lo), hit);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), result);
+    }
+    return i;
+}
+
+VectorPath vectorPath()
+{
+    static const VectorPath path = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw") &&
+            __builtin_cpu_supports("bmi2"))
+            return VectorPath::Vbmi;
+        if (__builtin_cpu_supports("avx2"))
+            return VectorPath::Avx2;
+        return VectorPath::None;
+    }();
+    return path;
+}
+#endif
+
+} // namespace
+
+bool PathAvailable(VectorPath path)
+{
+#ifdef KELVIRA_HAVE_VECTOR_PATHS
+    const VectorPath best = vectorPath();
+    return path == VectorPath::None || path == best || (path == VectorPath::Avx2 && best == VectorPath::Vbmi);
+#else
+    return path == VectorPath::None;
+#endif
+}
+
+void CipherCopyWith(VectorPath path, char* target, const char* source, size_t length, bool encipher, int key)
 {
     const Tables& t = Tables::instance();
-    const auto& map = encipher ? t.encodeMap(key) : t.decodeMap(key);
-    auto* p = reinterpret_cast<unsigned char*>(data);
-    for (size_t i = 0; i < length; ++i)
-        p[i] = map[p[i]];
+    auto* out = reinterpret_cast<unsigned char*>(target);
+    const auto* in = reinterpret_cast<const unsigned char*>(source);
+    size_t done = 0;
+#ifdef KELVIRA_HAVE_VECTOR_PATHS
+    switch (path) {
+    case VectorPath::Vbmi:
+        substituteVbmi(out, in, length, t.lowHalf(key, encipher));
+        return;
+    case VectorPath::Avx2:
+        done = substituteAvx2(out, in, length, t.lowHalf(key, encipher));
+        break;
+    case VectorPath::None:
+        break;
+    }
+#else
+    (void)path;
+#endif
+    substituteScalar(out + done, in + done, length - done, encipher ? t.encodeMap(key) : t.decodeMap(key));
+}
+
+void CipherCopy(char* target, const char* source, size_t length, bool encipher, int key)
+{
+#ifdef KELVIRA_HAVE_VECTOR_PATHS
+    CipherCopyWith(vectorPath(), target, source, length, encipher, key);
+#else
+    CipherCopyWith(VectorPath::None, target, source, length, encipher, key);
+#endif
+}
+
+void CipherInPlace(char* data, size_t length, bool encipher, int key)
+{
+    CipherCopy(data, data, length, encipher, key);
 }
 
 std::string Cipher(std::string_view text, std::string_view mode, int key)

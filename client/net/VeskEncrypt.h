@@ -47,12 +47,21 @@ class Tables
     const std::array<unsigned char, 256>& encodeMap(int k) const { return encode_[static_cast<size_t>(k)]; }
     const std::array<unsigned char, 256>& decodeMap(int k) const { return decode_[static_cast<size_t>(k)]; }
 
+    // The first half of a map (characters 0x00 to 0x7F), for the vector forms of the
+    // substitution; characters from 0x80 up always keep their value.
+    const unsigned char* lowHalf(int k, bool encipher) const
+    {
+        return (encipher ? encodeLow_ : decodeLow_)[static_cast<size_t>(k)].data();
+    }
+
   private:
     Tables();
     std::string base_;
     std::array<std::string, TableCount> tables_;
     std::array<std::array<unsigned char, 256>, TableCount> encode_{};
     std::array<std::array<unsigned char, 256>, TableCount> decode_{};
+    alignas(64) std::array<std::array<unsigned char, 128>, TableCount> encodeLow_{};
+    alignas(64) std::array<std::array<unsigned char, 128>, TableCount> decodeLow_{};
 };
 
 // Seeds nothing global (each program keeps its own random source) and makes sure the
@@ -66,6 +75,18 @@ std::string Cipher(std::string_view text, std::string_view mode, int key);
 
 // In-place form of Cipher for the frame code (key already checked to be 0..78).
 void CipherInPlace(char* data, size_t length, bool encipher, int key);
+// The ways the substitution can run; the fastest one the processor has is used.
+enum class VectorPath
+{
+    None,
+    Avx2,
+    Vbmi
+};
+bool PathAvailable(VectorPath path);
+void CipherCopyWith(VectorPath path, char* target, const char* source, size_t length, bool encipher, int key);
+
+// Copying form: writes the substituted characters of source to target (which may be source).
+void CipherCopy(char* target, const char* source, size_t length, bool encipher, int key);
 
 // direction "FR": base-79 digits -> decimal text; "TO": decimal text -> digits padded to width.
 // Another direction is a fatal stop.

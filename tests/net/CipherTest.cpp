@@ -122,3 +122,29 @@ TEST(KeyChoice, CoversOneTo78)
     EXPECT_EQ(KeyFromUniform(0.5), 40);
     EXPECT_EQ(KeyFromUniform(0.9999999), 78);
 }
+
+TEST(Cipher, LongTextsMatchTheCharacterTable)
+{
+    // Long texts take the vector path; every character must still follow its table.
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text.push_back(static_cast<char>((i * 131 + 7) % 256));
+    const Tables& t = Tables::instance();
+    for (VectorPath path : {VectorPath::None, VectorPath::Avx2, VectorPath::Vbmi}) {
+        if (!PathAvailable(path))
+            continue;
+        for (int key : {0, 1, 39, 78}) {
+            for (bool encipher : {true, false}) {
+                for (size_t length : {size_t{0}, size_t{31}, size_t{64}, size_t{65}, text.size()}) {
+                    std::string got(length, '\0');
+                    CipherCopyWith(path, got.data(), text.data(), length, encipher, key);
+                    const auto& map = encipher ? t.encodeMap(key) : t.decodeMap(key);
+                    for (size_t i = 0; i < length; ++i)
+                        ASSERT_EQ(static_cast<unsigned char>(got[i]),
+                                  map[static_cast<unsigned char>(text[i])])
+                            << "path " << static_cast<int>(path) << " key " << key << " at " << i;
+                }
+            }
+        }
+    }
+}
