@@ -1,0 +1,12 @@
+#include "platform/DefaultProgram.h"
+
+#include <QDesktopServices>
+
+namespace platform {
+
+void OpenWithDefaultProgram(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace platform
