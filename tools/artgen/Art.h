@@ -11,7 +11,11 @@ namespace art {
 QImage GlyphStrip(bool large, int colour);
 
 // Card strips of 13 x 5 cells (row 5: black joker, red joker, back, then key green).
-enum class CardLook { Standard, Sport };
+enum class CardLook
+{
+    Standard,
+    Sport
+};
 QImage CardStrip(CardLook look, int cellW, int cellH);
 
 // Logos, stars, jackpot badges, the program icon and the about picture.
@@ -23,7 +27,12 @@ QImage About();
 
 // Login window background and picture buttons; updater background and bar.
 QImage LoginBackground();
-enum class ButtonLook { Normal, Highlighted, Disabled };
+enum class ButtonLook
+{
+    Normal,
+    Highlighted,
+    Disabled
+};
 QImage LoginButton(const QString& caption, int w, int h, ButtonLook look);
 QImage UpdaterBackground();
 QImage UpdaterBar();

@@ -274,7 +274,8 @@ void PaintStandardCard(QPainter& p, int cell)
         const QSizeF pip(32, 35);
         for (const QPointF& u : PipLayout(rank)) {
             const QPointF c(field.left() + u.x() * field.width(), field.top() + u.y() * field.height());
-            PaintSuit(p, suit, QRectF(c.x() - pip.width() / 2, c.y() - pip.height() / 2, pip.width(), pip.height()),
+            PaintSuit(p, suit,
+                      QRectF(c.x() - pip.width() / 2, c.y() - pip.height() / 2, pip.width(), pip.height()),
                       u.y() > 0.5);
         }
     }
@@ -319,9 +320,11 @@ void PaintSportCard(QPainter& p, int cell)
     p.setClipPath(badge);
     p.setPen(Qt::NoPen);
     p.setBrush(team);
-    p.drawPolygon(QPolygonF({QPointF(0, 126), QPointF(CardUnitsW, 92), QPointF(CardUnitsW, 104), QPointF(0, 138)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(0, 126), QPointF(CardUnitsW, 92), QPointF(CardUnitsW, 104), QPointF(0, 138)}));
     p.setBrush(Gold);
-    p.drawPolygon(QPolygonF({QPointF(0, 142), QPointF(CardUnitsW, 108), QPointF(CardUnitsW, 113), QPointF(0, 147)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(0, 142), QPointF(CardUnitsW, 108), QPointF(CardUnitsW, 113), QPointF(0, 147)}));
     p.restore();
 
     const QFont font = PixelFont(Fonts().sansBold, 100, true);

@@ -49,7 +49,8 @@ QLinearGradient GoldGradient(const QRectF& r)
 // The word mark "KELVIRA" with an outline, fitted into r.
 void PaintWordMark(QPainter& p, const QRectF& r, const QColor& outline)
 {
-    const QPainterPath word = FittedText(PixelFont(Fonts().serifBold, 100, true), QStringLiteral("KELVIRA"), r);
+    const QPainterPath word =
+        FittedText(PixelFont(Fonts().serifBold, 100, true), QStringLiteral("KELVIRA"), r);
     p.setPen(QPen(outline, std::max(1.0, r.height() / 22), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(GoldGradient(word.boundingRect()));
     p.drawPath(word);
@@ -72,8 +73,9 @@ QImage Logo(int w, int h)
     const qreal left = h * 0.06 + fanW + h * 0.08;
     const QRectF wordBox(left, h * 0.14, w - left - h * 0.1, h * 0.46);
     PaintWordMark(p, wordBox, QColor(90, 10, 20));
-    const QPainterPath sub = FittedText(PixelFont(Fonts().sansBold, 100, true), QStringLiteral("MINI POKER ONLINE"),
-                                        QRectF(left, h * 0.68, w - left - h * 0.1, h * 0.14));
+    const QPainterPath sub =
+        FittedText(PixelFont(Fonts().sansBold, 100, true), QStringLiteral("MINI POKER ONLINE"),
+                   QRectF(left, h * 0.68, w - left - h * 0.1, h * 0.14));
     p.fillPath(sub, QColor(235, 235, 240));
     p.setPen(QPen(QColor(200, 30, 40), std::max(1.0, h / 60.0)));
     p.drawLine(QPointF(left, h * 0.64), QPointF(w - h * 0.1, h * 0.64));
@@ -105,7 +107,8 @@ QImage JackpotBadge(int w, int h)
     p.setPen(QPen(QColor(120, 70, 0), std::max(1.0, w / 24.0)));
     p.setBrush(g);
     p.drawEllipse(coin);
-    p.fillPath(FittedText(PixelFont(Fonts().sansBold, 100, true), QStringLiteral("JP"), coin.adjusted(w * 0.2, h * 0.28, -w * 0.2, -h * 0.28)),
+    p.fillPath(FittedText(PixelFont(Fonts().sansBold, 100, true), QStringLiteral("JP"),
+                          coin.adjusted(w * 0.2, h * 0.28, -w * 0.2, -h * 0.28)),
                QColor(170, 10, 20));
     return img;
 }
@@ -142,12 +145,15 @@ QImage About()
     p.fillRect(QRectF(262, 0, 4, h), GoldGradient(QRectF(0, 0, 4, h)));
     PaintFan(p, QRectF(66, 12, 130, 108));
     PaintWordMark(p, QRectF(18, 128, 226, 44), QColor(60, 10, 16));
-    p.fillPath(FittedText(PixelFont(Fonts().sansBold, 100, true), QStringLiteral("MINI POKER ONLINE"), QRectF(40, 180, 182, 12)),
+    p.fillPath(FittedText(PixelFont(Fonts().sansBold, 100, true), QStringLiteral("MINI POKER ONLINE"),
+                          QRectF(40, 180, 182, 12)),
                QColor(235, 220, 200));
     // The right side stays light for the link, the button and the version text.
-    p.fillPath(FittedText(PixelFont(Fonts().sansBold, 100, true), QStringLiteral("Kelvira"), QRectF(280, 18, 92, 22)),
+    p.fillPath(FittedText(PixelFont(Fonts().sansBold, 100, true), QStringLiteral("Kelvira"),
+                          QRectF(280, 18, 92, 22)),
                QColor(110, 20, 30));
-    p.fillPath(FittedText(PixelFont(Fonts().sans, 100), QStringLiteral("Permainan kartu online"), QRectF(280, 46, 150, 12)),
+    p.fillPath(FittedText(PixelFont(Fonts().sans, 100), QStringLiteral("Permainan kartu online"),
+                          QRectF(280, 46, 150, 12)),
                QColor(80, 70, 60));
     return img;
 }

@@ -28,7 +28,8 @@ struct StripGeometry
 constexpr StripGeometry Large{24, 23, 3.0, 17.0, 19.0, 119};
 constexpr StripGeometry Medium{16, 15, 2.0, 11.0, 13.0, 136};
 
-constexpr std::array<QRgb, 4> Hues = {qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(255, 255, 255)};
+constexpr std::array<QRgb, 4> Hues = {qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(255, 255, 0),
+                                      qRgb(255, 255, 255)};
 
 QRgb Scaled(QRgb hue, int level)
 {

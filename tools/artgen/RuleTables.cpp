@@ -28,8 +28,8 @@ std::vector<Row> OneStepRows()
     rows.push_back({QStringLiteral("Jok Hitam"), QStringLiteral("[A") + H + QStringLiteral("]")});
     const QStringList low = {QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("3"),
                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
-    const QStringList high = {QStringLiteral("8"),  QStringLiteral("9"), QStringLiteral("10"),
-                              QStringLiteral("J"),  QStringLiteral("Q"), QStringLiteral("K")};
+    const QStringList high = {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
+                              QStringLiteral("J"), QStringLiteral("Q"), QStringLiteral("K")};
     const QStringList pairsLow = {QStringLiteral("2/3"), QStringLiteral("4/5"),  QStringLiteral("6/7"),
                                   QStringLiteral("8/9"), QStringLiteral("10/J"), QStringLiteral("Q/K")};
     for (int i = 0; i < 6; ++i)
@@ -41,7 +41,8 @@ std::vector<Row> OneStepRows()
         rows.push_back({high[i] + S + QStringLiteral(" / [") + high[i] + H + QStringLiteral("]"), result});
     }
     for (int i = 0; i < 6; ++i)
-        rows.push_back({low[i] + C + QStringLiteral(" / [") + low[i] + D + QStringLiteral("]"), pairsLow[i] + S});
+        rows.push_back(
+            {low[i] + C + QStringLiteral(" / [") + low[i] + D + QStringLiteral("]"), pairsLow[i] + S});
     for (int i = 0; i < 6; ++i) {
         const QString result = i == 0 ? QStringLiteral("A") + C : pairsLow[i - 1] + C;
         rows.push_back({high[i] + C + QStringLiteral(" / [") + high[i] + D + QStringLiteral("]"), result});
@@ -57,13 +58,16 @@ std::vector<Row> TwoStepRows()
         {QStringLiteral("A"), red(QStringLiteral("4/5/6/7") + H)},
         {QStringLiteral("2"), red(QStringLiteral("8/9/10/J") + H)},
         {QStringLiteral("3"), red(QStringLiteral("Q/K") + H)},
-        {red(QStringLiteral("4") + H) + QStringLiteral(" / 4") + S, red(QStringLiteral("Jok Merah/1/2/3") + D)},
-        {QStringLiteral("4") + C + QStringLiteral(" / ") + red(QStringLiteral("4") + D), red(QStringLiteral("1/2/3") + D)},
+        {red(QStringLiteral("4") + H) + QStringLiteral(" / 4") + S,
+         red(QStringLiteral("Jok Merah/1/2/3") + D)},
+        {QStringLiteral("4") + C + QStringLiteral(" / ") + red(QStringLiteral("4") + D),
+         red(QStringLiteral("1/2/3") + D)},
         {QStringLiteral("5"), red(QStringLiteral("4/5/6/7") + D)},
         {QStringLiteral("6"), red(QStringLiteral("8/9/10/J") + D)},
         {QStringLiteral("7"), QStringLiteral("Q/K ") + red(D) + QStringLiteral("/") + C},
         {red(QStringLiteral("8") + H) + QStringLiteral(" / 8") + S, QStringLiteral("Jok Hitam/1/2/3") + S},
-        {QStringLiteral("8") + C + QStringLiteral(" / ") + red(QStringLiteral("8") + D), QStringLiteral("1/2/3") + S},
+        {QStringLiteral("8") + C + QStringLiteral(" / ") + red(QStringLiteral("8") + D),
+         QStringLiteral("1/2/3") + S},
         {QStringLiteral("9"), QStringLiteral("4/5/6/7") + S},
         {QStringLiteral("10"), QStringLiteral("8/9/10/J") + S},
         {QStringLiteral("J"), QStringLiteral("Q/K") + S},

@@ -38,7 +38,8 @@ void PaintLabel(QPainter& p, const QString& text, const QRectF& box, Qt::Alignme
 
 void PaintSmallMark(QPainter& p, const QRectF& r)
 {
-    const QPainterPath word = FittedText(PixelFont(Fonts().serifBold, 100, true), QStringLiteral("KELVIRA"), r);
+    const QPainterPath word =
+        FittedText(PixelFont(Fonts().serifBold, 100, true), QStringLiteral("KELVIRA"), r);
     QLinearGradient g(word.boundingRect().topLeft(), word.boundingRect().bottomLeft());
     g.setColorAt(0, QColor(255, 232, 140));
     g.setColorAt(1, QColor(196, 128, 20));
@@ -56,7 +57,8 @@ QImage LoginBackground()
     p.setRenderHint(QPainter::Antialiasing, true);
     PaintPanelBackground(p);
     PaintSmallMark(p, QRectF(14, 126, 150, 26));
-    PaintLabel(p, QStringLiteral("Mini Poker Online"), QRectF(14, 154, 150, 14), Qt::AlignLeft, QColor(210, 220, 235), 11, false);
+    PaintLabel(p, QStringLiteral("Mini Poker Online"), QRectF(14, 154, 150, 14), Qt::AlignLeft,
+               QColor(210, 220, 235), 11, false);
 
     // Frames around the two text boxes (178,55 151x17 and 178,79 143x18).
     p.setPen(QPen(QColor(232, 184, 56), 1));
@@ -68,7 +70,8 @@ QImage LoginBackground()
 
     // The band under the version label (right-aligned at 264,161) has its background colour.
     p.fillRect(QRectF(2, 158, ScreenW - 4, ScreenH - 160), QColor(72, 118, 163));
-    PaintLabel(p, QStringLiteral("Selamat datang"), QRectF(14, 158, 200, 24), Qt::AlignLeft, Qt::white, 11, true);
+    PaintLabel(p, QStringLiteral("Selamat datang"), QRectF(14, 158, 200, 24), Qt::AlignLeft, Qt::white, 11,
+               true);
     return img;
 }
 
@@ -81,10 +84,12 @@ QImage LoginButton(const QString& caption, int w, int h, ButtonLook look)
     QColor top, bottom, text, edge;
     switch (look) {
     case ButtonLook::Normal:
-        top = QColor(70, 130, 200), bottom = QColor(24, 62, 120), text = Qt::white, edge = QColor(200, 220, 245);
+        top = QColor(70, 130, 200), bottom = QColor(24, 62, 120), text = Qt::white,
+        edge = QColor(200, 220, 245);
         break;
     case ButtonLook::Highlighted:
-        top = QColor(255, 220, 110), bottom = QColor(214, 140, 20), text = QColor(60, 20, 0), edge = Qt::white;
+        top = QColor(255, 220, 110), bottom = QColor(214, 140, 20), text = QColor(60, 20, 0),
+        edge = Qt::white;
         break;
     case ButtonLook::Disabled:
         top = QColor(150, 150, 156), bottom = QColor(100, 100, 108), text = QColor(200, 200, 204),
@@ -110,15 +115,17 @@ QImage UpdaterBackground()
     p.setRenderHint(QPainter::Antialiasing, true);
     PaintPanelBackground(p);
     PaintSmallMark(p, QRectF(16, 10, 110, 22));
-    PaintLabel(p, QStringLiteral("Pembaruan program"), QRectF(140, 12, 200, 20), Qt::AlignRight, Qt::white, 13, true);
+    PaintLabel(p, QStringLiteral("Pembaruan program"), QRectF(140, 12, 200, 20), Qt::AlignRight, Qt::white,
+               13, true);
     // The percentage box (16,40 57x25) and the groove of the bar (16,72 325x31).
     p.fillRect(QRectF(16, 40, 57, 25), QColor(51, 102, 153));
-    PaintLabel(p, QStringLiteral("Mengunduh versi baru..."), QRectF(82, 40, 250, 25), Qt::AlignLeft, QColor(220, 230, 240), 11, false);
+    PaintLabel(p, QStringLiteral("Mengunduh versi baru..."), QRectF(82, 40, 250, 25), Qt::AlignLeft,
+               QColor(220, 230, 240), 11, false);
     p.setPen(QPen(QColor(232, 184, 56), 1));
     p.setBrush(QColor(6, 12, 26));
     p.drawRect(QRectF(14.5, 70.5, 328, 34));
-    PaintLabel(p, QStringLiteral("Mohon tunggu, jangan tutup jendela ini."), QRectF(16, 116, 325, 20), Qt::AlignLeft,
-               QColor(210, 220, 235), 11, false);
+    PaintLabel(p, QStringLiteral("Mohon tunggu, jangan tutup jendela ini."), QRectF(16, 116, 325, 20),
+               Qt::AlignLeft, QColor(210, 220, 235), 11, false);
     return img;
 }
 
@@ -136,7 +143,8 @@ QImage UpdaterBar()
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 46));
     for (int x = -h; x < w; x += 18)
-        p.drawPolygon(QPolygonF({QPointF(x, h), QPointF(x + 9, h), QPointF(x + 9 + h, 0), QPointF(x + h, 0)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(x, h), QPointF(x + 9, h), QPointF(x + 9 + h, 0), QPointF(x + h, 0)}));
     p.fillRect(QRectF(0, 0, w, h * 0.35), QColor(255, 255, 255, 50));
     return img;
 }

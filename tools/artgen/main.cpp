@@ -33,13 +33,19 @@ int main(int argc, char** argv)
     using art::CardLook;
     std::vector<std::pair<QString, std::function<QImage()>>> pictures;
     for (int c = 0; c < 4; ++c) {
-        pictures.push_back({QStringLiteral("font_medium_%1.png").arg(c), [c] { return art::GlyphStrip(false, c); }});
-        pictures.push_back({QStringLiteral("font_large_%1.png").arg(c), [c] { return art::GlyphStrip(true, c); }});
+        pictures.push_back(
+            {QStringLiteral("font_medium_%1.png").arg(c), [c] { return art::GlyphStrip(false, c); }});
+        pictures.push_back(
+            {QStringLiteral("font_large_%1.png").arg(c), [c] { return art::GlyphStrip(true, c); }});
     }
-    pictures.push_back({QStringLiteral("cards_standard.png"), [] { return art::CardStrip(CardLook::Standard, 113, 218); }});
-    pictures.push_back({QStringLiteral("cards_large.png"), [] { return art::CardStrip(CardLook::Standard, 165, 318); }});
-    pictures.push_back({QStringLiteral("cards_sport.png"), [] { return art::CardStrip(CardLook::Sport, 113, 218); }});
-    pictures.push_back({QStringLiteral("cards_small.png"), [] { return art::CardStrip(CardLook::Standard, 57, 109); }});
+    pictures.push_back(
+        {QStringLiteral("cards_standard.png"), [] { return art::CardStrip(CardLook::Standard, 113, 218); }});
+    pictures.push_back(
+        {QStringLiteral("cards_large.png"), [] { return art::CardStrip(CardLook::Standard, 165, 318); }});
+    pictures.push_back(
+        {QStringLiteral("cards_sport.png"), [] { return art::CardStrip(CardLook::Sport, 113, 218); }});
+    pictures.push_back(
+        {QStringLiteral("cards_small.png"), [] { return art::CardStrip(CardLook::Standard, 57, 109); }});
     pictures.push_back({QStringLiteral("img50.png"), [] { return art::Logo(679, 240); }});
     pictures.push_back({QStringLiteral("img60.png"), [] { return art::Logo(504, 144); }});
     pictures.push_back({QStringLiteral("star.png"), [] { return art::Star(20); }});
@@ -65,8 +71,9 @@ int main(int argc, char** argv)
         {"login_batal_1.png", "Batal", 60, ButtonLook::Highlighted},
     };
     for (const auto& b : buttons)
-        pictures.push_back({QString::fromLatin1(b.name),
-                            [b] { return art::LoginButton(QString::fromLatin1(b.caption), b.w, 24, b.look); }});
+        pictures.push_back({QString::fromLatin1(b.name), [b] {
+                                return art::LoginButton(QString::fromLatin1(b.caption), b.w, 24, b.look);
+                            }});
     pictures.push_back({QStringLiteral("updater_background.png"), [] { return art::UpdaterBackground(); }});
     pictures.push_back({QStringLiteral("updater_bar.png"), [] { return art::UpdaterBar(); }});
     pictures.push_back({QStringLiteral("about.png"), [] { return art::About(); }});

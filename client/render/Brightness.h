@@ -1,0 +1,34 @@
+#pragma once
+// Colour clean-up and dimming of card pictures (module brightness).
+
+#include <cstddef>
+#include <cstdint>
+
+class CardHolder;
+
+namespace brightness {
+
+// Pure key green, the holders' transparent colour, as a 32-bit pixel (0xAARRGGBB).
+inline constexpr uint32_t KeyGreen = 0xFF00FF00u;
+
+// A pixel whose green exceeds its red and its blue by more than 50 is taken as key green.
+constexpr bool IsKeyLike(uint32_t px)
+{
+    const int r = static_cast<int>((px >> 16) & 0xFF), g = static_cast<int>((px >> 8) & 0xFF),
+              b = static_cast<int>(px & 0xFF);
+    return g - r > 50 && g - b > 50;
+}
+
+// The pass over a pixel buffer (0xAARRGGBB): key-like pixels become key green; for a
+// negative amount every other pixel's red, green and blue are multiplied by
+// f = (100 + amount) / 100 (f in single precision, the product rounded half to even).
+void ApplyToPixels(uint32_t* pixels, size_t count, int amount);
+
+// The channel value v after dimming by amount (for amount < 0).
+uint8_t Dimmed(int v, int amount);
+
+// Runs the pass on the holder's bitmap and shows the result. Called right after a card cell
+// is set as the holder's picture: amount 0 for normal cards, -70 for the spare cards.
+void SetBrightness(CardHolder& holder, int amount);
+
+} // namespace brightness
