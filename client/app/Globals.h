@@ -1,8 +1,11 @@
 #pragma once
 // Program-wide values of the client. One instance lives in the application context.
 
+#include "app/TableEntry.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Globals
 {
@@ -21,6 +24,11 @@ struct Globals
     int32_t TableCredit = 0;
     int CurrentTableNo = 0;
     int RoomValue = 0;
+
+    // Lobby: TableList is indexed by grid row from 1 (entry 0 unused).
+    std::vector<TableEntry> TableList;
+    int SelectedTableRow = 0; // the grid row last chosen with "Pilih"
+    int JoiningTableRow = 0;  // SelectedTableRow when the join request went out
 
     // Table
     bool WinPending = false; // a win waits to be collected or gambled
