@@ -3,6 +3,7 @@
 
 #include "app/TableEntry.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ struct Globals
 
     // Lobby: TableList is indexed by grid row from 1 (entry 0 unused).
     std::vector<TableEntry> TableList;
-    int SelectedTableRow = 0; // the grid row last chosen with "Pilih"
-    int JoiningTableRow = 0;  // SelectedTableRow when the join request went out
+    int SelectedTableRow = 0;              // the grid row last chosen with "Pilih"
+    int JoiningTableRow = 0;               // SelectedTableRow when the join request went out
+    std::vector<SpecialHand> SpecialHands; // the last special hands, from 1 (entry 0 unused)
+    std::array<std::string, 49> MarkWords; // by mark code - 65; filled by Constants::InitMarkWords
 
     // Table
     bool WinPending = false; // a win waits to be collected or gambled
