@@ -2,9 +2,13 @@
 
 #include "app/AppContext.h"
 #include "net/Text1252.h"
+#include "startup/LoadedForms.h"
 
-#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QShowEvent>
+
+#include <cmath>
 
 namespace MsgBoxKu {
 
@@ -26,18 +30,39 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
-QWidget* chooseOwner(AppContext& ctx)
+bool isTableWindow(const AppContext& ctx, const QWidget* w)
 {
-    if (ctx.tableWindow && ctx.tableWindow->isVisible())
-        return ctx.tableWindow;
-    if (ctx.loginWindow && ctx.loginWindow->isVisible())
-        return ctx.loginWindow;
-    return QApplication::activeWindow();
+    return w == ctx.tableWindow.data() ||
+           w->objectName().compare(QLatin1String("frmPlay"), Qt::CaseInsensitive) == 0;
 }
+
+// A message box that places itself over its owner once its final size is known. It is not a
+// child of the owner: a form that closes while its box is open must not take the box with it.
+class CentredBox : public QMessageBox
+{
+  public:
+    explicit CentredBox(const BoxRequest& r)
+        : QMessageBox(iconOf(r.style), fromWire(r.title), fromWire(r.text), QMessageBox::NoButton),
+          owner_(r.owner)
+    {
+        setWindowModality(Qt::ApplicationModal);
+    }
+
+  protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // settles the box's size
+        if (owner_ && owner_->isVisible())
+            move(CentredTopLeft(owner_->frameGeometry(), frameGeometry().size()));
+    }
+
+  private:
+    QPointer<QWidget> owner_;
+};
 
 int showReal(const BoxRequest& r)
 {
-    QMessageBox box(iconOf(r.style), fromWire(r.title), fromWire(r.text), QMessageBox::NoButton, r.owner);
+    CentredBox box(r);
     switch (r.style & 0x7) {
     case 4:
         box.addButton(QMessageBox::Yes);
@@ -69,9 +94,41 @@ int showReal(const BoxRequest& r)
 
 } // namespace
 
+QWidget* ChooseOwner(AppContext& ctx)
+{
+    QWidget* owner = nullptr;
+    for (QWidget* form : LoadedForms::of(ctx).inLoadOrder())
+        if (form->isVisible() && !isTableWindow(ctx, form))
+            owner = form;
+    return owner ? owner : ctx.tableWindow.data();
+}
+
+QPoint CentredTopLeft(const QRect& owner, const QSize& boxSize)
+{
+    // owner left + owner width / 2 - box width / 2, likewise for the top.
+    const double left = owner.left() + owner.width() / 2.0 - boxSize.width() / 2.0;
+    const double top = owner.top() + owner.height() / 2.0 - boxSize.height() / 2.0;
+    return {static_cast<int>(std::nearbyint(left)), static_cast<int>(std::nearbyint(top))};
+}
+
 int ShowBox(AppContext& ctx, const std::string& text, int style, const std::string& title)
 {
-    BoxRequest request{text, style, title.empty() ? std::string("Kelvira") : title, chooseOwner(ctx)};
+    BoxRequest request{text, style, title.empty() ? std::string("Kelvira") : title, ChooseOwner(ctx)};
+
+    // The table window must not cover the box.
+    if (QWidget* table = ctx.tableWindow) {
+        table->setWindowState(table->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        table->lower();
+    }
+
+    if (ctx.boxPresenter)
+        return ctx.boxPresenter(request);
+    return showReal(request);
+}
+
+int ShowPlainBox(AppContext& ctx, const std::string& text, int style)
+{
+    const BoxRequest request{text, style, "Kelvira", nullptr};
     if (ctx.boxPresenter)
         return ctx.boxPresenter(request);
     return showReal(request);
