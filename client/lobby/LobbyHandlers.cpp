@@ -1,0 +1,63 @@
+#include "lobby/LobbyHandlers.h"
+
+#include "app/AppContext.h"
+#include "lobby/Lobby.h"
+#include "lobby/SpecialHands.h"
+#include "lobby/TableList.h"
+#include "lobby/frmTables.h"
+#include "startup/MsgBoxKu.h"
+
+namespace MessageHandler {
+
+namespace {
+
+// The text after the two characters of the command ("a:", "c:").
+std::string_view afterCommand(const std::string& text)
+{
+    return text.size() > 2 ? std::string_view(text).substr(2) : std::string_view();
+}
+
+} // namespace
+
+void OnTableList(AppContext& ctx, const std::string& text)
+{
+    const std::string_view list = afterCommand(text);
+    if (list.size() < lobby::MinListLength) {
+        MsgBoxKu::ShowBox(ctx, std::string(list), MsgBoxKu::Exclamation, "Info");
+        return;
+    }
+    if (ctx.g.MarkWords[1].empty())
+        Constants::InitMarkWords(ctx);
+
+    std::vector<lobby::ListedTable> rows = lobby::ParseTableList(list, ctx.g.MarkWords);
+    ctx.g.TableList.assign(1, TableEntry{}); // entry 0 is not a row
+    for (const lobby::ListedTable& row : rows)
+        ctx.g.TableList.push_back(row.entry);
+
+    if (frmTables* window = Lobby::of(ctx).window)
+        window->ShowList(rows);
+}
+
+void OnTableList(AppContext& ctx, const msg::Message& message)
+{
+    OnTableList(ctx, message.text);
+}
+
+void OnSpecialHands(AppContext& ctx, const std::string& text)
+{
+    std::vector<SpecialHand> hands = lobby::ParseSpecialHands(afterCommand(text));
+    ctx.g.SpecialHands.assign(1, SpecialHand{}); // entry 0 is not a record
+    for (SpecialHand& hand : hands)
+        ctx.g.SpecialHands.push_back(std::move(hand));
+
+    Lobby& links = Lobby::of(ctx);
+    if (links.showSpecialHands)
+        links.showSpecialHands(ctx, links.window.data());
+}
+
+void OnSpecialHands(AppContext& ctx, const msg::Message& message)
+{
+    OnSpecialHands(ctx, message.text);
+}
+
+} // namespace MessageHandler

@@ -1,0 +1,94 @@
+#include "lobby/TableList.h"
+
+#include "net/MessageText.h"
+#include "net/VeskEncrypt.h"
+
+#include <algorithm>
+
+namespace lobby {
+
+namespace {
+
+int16_t clampedInt16(long long value)
+{
+    return static_cast<int16_t>(std::clamp<long long>(value, INT16_MIN, INT16_MAX));
+}
+
+// Characters from (1-based) position `from`, at most `count` of them, as Mid does.
+std::string_view mid(std::string_view text, size_t from, size_t count)
+{
+    return from - 1 < text.size() ? text.substr(from - 1, count) : std::string_view();
+}
+
+std::vector<std::string_view> splitAt(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+std::vector<ListedTable> ParseTableList(std::string_view list, const MarkWordTable& words)
+{
+    std::vector<ListedTable> rows;
+    size_t start = 0;
+    for (size_t end = list.find('\r'); end != std::string_view::npos;
+         start = end + 1, end = list.find('\r', start)) {
+        const std::vector<std::string_view> f = splitAt(list.substr(start, end - start), '.');
+        if (f.size() < 5)
+            continue;
+        ListedTable row;
+        TableEntry& e = row.entry;
+        e.TableNo = std::to_string(msg::ValInt(f[0]));
+        row.status = msg::ValInt(f[1]);
+        e.Occupant = std::string(f[2]);
+        e.Royal = clampedInt16(m_VeskEncrypt::FromBase79(mid(f[3], 1, 3)));
+        e.FiveKind = clampedInt16(m_VeskEncrypt::FromBase79(mid(f[3], 4, 2)));
+        e.StrFlush = clampedInt16(m_VeskEncrypt::FromBase79(mid(f[3], 6, 2)));
+        e.FourKind = clampedInt16(m_VeskEncrypt::FromBase79(mid(f[3], 8, 2)));
+        e.Marks = MessageHandler::FormatMarks(words, f[4]);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+NameColour NameColourOf(int status, const std::string& occupant, const std::string& userName)
+{
+    switch (status) {
+    case 0:
+        return occupant == userName ? NameColour::Red : NameColour::Blue;
+    case 1:
+        return NameColour::Grey;
+    default:
+        return NameColour::Black;
+    }
+}
+
+std::vector<std::string> CellTexts(const TableEntry& e)
+{
+    auto join = [](std::string_view a, std::string_view b) {
+        std::string s;
+        s.reserve(a.size() + b.size());
+        s.append(a);
+        s.append(b);
+        return s;
+    };
+    return {join(" ", e.TableNo),
+            join(" ", msg::ToLower(e.Occupant)),
+            join(std::to_string(e.Royal), " "),
+            join(std::to_string(e.FiveKind), " "),
+            join(std::to_string(e.StrFlush), " "),
+            join(std::to_string(e.FourKind), " "),
+            join(" ", e.Marks)};
+}
+
+} // namespace lobby
