@@ -4,8 +4,6 @@
 #include "lobby/LobbyHandlers.h"
 #include "net/Dispatcher.h"
 #include "net/Notices.h"
-#include "table/CreditMessages.h"
-#include "table/RoundMessages.h"
 
 namespace MessageHandler {
 
@@ -17,20 +15,20 @@ using enum Route;
 constexpr CatalogueEntry Entries[] = {
     // Server to client
     {ToClient, "a", PrefixWhole, -1, "table list of a room", &OnTableList},
-    {ToClient, "b", PrefixWhole, -1, "answer to a table-join request", &OnJoinAnswer},
+    {ToClient, "b", PrefixWhole, -1, "answer to a table-join request", nullptr},
     {ToClient, "c", PrefixWhole, -1, "special hands of one table", &OnSpecialHands},
-    {ToClient, "d", PrefixAfter, -1, "cards of a round step", &OnStepCards},
+    {ToClient, "d", PrefixAfter, -1, "cards of a round step", nullptr},
     {ToClient, "his", PrefixAfter, -1, "game history", nullptr},
-    {ToClient, "e", Word, 17, "round result", &OnRoundResult},
+    {ToClient, "e", Word, 17, "round result", nullptr},
     {ToClient, "f", Word, 1, "cards of the gamble row", nullptr},
     {ToClient, "g", Word, 3, "outcome of a gamble guess", nullptr},
-    {ToClient, "h", Word, 2, "credit put on the table", &OnCreditAdded},
+    {ToClient, "h", Word, 2, "credit put on the table", nullptr},
     {ToClient, "i", Word, 11, "login answer", nullptr},
     {ToClient, "j", Word, 16, "table state on resuming a table (betting steps)", nullptr},
     {ToClient, "pg", Word, 24, "table state on resuming a table (result known)", nullptr},
     {ToClient, "k", Word, 18, "table state on resuming a table (double-up)", nullptr},
-    {ToClient, "w", Word, 2, "credit taken off the table", &OnCreditRemoved},
-    {ToClient, "wg", Word, 0, "the server ends the player's stay after the hang-coin time", &OnHangTimeout},
+    {ToClient, "w", Word, 2, "credit taken off the table", nullptr},
+    {ToClient, "wg", Word, 0, "the server ends the player's stay after the hang-coin time", nullptr},
     {ToClient, "l", Word, 1, "answer to a password change", nullptr},
     {ToClient, "rb", Word, 2, "answer to a registration", nullptr},
     {ToClient, "rx", Word, 2, "answer to a password reset", nullptr},
