@@ -1,0 +1,132 @@
+// The generated pictures: sizes, cell order, colour levels and the key green around cards.
+
+#include "BoardFixture.h"
+#include "render/ArtNames.h"
+#include "render/Brightness.h"
+#include "render/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <set>
+
+namespace {
+
+QImage Load(const char* name)
+{
+    return QImage(QString::fromLatin1(name));
+}
+
+TEST(Artwork, EveryPictureHasItsSize)
+{
+    const struct
+    {
+        const char* name;
+        int w, h;
+    } cases[] = {
+        {art::FontMedium[0], 128, 75},
+        {art::FontMedium[3], 128, 75},
+        {art::FontLarge[1], 192, 115},
+        {art::FontLarge[2], 192, 115},
+        {art::CardsStandard, 1469, 1090},
+        {art::CardsLarge, 2145, 1590},
+        {art::CardsSport, 1469, 1090},
+        {art::CardsSmall, 741, 545},
+        {art::Logo50, 679, 240},
+        {art::Logo60, 504, 144},
+        {art::Star, 20, 20},
+        {art::StarLarge, 32, 32},
+        {art::JackpotMedium, 32, 30},
+        {art::JackpotLarge, 48, 46},
+        {art::About, 449, 208},
+        {art::RulesOneStep, 349, 577},
+        {art::RulesTwoSteps, 349, 364},
+        {":/art/updater_background.png", 354, 184},
+        {":/art/updater_bar.png", 325, 31},
+        {":/art/login_background.png", 354, 184},
+        {":/art/login_login_2.png", 60, 24},
+        {":/art/login_batal_1.png", 60, 24},
+        {":/art/login_daftar_0.png", 72, 24},
+    };
+    for (const auto& c : cases) {
+        const QImage img = Load(c.name);
+        ASSERT_FALSE(img.isNull()) << c.name;
+        EXPECT_EQ(img.size(), QSize(c.w, c.h)) << c.name;
+    }
+    Pictures p;
+    EXPECT_TRUE(p.Load());
+}
+
+// Each glyph strip holds black, the full colour and the edge colour (119 large, 136 medium) only.
+TEST(Artwork, GlyphStripsUseThreeLevelsOfTheirHue)
+{
+    const QRgb hues[4] = {qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(255, 255, 255)};
+    for (int large = 0; large < 2; ++large)
+        for (int c = 0; c < 4; ++c) {
+            const QImage img =
+                Load(large ? art::FontLarge[c] : art::FontMedium[c]).convertToFormat(QImage::Format_RGB32);
+            const int edge = large ? 119 : 136;
+            const QRgb e =
+                qRgb(qRed(hues[c]) * edge / 255, qGreen(hues[c]) * edge / 255, qBlue(hues[c]) * edge / 255);
+            std::set<QRgb> seen;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    seen.insert(img.pixel(x, y));
+            EXPECT_EQ(seen, (std::set<QRgb>{qRgb(0, 0, 0), hues[c], e}))
+                << "strip " << c << (large ? " large" : " medium");
+        }
+}
+
+TEST(Artwork, GlyphCellsDifferAndTheBlankIsBlack)
+{
+    const Pictures& p = LoadedPictures();
+    for (const PictureStrip* strip : {&p.PC_Font[3], &p.PC_Font2[3]}) {
+        std::set<QByteArray> cells;
+        for (int n = 0; n < 40; ++n) {
+            const QImage cell = strip->cell(n);
+            cells.insert(QByteArray(reinterpret_cast<const char*>(cell.constBits()), cell.sizeInBytes()));
+        }
+        EXPECT_EQ(cells.size(), 40u);
+        const QImage blank = strip->cell(39);
+        for (int y = 0; y < blank.height(); ++y)
+            for (int x = 0; x < blank.width(); ++x)
+                ASSERT_EQ(blank.pixel(x, y), qRgb(0, 0, 0));
+    }
+}
+
+// Around every card the strip is key green: the corners of each cell and the unused cells.
+TEST(Artwork, CardsStandOnKeyGreen)
+{
+    const Pictures& p = LoadedPictures();
+    for (const QImage* picture : {&p.imgStandard, &p.imgLarge, &p.imgBotak, &p.imgDisplay}) {
+        const PictureStrip strip(*picture, 13, 5);
+        for (int n = 0; n < 65; ++n) {
+            const QRect r = strip.cellRect(n);
+            EXPECT_EQ(strip.picture().pixel(r.topLeft()), brightness::KeyGreen) << n;
+            EXPECT_EQ(strip.picture().pixel(r.bottomRight()), brightness::KeyGreen) << n;
+            const QRgb middle = strip.picture().pixel(r.center());
+            if (n <= 54)
+                EXPECT_FALSE(brightness::IsKeyLike(middle)) << "card " << n << " has a hole in its middle";
+            else
+                EXPECT_EQ(middle, brightness::KeyGreen) << n;
+        }
+    }
+}
+
+// The cards differ from each other, so every card reads as itself.
+TEST(Artwork, EveryCardCellIsDistinct)
+{
+    const Pictures& p = LoadedPictures();
+    for (const QImage* picture : {&p.imgStandard, &p.imgBotak, &p.imgDisplay}) {
+        const PictureStrip strip(*picture, 13, 5);
+        std::set<QByteArray> cells;
+        for (int n = 0; n <= 54; ++n) {
+            const QImage cell = strip.cell(n);
+            cells.insert(QByteArray(reinterpret_cast<const char*>(cell.constBits()), cell.sizeInBytes()));
+        }
+        EXPECT_EQ(cells.size(), 55u);
+    }
+}
+
+} // namespace

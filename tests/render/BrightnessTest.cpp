@@ -1,0 +1,115 @@
+// The brightness pass over card pictures: key-green snapping and dimming.
+
+#include "render/Brightness.h"
+#include "BoardFixture.h"
+#include "render/CardHolder.h"
+#include "render/HighlightBar.h"
+#include "render/Pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Brightness, PixelCases)
+{
+    const struct
+    {
+        int amount;
+        QRgb in, out;
+    } cases[] = {
+        {0, qRgb(40, 200, 60), qRgb(0, 255, 0)},       {0, qRgb(100, 150, 100), qRgb(100, 150, 100)},
+        {0, qRgb(100, 151, 100), qRgb(0, 255, 0)},     {0, qRgb(100, 151, 101), qRgb(100, 151, 101)},
+        {0, qRgb(255, 255, 255), qRgb(255, 255, 255)}, {0, qRgb(0, 0, 0), qRgb(0, 0, 0)},
+        {-70, qRgb(255, 255, 255), qRgb(77, 77, 77)},  {-70, qRgb(100, 150, 100), qRgb(30, 45, 30)},
+        {-70, qRgb(40, 200, 60), qRgb(0, 255, 0)},     {-70, qRgb(0, 255, 0), qRgb(0, 255, 0)},
+        {-70, qRgb(200, 16, 32), qRgb(60, 5, 10)},     {-70, qRgb(0, 0, 0), qRgb(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        uint32_t px = c.in;
+        brightness::ApplyToPixels(&px, 1, c.amount);
+        EXPECT_EQ(px, c.out) << std::hex << c.in << " amount " << std::dec << c.amount;
+    }
+}
+
+// f = 0.3 in single precision is a little above 0.3: 255 x f = 76.500003 rounds up to 77,
+// while 5 x f = 1.5000001 rounds to 2 and values that land on .5 exactly round to even.
+TEST(Brightness, RoundingOfTheDimmedValues)
+{
+    EXPECT_EQ(brightness::Dimmed(255, -70), 77);
+    EXPECT_EQ(brightness::Dimmed(5, -70), 2);
+    EXPECT_EQ(brightness::Dimmed(1, -50), 0); // 0.5 -> 0
+    EXPECT_EQ(brightness::Dimmed(3, -50), 2); // 1.5 -> 2
+    EXPECT_EQ(brightness::Dimmed(200, -100), 0);
+}
+
+TEST(Brightness, StandardFacesComeBackUnchangedAtNormalBrightness)
+{
+    const Pictures& p = LoadedPictures();
+    for (int cell : {0, 12, 25, 51, 52, 53, 54}) {
+        QImage img = p.PC_Kartu[0].cell(cell);
+        const QImage before = img;
+        brightness::ApplyToPixels(reinterpret_cast<uint32_t*>(img.bits()),
+                                  static_cast<size_t>(img.width() * img.height()), 0);
+        EXPECT_EQ(img, before) << cell;
+    }
+}
+
+// The sport faces' fringe is snapped: afterwards every pixel is either key green or not key-like.
+TEST(Brightness, SportFringeBecomesKeyGreen)
+{
+    const Pictures& p = LoadedPictures();
+    QImage img = p.PC_Kartu[1].cell(14);
+    int fringe = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            fringe += img.pixel(x, y) != brightness::KeyGreen && brightness::IsKeyLike(img.pixel(x, y));
+    EXPECT_GT(fringe, 0) << "the sport faces are drawn with a soft edge on the green";
+    CardHolder holder(0);
+    holder.resize(img.size());
+    holder.setPicture(img);
+    brightness::SetBrightness(holder, 0);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = holder.ImageKu().pixel(x, y);
+            ASSERT_TRUE(px == brightness::KeyGreen || !brightness::IsKeyLike(px)) << x << "," << y;
+        }
+}
+
+TEST(Brightness, DimmedHolderKeepsItsTransparentBackground)
+{
+    const Pictures& p = LoadedPictures();
+    CardHolder holder(3);
+    holder.resize(113, 218);
+    holder.setPicture(p.PC_Kartu[0].cell(0));
+    brightness::SetBrightness(holder, -70);
+    EXPECT_EQ(holder.ImageKu().pixel(0, 0), brightness::KeyGreen);
+    EXPECT_EQ(holder.shownImage().pixel(0, 0), 0u) << "key green shows as transparent";
+    EXPECT_EQ(holder.ImageKu().pixel(100, 30), qRgb(77, 77, 77)) << "white face dimmed";
+    EXPECT_EQ(qAlpha(holder.shownImage().pixel(100, 30)), 255);
+}
+
+TEST(Brightness, EmptyHolderIsLeftAlone)
+{
+    CardHolder holder(0);
+    brightness::SetBrightness(holder, -70);
+    EXPECT_TRUE(holder.ImageKu().isNull());
+}
+
+TEST(HighlightBar, InvertsUnderTheGreyFill)
+{
+    QImage img(4, 2, QImage::Format_RGB32);
+    img.setPixel(0, 0, qRgb(0, 0, 0));
+    img.setPixel(1, 0, qRgb(255, 255, 255));
+    img.setPixel(2, 0, qRgb(255, 255, 0));
+    img.setPixel(3, 0, qRgb(255, 0, 0));
+    img.setPixel(0, 1, qRgb(9, 9, 9));
+    effects::ApplyHighlightBar(img, QRect(0, 0, 4, 1));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(1, 0), qRgb(63, 63, 63));
+    EXPECT_EQ(img.pixel(2, 0), qRgb(63, 63, 255));
+    EXPECT_EQ(img.pixel(3, 0), qRgb(63, 255, 255));
+    EXPECT_EQ(img.pixel(0, 1), qRgb(9, 9, 9)) << "outside the bar";
+    effects::ApplyHighlightBar(img, QRect(-10, -10, 100, 100)); // clipped, no crash
+}
+
+} // namespace

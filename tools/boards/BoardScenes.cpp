@@ -1,0 +1,196 @@
+#include "BoardScenes.h"
+
+#include "app/Globals.h"
+#include "render/Brightness.h"
+#include "render/CardHolder.h"
+#include "render/DisplayModes.h"
+#include "render/Draw.h"
+#include "render/HighlightBar.h"
+#include "render/Pictures.h"
+#include "table/GameState.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+// A stand-in for the table window: keeps the pictures of the elements the layout places.
+class SceneWindow : public TableWindowHost
+{
+  public:
+    void applyWindowLayout(const Layout& layout) override { last = layout; }
+    void setWindowNormal() override {}
+    void setViewMark(int) override {}
+    ScreenInfo screen() const override { return {1920, 1080, 15, 15}; }
+    int showBox(const std::string&, int, const std::string&) override { return 1; }
+    bool attractRunning() const override { return false; }
+    void restartAttract() override {}
+    bool gambleShown() const override { return false; }
+    void redrawGamble() override {}
+    void redrawBoard() override {}
+    Layout last;
+};
+
+struct Table
+{
+    explicit Table(int mode) : holders(&parent), modes(layout, g, window, pictures, holders, board, host)
+    {
+        pictures.Load();
+        modes.ApplyDisplayMode(mode, true);
+        g.UserName = "budi santoso";
+        g.CurrentTableNo = 12;
+        g.Balance = 1250000;
+        s.AtTable = true;
+        s.CoinValue = "500";
+        s.Jackpot = {0, 20480, 5120, 2031, 604};
+    }
+
+    // Shows the card at a position (face down when back is set), dimmed by amount.
+    void showCard(int pos, int code, bool back = false, int amount = 0)
+    {
+        CardHolder* h = holders.CardPic[static_cast<size_t>(pos)];
+        const int cell = back ? card::BackCell : card::Cell(code);
+        h->setPicture(pictures.CardStrip(s.CardStyle).cell(cell));
+        brightness::SetBrightness(*h, amount);
+        h->show();
+    }
+
+    QImage compose()
+    {
+        Draw draw(board, pictures, layout, g, s, window);
+        draw.DrawBoard();
+        QImage out = board.copy();
+        if (window.ShapeJPVisible)
+            effects::ApplyHighlightBar(out, window.ShapeJP);
+        QPainter p(&out);
+        if (layout.ScrollStripH > 0) {
+            p.fillRect(layout.picScroll, QColor(72, 118, 163));
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setBold(true);
+            f.setPointSize(layout.ScrollFontSize);
+            p.setFont(f);
+            p.setPen(Qt::white);
+            p.drawText(layout.picScroll.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       QStringLiteral("~ Selamat Bermain. Good Luck ~"));
+        }
+        if (window.PicLogoVisible)
+            p.drawImage(layout.PicLogo, layout.DisplayMode == 2 ? pictures.img60 : pictures.img50);
+        for (CardHolder* h : holders.CardPic)
+            if (h->isVisibleTo(&parent))
+                p.drawImage(h->pos(), h->shownImage());
+        return out;
+    }
+
+    QWidget parent;
+    Globals g;
+    GameState s;
+    TableWindowState window;
+    Pictures pictures;
+    Layout layout;
+    QImage board;
+    SceneWindow host;
+    CardHolderSets holders;
+    DisplayModes modes;
+};
+
+// Cards of the scenes by code: suit row x 13 + rank.
+constexpr int C(int suit, int rank)
+{
+    return suit * 13 + rank;
+}
+
+QImage Idle()
+{
+    Table t(2);
+    t.g.TableCredit = 1500;
+    t.window.PicLogoVisible = true;
+    Draw(t.board, t.pictures, t.layout, t.g, t.s, t.window).DrawEmptyBets();
+    return t.compose();
+}
+
+QImage StepThree()
+{
+    Table t(2);
+    t.g.TableCredit = 1370;
+    t.s.RoundActive = true;
+    t.s.Step = 3;
+    t.s.StepBet = {0, 50, 50, 30, 0};
+    t.s.FullHouseRank = 12;
+    const int cards[] = {C(1, 12), C(0, 4), C(2, 12), C(3, 9), C(0, 12)};
+    for (int i = 0; i < 5; ++i)
+        t.showCard(i, cards[i], i == 1 || i == 3);
+    return t.compose();
+}
+
+QImage WinBlinking()
+{
+    Table t(2);
+    t.g.TableCredit = 1300;
+    t.g.WinPending = true;
+    t.s.RoundActive = true;
+    t.s.Step = 4;
+    t.s.StepBet = {0, 50, 50, 50, 50};
+    t.s.TotalBetX10 = 2000;
+    t.s.HandCode = 5;
+    t.s.WinCounter = 1400;
+    t.s.ResultState = 2;
+    const int cards[] = {C(1, 9), C(0, 9), C(2, 3), C(3, 9), C(1, 3), C(0, 13), C(2, 6)};
+    for (int i = 0; i < 7; ++i)
+        t.showCard(i, cards[i], false, (i == 5 || i == 6) ? -70 : 0);
+    Draw draw(t.board, t.pictures, t.layout, t.g, t.s, t.window);
+    draw.DrawBoard();
+    draw.DrawPayRow(5, false); // the blink's shown phase
+    return t.compose();
+}
+
+QImage PureResult(int mode)
+{
+    Table t(mode);
+    t.g.TableCredit = 800;
+    t.g.WinPending = true;
+    t.s.RoundActive = true;
+    t.s.Step = 4;
+    t.s.StepBet = {0, 50, 50, 50, 50};
+    t.s.TotalBetX10 = 2000;
+    t.s.HandCode = 4;
+    t.s.PureHand = true;
+    t.s.ShowHandPanel = true;
+    t.s.WinCounter = 20000;
+    t.s.ResultState = 2;
+    const int cards[] = {C(0, 1), C(1, 1), C(2, 1), C(3, 1), card::RedJoker, C(1, 8), C(0, 2)};
+    for (int i = 0; i < 7; ++i)
+        t.showCard(i, cards[i], false, (i == 5 || i == 6) ? -70 : 0);
+    return t.compose();
+}
+
+QImage LargeSport()
+{
+    Table t(3);
+    t.g.TableCredit = 9950;
+    t.s.CardStyle = 1;
+    t.s.RoundActive = true;
+    t.s.Step = 2;
+    t.s.StepBet = {0, 50, 0, 0, 0};
+    t.s.FullHouseRank = 1;
+    const int cards[] = {C(2, 11), C(0, 1), card::BlackJoker};
+    for (int i = 0; i < 3; ++i)
+        t.showCard(i, cards[i], i == 1);
+    return t.compose();
+}
+
+} // namespace
+
+std::vector<SceneFile> RenderScenes()
+{
+    return {
+        {QStringLiteral("idle.png"), Idle()},
+        {QStringLiteral("step3.png"), StepThree()},
+        {QStringLiteral("win-blinking.png"), WinBlinking()},
+        {QStringLiteral("pure-result.png"), PureResult(2)},
+        {QStringLiteral("large-pure-result.png"), PureResult(3)},
+        {QStringLiteral("large-sport-step2.png"), LargeSport()},
+    };
+}
