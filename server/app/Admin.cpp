@@ -1,0 +1,69 @@
+#include "app/Admin.h"
+
+#include "store/Accounts.h"
+#include "store/Db.h"
+#include "store/Schema.h"
+
+#include <QTextStream>
+
+#include <ctime>
+#include <iostream>
+#include <string>
+
+namespace app {
+
+namespace {
+
+int fail(const QString& text)
+{
+    QTextStream(stderr) << "kelvira-server: " << text << "\n";
+    return 1;
+}
+
+// A password from the command line, or from the first line of stdin when it is "-"
+// (keeps it out of the process list and the shell history).
+std::string passwordArgument(const QString& word)
+{
+    if (word != "-")
+        return word.toStdString();
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+int runAdmin(const Options& o)
+{
+    const QStringList& c = o.command;
+    try {
+        store::Db db(o.db.toStdString());
+        store::migrate(db);
+        const int64_t now = std::time(nullptr);
+        if (c.size() == 4 && c[0] == "user" && c[1] == "add") {
+            const store::Account a = store::addUser(db, c[2].toStdString(), passwordArgument(c[3]),
+                                                    o.balance.value_or(0), o.settings.pwhash, now);
+            QTextStream(stdout) << "player " << QString::fromStdString(a.name) << " added with balance "
+                                << a.balance << "\n";
+            return 0;
+        }
+        if (c.size() == 3 && c[0] == "deposit") {
+            bool ok = false;
+            const qlonglong amount = c[2].toLongLong(&ok);
+            if (!ok)
+                return fail("the amount must be a whole number");
+            const int64_t balance = store::deposit(db, c[1].toStdString(), amount, now);
+            QTextStream(stdout) << "new balance " << balance << "\n";
+            return 0;
+        }
+        return fail("unknown command\n" + usage());
+    } catch (const store::AccountError& e) {
+        return fail(e.what());
+    } catch (const store::DbError& e) {
+        return fail(QString("database: ") + e.what());
+    }
+}
+
+} // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// The sockets of the game server: one QTcpServer, one frame reader per connection, all on
+// one event loop. Texts go to the game; the game's answers come back as frames.
+
+#include "game/Game.h"
+#include "net/Frame.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+
+#include <memory>
+#include <unordered_map>
+
+class QTcpSocket;
+
+namespace app {
+
+class NetServer : public QObject, public game::Transport
+{
+  public:
+    explicit NetServer(QObject* parent = nullptr);
+    ~NetServer() override;
+
+    void setGame(game::Game* game) { game_ = game; }
+    bool listen(const QHostAddress& address, quint16 port);
+    quint16 port() const { return server_.serverPort(); }
+    QString errorString() const { return server_.errorString(); }
+
+    // Stops accepting, ends every session as a dropped connection would, and closes them.
+    void shutdown();
+
+    void deliver(game::SessionId session, const std::string& text) override;
+    void close(game::SessionId session) override;
+
+  private:
+    struct Connection
+    {
+        QTcpSocket* socket = nullptr;
+        frame::Reader reader;
+        bool closing = false;
+    };
+
+    void onNewConnection();
+    void onReadyRead(game::SessionId id);
+    void onDisconnected(game::SessionId id);
+
+    QTcpServer server_;
+    game::Game* game_ = nullptr;
+    game::SessionId nextId_ = 1;
+    std::unordered_map<game::SessionId, std::unique_ptr<Connection>> connections_;
+};
+
+} // namespace app

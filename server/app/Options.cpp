@@ -1,0 +1,84 @@
+#include "app/Options.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace app {
+
+namespace {
+
+std::optional<QString> readConfig(const QString& path, Options& o)
+{
+    if (!QFileInfo::exists(path))
+        return QString("configuration file %1 not found").arg(path);
+    QSettings s(path, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError)
+        return QString("configuration file %1 cannot be read").arg(path);
+    o.listen = s.value("listen", o.listen).toString();
+    o.port = static_cast<quint16>(s.value("port", o.port).toUInt());
+    o.db = s.value("db", o.db).toString();
+    o.tickSeconds = std::max(1, s.value("tick_seconds", o.tickSeconds).toInt());
+    game::Settings& g = o.settings;
+    g.minVersion = s.value("min_version", g.minVersion).toInt();
+    g.updateUrl = s.value("update_url", QString::fromStdString(g.updateUrl)).toString().toStdString();
+    g.updateSize = s.value("update_size", static_cast<qlonglong>(g.updateSize)).toLongLong();
+    g.updatePage = s.value("update_page", QString::fromStdString(g.updatePage)).toString().toStdString();
+    g.announcement = s.value("announcement", QString::fromStdString(g.announcement)).toString().toStdString();
+    g.hangSeconds = s.value("hang_minutes", static_cast<qlonglong>(g.hangSeconds / 60)).toLongLong() * 60;
+    g.idleSeconds = s.value("idle_minutes", static_cast<qlonglong>(g.idleSeconds / 60)).toLongLong() * 60;
+    g.pwhash.ops = s.value("pwhash_ops", static_cast<qulonglong>(g.pwhash.ops)).toULongLong();
+    g.pwhash.mem = static_cast<size_t>(
+        s.value("pwhash_mem_kib", static_cast<qulonglong>(g.pwhash.mem / 1024)).toULongLong() * 1024);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
+{
+    // The configuration file first, so that the command line wins.
+    for (int i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "--config")
+            o.config = arguments[i + 1];
+    if (!o.config.isEmpty())
+        if (auto error = readConfig(o.config, o))
+            return error;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (a == "--listen" || a == "--port" || a == "--db" || a == "--config" || a == "--balance") {
+            if (!hasValue)
+                return QString("%1 needs a value").arg(a);
+            const QString v = arguments[++i];
+            bool ok = true;
+            if (a == "--listen")
+                o.listen = v;
+            else if (a == "--port") {
+                const uint port = v.toUInt(&ok);
+                ok = ok && port > 0 && port < 65536;
+                o.port = static_cast<quint16>(port);
+            } else if (a == "--db")
+                o.db = v;
+            else if (a == "--balance")
+                o.balance = v.toLongLong(&ok);
+            if (!ok)
+                return QString("bad value for %1: %2").arg(a, v);
+        } else if (a.startsWith("--")) {
+            return QString("unknown option %1").arg(a);
+        } else {
+            o.command << a;
+        }
+    }
+    return std::nullopt;
+}
+
+QString usage()
+{
+    return "usage:\n"
+           "  kelvira-server [--listen ADDR] [--port N] [--db FILE] [--config FILE]\n"
+           "  kelvira-server [--db FILE] user add NAME PASSWORD [--balance N]   (PASSWORD - reads it from "
+           "stdin)\n"
+           "  kelvira-server [--db FILE] deposit NAME AMOUNT\n";
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// The command line and the configuration file of kelvira-server.
+
+#include "game/Settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace app {
+
+struct Options
+{
+    QString listen = "127.0.0.1";
+    quint16 port = 7979;
+    QString db = "kelvira-server.db";
+    QString config;
+    int tickSeconds = 30; // how often idle seats and hung credit are looked at
+    game::Settings settings;
+    QStringList command;              // the administration command and its words; empty to serve
+    std::optional<long long> balance; // --balance of "user add"
+};
+
+// Reads the options (the configuration file first, the command line over it). Returns an
+// error text for a bad command line or file.
+std::optional<QString> parseOptions(const QStringList& arguments, Options& options);
+
+QString usage();
+
+} // namespace app

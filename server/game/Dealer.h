@@ -1,0 +1,34 @@
+#pragma once
+// Where cards and chance come from. The server shuffles with libsodium's random source; tests
+// put a scripted dealer in its place.
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+using Deck = std::array<uint8_t, 54>;
+
+class Dealer
+{
+  public:
+    virtual ~Dealer() = default;
+    // A freshly shuffled deck of the 52 cards and the two jokers.
+    virtual Deck shuffled() = 0;
+    // A uniform number 0 .. bound - 1 (bound at least 1).
+    virtual uint32_t uniform(uint32_t bound) = 0;
+};
+
+// Fisher-Yates over randombytes_uniform.
+class SodiumDealer : public Dealer
+{
+  public:
+    SodiumDealer();
+    Deck shuffled() override;
+    uint32_t uniform(uint32_t bound) override;
+};
+
+// The ordered deck 1..54.
+Deck orderedDeck();
+
+} // namespace game

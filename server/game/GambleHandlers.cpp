@@ -1,0 +1,155 @@
+// The double-up: "f:" stakes the win (whole, doubled from the credit, or half) and deals a
+// row with a hidden card; "g:" guesses BIG or SMALL, or takes the stake.
+#include "game/Game.h"
+#include "game/GameContext.h"
+#include "hand/Cards.h"
+#include "hand/HandEval.h"
+#include "store/Db.h"
+#include "store/Ledger.h"
+
+namespace game {
+
+namespace {
+
+constexpr int64_t DoubleLimit = 5000; // the most a stake may be when doubling from the credit
+constexpr int64_t StakeLimit = 10000; // the most for the other choices
+
+// True when this request comes from the player at their own table.
+bool sameTable(const Game::Context& c, const store::Round& round)
+{
+    return store::normaliseName(c.field(1)) == c.session.name && msg::ValInt(c.field(2)) == round.tableNo;
+}
+
+} // namespace
+
+void Game::onGambleStart(Context& c)
+{
+    using S = store::RoundState;
+    std::optional<store::Round> round = store::latestRound(db_, c.session.accountId);
+    if (!round || !sameTable(c, *round))
+        return;
+    const std::string text = c.message.text;
+    if (round->state == S::GambleOpen) {
+        if (text == round->gambleRequest)
+            send(c.id, round->gambleAnswer);
+        return;
+    }
+    const std::string choice = msg::ToLower(c.field(3));
+    const int64_t d = divisorOf(round->room);
+    const int64_t credit = store::seatOf(db_, round->accountId)->credit;
+    // What moves from the credit to the stake (negative: from the stake back to the credit).
+    int64_t toStake = 0;
+    if (round->state == S::Result) {
+        const bool gambleable = round->hitRow != 0 || round->handRow >= hand::FourKind;
+        const int64_t win = round->win;
+        if (!gambleable || win <= 0)
+            return;
+        if (choice == "d" && win <= StakeLimit)
+            toStake = win * d;
+        else if (choice == "b" && win <= DoubleLimit && credit >= 2 * win * d)
+            toStake = 2 * win * d;
+        else if (choice == "s" && win <= StakeLimit && win / 2 > 0)
+            toStake = win / 2 * d;
+        else
+            return;
+    } else if (round->state == S::GambleWon) {
+        const int64_t stake = round->stake / d;
+        if (choice == "d" && stake <= StakeLimit)
+            toStake = 0;
+        else if (choice == "b" && stake <= DoubleLimit && credit >= stake * d)
+            toStake = stake * d;
+        else if (choice == "s" && stake <= StakeLimit && stake / 2 > 0)
+            toStake = -(stake - stake / 2) * d;
+        else
+            return;
+    } else {
+        return;
+    }
+    if (toStake != 0)
+        store::apply(db_,
+                     {.accountId = round->accountId,
+                      .kind = "STAKE",
+                      .credit = -toStake,
+                      .stake = toStake,
+                      .tableNo = round->tableNo,
+                      .roundId = round->id},
+                     c.now);
+    const Deck deck = dealer_.shuffled();
+    round->state = S::GambleOpen;
+    round->gambleHidden = deck[0];
+    round->gambleRow = store::cardsText(deck.data() + 1, 6);
+    round->gambleRequest = text;
+    round->gambleAnswer = "f:" + round->gambleRow;
+    store::updateRound(db_, *round);
+    store::touchSeat(db_, round->accountId, c.now);
+    send(c.id, round->gambleAnswer);
+}
+
+void Game::onGambleGuess(Context& c)
+{
+    using S = store::RoundState;
+    std::optional<store::Round> round = store::latestRound(db_, c.session.accountId);
+    if (!round || !sameTable(c, *round))
+        return;
+    const std::string text = c.message.text;
+    if (round->state != S::GambleOpen) {
+        if (text == round->gambleRequest)
+            send(c.id, round->gambleAnswer); // answered already
+        return;
+    }
+    const std::string choice = msg::ToLower(c.field(3));
+    if (choice != "b" && choice != "s" && choice != "x")
+        return;
+    const int64_t stake = round->stake;
+    const int64_t credit = store::seatOf(db_, round->accountId)->credit;
+    const int card = round->gambleHidden;
+    const char* outcome = "";
+    int64_t creditShown = 0;
+    if (choice == "x") {
+        store::apply(db_,
+                     {.accountId = round->accountId,
+                      .kind = "STAKE_TAKEN",
+                      .credit = stake,
+                      .stake = -stake,
+                      .tableNo = round->tableNo,
+                      .roundId = round->id},
+                     c.now);
+        round->state = S::Closed;
+        outcome = "x";
+        creditShown = credit + stake;
+    } else {
+        // BIG wins on 8 to king, SMALL on ace to 6; a seven or a joker loses both.
+        const int rank = hand::isJoker(card) ? 0 : hand::rankOf(card);
+        const bool won = choice == "b" ? rank >= 8 : (rank >= 1 && rank <= 6);
+        if (won) {
+            store::apply(db_,
+                         {.accountId = round->accountId,
+                          .kind = "GAMBLE_WIN",
+                          .stake = stake,
+                          .tableNo = round->tableNo,
+                          .roundId = round->id},
+                         c.now);
+            round->state = S::GambleWon;
+            outcome = "w";
+            creditShown = credit + 2 * stake;
+        } else {
+            store::apply(db_,
+                         {.accountId = round->accountId,
+                          .kind = "GAMBLE_LOSS",
+                          .stake = -stake,
+                          .tableNo = round->tableNo,
+                          .roundId = round->id},
+                         c.now);
+            round->state = S::Closed;
+            outcome = "l";
+            creditShown = credit;
+        }
+    }
+    round->gambleRequest = text;
+    round->gambleAnswer = msg::Compose("g", {outcome, std::to_string(card), std::to_string(creditShown)});
+    store::updateRound(db_, *round);
+    store::touchSeat(db_, round->accountId, c.now);
+    send(c.id, round->gambleAnswer);
+}
+
+} // namespace game

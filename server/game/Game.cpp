@@ -1,0 +1,169 @@
+#include "game/Game.h"
+
+#include "game/GameContext.h"
+#include "game/Messages.h"
+#include "net/Frame.h"
+#include "store/Db.h"
+#include "store/Ledger.h"
+
+#include <QtGlobal>
+
+#include <cstring>
+
+namespace game {
+
+namespace {
+
+struct Route
+{
+    const char* word;
+    bool needsLogin;
+    void (Game::*handler)(Game::Context&);
+};
+
+} // namespace
+
+Game::Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings)
+    : db_(db), transport_(transport), dealer_(dealer), clock_(std::move(clock)),
+      settings_(std::move(settings))
+{
+    settings_.announcement = fieldText(settings_.announcement, 1000);
+    dummyHash_ = store::hashPassword("kelvira-dummy-password-1", settings_.pwhash);
+}
+
+Game::~Game() = default;
+
+void Game::opened(SessionId id)
+{
+    sessions_.emplace(id, Session{});
+}
+
+void Game::send(SessionId session, std::string text)
+{
+    if (text.size() > static_cast<size_t>(frame::MaxPayload)) {
+        qWarning("dropped an answer of %zu characters: it does not fit one frame", text.size());
+        return;
+    }
+    outbox_.emplace_back(session, std::move(text));
+}
+
+void Game::sendToAccount(int64_t accountId, std::string text)
+{
+    const auto it = online_.find(accountId);
+    if (it != online_.end())
+        send(it->second, std::move(text));
+}
+
+void Game::broadcast(const std::string& text)
+{
+    for (const auto& [account, session] : online_)
+        send(session, text);
+}
+
+void Game::transact(const std::function<void()>& fn)
+{
+    outbox_.clear();
+    closing_.clear();
+    afterCommit_.clear();
+    try {
+        store::Transaction tx(db_);
+        fn();
+        tx.commit();
+    } catch (const std::exception& e) {
+        // The request changes nothing; the client's own repeat (or the player) tries again.
+        qWarning("request failed and was rolled back: %s", e.what());
+        outbox_.clear();
+        closing_.clear();
+        afterCommit_.clear();
+        return;
+    }
+    // Taken out first: delivering or closing may come back here for another session.
+    auto actions = std::move(afterCommit_);
+    auto outbox = std::move(outbox_);
+    auto closing = std::move(closing_);
+    afterCommit_.clear();
+    outbox_.clear();
+    closing_.clear();
+    for (auto& action : actions)
+        action();
+    for (auto& [session, text] : outbox)
+        transport_.deliver(session, text);
+    for (SessionId session : closing)
+        transport_.close(session);
+}
+
+void Game::received(SessionId id, std::string_view text)
+{
+    static constexpr Route routes[] = {
+        {"i", false, &Game::onLogin},      {"a", true, &Game::onTableList},
+        {"b", true, &Game::onJoin},        {"c", true, &Game::onSpecialHands},
+        {"m", true, &Game::onLeave},       {"kk", true, &Game::onHangLeave},
+        {"his", true, &Game::onHistory},   {"y", true, &Game::onHeartbeat},
+        {"v", true, &Game::onCreditIn},    {"w", true, &Game::onCreditOut},
+        {"n", true, &Game::onNewRound},    {"d", true, &Game::onStep},
+        {"e", true, &Game::onStep},        {"f", true, &Game::onGambleStart},
+        {"g", true, &Game::onGambleGuess},
+    };
+    const auto session = sessions_.find(id);
+    if (session == sessions_.end())
+        return;
+    const std::optional<msg::Message> message = msg::Split(text);
+    if (!message)
+        return; // more than 25 fields: not a request
+    const std::string word = msg::ToLower(message->word);
+    for (const Route& r : routes) {
+        if (word != r.word)
+            continue;
+        if (r.needsLogin != (session->second.accountId != 0))
+            return; // before login only "i", after it everything but "i"
+        Context c{id, session->second, *message, clock_()};
+        transact([&] { (this->*r.handler)(c); });
+        return;
+    }
+}
+
+void Game::closed(SessionId id)
+{
+    const auto it = sessions_.find(id);
+    if (it == sessions_.end())
+        return;
+    const int64_t account = it->second.accountId;
+    sessions_.erase(it);
+    if (account == 0)
+        return;
+    online_.erase(account);
+    const int64_t now = clock_();
+    transact([&] {
+        const std::optional<store::Seat> seat = store::seatOf(db_, account);
+        if (!seat)
+            return;
+        const std::optional<store::Round> round = store::latestRound(db_, account);
+        if (seat->credit == 0 && !(round && round->open()))
+            store::freeSeat(db_, seat->tableNo); // nothing to keep
+        else
+            store::setHung(db_, account, now);
+    });
+}
+
+void Game::tick()
+{
+    const int64_t now = clock_();
+    transact([&] {
+        for (const store::Seat& seat : store::idleBefore(db_, now - settings_.idleSeconds)) {
+            const auto online = online_.find(seat.accountId);
+            if (online == online_.end())
+                continue;
+            Session& s = sessions_[online->second];
+            if (!s.idleNoticeSent) {
+                s.idleNoticeSent = true;
+                send(online->second, "wg:");
+            }
+        }
+    });
+    std::vector<store::Seat> expired;
+    transact([&] { expired = store::hungBefore(db_, now - settings_.hangSeconds); });
+    for (const store::Seat& seat : expired)
+        transact([&] { settleHung(seat); });
+}
+
+} // namespace game

@@ -1,0 +1,122 @@
+#pragma once
+// The game server's decisions: one request text in, answers out, every change of state and
+// money in one database transaction per request. No sockets here: the network layer hands
+// texts in and carries the answers out through a Transport.
+
+#include "game/Dealer.h"
+#include "game/Settings.h"
+#include "store/Accounts.h"
+#include "store/Rounds.h"
+#include "store/Tables.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace store {
+class Db;
+}
+
+namespace msg {
+struct Message;
+}
+
+namespace game {
+
+namespace out {
+struct TableFigures;
+}
+
+using SessionId = uint64_t;
+
+class Transport
+{
+  public:
+    virtual ~Transport() = default;
+    // Sends one text (at most one frame's payload) to a session.
+    virtual void deliver(SessionId session, const std::string& text) = 0;
+    // Closes a session after what was delivered to it has gone out.
+    virtual void close(SessionId session) = 0;
+};
+
+using Clock = std::function<int64_t()>; // seconds since the epoch
+
+class Game
+{
+  public:
+    Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings);
+    ~Game();
+
+    void opened(SessionId session);
+    void received(SessionId session, std::string_view text);
+    // The connection is gone: the seat and its credit hang (or the seat frees when empty).
+    void closed(SessionId session);
+    // Periodic work: the idle notice to seated players, and hung credit past its time.
+    void tick();
+
+    size_t sessions() const { return sessions_.size(); }
+    size_t loggedIn() const { return online_.size(); }
+    const Settings& settings() const { return settings_; }
+
+    struct Context; // one request being handled (internal to the handlers)
+
+  private:
+    struct Session
+    {
+        int64_t accountId = 0;
+        std::string name;
+        bool idleNoticeSent = false;
+    };
+
+    // Runs fn in one transaction; what it queued goes out only after the commit.
+    void transact(const std::function<void()>& fn);
+    void send(SessionId session, std::string text);
+    void sendToAccount(int64_t accountId, std::string text);
+    void broadcast(const std::string& text);
+
+    // Requests.
+    void onLogin(Context& c);
+    void onTableList(Context& c);
+    void onJoin(Context& c);
+    void onSpecialHands(Context& c);
+    void onLeave(Context& c);
+    void onHangLeave(Context& c);
+    void onHistory(Context& c);
+    void onHeartbeat(Context& c);
+    void onCreditIn(Context& c);
+    void onCreditOut(Context& c);
+    void onNewRound(Context& c);
+    void onStep(Context& c);
+    void onGambleStart(Context& c);
+    void onGambleGuess(Context& c);
+
+    // Rounds.
+    // Settles a round whose result or won stake the client has taken without telling us
+    // (any later request means it was collected). Returns false while a step or a guess is due.
+    bool settleCollected(store::Round& round);
+    void finishRound(store::Round& round, int step, const store::Seat& seat, std::string_view player);
+    void settleHung(const store::Seat& seat);
+    // The answer to an accepted login: "i" outcome 2 or 4, or the resume message of an open round.
+    void welcome(Context& c, const store::Account& account);
+    // The seat's table state with the player's figures, for the login and resume answers.
+    out::TableFigures tableFigures(const store::Seat& seat, int64_t balance);
+
+    store::Db& db_;
+    Transport& transport_;
+    Dealer& dealer_;
+    Clock clock_;
+    Settings settings_;
+    std::string dummyHash_; // verified against for unknown names, so both failures cost the same
+
+    std::unordered_map<SessionId, Session> sessions_;
+    std::unordered_map<int64_t, SessionId> online_; // account -> its session
+    std::vector<std::pair<SessionId, std::string>> outbox_;
+    std::vector<SessionId> closing_;
+    std::vector<std::function<void()>> afterCommit_; // session changes that wait for the commit
+};
+
+} // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// Internal to the game: the request being handled and helpers shared by the handler files.
+
+#include "game/Game.h"
+#include "game/Rooms.h"
+#include "net/MessageText.h"
+#include "store/Accounts.h"
+
+namespace game {
+
+struct Game::Context
+{
+    SessionId id;
+    Session& session;
+    const msg::Message& message;
+    int64_t now;
+
+    bool loggedIn() const { return session.accountId != 0; }
+    const std::string& field(int n) const { return message.field(n); }
+};
+
+// A whole number field read the lenient way, or nothing when it is not a plain number in range.
+inline std::optional<int64_t> wholeField(const std::string& text, int64_t low, int64_t high)
+{
+    const double v = msg::Val(text);
+    if (!(v >= static_cast<double>(low) && v <= static_cast<double>(high)))
+        return std::nullopt;
+    return static_cast<int64_t>(v);
+}
+
+inline int divisorOf(int room)
+{
+    return creditDivisor(room);
+}
+
+} // namespace game

@@ -1,0 +1,55 @@
+// Credit hung on a table past its time: the round is ended as the player left it, the credit
+// goes back to the balance, and the seat frees.
+#include "game/Game.h"
+#include "store/Db.h"
+#include "store/Ledger.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace game {
+
+void Game::settleHung(const store::Seat& hung)
+{
+    if (online_.count(hung.accountId))
+        return; // back in the meantime
+    const std::optional<store::Seat> seat = store::seatOf(db_, hung.accountId);
+    const std::optional<store::Account> account = store::accountById(db_, hung.accountId);
+    if (!seat || !seat->hungSince || !account)
+        return;
+    const int64_t now = clock_();
+    std::optional<store::Round> round = store::latestRound(db_, hung.accountId);
+    if (round && round->state == store::RoundState::Betting) {
+        // Every remaining card is opened without another bet, as "e:" would.
+        finishRound(*round, std::min(round->step + 1, 4), *seat, account->name);
+    }
+    if (round && round->state == store::RoundState::GambleOpen) {
+        store::apply(db_,
+                     {.accountId = round->accountId,
+                      .kind = "STAKE_TAKEN",
+                      .credit = round->stake,
+                      .stake = -round->stake,
+                      .tableNo = round->tableNo,
+                      .roundId = round->id},
+                     now);
+        round->stake = 0;
+        round->state = store::RoundState::Closed;
+        store::updateRound(db_, *round);
+    }
+    if (round)
+        settleCollected(*round);
+    const int64_t credit = store::seatOf(db_, hung.accountId)->credit;
+    if (credit > 0)
+        store::apply(db_,
+                     {.accountId = hung.accountId,
+                      .kind = "HANG_RETURN",
+                      .balance = credit,
+                      .credit = -credit,
+                      .tableNo = seat->tableNo},
+                     now);
+    store::freeSeat(db_, seat->tableNo);
+    qInfo("hung credit of %s returned to the balance", account->name.c_str());
+}
+
+} // namespace game

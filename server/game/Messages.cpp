@@ -1,0 +1,230 @@
+#include "game/Messages.h"
+
+#include "game/Rooms.h"
+#include "net/Frame.h"
+#include "net/VeskEncrypt.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace game::out {
+
+namespace {
+
+std::string padded(int value, size_t width)
+{
+    std::string digits = m_VeskEncrypt::ToBase79(std::max(0, value));
+    if (digits.size() < width)
+        digits.insert(0, width - digits.size(), '0');
+    return digits;
+}
+
+std::string num(int64_t v)
+{
+    return std::to_string(v);
+}
+
+// Joins fields with ";" after "word:".
+std::string compose(std::string_view word, const std::vector<std::string>& fields)
+{
+    std::string out(word);
+    out += ':';
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i)
+            out += ';';
+        out += fields[i];
+    }
+    return out;
+}
+
+// Appends pieces after head, separated by sep, for as long as they fit one frame.
+std::string fitted(std::string head, const std::vector<std::string>& pieces, char sep)
+{
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const size_t extra = pieces[i].size() + (i ? 1 : 0);
+        if (head.size() + extra > static_cast<size_t>(frame::MaxPayload))
+            break;
+        if (i)
+            head += sep;
+        head += pieces[i];
+    }
+    return head;
+}
+
+std::string figuresText(const std::array<int, 4>& f, size_t k)
+{
+    return num(f[k]);
+}
+
+std::vector<std::string> betsInCoins(const store::Round& r)
+{
+    const int d = creditDivisor(r.room);
+    std::vector<std::string> out;
+    for (int b : r.bets)
+        out.push_back(num(static_cast<int64_t>(b) * d));
+    return out;
+}
+
+} // namespace
+
+std::string jackpotDigits(const std::array<int, 4>& f)
+{
+    return padded(std::min(f[0], JackpotCap[0]), 3) + padded(std::min(f[1], JackpotCap[1]), 2) +
+           padded(std::min(f[2], JackpotCap[2]), 2) + padded(std::min(f[3], JackpotCap[3]), 2);
+}
+
+std::string stepCards(const std::array<int, 4>& figures, int step, const std::array<uint8_t, 7>& c)
+{
+    std::string out = "d:" + jackpotDigits(figures);
+    if (step == 1)
+        out += num(c[0]) + "|" + num(c[2]);
+    else if (step == 2)
+        out += num(c[4]);
+    else
+        out += num(c[5]);
+    out += static_cast<char>(step);
+    return out;
+}
+
+std::string result(const ResultFields& r)
+{
+    static const std::array<std::vector<int>, 5> unseen{{
+        {1, 2, 3, 4, 5, 6}, // step 1 never ends a round; the client ignores the field then
+        {1, 2, 3, 4, 5, 6},
+        {1, 3, 4, 5, 6},
+        {1, 3, 5, 6},
+        {1, 3, 6},
+    }};
+    const int step = std::clamp(r.step, 1, 4);
+    std::string cards;
+    for (int p : unseen[static_cast<size_t>(step)]) {
+        if (!cards.empty())
+            cards += '|';
+        cards += num(r.cards[static_cast<size_t>(p)]);
+    }
+    return compose("e", {num(r.handRow), r.spare, "", figuresText(r.figures, 0), figuresText(r.figures, 1),
+                         figuresText(r.figures, 2), figuresText(r.figures, 3), num(r.credit), num(r.balance),
+                         r.fullHouseBonus ? "1" : "0", num(r.prize), r.murni ? "1" : "0", num(r.hitRow),
+                         cards, num(r.step), "", ""});
+}
+
+std::string tableList(const std::vector<store::ListEntry>& entries)
+{
+    auto build = [&](size_t marks, size_t rows) {
+        std::string out = "a:";
+        for (size_t i = 0; i < rows; ++i) {
+            const store::ListEntry& e = entries[i];
+            const std::string m = e.marks.substr(0, marks);
+            out += num(e.tableNo) + "." + num(e.status) + "." + e.occupant + "." + jackpotDigits(e.jackpot) +
+                   "." + (m.empty() ? "/" : m) + "\r";
+        }
+        return out;
+    };
+    const size_t limit = static_cast<size_t>(frame::MaxPayload);
+    for (size_t marks = 10;; --marks) {
+        std::string out = build(marks, entries.size());
+        if (out.size() <= limit)
+            return out;
+        if (marks == 0)
+            break;
+    }
+    // Without marks it still does not fit: keep the rows that do.
+    std::string out = build(0, entries.size());
+    while (out.size() > limit) {
+        const size_t cut = out.rfind('\r', out.size() - 2);
+        out.resize(cut == std::string::npos ? 2 : cut + 1);
+    }
+    return out;
+}
+
+std::string specialHands(const std::vector<store::SpecialHand>& hands)
+{
+    std::vector<std::string> records;
+    for (const store::SpecialHand& h : hands)
+        records.push_back(timeText(h.at) + "#" + h.kind + "#" + h.player + "#" + num(h.bet) + "#" +
+                          num(h.score) + "#" + h.cards);
+    return fitted("c:", records, ';');
+}
+
+std::string history(const std::vector<store::Round>& rounds)
+{
+    std::vector<std::string> rows;
+    for (const store::Round& r : rounds) {
+        const int rd = creditDivisor(r.room);
+        const std::string code = r.hitRow ? "JPOT" + num(r.hitRow)
+                                          : num(r.handRow) + (r.murni ? std::string("|1") : std::string());
+        rows.push_back(timeText(r.finishedAt) + ";" + num(r.tableNo) + ";" + num(r.totalBet()) + ";" +
+                       num(r.payout / rd) + ";" + num(r.creditBefore / rd) + ";" + num(r.creditAfter / rd) +
+                       ";" + store::cardsText(r.cards.data(), r.cards.size()) + ";" + code);
+    }
+    return fitted("his:", rows, '*');
+}
+
+std::string timeText(int64_t epochSeconds)
+{
+    const std::time_t t = static_cast<std::time_t>(epochSeconds);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+std::string resumeBetting(const store::Round& r, const TableFigures& t)
+{
+    // Only the face-up cards of the steps already dealt: the client deals the rest later and
+    // refuses a step whose place already holds a card.
+    std::array<uint8_t, 7> seen{};
+    seen[0] = r.cards[0];
+    seen[2] = r.cards[2];
+    if (r.step >= 2)
+        seen[4] = r.cards[4];
+    if (r.step >= 3)
+        seen[5] = r.cards[5];
+    const std::vector<std::string> bets = betsInCoins(r);
+    return compose("j", {num(t.tableNo), store::cardsText(seen.data(), seen.size()), bets[0], bets[1],
+                         bets[2], bets[3], num(r.fullHouseRank), num(t.credit), num(t.balance),
+                         figuresText(t.figures, 0), figuresText(t.figures, 1), figuresText(t.figures, 2),
+                         figuresText(t.figures, 3), num(t.room), t.announcement, ""});
+}
+
+std::string resumeResult(const store::Round& r, const TableFigures& t)
+{
+    const std::vector<std::string> bets = betsInCoins(r);
+    return compose("pg", {num(t.tableNo),
+                          store::cardsText(r.cards.data(), r.cards.size()),
+                          bets[0],
+                          bets[1],
+                          bets[2],
+                          bets[3],
+                          num(r.fullHouseRank),
+                          num(t.credit),
+                          num(t.balance),
+                          figuresText(t.figures, 0),
+                          figuresText(t.figures, 1),
+                          figuresText(t.figures, 2),
+                          figuresText(t.figures, 3),
+                          num(t.room),
+                          num(r.handRow),
+                          r.spare,
+                          "",
+                          r.fullHouseBonus ? "1" : "0",
+                          num(r.prize),
+                          r.murni ? "1" : "0",
+                          num(r.hitRow),
+                          num(std::max<int64_t>(0, t.credit - r.payout)),
+                          t.announcement,
+                          ""});
+}
+
+std::string resumeGamble(const store::Round& r, const TableFigures& t)
+{
+    const std::vector<std::string> bets = betsInCoins(r);
+    return compose("k",
+                   {num(t.tableNo), r.gambleRow, bets[0], bets[1], bets[2], bets[3], num(r.fullHouseRank),
+                    num(t.credit), num(t.balance), figuresText(t.figures, 0), figuresText(t.figures, 1),
+                    figuresText(t.figures, 2), figuresText(t.figures, 3), num(t.room), num(r.stake),
+                    num(r.hitRow ? r.hitRow : r.handRow), t.announcement, ""});
+}
+
+} // namespace game::out

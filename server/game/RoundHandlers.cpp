@@ -1,0 +1,227 @@
+// A round: "n:" opens it and deals step 1, "d:" bets and deals the next step, "e:" (or "d:4")
+// ends it with the result. Repeats of the step last answered get the same answer again.
+#include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/Jackpot.h"
+#include "game/Marks.h"
+#include "game/Messages.h"
+#include "game/Payout.h"
+#include "hand/BestHand.h"
+#include "store/Db.h"
+#include "store/Ledger.h"
+
+namespace game {
+
+namespace {
+
+JackpotFigures figuresOf(const store::TableState& t)
+{
+    return {t.jackpot, t.carryRoyal, t.carryOther};
+}
+
+void storeFigures(store::TableState& t, const JackpotFigures& j)
+{
+    t.jackpot = j.figure;
+    t.carryRoyal = j.carryRoyal;
+    t.carryOther = j.carryOther;
+}
+
+// The row a jackpot hit moves to: the bigger the row, the rarer.
+int hitTarget(Dealer& dealer)
+{
+    const uint32_t r = dealer.uniform(15);
+    return r == 0 ? 1 : r < 3 ? 2 : r < 7 ? 3 : 4;
+}
+
+} // namespace
+
+bool Game::settleCollected(store::Round& round)
+{
+    using S = store::RoundState;
+    if (round.state == S::Betting || round.state == S::GambleOpen)
+        return false;
+    if (round.state == S::GambleWon && round.stake > 0)
+        store::apply(db_,
+                     {.accountId = round.accountId,
+                      .kind = "STAKE_TAKEN",
+                      .credit = round.stake,
+                      .stake = -round.stake,
+                      .tableNo = round.tableNo,
+                      .roundId = round.id},
+                     clock_());
+    if (round.state != S::Closed) {
+        round.state = S::Closed;
+        round.stake = 0;
+        store::updateRound(db_, round);
+    }
+    return true;
+}
+
+void Game::onNewRound(Context& c)
+{
+    const int64_t accountId = c.session.accountId;
+    std::optional<store::Seat> seat = store::seatOf(db_, accountId);
+    if (!seat)
+        return;
+    std::optional<store::Round> last = store::latestRound(db_, accountId);
+    if (last && last->state == store::RoundState::Betting && last->step == 1) {
+        send(c.id, last->answer); // the watchdog's repeat
+        return;
+    }
+    if (last && last->open() && !settleCollected(*last))
+        return; // a step or a guess is due, not a new round
+    seat = store::seatOf(db_, accountId);
+    std::optional<store::TableState> table = store::loadTable(db_, seat->tableNo);
+    const Room* room = roomByValue(table->room);
+    const int64_t d = divisorOf(table->room);
+    const int bet = static_cast<int>(std::min<int64_t>(room->maxBet, seat->credit / d));
+    if (bet <= 0)
+        return; // nothing to bet: the client only opens a round with credit on the table
+
+    store::Round r;
+    r.accountId = accountId;
+    r.tableNo = seat->tableNo;
+    r.room = table->room;
+    r.state = store::RoundState::Betting;
+    r.step = 1;
+    const Deck deck = dealer_.shuffled();
+    std::copy_n(deck.begin(), 7, r.cards.begin());
+    r.bets[0] = bet;
+    const std::optional<int64_t> rank = wholeField(c.field(1), 1, 13);
+    r.fullHouseRank = rank ? static_cast<int>(*rank) : 1;
+    r.creditBefore = seat->credit;
+    r.startedAt = c.now;
+    JackpotFigures figures = figuresOf(*table);
+    feed(figures, bet);
+    storeFigures(*table, figures);
+    store::saveTable(db_, *table);
+    r.answer = out::stepCards(table->jackpot, 1, r.cards);
+    r.id = store::insertRound(db_, r);
+    store::apply(
+        db_,
+        {.accountId = accountId, .kind = "BET", .credit = -bet * d, .tableNo = r.tableNo, .roundId = r.id},
+        c.now);
+    store::touchSeat(db_, accountId, c.now);
+    c.session.idleNoticeSent = false;
+    send(c.id, r.answer);
+}
+
+void Game::onStep(Context& c)
+{
+    const int64_t accountId = c.session.accountId;
+    const std::optional<int64_t> step = wholeField(c.field(1), 1, 4);
+    std::optional<store::Round> round = store::latestRound(db_, accountId);
+    if (!step || !round)
+        return;
+    if (*step == round->step && !round->answer.empty()) {
+        send(c.id, round->answer); // answered already: the same answer, nothing charged
+        return;
+    }
+    if (round->state != store::RoundState::Betting || *step != round->step + 1)
+        return; // out of order
+    const std::optional<store::Seat> seat = store::seatOf(db_, accountId);
+    if (!seat || seat->tableNo != round->tableNo)
+        return;
+    const int s = static_cast<int>(*step);
+    const int64_t d = divisorOf(round->room);
+    int bet = 0;
+    if (msg::ToLower(c.message.word) == "d")
+        bet = static_cast<int>(std::min<int64_t>(round->bets[static_cast<size_t>(s - 2)], seat->credit / d));
+    // A step without a bet (no credit left, or "e:") opens every remaining card.
+    if (bet > 0) {
+        store::TableState table = *store::loadTable(db_, round->tableNo);
+        JackpotFigures figures = figuresOf(table);
+        feed(figures, bet);
+        storeFigures(table, figures);
+        store::saveTable(db_, table);
+        round->bets[static_cast<size_t>(s - 1)] = bet;
+        store::apply(db_,
+                     {.accountId = accountId,
+                      .kind = "BET",
+                      .credit = -bet * d,
+                      .tableNo = round->tableNo,
+                      .roundId = round->id},
+                     c.now);
+        if (s < 4) {
+            round->step = s;
+            round->answer = out::stepCards(table.jackpot, s, round->cards);
+            store::updateRound(db_, *round);
+            store::touchSeat(db_, accountId, c.now);
+            send(c.id, round->answer);
+            return;
+        }
+    }
+    finishRound(*round, s, *store::seatOf(db_, accountId), c.session.name);
+    store::touchSeat(db_, accountId, c.now);
+    send(c.id, round->answer);
+}
+
+void Game::finishRound(store::Round& round, int step, const store::Seat& seat, std::string_view player)
+{
+    const int64_t now = clock_();
+    const int64_t d = divisorOf(round.room);
+    const int total = round.totalBet();
+    store::TableState table = *store::loadTable(db_, round.tableNo);
+    JackpotFigures figures = figuresOf(table);
+
+    const hand::BestHand best = hand::bestHand(round.cards);
+    int hit = 0;
+    if (best.row >= hand::FullHouse && dealer_.uniform(500) == 0)
+        hit = hitTarget(dealer_);
+    const int prize = best.row >= 1 && best.row <= 4 ? prizeFor(figures, best.row, total) : 0;
+    const Payout pay = payoutOf(best, total, round.fullHouseRank, hit, prize);
+    if (best.row >= 1 && best.row <= 4)
+        paidOut(figures, best.row); // rows 1 to 4 never hit, so their prize is always paid
+    storeFigures(table, figures);
+
+    round.step = step;
+    round.handRow = pay.row;
+    round.spare = best.row ? std::to_string(best.spare[0] + 1) + "|" + std::to_string(best.spare[1] + 1) : "";
+    round.murni = pay.murni;
+    round.hitRow = pay.hitRow;
+    round.fullHouseBonus = pay.fullHouseBonus;
+    round.prize = pay.prize;
+    round.maxBetBonus = pay.maxBetBonus;
+    round.win = pay.win;
+    round.payout = static_cast<int64_t>(pay.total()) * d;
+    round.creditAfter = seat.credit + round.payout;
+    round.finishedAt = now;
+    round.state = pay.row ? store::RoundState::Result : store::RoundState::Closed;
+    if (round.payout > 0)
+        store::apply(db_,
+                     {.accountId = round.accountId,
+                      .kind = "PAYOUT",
+                      .credit = round.payout,
+                      .tableNo = round.tableNo,
+                      .roundId = round.id},
+                     now);
+
+    const std::optional<store::Account> account = store::accountById(db_, round.accountId);
+    out::ResultFields f;
+    f.handRow = pay.row;
+    f.spare = round.spare;
+    f.figures = table.jackpot;
+    f.credit = round.creditAfter;
+    f.balance = account ? account->balance : 0;
+    f.fullHouseBonus = pay.fullHouseBonusWon;
+    f.prize = pay.prize;
+    f.murni = pay.murni;
+    f.hitRow = pay.hitRow;
+    f.step = step;
+    f.cards = round.cards;
+    round.answer = out::result(f);
+
+    const int specialRow = pay.hitRow ? pay.hitRow : (pay.row >= 1 && pay.row <= 4 ? pay.row : 0);
+    if (specialRow) {
+        const SpecialKind kind{specialRow, pay.murni, pay.hitRow != 0, total == 200};
+        store::addSpecialHand(db_, round.tableNo,
+                              {now, kindCode(kind), std::string(player), total, pay.total(),
+                               store::cardsText(round.cards.data(), round.cards.size())});
+        table.marks = pushMark(table.marks, markCode(kind));
+        broadcast("t:" + fieldText(announcement(kind, player, round.tableNo), 500));
+    }
+    store::saveTable(db_, table);
+    store::updateRound(db_, round);
+}
+
+} // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// What the operator configures (see server/README.md for the file's keys).
+
+#include "store/Accounts.h"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+struct Settings
+{
+    std::string product = "kelvira"; // the product word the login must carry
+    int minVersion = 36;             // lowest protocol version admitted
+    // The update notice for older clients; without an address they are refused instead.
+    std::string updateUrl;
+    int64_t updateSize = 0;
+    std::string updatePage;
+    std::string announcement = "Selamat datang di Kelvira. Selamat bermain!";
+    int64_t hangSeconds = 24 * 3600; // hung credit goes back to the balance after this
+    int64_t idleSeconds = 60 * 60;   // a seated player without a round this long gets "wg"
+    store::PwhashLimits pwhash;
+};
+
+// A text made safe to travel in one field: no ";", no control characters, at most max characters.
+std::string fieldText(std::string_view text, size_t max);
+
+} // namespace game

@@ -1,0 +1,173 @@
+// The lobby and the seat: table lists, joining, special hands, credit on and off the table,
+// leaving, history and the heartbeat.
+#include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/Messages.h"
+#include "store/Db.h"
+#include "store/Ledger.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* NoRoom = "Ruang yang diminta tidak ada";
+constexpr const char* NoTable = "Meja yang diminta tidak ada";
+constexpr const char* ClosedTable = "Meja ini sedang ditutup, silakan pilih meja yang lain";
+constexpr const char* CreditElsewhere = "Credit masih ada di meja lain, ambil credit terlebih dahulu";
+constexpr const char* Goodbye = "Terima kasih telah bermain. Sampai jumpa lagi!";
+constexpr const char* RoundOpen = "Ronde belum selesai, buka semua kartu terlebih dahulu";
+constexpr const char* CreditLeft = "Credit masih ada, cancel credit terlebih dahulu";
+
+// The refused join carries a list (or a short notice) after two characters the client skips.
+std::string refusedJoin(const std::string& listOrNotice)
+{
+    return "b:0\r" + listOrNotice;
+}
+
+} // namespace
+
+void Game::onHeartbeat(Context& c)
+{
+    send(c.id, "y:");
+}
+
+void Game::onTableList(Context& c)
+{
+    const Room* room = roomByValue(msg::ValInt(c.field(1)));
+    if (!room) {
+        send(c.id, std::string("a:") + NoRoom);
+        return;
+    }
+    send(c.id, out::tableList(store::roomList(db_, room->value)));
+}
+
+void Game::onSpecialHands(Context& c)
+{
+    const std::optional<int64_t> table = wholeField(c.field(1), FirstTable, LastTable);
+    send(c.id,
+         out::specialHands(table ? store::specialHands(db_, *table, 50) : std::vector<store::SpecialHand>{}));
+}
+
+void Game::onHistory(Context& c)
+{
+    send(c.id, out::history(store::history(db_, c.session.accountId, 50)));
+}
+
+void Game::onJoin(Context& c)
+{
+    const std::optional<int64_t> tableNo = wholeField(c.field(1), FirstTable, LastTable);
+    const std::optional<store::TableState> table = tableNo ? store::loadTable(db_, *tableNo) : std::nullopt;
+    if (!table) {
+        send(c.id, refusedJoin(NoTable));
+        return;
+    }
+    const int64_t account = c.session.accountId;
+    const std::optional<store::Seat> mine = store::seatOf(db_, account);
+    if (mine && mine->tableNo == table->tableNo) {
+        send(c.id, "b:1");
+        return;
+    }
+    if (table->closed) {
+        send(c.id, refusedJoin(ClosedTable));
+        return;
+    }
+    if (mine) {
+        std::optional<store::Round> round = store::latestRound(db_, account);
+        if (round && round->open() && !settleCollected(*round)) {
+            send(c.id, refusedJoin(CreditElsewhere));
+            return;
+        }
+        if (store::seatOf(db_, account)->credit > 0) {
+            send(c.id, refusedJoin(CreditElsewhere));
+            return;
+        }
+        store::freeSeat(db_, mine->tableNo);
+    }
+    if (store::seatAt(db_, table->tableNo)) {
+        send(c.id, refusedJoin(out::tableList(store::roomList(db_, table->room))));
+        return;
+    }
+    store::takeSeat(db_, table->tableNo, account, c.now);
+    c.session.idleNoticeSent = false;
+    send(c.id, "b:1");
+}
+
+void Game::onCreditIn(Context& c)
+{
+    const std::optional<store::Seat> seat = store::seatOf(db_, c.session.accountId);
+    const std::optional<store::Account> account = store::accountById(db_, c.session.accountId);
+    if (!seat || !account)
+        return;
+    const int room = store::loadTable(db_, seat->tableNo)->room;
+    const int64_t d = divisorOf(room);
+    int64_t amount = 100 * d;
+    if (account->balance < amount && d == 1)
+        amount = account->balance; // the small rooms take what is left
+    const bool allowed =
+        amount > 0 && account->balance >= amount && seat->credit / d + amount / d <= MaxTableCredits;
+    if (allowed)
+        store::apply(db_,
+                     {.accountId = account->id,
+                      .kind = "CREDIT_IN",
+                      .balance = -amount,
+                      .credit = amount,
+                      .tableNo = seat->tableNo},
+                     c.now);
+    const int64_t credit = seat->credit + (allowed ? amount : 0);
+    const int64_t balance = account->balance - (allowed ? amount : 0);
+    send(c.id, msg::Compose("h", {std::to_string(credit), std::to_string(balance)}));
+}
+
+void Game::onCreditOut(Context& c)
+{
+    const int64_t accountId = c.session.accountId;
+    std::optional<store::Seat> seat = store::seatOf(db_, accountId);
+    if (!seat)
+        return;
+    std::optional<store::Round> round = store::latestRound(db_, accountId);
+    const bool roundOpen = round && round->open() && !settleCollected(*round);
+    seat = store::seatOf(db_, accountId);
+    const store::Account account = *store::accountById(db_, accountId);
+    const int64_t d = divisorOf(store::loadTable(db_, seat->tableNo)->room);
+    const bool allowed =
+        !roundOpen && seat->credit > 0 && account.balance + seat->credit <= store::MaxBalance;
+    if (allowed)
+        store::apply(db_,
+                     {.accountId = accountId,
+                      .kind = "CREDIT_OUT",
+                      .balance = seat->credit,
+                      .credit = -seat->credit,
+                      .tableNo = seat->tableNo},
+                     c.now);
+    const int64_t balance = account.balance + (allowed ? seat->credit : 0);
+    const int64_t credit = allowed ? 0 : seat->credit;
+    send(c.id, msg::Compose("w", {std::to_string(balance), std::to_string(credit / d)}));
+}
+
+void Game::onLeave(Context& c)
+{
+    const int64_t accountId = c.session.accountId;
+    const std::optional<store::Seat> seat = store::seatOf(db_, accountId);
+    if (seat) {
+        std::optional<store::Round> round = store::latestRound(db_, accountId);
+        if (round && round->open() && !settleCollected(*round)) {
+            send(c.id, msg::Compose("m", {"0", RoundOpen}));
+            return;
+        }
+        if (store::seatOf(db_, accountId)->credit > 0) {
+            send(c.id, msg::Compose("m", {"0", CreditLeft}));
+            return;
+        }
+        store::freeSeat(db_, seat->tableNo);
+    }
+    send(c.id, msg::Compose("m", {"1", Goodbye}));
+}
+
+void Game::onHangLeave(Context& c)
+{
+    // The client ends right after this: close the connection, whose end hangs the seat and
+    // its credit until they time out.
+    closing_.push_back(c.id);
+}
+
+} // namespace game

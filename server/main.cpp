@@ -1,0 +1,57 @@
+// kelvira-server: serves the game, or runs one administration command on its database.
+#include "app/Admin.h"
+#include "app/NetServer.h"
+#include "app/Options.h"
+#include "app/StopSignals.h"
+#include "game/Dealer.h"
+#include "game/Game.h"
+#include "store/Db.h"
+#include "store/Schema.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QTimer>
+
+#include <ctime>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    app::Options options;
+    if (const auto error = app::parseOptions(QCoreApplication::arguments(), options)) {
+        QTextStream(stderr) << "kelvira-server: " << *error << "\n" << app::usage();
+        return 2;
+    }
+    if (!options.command.isEmpty())
+        return app::runAdmin(options);
+
+    try {
+        store::Db db(options.db.toStdString());
+        store::migrate(db);
+        game::SodiumDealer dealer;
+        app::NetServer net;
+        game::Game game(
+            db, net, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, options.settings);
+        net.setGame(&game);
+        if (!net.listen(QHostAddress(options.listen), options.port)) {
+            QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
+                                << options.port << ": " << net.errorString() << "\n";
+            return 1;
+        }
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&game] { game.tick(); });
+        tick.start(options.tickSeconds * 1000);
+        app::StopSignals stop;
+        QObject::connect(&stop, &app::StopSignals::stopRequested, [&] {
+            qInfo("stopping: open rounds stay in the database");
+            net.shutdown();
+            QCoreApplication::quit();
+        });
+        qInfo("kelvira-server listening on %s:%u, database %s", qPrintable(options.listen), net.port(),
+              qPrintable(options.db));
+        return QCoreApplication::exec();
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "kelvira-server: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,60 @@
+#include "store/Ledger.h"
+
+#include "store/Accounts.h"
+#include "store/Db.h"
+
+namespace store {
+
+void apply(Db& db, const Move& m, int64_t now)
+{
+    int64_t balance = 0;
+    {
+        Stmt s = db.query("UPDATE accounts SET balance = balance + ? WHERE id = ? RETURNING balance");
+        s.bind(1, m.balance).bind(2, m.accountId);
+        if (!s.step())
+            throw DbError("money move for an unknown account");
+        balance = s.integer(0);
+    }
+    if (balance > MaxBalance)
+        throw DbError("balance above the client's limit");
+    int64_t credit = 0;
+    if (m.tableNo != 0) {
+        Stmt s = db.query("UPDATE seats SET credit = credit + ? WHERE table_no = ? AND account_id = ? "
+                          "RETURNING credit");
+        s.bind(1, m.credit).bind(2, m.tableNo).bind(3, m.accountId);
+        if (!s.step())
+            throw DbError("money move for a player who does not sit at the table");
+        credit = s.integer(0);
+    } else if (m.credit != 0) {
+        throw DbError("table credit moved without a table");
+    }
+    if (m.stake != 0) {
+        db.query("UPDATE rounds SET stake = stake + ? WHERE id = ?")
+            .bind(1, m.stake)
+            .bind(2, m.roundId)
+            .run();
+        if (db.changes() != 1)
+            throw DbError("stake moved without a round");
+        Stmt s = db.query("SELECT stake FROM rounds WHERE id = ?");
+        s.bind(1, m.roundId);
+        if (!s.step() || s.integer(0) < 0)
+            throw DbError("negative stake");
+    }
+    Stmt s =
+        db.query("INSERT INTO ledger(at, account_id, kind, d_balance, d_credit, d_stake, balance, credit, "
+                 "table_no, round_id, note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    s.bind(1, now).bind(2, m.accountId).bind(3, m.kind).bind(4, m.balance).bind(5, m.credit).bind(6, m.stake);
+    s.bind(7, balance).bind(8, credit);
+    if (m.tableNo)
+        s.bind(9, m.tableNo);
+    else
+        s.bindNull(9);
+    if (m.roundId)
+        s.bind(10, m.roundId);
+    else
+        s.bindNull(10);
+    s.bind(11, m.note);
+    s.run();
+}
+
+} // namespace store

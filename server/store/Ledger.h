@@ -1,0 +1,28 @@
+#pragma once
+// Every change of money: the player's balance, table credit and double-up stake move
+// together with one ledger row, inside the caller's transaction.
+
+#include <cstdint>
+#include <string_view>
+
+namespace store {
+
+class Db;
+
+struct Move
+{
+    int64_t accountId = 0;
+    const char* kind = ""; // DEP, CREDIT_IN, CREDIT_OUT, BET, PAYOUT, STAKE, GAMBLE_WIN, ...
+    int64_t balance = 0;   // change of the balance
+    int64_t credit = 0;    // change of the seat's table credit (the player must be seated)
+    int64_t stake = 0;     // change of the open round's double-up stake
+    int64_t tableNo = 0;   // 0 when the move is off the tables
+    int64_t roundId = 0;   // 0 when no round takes part
+    std::string_view note;
+};
+
+// Applies the move and records it. Throws DbError when a figure would fall below zero or the
+// balance would pass MaxBalance; the caller's transaction then rolls everything back.
+void apply(Db& db, const Move& move, int64_t now);
+
+} // namespace store

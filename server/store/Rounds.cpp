@@ -1,0 +1,160 @@
+#include "store/Rounds.h"
+
+#include "store/Db.h"
+
+#include <charconv>
+
+namespace store {
+
+std::string cardsText(const uint8_t* cards, size_t n)
+{
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        if (i)
+            out += '|';
+        out += std::to_string(cards[i]);
+    }
+    return out;
+}
+
+void parseCards(const std::string& text, uint8_t* cards, size_t n)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < n; ++i) {
+        cards[i] = 0;
+        if (at > text.size())
+            continue;
+        const size_t bar = std::min(text.find('|', at), text.size());
+        int value = 0;
+        const auto [p, ec] = std::from_chars(text.data() + at, text.data() + bar, value);
+        if (ec == std::errc() && p == text.data() + bar && value >= 0 && value <= 255)
+            cards[i] = static_cast<uint8_t>(value);
+        at = bar + 1;
+    }
+}
+
+namespace {
+
+constexpr const char* Columns =
+    "id, account_id, table_no, room, state, step, cards, bet1, bet2, bet3, bet4, fh_rank, credit_before, "
+    "started_at, finished_at, hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, "
+    "credit_after, answer, stake, gamble_row, gamble_hidden, gamble_request, gamble_answer";
+
+Round roundFrom(const Stmt& s)
+{
+    Round r;
+    r.id = s.integer(0);
+    r.accountId = s.integer(1);
+    r.tableNo = s.integer(2);
+    r.room = static_cast<int>(s.integer(3));
+    r.state = static_cast<RoundState>(s.integer(4));
+    r.step = static_cast<int>(s.integer(5));
+    parseCards(s.text(6), r.cards.data(), r.cards.size());
+    for (int k = 0; k < 4; ++k)
+        r.bets[static_cast<size_t>(k)] = static_cast<int>(s.integer(7 + k));
+    r.fullHouseRank = static_cast<int>(s.integer(11));
+    r.creditBefore = s.integer(12);
+    r.startedAt = s.integer(13);
+    r.finishedAt = s.isNull(14) ? 0 : s.integer(14);
+    r.handRow = static_cast<int>(s.integer(15));
+    r.spare = s.text(16);
+    r.murni = s.integer(17) != 0;
+    r.hitRow = static_cast<int>(s.integer(18));
+    r.fullHouseBonus = static_cast<int>(s.integer(19));
+    r.prize = static_cast<int>(s.integer(20));
+    r.maxBetBonus = static_cast<int>(s.integer(21));
+    r.win = static_cast<int>(s.integer(22));
+    r.payout = s.integer(23);
+    r.creditAfter = s.integer(24);
+    r.answer = s.text(25);
+    r.stake = s.integer(26);
+    r.gambleRow = s.text(27);
+    r.gambleHidden = static_cast<int>(s.integer(28));
+    r.gambleRequest = s.text(29);
+    r.gambleAnswer = s.text(30);
+    return r;
+}
+
+const std::string& latestSql()
+{
+    static const std::string sql =
+        std::string("SELECT ") + Columns + " FROM rounds WHERE account_id = ? ORDER BY id DESC LIMIT 1";
+    return sql;
+}
+
+const std::string& historySql()
+{
+    static const std::string sql = std::string("SELECT ") + Columns +
+                                   " FROM rounds WHERE account_id = ? AND finished_at IS NOT NULL "
+                                   "ORDER BY id DESC LIMIT ?";
+    return sql;
+}
+
+// Binds the mutable columns from index 1 on, in the order of the UPDATE below.
+void bindMutable(Stmt& s, const Round& r)
+{
+    s.bind(1, static_cast<int>(r.state)).bind(2, r.step).bind(3, cardsText(r.cards.data(), r.cards.size()));
+    for (int k = 0; k < 4; ++k)
+        s.bind(4 + k, r.bets[static_cast<size_t>(k)]);
+    s.bind(8, r.fullHouseRank);
+    if (r.finishedAt)
+        s.bind(9, r.finishedAt);
+    else
+        s.bindNull(9);
+    s.bind(10, r.handRow).bind(11, r.spare).bind(12, r.murni ? 1 : 0).bind(13, r.hitRow);
+    s.bind(14, r.fullHouseBonus).bind(15, r.prize).bind(16, r.maxBetBonus).bind(17, r.win);
+    s.bind(18, r.payout).bind(19, r.creditAfter).bind(20, r.answer).bind(21, r.gambleRow);
+    s.bind(22, r.gambleHidden).bind(23, r.gambleRequest).bind(24, r.gambleAnswer);
+}
+
+} // namespace
+
+std::optional<Round> latestRound(Db& db, int64_t accountId)
+{
+    Stmt s = db.query(latestSql().c_str());
+    s.bind(1, accountId);
+    if (!s.step())
+        return std::nullopt;
+    return roundFrom(s);
+}
+
+int64_t insertRound(Db& db, const Round& r)
+{
+    Stmt s = db.query(
+        "INSERT INTO rounds(state, step, cards, bet1, bet2, bet3, bet4, fh_rank, finished_at, "
+        "hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, credit_after, "
+        "answer, gamble_row, gamble_hidden, gamble_request, gamble_answer, account_id, table_no, "
+        "room, credit_before, started_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    bindMutable(s, r);
+    s.bind(25, r.accountId)
+        .bind(26, r.tableNo)
+        .bind(27, r.room)
+        .bind(28, r.creditBefore)
+        .bind(29, r.startedAt);
+    s.run();
+    return db.lastInsertId();
+}
+
+void updateRound(Db& db, const Round& r)
+{
+    Stmt s =
+        db.query("UPDATE rounds SET state = ?, step = ?, cards = ?, bet1 = ?, bet2 = ?, bet3 = ?, bet4 = ?, "
+                 "fh_rank = ?, finished_at = ?, hand_row = ?, spare = ?, murni = ?, hit_row = ?, "
+                 "fh_bonus = ?, prize = ?, max_bonus = ?, win = ?, payout = ?, credit_after = ?, answer = ?, "
+                 "gamble_row = ?, gamble_hidden = ?, gamble_request = ?, gamble_answer = ? WHERE id = ?");
+    bindMutable(s, r);
+    s.bind(25, r.id).run();
+}
+
+std::vector<Round> history(Db& db, int64_t accountId, int limit)
+{
+    Stmt s = db.query(historySql().c_str());
+    s.bind(1, accountId).bind(2, limit);
+    std::vector<Round> out;
+    while (s.step())
+        out.push_back(roundFrom(s));
+    return out;
+}
+
+} // namespace store

@@ -1,0 +1,70 @@
+#pragma once
+// Rounds: the open round a player may resume, and every finished round as a history row.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace store {
+
+class Db;
+
+enum class RoundState : int
+{
+    Betting = 1,    // steps being answered
+    Result = 2,     // result known, the win not yet collected
+    GambleOpen = 3, // a double-up row is out, a guess is due
+    GambleWon = 4,  // a guess won; the stake may be gambled again or collected
+    Closed = 9
+};
+
+struct Round
+{
+    int64_t id = 0;
+    int64_t accountId = 0;
+    int64_t tableNo = 0;
+    int room = 0;
+    RoundState state = RoundState::Betting;
+    int step = 1;
+    std::array<uint8_t, 7> cards{};
+    std::array<int, 4> bets{}; // table credits
+    int fullHouseRank = 1;
+    int64_t creditBefore = 0; // coins
+    int64_t startedAt = 0;
+    int64_t finishedAt = 0;
+    int handRow = 0;
+    std::string spare; // one-based positions "a|b", as the result carries them
+    bool murni = false;
+    int hitRow = 0;
+    int fullHouseBonus = 0; // table credits
+    int prize = 0;          // table credits
+    int maxBetBonus = 0;    // table credits
+    int win = 0;            // the hand's win, table credits
+    int64_t payout = 0;     // coins
+    int64_t creditAfter = 0;
+    std::string answer; // the answer to the last step request
+    int64_t stake = 0;  // coins; moved only through the ledger
+    std::string gambleRow;
+    int gambleHidden = 0;
+    std::string gambleRequest;
+    std::string gambleAnswer;
+
+    int totalBet() const { return bets[0] + bets[1] + bets[2] + bets[3]; }
+    bool open() const { return state != RoundState::Closed; }
+};
+
+std::string cardsText(const uint8_t* cards, size_t n);
+// Parses "a|b|..." into up to n codes; missing or bad entries are 0.
+void parseCards(const std::string& text, uint8_t* cards, size_t n);
+
+// The player's latest round, open or not.
+std::optional<Round> latestRound(Db& db, int64_t accountId);
+int64_t insertRound(Db& db, const Round& round);
+// Writes everything but the stake, which only the ledger moves.
+void updateRound(Db& db, const Round& round);
+// The player's last finished rounds (with a result), newest first.
+std::vector<Round> history(Db& db, int64_t accountId, int limit);
+
+} // namespace store

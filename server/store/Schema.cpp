@@ -1,0 +1,148 @@
+#include "store/Schema.h"
+
+#include "game/Rooms.h"
+#include "store/Db.h"
+
+#include <string>
+
+namespace store {
+
+namespace {
+
+void createTables(Db& db)
+{
+    db.exec(R"sql(
+CREATE TABLE accounts(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE,            -- trimmed, lower case
+    pass_hash TEXT NOT NULL,              -- libsodium password hash
+    balance INTEGER NOT NULL DEFAULT 0 CHECK (balance >= 0),
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE game_tables(
+    table_no INTEGER PRIMARY KEY,
+    room INTEGER NOT NULL,
+    closed INTEGER NOT NULL DEFAULT 0,
+    jp1 INTEGER NOT NULL, jp2 INTEGER NOT NULL, jp3 INTEGER NOT NULL, jp4 INTEGER NOT NULL,
+    carry_royal INTEGER NOT NULL DEFAULT 0, -- bet credits not yet worth a royal credit
+    carry_other INTEGER NOT NULL DEFAULT 0, -- the same for the other three figures
+    marks TEXT NOT NULL DEFAULT ''          -- mark codes, newest first
+);
+CREATE TABLE seats(
+    table_no INTEGER PRIMARY KEY REFERENCES game_tables(table_no),
+    account_id INTEGER NOT NULL UNIQUE REFERENCES accounts(id),
+    credit INTEGER NOT NULL DEFAULT 0 CHECK (credit >= 0), -- coins
+    hung_since INTEGER,                     -- NULL while the player is connected
+    last_round_at INTEGER NOT NULL
+);
+CREATE TABLE rounds(
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    table_no INTEGER NOT NULL,
+    room INTEGER NOT NULL,
+    state INTEGER NOT NULL,                 -- see game/Round.h
+    step INTEGER NOT NULL,                  -- the last step answered
+    cards TEXT NOT NULL,                    -- positions 0..6
+    bet1 INTEGER NOT NULL DEFAULT 0, bet2 INTEGER NOT NULL DEFAULT 0,
+    bet3 INTEGER NOT NULL DEFAULT 0, bet4 INTEGER NOT NULL DEFAULT 0, -- table credits
+    fh_rank INTEGER NOT NULL,
+    credit_before INTEGER NOT NULL,         -- coins on the table before the first bet
+    started_at INTEGER NOT NULL,
+    finished_at INTEGER,
+    hand_row INTEGER NOT NULL DEFAULT 0,
+    spare TEXT NOT NULL DEFAULT '',
+    murni INTEGER NOT NULL DEFAULT 0,
+    hit_row INTEGER NOT NULL DEFAULT 0,
+    fh_bonus INTEGER NOT NULL DEFAULT 0,    -- table credits
+    prize INTEGER NOT NULL DEFAULT 0,       -- table credits
+    max_bonus INTEGER NOT NULL DEFAULT 0,   -- table credits
+    win INTEGER NOT NULL DEFAULT 0,         -- the hand's win, table credits
+    payout INTEGER NOT NULL DEFAULT 0,      -- everything paid, coins
+    credit_after INTEGER NOT NULL DEFAULT 0,-- coins, the result's figure
+    answer TEXT NOT NULL DEFAULT '',        -- the answer to the last step request
+    stake INTEGER NOT NULL DEFAULT 0,       -- coins at stake in a double-up
+    gamble_row TEXT NOT NULL DEFAULT '',
+    gamble_hidden INTEGER NOT NULL DEFAULT 0,
+    gamble_request TEXT NOT NULL DEFAULT '',
+    gamble_answer TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX rounds_by_account ON rounds(account_id, id);
+CREATE INDEX rounds_open ON rounds(state) WHERE state <> 9;
+CREATE TABLE ledger(
+    id INTEGER PRIMARY KEY,
+    at INTEGER NOT NULL,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    kind TEXT NOT NULL,
+    d_balance INTEGER NOT NULL DEFAULT 0,
+    d_credit INTEGER NOT NULL DEFAULT 0,
+    d_stake INTEGER NOT NULL DEFAULT 0,
+    balance INTEGER NOT NULL,               -- after the change
+    credit INTEGER NOT NULL,                -- after the change
+    table_no INTEGER,
+    round_id INTEGER,
+    note TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX ledger_by_account ON ledger(account_id, id);
+CREATE TABLE special_hands(
+    id INTEGER PRIMARY KEY,
+    table_no INTEGER NOT NULL,
+    at INTEGER NOT NULL,
+    kind TEXT NOT NULL,
+    player TEXT NOT NULL,
+    bet INTEGER NOT NULL,
+    score INTEGER NOT NULL,
+    cards TEXT NOT NULL
+);
+CREATE INDEX special_by_table ON special_hands(table_no, id);
+CREATE TABLE login_failures(
+    name TEXT NOT NULL,
+    at INTEGER NOT NULL
+);
+CREATE INDEX login_failures_by_name ON login_failures(name, at);
+)sql");
+    for (const game::Room& room : game::Rooms) {
+        for (int t = room.firstTable; t <= room.lastTable; ++t) {
+            Stmt s = db.query(
+                "INSERT INTO game_tables(table_no, room, jp1, jp2, jp3, jp4) VALUES (?, ?, ?, ?, ?, ?)");
+            s.bind(1, t).bind(2, room.value);
+            for (int k = 0; k < 4; ++k)
+                s.bind(3 + k, game::JackpotSeed[static_cast<size_t>(k)]);
+            s.run();
+        }
+    }
+}
+
+using Migration = void (*)(Db&);
+constexpr Migration migrations[] = {createTables};
+
+} // namespace
+
+int schemaVersion()
+{
+    return static_cast<int>(std::size(migrations));
+}
+
+int migrate(Db& db)
+{
+    // The version is read inside each step's transaction, so a second process migrating at the
+    // same time waits and then finds the work done.
+    for (;;) {
+        Transaction tx(db);
+        int version = 0;
+        {
+            Stmt s = db.query("PRAGMA user_version");
+            if (s.step())
+                version = static_cast<int>(s.integer(0));
+        }
+        if (version > schemaVersion())
+            throw DbError("the database is newer (version " + std::to_string(version) +
+                          ") than this program");
+        if (version == schemaVersion())
+            return version;
+        migrations[version](db);
+        db.exec(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
+        tx.commit();
+    }
+}
+
+} // namespace store

@@ -1,0 +1,170 @@
+#include "GameFixture.h"
+
+#include "CardText.h"
+#include "store/Accounts.h"
+#include "store/Schema.h"
+
+#include "net/MessageText.h"
+
+#include <algorithm>
+
+namespace servertest {
+
+game::Deck ScriptedDealer::shuffled()
+{
+    if (decks.empty())
+        return game::orderedDeck();
+    game::Deck d = decks.front();
+    decks.pop_front();
+    return d;
+}
+
+uint32_t ScriptedDealer::uniform(uint32_t bound)
+{
+    if (numbers.empty())
+        return bound - 1;
+    const uint32_t n = numbers.front();
+    numbers.pop_front();
+    return n % bound;
+}
+
+void ScriptedDealer::next(const std::string& text)
+{
+    std::vector<uint8_t> front;
+    std::istringstream in(text);
+    std::string t;
+    while (in >> t)
+        front.push_back(cardtext::code(t));
+    game::Deck d{};
+    size_t n = 0;
+    for (uint8_t c : front)
+        d[n++] = c;
+    for (uint8_t c = 1; c <= 54; ++c)
+        if (std::find(front.begin(), front.end(), c) == front.end())
+            d[n++] = c;
+    decks.push_back(d);
+}
+
+GameTest::GameTest()
+{
+    db_ = std::make_unique<store::Db>(dir_.filePath("game.db").toStdString());
+    store::migrate(*db_);
+    settings_.pwhash = {1, 8192};
+    settings_.announcement = "Halo";
+    game_ = std::make_unique<game::Game>(
+        *db_, transport_, dealer_, [this] { return now_; }, settings_);
+}
+
+int64_t GameTest::addPlayer(const std::string& name, int64_t balance, const std::string& password)
+{
+    return store::addUser(*db_, name, password, balance, settings_.pwhash, now_).id;
+}
+
+game::SessionId GameTest::login(const std::string& name, const std::string& password)
+{
+    const game::SessionId s = nextSession_++;
+    game_->opened(s);
+    send(s, "i:" + name + ";" + password + ";36;mesin;kelvira");
+    return s;
+}
+
+std::vector<std::string> GameTest::send(game::SessionId s, const std::string& text)
+{
+    transport_.sent[s].clear();
+    game_->received(s, text);
+    const auto& got = transport_.sent[s];
+    return {got.begin(), got.end()};
+}
+
+std::string GameTest::ask(game::SessionId s, const std::string& text)
+{
+    std::vector<std::string> got = send(s, text);
+    std::erase_if(got, [](const std::string& t) { return t.rfind("t:", 0) == 0; }); // announcements
+    EXPECT_EQ(got.size(), 1u) << "answers to " << text;
+    return got.empty() ? std::string() : got.front();
+}
+
+game::SessionId GameTest::seated(const std::string& name, int table, int64_t balance)
+{
+    addPlayer(name, balance);
+    const game::SessionId s = login(name);
+    EXPECT_EQ(ask(s, "b:" + std::to_string(table) + ";" + name), "b:1");
+    ask(s, "v:");
+    return s;
+}
+
+int64_t GameTest::balance(const std::string& name)
+{
+    return store::findAccount(*db_, name)->balance;
+}
+
+int64_t GameTest::credit(const std::string& name)
+{
+    const auto a = store::findAccount(*db_, name);
+    store::Stmt s = db_->query("SELECT credit FROM seats WHERE account_id = ?");
+    s.bind(1, a->id);
+    return s.step() ? s.integer(0) : 0;
+}
+
+int GameTest::ledgerCount(const char* kind)
+{
+    store::Stmt s = db_->query("SELECT COUNT(*) FROM ledger WHERE kind = ?");
+    s.bind(1, kind);
+    s.step();
+    return static_cast<int>(s.integer(0));
+}
+
+void GameTest::expectMoneyAddsUp()
+{
+    store::Stmt perAccount = db_->query(
+        "SELECT a.name, a.balance, COALESCE((SELECT credit FROM seats WHERE account_id = a.id), 0), "
+        "COALESCE((SELECT SUM(stake) FROM rounds WHERE account_id = a.id AND state <> 9), 0), "
+        "COALESCE((SELECT SUM(d_balance) FROM ledger WHERE account_id = a.id), 0), "
+        "COALESCE((SELECT SUM(d_credit) FROM ledger WHERE account_id = a.id), 0), "
+        "COALESCE((SELECT SUM(d_stake) FROM ledger WHERE account_id = a.id), 0) FROM accounts a");
+    while (perAccount.step()) {
+        SCOPED_TRACE(perAccount.text(0));
+        EXPECT_EQ(perAccount.integer(1), perAccount.integer(4));
+        EXPECT_EQ(perAccount.integer(2), perAccount.integer(5));
+        EXPECT_EQ(perAccount.integer(3), perAccount.integer(6));
+    }
+    store::Stmt closedStakes = db_->query("SELECT COUNT(*) FROM rounds WHERE state = 9 AND stake <> 0");
+    closedStakes.step();
+    EXPECT_EQ(closedStakes.integer(0), 0);
+    // Moves between balance, credit and stake add up to nothing; only these kinds make or take money.
+    store::Stmt kinds =
+        db_->query("SELECT kind, SUM(d_balance + d_credit + d_stake) FROM ledger GROUP BY kind");
+    while (kinds.step()) {
+        const std::string kind = kinds.text(0);
+        const int64_t net = kinds.integer(1);
+        if (kind == "DEP" || kind == "PAYOUT" || kind == "GAMBLE_WIN")
+            EXPECT_GE(net, 0) << kind;
+        else if (kind == "BET" || kind == "GAMBLE_LOSS")
+            EXPECT_LE(net, 0) << kind;
+        else
+            EXPECT_EQ(net, 0) << kind;
+    }
+    store::Stmt bets =
+        db_->query("SELECT (SELECT COALESCE(SUM(-d_credit), 0) FROM ledger WHERE kind = 'BET'), "
+                   "(SELECT COALESCE(SUM((bet1 + bet2 + bet3 + bet4) * CASE WHEN room > 50 THEN "
+                   "room / 50 ELSE 1 END), 0) FROM rounds), "
+                   "(SELECT COALESCE(SUM(d_credit), 0) FROM ledger WHERE kind = 'PAYOUT'), "
+                   "(SELECT COALESCE(SUM(payout), 0) FROM rounds)");
+    bets.step();
+    EXPECT_EQ(bets.integer(0), bets.integer(1)) << "bets charged against bets recorded";
+    EXPECT_EQ(bets.integer(2), bets.integer(3)) << "payouts credited against payouts recorded";
+}
+
+std::vector<std::string> fields(const std::string& text)
+{
+    std::vector<std::string> out;
+    const std::optional<msg::Message> m = msg::Split(text);
+    if (!m)
+        return out;
+    out.push_back(m->word);
+    for (int i = 1; i <= msg::MaxFields; ++i)
+        out.push_back(m->field(i));
+    return out;
+}
+
+} // namespace servertest
