@@ -4,6 +4,7 @@
 #include "lobby/LobbyHandlers.h"
 #include "net/Dispatcher.h"
 #include "net/Notices.h"
+#include "update/UpdateTrigger.h"
 
 namespace MessageHandler {
 
@@ -44,7 +45,7 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "s", Word, 2, "chat line from the operator", nullptr},
     {ToClient, "lc", Word, 1, "chat sending allowed (1) or not (0)", nullptr},
     {ToClient, "t", Word, 1, "announcement of a big hand at another table", nullptr},
-    {ToClient, "au", Word, 3, "update available", nullptr},
+    {ToClient, "au", Word, 3, "update available", &OnUpdate},
     {ToClient, "m", Word, 2, "notice, optionally ending the program", &OnNotice},
     {ToClient, "u", Word, 2, "notice, optionally forcing an exit", &OnUserNotice},
     {ToClient, "y", Word, 0, "heartbeat answer, ignored", nullptr},

@@ -1,0 +1,53 @@
+#include "update/UpdateTrigger.h"
+
+#include "app/AppContext.h"
+#include "net/Text1252.h"
+#include "startup/MsgBoxKu.h"
+#include "startup/OpenDocument.h"
+#include "update/StartUpdater.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+namespace update {
+
+namespace {
+
+bool isWebAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+} // namespace
+
+std::string UpdaterCommandLine(const msg::Message& m)
+{
+    return m.field(1) + ";" + m.field(2) + ";" + m.field(3);
+}
+
+void StartUpdate(AppContext& ctx, const msg::Message& m, const QString& folder)
+{
+    if (!StartUpdaterHidden(folder, fromWire(UpdaterCommandLine(m)))) {
+        const std::string& manualPage = m.field(3);
+        MsgBoxKu::ShowBox(ctx, "Proses update gagal.\r\nLakukan update melalui download: " + manualPage,
+                          MsgBoxKu::Exclamation, "");
+        const QString page = fromWire(manualPage).trimmed();
+        if (isWebAddress(page))
+            Global::OpenDocument(page);
+    }
+    ctx.endProgram();
+}
+
+} // namespace update
+
+namespace MessageHandler {
+
+void OnUpdate(AppContext& ctx, const msg::Message& m)
+{
+    update::StartUpdate(ctx, m, QCoreApplication::applicationDirPath());
+}
+
+} // namespace MessageHandler
