@@ -61,8 +61,9 @@ void Game::onNewRound(Context& c)
 {
     const int64_t accountId = c.session.accountId;
     std::optional<store::Seat> seat = store::seatOf(db_, accountId);
-    if (!seat)
-        return;
+    const std::optional<int64_t> rank = wholeField(c.field(1), 1, 13);
+    if (!seat || !rank)
+        return; // the client always names a full-house rank, ace 1 to king 13
     std::optional<store::Round> last = store::latestRound(db_, accountId);
     if (last && last->state == store::RoundState::Betting && last->step == 1) {
         send(c.id, last->answer); // the watchdog's repeat
@@ -87,8 +88,7 @@ void Game::onNewRound(Context& c)
     const Deck deck = dealer_.shuffled();
     std::copy_n(deck.begin(), 7, r.cards.begin());
     r.bets[0] = bet;
-    const std::optional<int64_t> rank = wholeField(c.field(1), 1, 13);
-    r.fullHouseRank = rank ? static_cast<int>(*rank) : 1;
+    r.fullHouseRank = static_cast<int>(*rank);
     r.creditBefore = seat->credit;
     r.startedAt = c.now;
     JackpotFigures figures = figuresOf(*table);
