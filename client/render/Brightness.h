@@ -8,8 +8,11 @@ class CardHolder;
 
 namespace brightness {
 
-// Pure key green, the holders' transparent colour, as a 32-bit pixel (0xAARRGGBB).
+// Pure key green, the holders' transparent colour, as an opaque 32-bit pixel (0xAARRGGBB).
 inline constexpr uint32_t KeyGreen = 0xFF00FF00u;
+// Key green as the pass writes it into a holder's bitmap (32-bit ARGB): red 0, green 255,
+// blue 0 with the reserved byte 0, so the holder shows it as transparent.
+inline constexpr uint32_t ClearKey = 0x0000FF00u;
 
 // A pixel whose green exceeds its red and its blue by more than 50 is taken as key green.
 constexpr bool IsKeyLike(uint32_t px)
@@ -19,8 +22,8 @@ constexpr bool IsKeyLike(uint32_t px)
     return g - r > 50 && g - b > 50;
 }
 
-// The pass over a pixel buffer (0xAARRGGBB): key-like pixels become key green; for a
-// negative amount every other pixel's red, green and blue are multiplied by
+// The pass over a pixel buffer (0xAARRGGBB): key-like pixels become ClearKey; every other
+// pixel becomes opaque and, for a negative amount, has its red, green and blue multiplied by
 // f = (100 + amount) / 100 (f in single precision, the product rounded half to even).
 void ApplyToPixels(uint32_t* pixels, size_t count, int amount);
 

@@ -6,19 +6,18 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-QImage KeyedImage(const QImage& rgb)
+QImage KeyedImage(const QImage& picture)
 {
-    if (rgb.isNull())
+    if (picture.isNull())
         return {};
-    const QImage src = rgb.format() == QImage::Format_RGB32 ? rgb : rgb.convertToFormat(QImage::Format_RGB32);
-    QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < src.height(); ++y) {
-        const auto* in = reinterpret_cast<const uint32_t*>(src.constScanLine(y));
-        auto* o = reinterpret_cast<uint32_t*>(out.scanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
-            const uint32_t p = in[x] | 0xFF000000u;
-            o[x] = p == brightness::KeyGreen ? 0u : p;
-        }
+    QImage out = picture.format() == QImage::Format_RGB32 ? picture.copy()
+                                                          : picture.convertToFormat(QImage::Format_RGB32);
+    out.reinterpretAsFormat(QImage::Format_ARGB32); // same bits: every pixel opaque
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (row[x] == brightness::KeyGreen)
+                row[x] = brightness::ClearKey;
     }
     return out;
 }
@@ -40,25 +39,22 @@ void CardHolder::setPicture(const QImage& picture)
 
 void CardHolder::setPictureFile(const QImage& image)
 {
-    image_ = image.isNull() || image.format() == QImage::Format_RGB32
-                 ? image
-                 : image.convertToFormat(QImage::Format_RGB32);
+    image_ = KeyedImage(image);
     RefreshPicture();
 }
 
 void CardHolder::RefreshPicture()
 {
-    shown_ = KeyedImage(image_);
     update();
 }
 
 void CardHolder::paintEvent(QPaintEvent* event)
 {
-    if (shown_.isNull())
+    if (image_.isNull())
         return;
     QPainter p(this);
     p.setClipRegion(event->region());
-    p.drawImage(QPoint(0, 0), shown_);
+    p.drawImage(QPoint(0, 0), image_);
 }
 
 void CardHolder::mousePressEvent(QMouseEvent* event)

@@ -20,7 +20,8 @@ class CardHolder : public QWidget
     // to the holder's size.
     void setPicture(const QImage& picture);
 
-    // The bitmap behind what the holder shows (32-bit RGB, key green for transparent).
+    // The bitmap behind what the holder shows: 32-bit ARGB whose key green pixels carry a
+    // reserved (alpha) byte of 0, so they show as transparent.
     QImage& ImageKu() { return image_; }
     const QImage& ImageKu() const { return image_; }
     // Takes the bitmap as its picture and redraws (PictureFile).
@@ -28,8 +29,8 @@ class CardHolder : public QWidget
     // Shows ImageKu again after it was changed in place.
     void RefreshPicture();
 
-    // What is shown: ImageKu with key green turned transparent.
-    const QImage& shownImage() const { return shown_; }
+    // What is shown (ImageKu itself, painted with its transparent pixels).
+    const QImage& shownImage() const { return image_; }
 
   signals:
     void mousePressed(int index, Qt::MouseButton button, QPoint pos);
@@ -46,8 +47,7 @@ class CardHolder : public QWidget
   private:
     int index_;
     QImage image_;
-    QImage shown_;
 };
 
-// Turns key green into transparent pixels (premultiplied ARGB); other pixels stay opaque.
-QImage KeyedImage(const QImage& rgb);
+// The picture as a holder's bitmap: 32-bit ARGB, opaque, exact key green transparent.
+QImage KeyedImage(const QImage& picture);

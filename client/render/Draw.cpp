@@ -66,6 +66,37 @@ bool Draw::timerTempRunning() const
     return window_.TimerTempRunning && window_.TimerTempRunning();
 }
 
+namespace {
+
+// Copies rows of a glyph cell; the fixed widths of the two strips are unrolled by the compiler.
+template <size_t Bytes>
+void CopyRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride, int rows)
+{
+    for (int row = 0; row < rows; ++row) {
+        std::memcpy(dst, src, Bytes);
+        src += srcStride;
+        dst += dstStride;
+    }
+}
+
+void CopyRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride, int rows, size_t bytes)
+{
+    switch (bytes) {
+    case 16 * 4:
+        return CopyRows<16 * 4>(dst, dstStride, src, srcStride, rows);
+    case 24 * 4:
+        return CopyRows<24 * 4>(dst, dstStride, src, srcStride, rows);
+    default:
+        for (int row = 0; row < rows; ++row) {
+            std::memcpy(dst, src, bytes);
+            src += srcStride;
+            dst += dstStride;
+        }
+    }
+}
+
+} // namespace
+
 void Draw::blitCell(const QImage& strip, const QRect& cell, int x, int y)
 {
     // Clip the cell against the surface.
@@ -82,14 +113,8 @@ void Draw::blitCell(const QImage& strip, const QRect& cell, int x, int y)
         return;
     const qsizetype srcStride = strip.bytesPerLine();
     const qsizetype dstStride = surface_.bytesPerLine();
-    const uchar* src = strip.constBits() + sy * srcStride + sx * 4;
-    uchar* dst = surface_.bits() + y * dstStride + x * 4;
-    const size_t bytes = static_cast<size_t>(w) * 4;
-    for (int row = 0; row < h; ++row) {
-        std::memcpy(dst, src, bytes);
-        src += srcStride;
-        dst += dstStride;
-    }
+    CopyRows(surface_.bits() + y * dstStride + x * 4, dstStride, strip.constBits() + sy * srcStride + sx * 4,
+             srcStride, h, static_cast<size_t>(w) * 4);
 }
 
 void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight, bool wide)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(Brightness, PixelCases)
@@ -17,18 +19,22 @@ TEST(Brightness, PixelCases)
         int amount;
         QRgb in, out;
     } cases[] = {
-        {0, qRgb(40, 200, 60), qRgb(0, 255, 0)},       {0, qRgb(100, 150, 100), qRgb(100, 150, 100)},
-        {0, qRgb(100, 151, 100), qRgb(0, 255, 0)},     {0, qRgb(100, 151, 101), qRgb(100, 151, 101)},
-        {0, qRgb(255, 255, 255), qRgb(255, 255, 255)}, {0, qRgb(0, 0, 0), qRgb(0, 0, 0)},
-        {-70, qRgb(255, 255, 255), qRgb(77, 77, 77)},  {-70, qRgb(100, 150, 100), qRgb(30, 45, 30)},
-        {-70, qRgb(40, 200, 60), qRgb(0, 255, 0)},     {-70, qRgb(0, 255, 0), qRgb(0, 255, 0)},
-        {-70, qRgb(200, 16, 32), qRgb(60, 5, 10)},     {-70, qRgb(0, 0, 0), qRgb(0, 0, 0)},
+        {0, qRgb(40, 200, 60), brightness::ClearKey},   {0, qRgb(100, 150, 100), qRgb(100, 150, 100)},
+        {0, qRgb(100, 151, 100), brightness::ClearKey}, {0, qRgb(100, 151, 101), qRgb(100, 151, 101)},
+        {0, qRgb(255, 255, 255), qRgb(255, 255, 255)},  {0, qRgb(0, 0, 0), qRgb(0, 0, 0)},
+        {-70, qRgb(255, 255, 255), qRgb(77, 77, 77)},   {-70, qRgb(100, 150, 100), qRgb(30, 45, 30)},
+        {-70, qRgb(40, 200, 60), brightness::ClearKey}, {-70, qRgb(0, 255, 0), brightness::ClearKey},
+        {-70, qRgb(200, 16, 32), qRgb(60, 5, 10)},      {-70, qRgb(0, 0, 0), qRgb(0, 0, 0)},
     };
-    for (const auto& c : cases) {
-        uint32_t px = c.in;
-        brightness::ApplyToPixels(&px, 1, c.amount);
-        EXPECT_EQ(px, c.out) << std::hex << c.in << " amount " << std::dec << c.amount;
-    }
+    // One pixel alone, and the same pixel in a longer buffer (the wide loops).
+    for (const auto& c : cases)
+        for (size_t n : {size_t{1}, size_t{19}}) {
+            std::vector<uint32_t> px(n, c.in);
+            brightness::ApplyToPixels(px.data(), n, c.amount);
+            for (uint32_t out : px)
+                ASSERT_EQ(out, c.out)
+                    << std::hex << c.in << " amount " << std::dec << c.amount << " in " << n;
+        }
 }
 
 // f = 0.3 in single precision is a little above 0.3: 255 x f = 76.500003 rounds up to 77,
@@ -42,6 +48,23 @@ TEST(Brightness, RoundingOfTheDimmedValues)
     EXPECT_EQ(brightness::Dimmed(200, -100), 0);
 }
 
+// Every channel value is dimmed as the exact rounding says, for amounts with and without ties.
+TEST(Brightness, WholeBufferMatchesTheExactRounding)
+{
+    for (int amount : {-70, -50, -1, -99, -100, -130}) {
+        std::vector<uint32_t> px;
+        for (uint32_t v = 0; v < 256; ++v)
+            px.push_back(qRgb(static_cast<int>(v), static_cast<int>(v / 2), static_cast<int>(v)));
+        brightness::ApplyToPixels(px.data(), px.size(), amount);
+        for (uint32_t v = 0; v < 256; ++v) {
+            const int vi = static_cast<int>(v);
+            ASSERT_EQ(px[v], qRgb(brightness::Dimmed(vi, amount), brightness::Dimmed(vi / 2, amount),
+                                  brightness::Dimmed(vi, amount)))
+                << "value " << v << " amount " << amount;
+        }
+    }
+}
+
 TEST(Brightness, StandardFacesComeBackUnchangedAtNormalBrightness)
 {
     const Pictures& p = LoadedPictures();
@@ -50,7 +73,10 @@ TEST(Brightness, StandardFacesComeBackUnchangedAtNormalBrightness)
         const QImage before = img;
         brightness::ApplyToPixels(reinterpret_cast<uint32_t*>(img.bits()),
                                   static_cast<size_t>(img.width() * img.height()), 0);
-        EXPECT_EQ(img, before) << cell;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ASSERT_EQ(img.pixel(x, y) & 0xFFFFFFu, before.pixel(x, y) & 0xFFFFFFu)
+                    << cell << " at " << x << "," << y;
     }
 }
 
@@ -71,7 +97,7 @@ TEST(Brightness, SportFringeBecomesKeyGreen)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QRgb px = holder.ImageKu().pixel(x, y);
-            ASSERT_TRUE(px == brightness::KeyGreen || !brightness::IsKeyLike(px)) << x << "," << y;
+            ASSERT_TRUE(px == brightness::ClearKey || !brightness::IsKeyLike(px)) << x << "," << y;
         }
 }
 
@@ -82,8 +108,7 @@ TEST(Brightness, DimmedHolderKeepsItsTransparentBackground)
     holder.resize(113, 218);
     holder.setPicture(p.PC_Kartu[0].cell(0));
     brightness::SetBrightness(holder, -70);
-    EXPECT_EQ(holder.ImageKu().pixel(0, 0), brightness::KeyGreen);
-    EXPECT_EQ(holder.shownImage().pixel(0, 0), 0u) << "key green shows as transparent";
+    EXPECT_EQ(holder.ImageKu().pixel(0, 0), brightness::ClearKey) << "key green, shown as transparent";
     EXPECT_EQ(holder.ImageKu().pixel(100, 30), qRgb(77, 77, 77)) << "white face dimmed";
     EXPECT_EQ(qAlpha(holder.shownImage().pixel(100, 30)), 255);
 }

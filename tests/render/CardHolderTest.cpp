@@ -17,7 +17,7 @@ TEST(CardHolder, ShowsKeyGreenAsTransparentAndScalesToItsSize)
     CardHolder holder(2);
     holder.resize(10, 20);
     holder.setPicture(cell);
-    EXPECT_EQ(holder.shownImage().pixel(0, 0), 0u);
+    EXPECT_EQ(qAlpha(holder.shownImage().pixel(0, 0)), 0);
     EXPECT_EQ(holder.shownImage().pixel(5, 5), qRgb(200, 10, 10));
 
     holder.resize(20, 40);
