@@ -6,6 +6,17 @@
 
 #include <QPainter>
 
+namespace {
+
+// a moved by t (0..1) towards b.
+QColor mix(const QColor& a, const QColor& b, double t)
+{
+    auto channel = [t](int x, int y) { return static_cast<int>(x + (y - x) * t + 0.5); };
+    return {channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue())};
+}
+
+} // namespace
+
 LobbyCellDelegate::LobbyCellDelegate(LobbyGrid* grid, int marksColumn)
     : QStyledItemDelegate(grid), grid_(grid), marksColumn_(marksColumn)
 {}
@@ -22,7 +33,7 @@ void LobbyCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (selected)
         back = selectionColour();
     else if (hot && enabled)
-        back = back.darker(106);
+        back = mix(back, selectionColour(), 0.2);
     painter->save();
     painter->fillRect(cell, back);
 
@@ -40,7 +51,7 @@ void LobbyCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString text = index.data(Qt::DisplayRole).toString();
     painter->setFont(option.font);
     if (index.column() == marksColumn_) {
-        paintMarks(painter, cell, text);
+        paintMarks(painter, cell, text, enabled ? 0.0 : 0.55, back);
     } else {
         QColor ink(0, 0, 0);
         const QVariant foreground = index.data(Qt::ForegroundRole);
@@ -49,7 +60,7 @@ void LobbyCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         if (selected)
             ink = QColor(255, 255, 255);
         if (!enabled)
-            ink = ink.lighter(160);
+            ink = mix(ink, back, 0.55);
         painter->setPen(ink);
         const auto align = static_cast<Qt::Alignment>(index.data(Qt::TextAlignmentRole).toInt());
         const QRect box = cell.adjusted(2, 0, -2, 0);
@@ -59,7 +70,8 @@ void LobbyCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
-void LobbyCellDelegate::paintMarks(QPainter* painter, const QRect& cell, const QString& text) const
+void LobbyCellDelegate::paintMarks(QPainter* painter, const QRect& cell, const QString& text, double fade,
+                                   const QColor& back) const
 {
     painter->setClipRect(cell);
     painter->setBackgroundMode(Qt::TransparentMode);
@@ -67,7 +79,7 @@ void LobbyCellDelegate::paintMarks(QPainter* painter, const QRect& cell, const Q
         const int left = cell.left() + g.x;
         if (left >= cell.right())
             break;
-        painter->setPen(g.red ? QColor(200, 0, 0) : QColor(0, 0, 0));
+        painter->setPen(mix(g.red ? QColor(200, 0, 0) : QColor(0, 0, 0), back, fade));
         painter->drawText(QRect(left, cell.top(), cell.right() - left, cell.height()),
                           Qt::AlignLeft | Qt::AlignVCenter, fromWire(std::string_view(&g.ch, 1)));
     }

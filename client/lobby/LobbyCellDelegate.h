@@ -22,7 +22,9 @@ class LobbyCellDelegate : public QStyledItemDelegate
                const QModelIndex& index) const override;
 
   private:
-    void paintMarks(QPainter* painter, const QRect& cell, const QString& text) const;
+    // fade: how far the ink moves towards the background (a disabled grid).
+    void paintMarks(QPainter* painter, const QRect& cell, const QString& text, double fade,
+                    const QColor& back) const;
 
     LobbyGrid* grid_;
     int marksColumn_;
