@@ -1,6 +1,6 @@
 # Board drawing from the glyph strips against QPainter text and the memcpy floor; the
 # brightness pass against a memcpy of the holder's pixels.
-kelvira_bench(render_bench
+kelvira_bench(bench_render
     SOURCES render_main.cpp render_board.cpp render_brightness.cpp render_fixture.h
     LIBS kelvira_client)
-kelvira_link_art(render_bench)
+kelvira_link_art(bench_render)

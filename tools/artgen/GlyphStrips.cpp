@@ -53,7 +53,8 @@ QImage Coverage(char c, const StripGeometry& g)
     QPainterPath p;
     p.addText(0, 0, font, QString(QChar(c)));
     const QRectF ink = p.boundingRect();
-    qreal sx = sy;
+    // A broad face: the board's cells are wide, so the letters are drawn wider than tall.
+    qreal sx = sy * 1.3;
     if (ink.width() * sx > g.maxInkW)
         sx = g.maxInkW / ink.width();
     // Characters narrower than a digit keep their own width, centred in the cell.

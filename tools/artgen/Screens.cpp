@@ -56,8 +56,8 @@ QImage LoginBackground()
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     PaintPanelBackground(p);
-    PaintSmallMark(p, QRectF(14, 126, 150, 26));
-    PaintLabel(p, QStringLiteral("Mini Poker Online"), QRectF(14, 154, 150, 14), Qt::AlignLeft,
+    PaintSmallMark(p, QRectF(14, 110, 150, 26));
+    PaintLabel(p, QStringLiteral("Mini Poker Online"), QRectF(14, 138, 150, 14), Qt::AlignLeft,
                QColor(210, 220, 235), 11, false);
 
     // Frames around the two text boxes (178,55 151x17 and 178,79 143x18).

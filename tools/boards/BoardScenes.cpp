@@ -58,10 +58,13 @@ struct Table
         h->show();
     }
 
-    QImage compose()
+    // Draws the board (then what `after` draws, such as a blinking row) with the cards on it.
+    QImage compose(const std::function<void(Draw&)>& after = {})
     {
         Draw draw(board, pictures, layout, g, s, window);
         draw.DrawBoard();
+        if (after)
+            after(draw);
         QImage out = board.copy();
         if (window.ShapeJPVisible)
             effects::ApplyHighlightBar(out, window.ShapeJP);
@@ -140,10 +143,7 @@ QImage WinBlinking()
     const int cards[] = {C(1, 9), C(0, 9), C(2, 3), C(3, 9), C(1, 3), C(0, 13), C(2, 6)};
     for (int i = 0; i < 7; ++i)
         t.showCard(i, cards[i], false, (i == 5 || i == 6) ? -70 : 0);
-    Draw draw(t.board, t.pictures, t.layout, t.g, t.s, t.window);
-    draw.DrawBoard();
-    draw.DrawPayRow(5, false); // the blink's shown phase
-    return t.compose();
+    return t.compose([](Draw& d) { d.DrawPayRow(5, false); }); // the blink's shown phase
 }
 
 QImage PureResult(int mode)
@@ -163,7 +163,7 @@ QImage PureResult(int mode)
     const int cards[] = {C(0, 1), C(1, 1), C(2, 1), C(3, 1), card::RedJoker, C(1, 8), C(0, 2)};
     for (int i = 0; i < 7; ++i)
         t.showCard(i, cards[i], false, (i == 5 || i == 6) ? -70 : 0);
-    return t.compose();
+    return t.compose([](Draw& d) { d.DrawPayRow(4, false); });
 }
 
 QImage LargeSport()
