@@ -3,6 +3,7 @@
 // Handlers receive it by reference; a test builds a fresh one.
 
 #include "app/Globals.h"
+#include "table/GameState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,8 +13,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 class frmTemp;
+class TableGame;
 class ConnectionOwner;
 
 // One message box request; the style and result values are the Windows ones.
@@ -33,6 +36,11 @@ class AppContext : public QObject
     ~AppContext() override;
 
     Globals g;
+    GameState game; // the game state record of the table
+
+    // The table's round flow with its timers; created on first use.
+    TableGame& table();
+    bool hasTable() const { return table_ != nullptr; }
 
     // The hidden form with the socket, the connection poll and the heartbeat; created on first use.
     frmTemp& temp();
@@ -45,6 +53,10 @@ class AppContext : public QObject
     // Windows, set by their owners once they exist.
     QPointer<QWidget> loginWindow; // frmLogin
     QPointer<QWidget> tableWindow; // frmPlay
+    QPointer<QWidget> chatWindow;  // frmChat
+
+    // The running text shows in the strip at the top (true) or in the window caption.
+    bool ShowScrollStrip = true;
 
     // The forms that open a connection for one purpose each (login, registration, password reset).
     ConnectionOwner* loginOwner = nullptr;
@@ -53,6 +65,10 @@ class AppContext : public QObject
 
     // Message boxes go through here; a test installs a presenter that records and answers.
     std::function<int(const BoxRequest&)> boxPresenter;
+
+    // The context deletes the window when it ends (windows created on first use live as long
+    // as the context; the last adopted goes first).
+    void adoptWindow(QWidget* window);
 
     // Ends the program: timers and socket stop, the quit hook runs once.
     void endProgram();
@@ -64,6 +80,8 @@ class AppContext : public QObject
 
   private:
     std::unique_ptr<frmTemp> temp_;
+    std::unique_ptr<TableGame> table_;
+    std::vector<QPointer<QWidget>> windows_;
     std::mt19937_64 rng_;
     bool ended_ = false;
 };

@@ -1,9 +1,12 @@
-// The message catalogue of both directions, with the handler of every server message.
-// Subsystems add their handler here as they are built; a null handler ignores the word.
+// The message catalogue of both directions, with the handler of every server
+// message. Subsystems add their handler here as they are built; a null handler
+// ignores the word.
 
 #include "lobby/LobbyHandlers.h"
 #include "net/Dispatcher.h"
 #include "net/Notices.h"
+#include "table/CreditMessages.h"
+#include "table/RoundMessages.h"
 #include "update/UpdateTrigger.h"
 
 namespace MessageHandler {
@@ -16,20 +19,27 @@ using enum Route;
 constexpr CatalogueEntry Entries[] = {
     // Server to client
     {ToClient, "a", PrefixWhole, -1, "table list of a room", &OnTableList},
-    {ToClient, "b", PrefixWhole, -1, "answer to a table-join request", nullptr},
-    {ToClient, "c", PrefixWhole, -1, "special hands of one table", &OnSpecialHands},
-    {ToClient, "d", PrefixAfter, -1, "cards of a round step", nullptr},
+    {ToClient, "b", PrefixWhole, -1, "answer to a table-join request",
+     &OnJoinAnswer},
+    {ToClient, "c", PrefixWhole, -1, "special hands of one table",
+     &OnSpecialHands},
+    {ToClient, "d", PrefixAfter, -1, "cards of a round step", &OnStepCards},
     {ToClient, "his", PrefixAfter, -1, "game history", nullptr},
-    {ToClient, "e", Word, 17, "round result", nullptr},
+    {ToClient, "e", Word, 17, "round result", &OnRoundResult},
     {ToClient, "f", Word, 1, "cards of the gamble row", nullptr},
     {ToClient, "g", Word, 3, "outcome of a gamble guess", nullptr},
-    {ToClient, "h", Word, 2, "credit put on the table", nullptr},
+    {ToClient, "h", Word, 2, "credit put on the table", &OnCreditAdded},
     {ToClient, "i", Word, 11, "login answer", nullptr},
-    {ToClient, "j", Word, 16, "table state on resuming a table (betting steps)", nullptr},
-    {ToClient, "pg", Word, 24, "table state on resuming a table (result known)", nullptr},
-    {ToClient, "k", Word, 18, "table state on resuming a table (double-up)", nullptr},
-    {ToClient, "w", Word, 2, "credit taken off the table", nullptr},
-    {ToClient, "wg", Word, 0, "the server ends the player's stay after the hang-coin time", nullptr},
+    {ToClient, "j", Word, 16, "table state on resuming a table (betting steps)",
+     nullptr},
+    {ToClient, "pg", Word, 24, "table state on resuming a table (result known)",
+     nullptr},
+    {ToClient, "k", Word, 18, "table state on resuming a table (double-up)",
+     nullptr},
+    {ToClient, "w", Word, 2, "credit taken off the table", &OnCreditRemoved},
+    {ToClient, "wg", Word, 0,
+     "the server ends the player's stay after the hang-coin time",
+     &OnHangTimeout},
     {ToClient, "l", Word, 1, "answer to a password change", nullptr},
     {ToClient, "rb", Word, 2, "answer to a registration", nullptr},
     {ToClient, "rx", Word, 2, "answer to a password reset", nullptr},
@@ -37,17 +47,21 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "p", Word, 3, "answer to a withdrawal", nullptr},
     {ToClient, "q", Word, 3, "answer to a transfer between players", nullptr},
     {ToClient, "r", Word, 3, "notice with a new balance", nullptr},
-    {ToClient, "rdp", Word, 3, "deposit account data for the deposit confirmation form", nullptr},
+    {ToClient, "rdp", Word, 3,
+     "deposit account data for the deposit confirmation form", nullptr},
     {ToClient, "kdp", Word, 2, "answer to a deposit confirmation", nullptr},
     {ToClient, "tbc", Word, 3, "answer to a bonus credit transfer", nullptr},
     {ToClient, "bnc", Word, 1, "bonus credit amount", nullptr},
     {ToClient, "ma", Word, 1, "name of the chat operator", nullptr},
     {ToClient, "s", Word, 2, "chat line from the operator", nullptr},
     {ToClient, "lc", Word, 1, "chat sending allowed (1) or not (0)", nullptr},
-    {ToClient, "t", Word, 1, "announcement of a big hand at another table", nullptr},
+    {ToClient, "t", Word, 1, "announcement of a big hand at another table",
+     nullptr},
     {ToClient, "au", Word, 3, "update available", &OnUpdate},
-    {ToClient, "m", Word, 2, "notice, optionally ending the program", &OnNotice},
-    {ToClient, "u", Word, 2, "notice, optionally forcing an exit", &OnUserNotice},
+    {ToClient, "m", Word, 2, "notice, optionally ending the program",
+     &OnNotice},
+    {ToClient, "u", Word, 2, "notice, optionally forcing an exit",
+     &OnUserNotice},
     {ToClient, "y", Word, 0, "heartbeat answer, ignored", nullptr},
     {ToClient, "gui", Word, 0, "ignored", nullptr},
 
@@ -56,17 +70,23 @@ constexpr CatalogueEntry Entries[] = {
     {ToServer, "b", Word, 2, "join a table (table number, user name)", nullptr},
     {ToServer, "c", Word, 1, "request the special hands of a table", nullptr},
     {ToServer, "d", Word, 1, "request the cards of a round step", nullptr},
-    {ToServer, "e", Word, 1, "request the cards of a round step with all cards opened", nullptr},
-    {ToServer, "f", Word, 3, "start a gamble (user name, table number, stake choice)", nullptr},
-    {ToServer, "g", Word, 3, "gamble guess or take (user name, table number, choice)", nullptr},
+    {ToServer, "e", Word, 1,
+     "request the cards of a round step with all cards opened", nullptr},
+    {ToServer, "f", Word, 3,
+     "start a gamble (user name, table number, stake choice)", nullptr},
+    {ToServer, "g", Word, 3,
+     "gamble guess or take (user name, table number, choice)", nullptr},
     {ToServer, "his", Word, 0, "request the game history", nullptr},
     {ToServer, "i", Word, 5, "login", nullptr},
-    {ToServer, "kk", Word, 1, "the player leaves after the hang-coin time (user name)", nullptr},
+    {ToServer, "kk", Word, 1,
+     "the player leaves after the hang-coin time (user name)", nullptr},
     {ToServer, "kdp", Word, 1, "deposit confirmation", nullptr},
     {ToServer, "l", Word, 3, "password change", nullptr},
-    {ToServer, "m", Word, 2, "leave the table (table number, user name)", nullptr},
+    {ToServer, "m", Word, 2, "leave the table (table number, user name)",
+     nullptr},
     {ToServer, "n", Word, 1, "start a new round (full-house rank)", nullptr},
-    {ToServer, "o", Word, 0, "request account number and bank history", nullptr},
+    {ToServer, "o", Word, 0, "request account number and bank history",
+     nullptr},
     {ToServer, "p", Word, 2, "withdrawal", nullptr},
     {ToServer, "q", Word, 4, "transfer to another player", nullptr},
     {ToServer, "rb", Word, 9, "registration", nullptr},
@@ -75,15 +95,15 @@ constexpr CatalogueEntry Entries[] = {
     {ToServer, "tbc", Word, 0, "transfer bonus credit to game credit", nullptr},
     {ToServer, "bnc", Word, 0, "request the bonus credit amount", nullptr},
     {ToServer, "v", Word, 0, "put credit on the table", nullptr},
-    {ToServer, "w", Word, 1, "take credit off the table (bet ceiling)", nullptr},
+    {ToServer, "w", Word, 1, "take credit off the table (bet ceiling)",
+     nullptr},
     {ToServer, "y", Word, 0, "heartbeat or answer check", nullptr},
 };
 
 } // namespace
 
-std::span<const CatalogueEntry> Catalogue()
-{
-    return {Entries, std::size(Entries)};
+std::span<const CatalogueEntry> Catalogue() {
+  return {Entries, std::size(Entries)};
 }
 
 } // namespace MessageHandler

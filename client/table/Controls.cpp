@@ -1,0 +1,239 @@
+#include "table/Controls.h"
+
+#include "app/AppContext.h"
+#include "net/Connection.h"
+#include "table/TableGame.h"
+#include "table/TableView.h"
+
+#include <initializer_list>
+
+namespace Controls {
+
+namespace {
+
+bool oneOf(int key, std::initializer_list<int> keys)
+{
+    for (int k : keys)
+        if (k == key)
+            return true;
+    return false;
+}
+
+bool windowTakesInput(AppContext& ctx)
+{
+    if (ctx.chatWindow && ctx.chatWindow->isVisible()) {
+        if (ctx.tableWindow)
+            ctx.tableWindow->setEnabled(false);
+        return false;
+    }
+    return !ctx.tableWindow || ctx.tableWindow->isEnabled();
+}
+
+void redraw(AppContext& ctx)
+{
+    if (TableView* v = ctx.table().view())
+        v->RedrawBoard(false);
+}
+
+bool stepFull(const GameState& s)
+{
+    if (s.Step == 1)
+        return s.StepBet[1] == s.MaxBet;
+    if (s.Step >= 2 && s.Step <= 4)
+        return s.StepBet[s.Step] >= s.StepBet[s.Step - 1u];
+    return false;
+}
+
+void cancelCredit(AppContext& ctx)
+{
+    ctx.table().CancelCredit();
+    const GameState& s = ctx.game;
+    if (s.PlayMode && !s.RoundActive && ctx.g.TableCredit == 0)
+        ctx.table().enableDemo();
+}
+
+bool transferRunning(AppContext& ctx)
+{
+    return ctx.table().TimerTransfer.isActive();
+}
+
+} // namespace
+
+bool InputAllowed(AppContext& ctx)
+{
+    const GameState& s = ctx.game;
+    return s.AtTable && !ctx.g.Busy && !ctx.table().Timer_Temp.isActive() && ctx.hasTemp() &&
+           ctx.temp().Timer_HB.isActive();
+}
+
+void Bet(AppContext& ctx, int amount)
+{
+    GameState& s = ctx.game;
+    if (!s.PlayMode || ctx.table().OpenAllCard || s.Step >= 5)
+        return;
+    Global::PlaceBet(ctx, amount, false);
+    if (stepFull(s)) {
+        ctx.table().Draw_Card(s.Step);
+        ctx.g.Busy = true;
+    }
+}
+
+void Deal(AppContext& ctx, bool minimumAtEveryStep)
+{
+    GameState& s = ctx.game;
+    TableGame& t = ctx.table();
+    if (!s.PlayMode || t.OpenAllCard || !s.RoundActive)
+        return;
+    if ((s.Step == 1 || minimumAtEveryStep) && ctx.g.TableCredit != 0) {
+        const int coin = msg::ValInt(s.CoinValue);
+        if ((s.CoinValue == "20" && s.StepBet[1] < 20) || (coin >= 50 && s.StepBet[1] < 50))
+            return;
+    }
+    const size_t step = s.Step >= 1 && s.Step <= 4 ? s.Step : 4;
+    if (s.StepBet[step] > 0) {
+        Global::PlaceBet(ctx, s.StepBet[step], true);
+    } else {
+        t.OpenAllCard = true;
+        s.ShowHandPanel = true;
+    }
+    t.Draw_Card(s.Step);
+    ctx.g.Busy = true;
+}
+
+void RankUp(AppContext& ctx)
+{
+    GameState& s = ctx.game;
+    if (!s.PlayMode || ctx.table().OpenAllCard || s.RoundActive)
+        return;
+    s.FullHouseRank = static_cast<uint8_t>(s.FullHouseRank >= 13 ? 1 : s.FullHouseRank + 1);
+    redraw(ctx);
+}
+
+void RankDown(AppContext& ctx)
+{
+    GameState& s = ctx.game;
+    if (!s.PlayMode || ctx.table().OpenAllCard || s.RoundActive)
+        return;
+    s.FullHouseRank = static_cast<uint8_t>(s.FullHouseRank <= 1 ? 13 : s.FullHouseRank - 1);
+    redraw(ctx);
+}
+
+void Collect(AppContext& ctx)
+{
+    ctx.game.PayingWin = true;
+    ctx.table().TransferMoney();
+}
+
+void SkipCount(AppContext& ctx)
+{
+    if (!ctx.game.WinCounted)
+        return;
+    ctx.game.WinCounter = 0;
+    ctx.table().resetTransfer();
+}
+
+void KeyDown(AppContext& ctx, int key, const Hooks& hooks)
+{
+    if (!windowTakesInput(ctx))
+        return;
+    if (key == vk::F4) {
+        ctx.endProgram();
+        return;
+    }
+    if (key == vk::F7) {
+        ctx.ShowScrollStrip = !ctx.ShowScrollStrip;
+        if (hooks.relayout)
+            hooks.relayout(ctx);
+        if (ctx.table().TimerDemo.isActive())
+            ctx.table().enableDemo();
+        redraw(ctx);
+        return;
+    }
+    if (!InputAllowed(ctx))
+        return;
+    GameState& s = ctx.game;
+    TableGame& t = ctx.table();
+    if (!ctx.g.WinPending) {
+        if (oneOf(key, {vk::Add, vk::Equals}))
+            t.AddCredit();
+        else if (oneOf(key, {vk::Subtract, vk::Minus}))
+            cancelCredit(ctx);
+        else if (oneOf(key, {vk::B, vk::Numpad1, vk::Key1}))
+            Bet(ctx, s.MaxBet);
+        else if (oneOf(key, {vk::N, vk::Insert, vk::Numpad0, vk::Key0}))
+            Bet(ctx, 50);
+        else if (oneOf(key, {vk::V, vk::Multiply, vk::Up}))
+            RankUp(ctx);
+        else if (oneOf(key, {vk::X, vk::Divide, vk::Down}))
+            RankDown(ctx);
+        else if (oneOf(key, {vk::Space, vk::Period, vk::Decimal, vk::Delete}))
+            Deal(ctx, false);
+        return;
+    }
+    // A win is pending.
+    const bool collectKey = oneOf(key, {vk::Enter, vk::Z, vk::Space, vk::M});
+    if (collectKey && (transferRunning(ctx) || s.JackpotHit)) {
+        SkipCount(ctx);
+        return;
+    }
+    if (hooks.gambleKey && hooks.gambleKey(ctx, key))
+        return;
+    if (collectKey && !transferRunning(ctx) && !s.JackpotHit && (!s.GambleActive || s.GambleWon))
+        Collect(ctx);
+}
+
+void MouseUp(AppContext& ctx, Place place, Button button)
+{
+    if (!windowTakesInput(ctx) || !InputAllowed(ctx))
+        return;
+    GameState& s = ctx.game;
+    if (place == Place::Logo) {
+        if (button == Button::Left) {
+            Bet(ctx, s.MaxBet);
+            // At step 1 a bet cut short by the credit is dealt as well.
+            if (s.Step == 1 && s.StepBet[1] < s.MaxBet && ctx.g.TableCredit == 0 && s.RoundActive &&
+                !ctx.g.Busy) {
+                ctx.table().Draw_Card(s.Step);
+                ctx.g.Busy = true;
+            }
+        } else {
+            Deal(ctx, true);
+        }
+        return;
+    }
+    if (s.GambleActive)
+        return;
+    if (!ctx.g.WinPending) {
+        if (place == Place::CreditArea) {
+            if (button == Button::Left)
+                ctx.table().AddCredit();
+            else
+                cancelCredit(ctx);
+            return;
+        }
+        if (place == Place::RankArea) {
+            if (button == Button::Left)
+                RankUp(ctx);
+            else
+                RankDown(ctx);
+            return;
+        }
+    }
+    if (place != Place::CardBand)
+        return;
+    if (ctx.g.WinPending) {
+        if (button != Button::Left)
+            return;
+        if (transferRunning(ctx) || s.JackpotHit)
+            SkipCount(ctx);
+        else
+            Collect(ctx);
+        return;
+    }
+    if (button == Button::Left)
+        Bet(ctx, s.MaxBet);
+    else
+        Deal(ctx, false);
+}
+
+} // namespace Controls

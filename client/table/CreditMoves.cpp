@@ -1,0 +1,146 @@
+// Credit onto and off the table, the answers "h" and "w", leaving the table and "wg".
+#include "app/AppContext.h"
+#include "net/Connection.h"
+#include "net/SendCommand.h"
+#include "startup/MsgBoxKu.h"
+#include "table/CreditMessages.h"
+#include "table/TableGame.h"
+#include "table/TableView.h"
+
+#include <QEventLoop>
+
+void TableGame::waitFor(const bool& flag)
+{
+    // Runs the event loop (socket, timers, input) until the answer or the wait limit.
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        if (flag || CreditWaitExpired || ctx_.programEnded())
+            loop.quit();
+    });
+    check.start();
+    if (!flag && !CreditWaitExpired && !ctx_.programEnded())
+        loop.exec();
+}
+
+void TableGame::AddCredit()
+{
+    const int d = msg::RoundToInt(Global::CreditDivisor(s_.CoinValue));
+    const int b = d * 100;
+    if (g_.Busy || g_.Balance <= 0 || g_.TableCredit + 100 > 100000 || (d > 1 && g_.Balance < b))
+        return;
+    TimerCek2.start();
+    g_.Busy = true;
+    CreditAdded = false;
+    CreditWaitExpired = false;
+    CreditWaitTicks = 0;
+    Global::SendCommand(ctx_, "v:");
+    waitFor(CreditAdded);
+    TimerCek2.stop();
+    if (view_)
+        view_->SetGamePointer(true);
+    g_.Busy = false;
+    if ((!s_.PlayMode && !CreditWaitExpired) || (g_.TableCredit > 0 && s_.StepBet[1] == 0))
+        disableDemo();
+    if (view_)
+        view_->RedrawBoard(false);
+}
+
+bool TableGame::CancelCredit()
+{
+    if (g_.TableCredit <= 0)
+        return true;
+    if (s_.RoundActive)
+        return false;
+    g_.Busy = true;
+    TimerCek2.start();
+    CreditRemoved = false;
+    CreditWaitExpired = false;
+    CreditWaitTicks = 0;
+    Global::SendCommand(ctx_, "w:" + std::to_string(s_.MaxBet));
+    waitFor(CreditRemoved);
+    TimerCek2.stop();
+    if (view_)
+        view_->SetGamePointer(true);
+    g_.Busy = false;
+    return g_.TableCredit == 0;
+}
+
+void TableGame::TimerCek2_Timer()
+{
+    if (CreditWaitTicks < 6) {
+        ++CreditWaitTicks;
+        return;
+    }
+    CreditWaitExpired = true;
+    CreditWaitTicks = 0;
+}
+
+void TableGame::LeaveAndHang()
+{
+    if (ctx_.closeMusicPlayer)
+        ctx_.closeMusicPlayer();
+    ctx_.endProgram();
+}
+
+void TableGame::LeaveTable()
+{
+    if (MsgBoxKu::ShowBox(ctx_, "Apakah Anda yakin ingin menutup program ini ?", MsgBoxKu::QuestionYesNo,
+                          "Konfirmasi") != MsgBoxKu::ResultYes)
+        return;
+    if (g_.TableCredit > 0) {
+        MsgBoxKu::ShowBox(ctx_, "Credit masih ada, cancel credit terlebih dahulu", MsgBoxKu::Critical,
+                          "Error");
+        return;
+    }
+    if (s_.RoundActive) {
+        MsgBoxKu::ShowBox(ctx_, "Logout tidak diperbolehkan, buka semua kartu terlebih dahulu",
+                          MsgBoxKu::Critical, "Error");
+        return;
+    }
+    g_.Busy = true;
+    CancelCredit();
+    Global::SendCommand(ctx_, "m:" + std::to_string(g_.CurrentTableNo) + ";" + g_.UserName);
+    if (view_)
+        view_->SetGamePointer(true);
+    g_.Busy = false;
+}
+
+namespace MessageHandler {
+
+void OnCreditAdded(AppContext& ctx, const msg::Message& m)
+{
+    GameState& s = ctx.game;
+    s.PendingCredit = msg::RoundToInt(msg::Val(m.field(1)) / Global::CreditDivisor(s.CoinValue));
+    s.PendingBalance = msg::ValInt(m.field(2));
+    ctx.g.Balance = s.PendingBalance;
+    ctx.g.TableCredit = s.PendingCredit;
+    ctx.table().CreditAdded = true;
+}
+
+void OnCreditRemoved(AppContext& ctx, const msg::Message& m)
+{
+    GameState& s = ctx.game;
+    ctx.g.Balance = msg::ValInt(m.field(1));
+    ctx.g.TableCredit = msg::ValInt(m.field(2));
+    s.StepBet = {};
+    s.Step = 1;
+    if (TableView* v = ctx.table().view())
+        v->RedrawBoard(false);
+    ctx.table().CreditRemoved = true;
+}
+
+void OnHangTimeout(AppContext& ctx, const msg::Message&)
+{
+    if (ctx.tableWindow)
+        ctx.tableWindow->setEnabled(true);
+    ctx.g.ConnectionClosing = true;
+    ctx.temp().Timer_HB.stop();
+    Global::SendCommand(ctx, "kk:" + ctx.g.UserName);
+    MsgBoxKu::ShowBox(ctx, "Gantung coin lewat batas waktu yang ditentukan", MsgBoxKu::Information,
+                      "Gantung Coin");
+    ctx.endProgram();
+}
+
+} // namespace MessageHandler

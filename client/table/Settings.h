@@ -1,0 +1,23 @@
+#pragma once
+// The settings file "setting.dat": four digit characters (chat display, card pictures,
+// card-opening speed, music), no line end.
+
+#include <QString>
+
+class AppContext;
+
+namespace Global {
+
+// Where setting.dat lives: the program's folder, or the user's configuration folder when
+// the program's folder is not writable.
+QString SettingsPath();
+
+// Reads the file into the options (defaults when it is missing or not exactly 4 bytes).
+void LoadSettings(AppContext& ctx, const QString& path);
+void LoadSettings(AppContext& ctx);
+
+// Card style from the file, applied at once while at a table or resuming.
+void SetStandardCards(AppContext& ctx);
+void SetSportCards(AppContext& ctx);
+
+} // namespace Global

@@ -1,0 +1,134 @@
+#pragma once
+// The table's round flow: the timers and members of the table window that the game rules
+// use. Plain logic over the game state record; the window is reached through TableView.
+
+#include <QObject>
+#include <QTimer>
+
+#include "net/MessageText.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class AppContext;
+class GameState;
+class TableView;
+struct Globals;
+
+class TableGame : public QObject
+{
+    Q_OBJECT
+  public:
+    explicit TableGame(AppContext& ctx);
+
+    void setView(TableView* view) { view_ = view; }
+
+    // Timers, with their given intervals; each tick is a public method.
+    QTimer TimerWait;      // 100 ms: hands a scheduled deal to the dealing timer once the cards are in
+    QTimer Timer_DrawCard; // dealing, 200 / 100 / 50 ms by the speed option
+    QTimer TimerCek;       // 500 ms: the answer watchdog
+    QTimer Timer_Temp;     // 400 ms: after the round
+    QTimer TimerRedraw;    // 300 ms: board redraw
+    QTimer TimerCek2;      // 500 ms: the credit move wait limit
+    QTimer TimerTransfer;  // 1 ms: the win count
+    QTimer TimerDemo;      // 500 ms: attract cycle
+    QTimer TimerBlink;     // 300 ms: the winning row blinks
+
+    // Window members used by the round flow.
+    int tipe = 0;             // the step Draw_Card scheduled
+    bool OpenAllCard = false; // the player asked to open all remaining cards
+    int CardsToDeal = 0;
+    int NextCardSlot = 0;
+    std::array<int, 5> CardsPerStep{0, 3, 2, 1, 3};
+    int IdleTicks = 0;
+    int TransferStep = 1;
+
+    // Attract mode.
+    int DemoPhase = 0;
+    int DemoHold = 0;
+    bool BlinkOn = false;
+
+    // Credit moves.
+    bool CreditAdded = false;
+    bool CreditRemoved = false;
+    bool CreditWaitExpired = false;
+    int CreditWaitTicks = 0;
+
+    // Options (read from the settings file). The Option* members are the choices of the
+    // options window: chat 0 automatic / 1 manual, pictures 0 standard / 1 sport, speed
+    // 0 slow / 1 medium / 2 fast.
+    int SpeedValue = 100;
+    bool ChatAutoShow = true;
+    bool MusicOn = true;
+    bool OptionChatAuto = true;
+    int OptionCardStyle = 0;
+    int OptionSpeed = 1;
+
+    // Jackpot run.
+    bool HighlightLapDone = false;
+
+    // Table start.
+    void OnJoined();
+    void startGame();
+    void InitGameTable();
+
+    // Round flow.
+    void Draw_Card(int step);
+    void Draw_Card_Real(int step, bool skipPrevBet);
+    void ShowResultMarks();
+    void EndRound();
+
+    void TimerWait_Timer();
+    void Timer_DrawCard_Timer();
+    void TimerCek_Timer();
+    void Timer_Temp_Timer();
+    void TimerRedraw_Timer();
+
+    // Attract mode and play mode.
+    void enableDemo();
+    void disableDemo();
+    void TimerDemo_Timer();
+    void TimerBlink_Timer();
+
+    // Credit moves: each waits for the answer by running the event loop (about 3.5 s at most).
+    void AddCredit();
+    bool CancelCredit();
+    void TimerCek2_Timer();
+
+    // Win transfer.
+    void TransferMoney();
+    void TimerTransfer_Timer();
+    void resetTransfer();
+    // The hand's win: multiplier x bet total (x 2 when MURNI), or the gamble stake after a double-up.
+    int32_t HandWin() const;
+
+    // Leaving.
+    void LeaveAndHang(); // "Keluar": credit stays on the table, the program ends
+    void LeaveTable();   // the close box: confirm, refuse with credit or an open round, else "m:"
+
+    // The connection was found dead or the server faulty: end as a lost connection.
+    void ConnectionLost();
+
+    TableView* view() const { return view_; }
+
+    // Every timer of the table stops (the program is ending).
+    void stopTimers();
+
+  private:
+    void showDealtCard(int position);
+    void waitFor(const bool& flag);
+
+    AppContext& ctx_;
+    GameState& s_;
+    Globals& g_;
+    TableView* view_ = nullptr;
+};
+
+namespace Global {
+
+// The betting rule: puts amount of credit on the current step (unless dealOnly) and opens a
+// new round with "n:" when it is due.
+void PlaceBet(AppContext& ctx, int amount, bool dealOnly);
+
+} // namespace Global

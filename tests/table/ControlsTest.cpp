@@ -1,0 +1,106 @@
+#include "TableFixture.h"
+
+#include "table/Controls.h"
+
+#include <QWidget>
+
+using namespace Controls;
+
+class ControlsTest : public TableFixture
+{
+  protected:
+    void SetUp() override
+    {
+        TableFixture::SetUp();
+        h.server.respond("n:", {stepCards(1, "1|14")});
+    }
+};
+
+TEST_F(ControlsTest, ChatWindowSwallowsEveryKey)
+{
+    join(50, 500);
+    QWidget chat;
+    ctx.chatWindow = &chat;
+    chat.show();
+    KeyDown(ctx, vk::F4);
+    KeyDown(ctx, vk::B);
+    EXPECT_FALSE(ctx.programEnded());
+    EXPECT_EQ(s.StepBet[1], 0);
+    chat.hide();
+    KeyDown(ctx, vk::F4);
+    EXPECT_TRUE(ctx.programEnded());
+}
+
+TEST_F(ControlsTest, GameKeysWaitForBusyAndTheAfterRoundTimer)
+{
+    join(50, 500);
+    g.Busy = true;
+    KeyDown(ctx, vk::B);
+    EXPECT_EQ(s.StepBet[1], 0);
+    g.Busy = false;
+    table().Timer_Temp.start();
+    KeyDown(ctx, vk::B);
+    EXPECT_EQ(s.StepBet[1], 0);
+    table().Timer_Temp.stop();
+    ctx.temp().Timer_HB.stop(); // not logged in
+    KeyDown(ctx, vk::B);
+    EXPECT_EQ(s.StepBet[1], 0);
+    ctx.temp().Timer_HB.start();
+    KeyDown(ctx, vk::Key1);
+    EXPECT_EQ(s.StepBet[1], 50);
+}
+
+TEST_F(ControlsTest, FirstBetMinimumInRoomsOfFiftyAndUp)
+{
+    join(100, 60);
+    ASSERT_EQ(s.MaxBet, 50);
+    Bet(ctx, 30);
+    KeyDown(ctx, vk::Space);
+    EXPECT_FALSE(g.Busy); // refused: the first bet here is 50 unless the credit ran out
+    EXPECT_TRUE(h.server.drain(100).empty());
+    KeyDown(ctx, vk::N); // bets 50: cut to 50 in all, the step is full
+    EXPECT_EQ(s.StepBet[1], 50);
+    EXPECT_TRUE(g.Busy);
+    EXPECT_EQ(lastSent(), "n:1");
+}
+
+TEST_F(ControlsTest, RankWrapsAndFreezesOnceABetIsPlaced)
+{
+    join(50, 500);
+    s.FullHouseRank = 13;
+    KeyDown(ctx, vk::Up);
+    EXPECT_EQ(s.FullHouseRank, 1);
+    KeyDown(ctx, vk::Down);
+    EXPECT_EQ(s.FullHouseRank, 13);
+    Bet(ctx, 10);
+    KeyDown(ctx, vk::Down);
+    EXPECT_EQ(s.FullHouseRank, 13);
+}
+
+TEST_F(ControlsTest, CancelDuringARoundChangesNothing)
+{
+    join(50, 500);
+    Bet(ctx, 10);
+    KeyDown(ctx, vk::Subtract);
+    EXPECT_EQ(g.TableCredit, 490);
+    EXPECT_TRUE(h.server.drain(100).empty());
+}
+
+TEST_F(ControlsTest, CardClickCollectsAWinAndFinishesACount)
+{
+    join(50, 500);
+    s.HandCode = 6;
+    s.StepBet = {0, 50, 50, 50, 50};
+    s.PendingCredit = 1500;
+    s.PendingBalance = 90000;
+    g.WinPending = true;
+    s.PlayMode = true;
+    MouseUp(ctx, Place::CardBand, Button::Left); // collects
+    EXPECT_TRUE(table().TimerTransfer.isActive());
+    table().TimerTransfer_Timer(); // the win phase starts
+    EXPECT_TRUE(s.WinCounted);
+    MouseUp(ctx, Place::CardBand, Button::Left); // finishes the count at once
+    EXPECT_FALSE(g.WinPending);
+    EXPECT_EQ(g.TableCredit, 1500);
+    EXPECT_EQ(g.Balance, 90000);
+}
