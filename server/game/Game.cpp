@@ -35,7 +35,7 @@ Game::~Game() = default;
 
 void Game::opened(SessionId id)
 {
-    sessions_.emplace(id, Session{});
+    sessions_.emplace(id, Session{clock_()});
 }
 
 void Game::send(SessionId session, std::string text)
@@ -148,6 +148,9 @@ void Game::closed(SessionId id)
 void Game::tick()
 {
     const int64_t now = clock_();
+    for (const auto& [id, s] : sessions_)
+        if (s.accountId == 0 && s.openedAt < now - 120)
+            transport_.close(id);
     transact([&] {
         for (const store::Seat& seat : store::idleBefore(db_, now - settings_.idleSeconds)) {
             const auto online = online_.find(seat.accountId);

@@ -55,7 +55,8 @@ class Game
     void received(SessionId session, std::string_view text);
     // The connection is gone: the seat and its credit hang (or the seat frees when empty).
     void closed(SessionId session);
-    // Periodic work: the idle notice to seated players, and hung credit past its time.
+    // Periodic work: connections that never log in are closed after two minutes, seated players
+    // without a round get the idle notice, and hung credit past its time goes back.
     void tick();
 
     size_t sessions() const { return sessions_.size(); }
@@ -67,6 +68,7 @@ class Game
   private:
     struct Session
     {
+        int64_t openedAt = 0;
         int64_t accountId = 0;
         std::string name;
         bool idleNoticeSent = false;

@@ -1,0 +1,118 @@
+// The server's sockets with real frames: bad streams close only their own connection,
+// frames may arrive in any pieces, a second login replaces the first, and a stop keeps seats.
+#include "GameFixture.h"
+
+#include "app/NetServer.h"
+#include "bot/SyncClient.h"
+#include "net/Frame.h"
+
+namespace servertest {
+namespace {
+
+class NetTest : public GameTest
+{
+  protected:
+    NetTest()
+    {
+        game_ = std::make_unique<game::Game>(
+            *db_, net_, dealer_, [this] { return now_; }, settings_);
+        net_.setGame(game_.get());
+        EXPECT_TRUE(net_.listen(QHostAddress::LocalHost, 0));
+    }
+    std::unique_ptr<bot::SyncClient> client(const std::string& name)
+    {
+        auto c = std::make_unique<bot::SyncClient>();
+        EXPECT_TRUE(c->connectTo("127.0.0.1", net_.port()));
+        if (!name.empty()) {
+            EXPECT_EQ(c->login(name, "rahasia1").value_or("").substr(0, 4), "i:2;");
+        }
+        return c;
+    }
+    ~NetTest() override { net_.setGame(nullptr); }
+    app::NetServer net_;
+};
+
+TEST_F(NetTest, ABadStreamClosesOnlyItsOwnConnection)
+{
+    addPlayer("ani", 1000);
+    addPlayer("budi", 1000);
+    auto ani = client("ani");
+    const QByteArray badStreams[] = {
+        QByteArray("00\x01garbage"),                // a length below the header's own
+        QByteArray("05/y:"),                        // a key digit below "0"
+        QByteArray("0\x7f\x7fxyz"),                 // length digits out of range: 0
+        QByteArray(1, '\0') + QByteArray(10, '\0'), // zeros
+    };
+    for (const QByteArray& bad : badStreams) {
+        SCOPED_TRACE(bad.toHex().toStdString());
+        auto budi = client("budi");
+        budi->sendRaw(bad);
+        EXPECT_TRUE(budi->waitClosed());
+        EXPECT_EQ(ani->ask("y:", "y").value_or(""), "y:");
+    }
+}
+
+TEST_F(NetTest, FramesMayArriveInAnyPieces)
+{
+    addPlayer("ani", 1000);
+    auto ani = client("ani");
+    const std::string frames =
+        frame::Encode("y:", 5) + frame::Encode("b:481;ani", 77) + frame::Encode("v:", 1);
+    for (char c : frames) {
+        ani->sendRaw(QByteArray(1, c));
+        ani->silent("", 2);
+    }
+    EXPECT_EQ(ani->waitFor("y").value_or(""), "y:");
+    EXPECT_EQ(ani->waitFor("b").value_or(""), "b:1");
+    EXPECT_EQ(ani->waitFor("h").value_or(""), "h:100;900");
+}
+
+TEST_F(NetTest, ASecondLoginReplacesTheFirstConnection)
+{
+    addPlayer("ani", 1000);
+    auto first = client("ani");
+    EXPECT_EQ(first->ask("b:481;ani", "b").value_or(""), "b:1");
+    first->ask("v:", "h");
+    auto second = client("");
+    EXPECT_EQ(second->login("ani", "rahasia1").value_or(""), "i:4;100;900;Halo;481;10;20000;5000;2000;500");
+    const auto notice = first->waitFor("u");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->substr(notice->size() - 2), ";2");
+    EXPECT_TRUE(first->waitClosed());
+    EXPECT_EQ(second->ask("b:481;ani", "b").value_or(""), "b:1");
+    EXPECT_EQ(credit("ani"), 100); // the old connection's end did not hang or free anything
+}
+
+TEST_F(NetTest, AStopKeepsSeatsAndOpenRounds)
+{
+    addPlayer("ani", 1000);
+    auto ani = client("ani");
+    ani->ask("b:481;ani", "b");
+    ani->ask("v:", "h");
+    ani->ask("n:3", "d");
+    net_.shutdown();
+    EXPECT_TRUE(ani->waitClosed());
+    EXPECT_EQ(credit("ani"), 90);
+    // The next server on the same database resumes the round.
+    app::NetServer again;
+    game::Game game(
+        *db_, again, dealer_, [this] { return now_; }, settings_);
+    again.setGame(&game);
+    ASSERT_TRUE(again.listen(QHostAddress::LocalHost, 0));
+    bot::SyncClient c;
+    ASSERT_TRUE(c.connectTo("127.0.0.1", again.port()));
+    EXPECT_EQ(c.login("ani", "rahasia1").value_or("").substr(0, 4), "j:48");
+}
+
+TEST_F(NetTest, ConnectionsThatNeverLogInAreClosed)
+{
+    bot::SyncClient idle;
+    ASSERT_TRUE(idle.connectTo("127.0.0.1", net_.port()));
+    idle.silent("", 50); // let the server see the connection
+    now_ += 121;
+    game_->tick();
+    EXPECT_TRUE(idle.waitClosed());
+}
+
+} // namespace
+} // namespace servertest
