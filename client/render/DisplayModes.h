@@ -30,13 +30,24 @@ class CardHolderSets
     std::array<CardHolder*, 7> CardPic{};
 };
 
+// The table window's caption and the running-text strip's look after a layout.
+inline constexpr const char* TableCaption = "Kelvira";
+inline constexpr unsigned StripTextRgb = 0xFFFFFF;       // white
+inline constexpr unsigned StripBackgroundRgb = 0x4876A3; // R,G,B 72,118,163
+// The strip's text after a layout: 37 blanks, then the greeting.
+inline constexpr const char* StripGreeting =
+    "                                     ~ Selamat Bermain. Good Luck ~";
+
 // What the layout needs from the table window.
 class TableWindowHost
 {
   public:
     virtual ~TableWindowHost() = default;
-    // Window size and state, caption, the strip (colours, font size, greeting) and the
-    // picture elements (logo box, star, bar, jackpot picture) from the layout.
+    // Window size and state, caption (TableCaption), the strip picScroll (shown when the
+    // layout's ScrollStripH is not 0; its colours, font size, and StripGreeting at its top
+    // left) and the picture elements (logo box centred, star, bar, jackpot picture) from the
+    // layout. The logo and star pictures are img60 / imgStar in medium, img50 / imgStarLarge
+    // otherwise; the jackpot picture imgJPMedium / imgJPLarge.
     virtual void applyWindowLayout(const Layout& layout) = 0;
     virtual void setWindowNormal() = 0;
     // Marks the "&View" item of the mode and takes the mark off the other two.
