@@ -40,19 +40,23 @@ QString RankText(int rank)
     }
 }
 
-// Text whose ink fills the box height, left-aligned; squeezed sideways when too wide.
+// Text whose capitals fill the box height, standing on the box's bottom (a descender or a
+// tail goes below it); left-aligned or centred, squeezed sideways when too wide.
 QPainterPath IndexText(const QFont& font, const QString& text, const QRectF& box, bool centre = false)
 {
+    QPainterPath cap;
+    cap.addText(0, 0, font, QStringLiteral("H"));
+    const qreal capH = -cap.boundingRect().top();
     QPainterPath p;
     p.addText(0, 0, font, text);
     const QRectF b = p.boundingRect();
-    const qreal sy = box.height() / b.height();
+    const qreal sy = box.height() / capH;
     const qreal sx = std::min(sy, box.width() / b.width());
     QTransform t;
     const qreal left = centre ? box.center().x() - b.width() * sx / 2 : box.left();
-    t.translate(left, box.top());
+    t.translate(left, box.bottom());
     t.scale(sx, sy);
-    t.translate(-b.left(), -b.top());
+    t.translate(-b.left(), 0);
     return t.map(p);
 }
 
