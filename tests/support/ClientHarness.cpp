@@ -2,11 +2,8 @@
 
 #include "net/Connection.h"
 #include "net/VeskEncrypt.h"
+#include "support/Wait.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QThread>
 
 ClientHarness::ClientHarness()
 {
@@ -35,15 +32,7 @@ bool ClientHarness::connect()
 
 bool ClientHarness::waitFor(const std::function<bool()>& condition, int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
+    return support::waitFor(condition, ms);
 }
 
 void ClientHarness::pump(int ms)

@@ -1,10 +1,8 @@
 #include "support/FakeServer.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include "support/Wait.h"
+
 #include <QHostAddress>
-#include <QThread>
 
 #include <random>
 
@@ -24,22 +22,9 @@ FakeServer::FakeServer()
     });
 }
 
-bool FakeServer::waitUntil(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 bool FakeServer::waitForClient(int ms)
 {
-    return waitUntil([this] { return client_ != nullptr; }, ms);
+    return support::waitFor([this] { return client_ != nullptr; }, ms);
 }
 
 void FakeServer::onReadyRead()
@@ -67,7 +52,7 @@ void FakeServer::onReadyRead()
 
 std::string FakeServer::nextReceived(int ms)
 {
-    if (!waitUntil([this] { return !pending_.empty(); }, ms))
+    if (!support::waitFor([this] { return !pending_.empty(); }, ms))
         return {};
     std::string text = pending_.front();
     pending_.pop_front();
@@ -81,7 +66,7 @@ bool FakeServer::expect(const std::string& text, int ms)
 
 std::vector<std::string> FakeServer::drain(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    support::waitFor([] { return false; }, ms);
     std::vector<std::string> out(pending_.begin(), pending_.end());
     pending_.clear();
     return out;

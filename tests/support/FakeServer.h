@@ -48,7 +48,6 @@ class FakeServer : public QObject
 
   private:
     void onReadyRead();
-    bool waitUntil(const std::function<bool()>& condition, int ms);
 
     struct Rule
     {
