@@ -86,7 +86,14 @@ frmTables::frmTables(AppContext& ctx) : QWidget(nullptr, Qt::Dialog), ctx_(ctx)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-frmTables::~frmTables() = default;
+frmTables::~frmTables()
+{
+    // The controls outlive this part of the window while they are torn down: no more events.
+    SSTab1->disconnect(this);
+    gridTable->disconnect(this);
+    cmdSelect->disconnect(this);
+    cmdCancel->disconnect(this);
+}
 
 void frmTables::buildControls()
 {

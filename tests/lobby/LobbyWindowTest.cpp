@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -321,4 +322,19 @@ TEST_F(LobbyWindow, MarksColumnDrawsRoyalRedAndTheSlashBlack)
     EXPECT_GT(inkIn(59, 90, red), 20);
     EXPECT_GT(inkIn(94, 100, dark), 3);
     EXPECT_EQ(inkIn(94, 100, red), 0);
+}
+
+TEST(LobbyLifetime, WindowEndsWithItsContext)
+{
+    QPointer<frmTables> w;
+    {
+        ClientHarness h;
+        ASSERT_TRUE(h.connect());
+        Global::ShowTableList(h.ctx);
+        w = Lobby::of(h.ctx).window;
+        ASSERT_FALSE(w.isNull());
+        h.ctx.g.ConnectionClosing = true;
+        h.ctx.endProgram();
+    }
+    EXPECT_TRUE(w.isNull());
 }
