@@ -1,5 +1,6 @@
 #include "lobby/RoomTabBar.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
