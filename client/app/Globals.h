@@ -28,7 +28,6 @@ struct Globals
 
     // Start-up and login
     std::string MachineId;        // machine identity sent with the login, taken once at start
-    bool ShowScrollStrip = true;  // running text in the table's strip (true) or in its caption
     std::string AnnouncementText; // the announcement the login answer brought
 
     // Lobby: TableList is indexed by grid row from 1 (entry 0 unused).
