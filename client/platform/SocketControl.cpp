@@ -18,6 +18,13 @@ SocketControl::SocketControl(QObject* parent) : QObject(parent)
     });
 }
 
+SocketControl::~SocketControl()
+{
+    // Going away is not the peer closing: no close event from here on.
+    closing_ = true;
+    socket_.abort();
+}
+
 SocketControl::State SocketControl::state() const
 {
     if (error_)

@@ -29,6 +29,7 @@ class SocketControl : public QObject
     };
 
     explicit SocketControl(QObject* parent = nullptr);
+    ~SocketControl() override;
 
     State state() const;
     void connectTo(const QString& host, quint16 port);

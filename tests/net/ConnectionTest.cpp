@@ -177,3 +177,19 @@ TEST(ConnectionPoll, FailedConnectShowsOneErrorAndGivesInputBack)
     EXPECT_FALSE(login.sent);
     EXPECT_FALSE(h.ctx.programEnded());
 }
+
+TEST(ConnectionLifetime, ContextCanEndWhileTheSocketIsConnected)
+{
+    FakeServer server;
+    auto ctx = std::make_unique<AppContext>();
+    ctx->g.ServerHost = "127.0.0.1";
+    ctx->g.ServerPort = server.port();
+    int boxes = 0;
+    ctx->boxPresenter = [&](const BoxRequest&) { return ++boxes; };
+    ctx->temp().connectToServer();
+    ASSERT_TRUE(server.waitForClient());
+    ASSERT_TRUE(ClientHarness::waitFor(
+        [&] { return ctx->temp().Winsock1.state() == platform::SocketControl::State::Connected; }));
+    ctx.reset(); // no close event, notice or timer touched while the connection form goes away
+    EXPECT_EQ(boxes, 0);
+}
