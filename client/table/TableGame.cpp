@@ -1,6 +1,7 @@
 #include "table/TableGame.h"
 
 #include "app/AppContext.h"
+#include "lobby/ShowTableList.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
 #include "table/TableView.h"
@@ -23,18 +24,21 @@ TableGame::TableGame(AppContext& ctx) : ctx_(ctx), s_(ctx.game), g_(ctx.g)
         {&TimerTransfer, 1, &TableGame::TimerTransfer_Timer},
         {&TimerDemo, 500, &TableGame::TimerDemo_Timer},
         {&TimerBlink, 300, &TableGame::TimerBlink_Timer},
+        {&TimerMuter, 170, &TableGame::TimerMuter_Timer},
+        {&TimerLagu, 500, &TableGame::TimerLagu_Timer},
     };
     for (const TimerSetup& t : timers) {
         t.timer->setInterval(t.interval);
         connect(t.timer, &QTimer::timeout, this, t.tick);
     }
     TimerTransfer.setTimerType(Qt::PreciseTimer);
+    TimerLagu.start();
 }
 
 void TableGame::stopTimers()
 {
     for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &TimerCek2,
-                      &TimerTransfer, &TimerDemo, &TimerBlink})
+                      &TimerTransfer, &TimerDemo, &TimerBlink, &TimerMuter, &TimerLagu})
         t->stop();
 }
 
@@ -50,12 +54,10 @@ void TableGame::OnJoined()
         s_.StepBet[1] = 0;
         s_.RoundActive = false;
     } else {
-        if (view_)
-            view_->CloseLobby();
+        Global::CloseTableList(ctx_);
         startGame();
     }
-    if (view_)
-        view_->SetPlayMenuEnabled(true);
+    Global::SetPlayMenuEnabled(ctx_, true);
 }
 
 void TableGame::startGame()

@@ -1,6 +1,12 @@
 #pragma once
 // What the round flow asks of the table window. The window implements it; tests use a fake.
 
+#include "render/Layout.h"
+
+#include <QRect>
+
+#include <string>
+
 class TableView
 {
   public:
@@ -21,9 +27,26 @@ class TableView
     // Draws one pay-table row on or off (the blink).
     virtual void DrawPayRow(int row, bool on) = 0;
 
+    // The layout of the current display mode (cell sizes, origin, board size).
+    virtual const Layout& CurrentLayout() const = 0;
+    // Where a card holder is now, and moving it (top left, board units). Moving holder 0
+    // also moves the place beside it where the board draws the double-up guess.
+    virtual QRect CardRect(int position) const = 0;
+    virtual void MoveCard(int position, int left, int top) = 0;
+    // Text on the board from the glyph strips (as Draw::DrawText, neither tight nor wide);
+    // colour is a glyph colour (0 green, 1 red, 2 yellow, 3 white).
+    virtual void DrawBoardText(const std::string& text, int x, int y, int colour) = 0;
+    // The stop of the jackpot highlight: in pay-table row `row` the win column shows value and
+    // the name column name, each in its glyph colour; then the highlight bar is refreshed.
+    virtual void DrawHighlightRow(int row, const std::string& value, int valueColour, const std::string& name,
+                                  int nameColour) = 0;
+
+    // The running text (Windows-1252 bytes): the strip picScroll cleared and the text printed
+    // at its start; or the window caption.
+    virtual void ShowScrollText(const std::string& text) = 0;
+    virtual void SetCaption(const std::string& text) = 0;
+
     virtual void SetGamePointer(bool custom) = 0;
     virtual void SetWindowEnabled(bool enabled) = 0;
-    virtual void SetPlayMenuEnabled(bool enabled) = 0;
     virtual void SetUserLabelVisible(bool visible) = 0;
-    virtual void CloseLobby() = 0;
 };

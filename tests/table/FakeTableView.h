@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 struct FakeTableView : TableView
@@ -20,8 +21,6 @@ struct FakeTableView : TableView
     bool jackpotPicture = false;
     bool highlightBar = false;
     bool windowEnabled = true;
-    bool playMenuEnabled = true;
-    bool lobbyClosed = false;
     int redraws = 0;
     std::vector<std::pair<int, bool>> payRows;
 
@@ -36,9 +35,42 @@ struct FakeTableView : TableView
     void DrawPayRow(int row, bool on) override { payRows.emplace_back(row, on); }
     void SetGamePointer(bool) override {}
     void SetWindowEnabled(bool e) override { windowEnabled = e; }
-    void SetPlayMenuEnabled(bool e) override { playMenuEnabled = e; }
     void SetUserLabelVisible(bool) override {}
-    void CloseLobby() override { lobbyClosed = true; }
+
+    // The double-up and the jackpot highlight: a medium layout, the holders' places, and what
+    // was drawn as text.
+    Layout layout = Constants::ComputeLayout(2, true, ScreenInfo{});
+    std::array<QRect, 7> rects = layout.CardPlace;
+    struct Text
+    {
+        std::string text;
+        int x, y, colour;
+    };
+    std::vector<Text> texts;
+    struct HighlightRow
+    {
+        int row;
+        std::string value;
+        int valueColour;
+        std::string name;
+        int nameColour;
+    };
+    std::vector<HighlightRow> highlightRows;
+    // The running text: every strip text and caption shown, in order.
+    std::vector<std::string> stripTexts;
+    std::vector<std::string> captions;
+
+    const Layout& CurrentLayout() const override { return layout; }
+    QRect CardRect(int p) const override { return rects[static_cast<size_t>(p)]; }
+    void MoveCard(int p, int left, int top) override { rects[static_cast<size_t>(p)].moveTo(left, top); }
+    void DrawBoardText(const std::string& t, int x, int y, int colour) override { texts.push_back({t, x, y, colour}); }
+    void DrawHighlightRow(int row, const std::string& value, int valueColour, const std::string& name,
+                          int nameColour) override
+    {
+        highlightRows.push_back({row, value, valueColour, name, nameColour});
+    }
+    void ShowScrollText(const std::string& t) override { stripTexts.push_back(t); }
+    void SetCaption(const std::string& t) override { captions.push_back(t); }
 
     std::vector<int> visibleCells() const
     {
