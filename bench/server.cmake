@@ -1,2 +1,10 @@
 # Server benchmarks: hand evaluation throughput, and the bot load run against a live server.
 kelvira_bench(bench_server_hand SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_hand.cpp LIBS kelvira_hand)
+
+# 500 bot players against a kelvira-server process on loopback.
+kelvira_bench(bench_server_load SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_load.cpp LIBS kelvira_bot kelvira_server_core)
+target_compile_definitions(bench_server_load PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
+add_dependencies(bench_server_load kelvira-server)
+
+# The game's request handling without sockets (requests per second on one core).
+kelvira_bench(bench_server_game SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_game.cpp LIBS kelvira_server_core)

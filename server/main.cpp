@@ -16,6 +16,8 @@
 
 int main(int argc, char** argv)
 {
+    game::preferUserSpaceRandom();
+    store::keepFreedMemory();
     QCoreApplication application(argc, argv);
     app::Options options;
     if (const auto error = app::parseOptions(QCoreApplication::arguments(), options)) {

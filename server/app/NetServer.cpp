@@ -1,6 +1,7 @@
 #include "app/NetServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <sodium.h>
 
@@ -49,7 +50,7 @@ void NetServer::onNewConnection()
 
 void NetServer::onReadyRead(game::SessionId id)
 {
-    auto it = connections_.find(id);
+    const auto it = connections_.find(id);
     if (it == connections_.end())
         return;
     Connection& c = *it->second;
@@ -67,13 +68,29 @@ void NetServer::onReadyRead(game::SessionId id)
             close(id);
             return;
         }
-        if (game_)
-            game_->received(id, text);
-        // The game may have closed this session (a second login) or another one.
-        it = connections_.find(id);
-        if (it == connections_.end() || it->second->closing)
-            return;
+        pending_.emplace_back(id, std::move(text));
     }
+    if (!pending_.empty() && !handleScheduled_) {
+        handleScheduled_ = true;
+        QTimer::singleShot(0, this, &NetServer::handlePending);
+    }
+}
+
+void NetServer::handlePending()
+{
+    handleScheduled_ = false;
+    auto requests = std::move(pending_);
+    pending_.clear();
+    if (!game_)
+        return;
+    game_->beginBatch();
+    for (auto& [id, text] : requests) {
+        // A session closed meanwhile (a bad frame, a second login) asks nothing more.
+        const auto it = connections_.find(id);
+        if (it != connections_.end() && !it->second->closing)
+            game_->received(id, text);
+    }
+    game_->endBatch();
 }
 
 void NetServer::deliver(game::SessionId id, const std::string& text)

@@ -10,7 +10,10 @@
 #include <QTcpServer>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class QTcpSocket;
 
@@ -44,11 +47,16 @@ class NetServer : public QObject, public game::Transport
     void onNewConnection();
     void onReadyRead(game::SessionId id);
     void onDisconnected(game::SessionId id);
+    // Hands the requests that arrived since the last turn of the event loop to the game as one
+    // batch: one commit for all of them.
+    void handlePending();
 
     QTcpServer server_;
     game::Game* game_ = nullptr;
     game::SessionId nextId_ = 1;
     std::unordered_map<game::SessionId, std::unique_ptr<Connection>> connections_;
+    std::vector<std::pair<game::SessionId, std::string>> pending_;
+    bool handleScheduled_ = false;
 };
 
 } // namespace app

@@ -15,6 +15,11 @@ Deck orderedDeck()
     return d;
 }
 
+void preferUserSpaceRandom()
+{
+    randombytes_set_implementation(&randombytes_internal_implementation);
+}
+
 SodiumDealer::SodiumDealer()
 {
     if (sodium_init() < 0)

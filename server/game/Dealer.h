@@ -28,6 +28,11 @@ class SodiumDealer : public Dealer
     uint32_t uniform(uint32_t bound) override;
 };
 
+// Switches libsodium to its user-space ChaCha20 generator, keyed from the kernel once: the
+// same strength without a system call for every number drawn. Call before anything else
+// uses libsodium.
+void preferUserSpaceRandom();
+
 // The ordered deck 1..54.
 Deck orderedDeck();
 

@@ -66,9 +66,20 @@ void Game::transact(const std::function<void()>& fn)
     closing_.clear();
     afterCommit_.clear();
     try {
-        store::Transaction tx(db_);
-        fn();
-        tx.commit();
+        if (batch_) {
+            db_.exec("SAVEPOINT request");
+            try {
+                fn();
+            } catch (...) {
+                db_.exec("ROLLBACK TO request; RELEASE request");
+                throw;
+            }
+            db_.exec("RELEASE request");
+        } else {
+            store::Transaction tx(db_);
+            fn();
+            tx.commit();
+        }
     } catch (const std::exception& e) {
         // The request changes nothing; the client's own repeat (or the player) tries again.
         qWarning("request failed and was rolled back: %s", e.what());
@@ -86,6 +97,56 @@ void Game::transact(const std::function<void()>& fn)
     closing_.clear();
     for (auto& action : actions)
         action();
+    if (batch_) {
+        // Sent when the batch is committed.
+        batchOutbox_.insert(batchOutbox_.end(), std::make_move_iterator(outbox.begin()),
+                            std::make_move_iterator(outbox.end()));
+        batchClosing_.insert(batchClosing_.end(), closing.begin(), closing.end());
+        return;
+    }
+    for (auto& [session, text] : outbox)
+        transport_.deliver(session, text);
+    for (SessionId session : closing)
+        transport_.close(session);
+}
+
+void Game::beginBatch()
+{
+    if (batch_)
+        return;
+    try {
+        db_.exec("BEGIN IMMEDIATE");
+    } catch (const std::exception& e) {
+        qWarning("cannot begin a batch: %s", e.what());
+        return; // the requests run one transaction each
+    }
+    batch_ = true;
+    batchSessions_.clear();
+}
+
+void Game::endBatch()
+{
+    if (!batch_)
+        return;
+    batch_ = false;
+    auto outbox = std::move(batchOutbox_);
+    auto closing = std::move(batchClosing_);
+    batchOutbox_.clear();
+    batchClosing_.clear();
+    try {
+        db_.exec("COMMIT");
+    } catch (const std::exception& e) {
+        // Nothing of the batch is kept: no answer goes out, and the sessions that asked are
+        // closed, since what they hold in memory may no longer match the database.
+        qWarning("a batch of requests failed to commit: %s", e.what());
+        try {
+            db_.exec("ROLLBACK");
+        } catch (const std::exception&) {
+        }
+        for (SessionId s : batchSessions_)
+            transport_.close(s);
+        return;
+    }
     for (auto& [session, text] : outbox)
         transport_.deliver(session, text);
     for (SessionId session : closing)
@@ -117,6 +178,8 @@ void Game::received(SessionId id, std::string_view text)
         if (r.needsLogin != (session->second.accountId != 0))
             return; // before login only "i", after it everything but "i"
         Context c{id, session->second, *message, clock_()};
+        if (batch_)
+            batchSessions_.push_back(id);
         transact([&] { (this->*r.handler)(c); });
         return;
     }

@@ -51,6 +51,12 @@ class Game
     Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings);
     ~Game();
 
+    // Requests handled between these two share one transaction (each in its own savepoint), and
+    // their answers go out after its commit: many requests, one commit. Without a batch every
+    // request commits on its own.
+    void beginBatch();
+    void endBatch();
+
     void opened(SessionId session);
     void received(SessionId session, std::string_view text);
     // The connection is gone: the seat and its credit hang (or the seat frees when empty).
@@ -119,6 +125,10 @@ class Game
     std::vector<std::pair<SessionId, std::string>> outbox_;
     std::vector<SessionId> closing_;
     std::vector<std::function<void()>> afterCommit_; // session changes that wait for the commit
+    bool batch_ = false;
+    std::vector<std::pair<SessionId, std::string>> batchOutbox_;
+    std::vector<SessionId> batchClosing_;
+    std::vector<SessionId> batchSessions_;
 };
 
 } // namespace game

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace store {
 
 Stmt::~Stmt()
@@ -125,6 +129,14 @@ int Db::changes() const
 void Db::fail(const char* what) const
 {
     throw DbError(std::string(what) + ": " + sqlite3_errmsg(db_));
+}
+
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 8 << 20);
+#endif
 }
 
 Transaction::Transaction(Db& db) : db_(db)

@@ -80,6 +80,11 @@ class Db
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
+// SQLite frees a statement journal after every statement that changes rows; with glibc's
+// defaults each free hands memory back to the system and the next statement asks again, a
+// pair of system calls per statement. Keeps freed memory in the process instead.
+void keepFreedMemory();
+
 // BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless commit() ran.
 class Transaction
 {

@@ -7,9 +7,12 @@ namespace store {
 
 void apply(Db& db, const Move& m, int64_t now)
 {
+    // Only the figures that change are written: every page written costs a write at commit.
     int64_t balance = 0;
     {
-        Stmt s = db.query("UPDATE accounts SET balance = balance + ? WHERE id = ? RETURNING balance");
+        Stmt s = m.balance != 0
+                     ? db.query("UPDATE accounts SET balance = balance + ? WHERE id = ? RETURNING balance")
+                     : db.query("SELECT balance + ? FROM accounts WHERE id = ?");
         s.bind(1, m.balance).bind(2, m.accountId);
         if (!s.step())
             throw DbError("money move for an unknown account");
@@ -19,8 +22,10 @@ void apply(Db& db, const Move& m, int64_t now)
         throw DbError("balance above the client's limit");
     int64_t credit = 0;
     if (m.tableNo != 0) {
-        Stmt s = db.query("UPDATE seats SET credit = credit + ? WHERE table_no = ? AND account_id = ? "
-                          "RETURNING credit");
+        Stmt s = m.credit != 0
+                     ? db.query("UPDATE seats SET credit = credit + ? WHERE table_no = ? AND account_id = ? "
+                                "RETURNING credit")
+                     : db.query("SELECT credit + ? FROM seats WHERE table_no = ? AND account_id = ?");
         s.bind(1, m.credit).bind(2, m.tableNo).bind(3, m.accountId);
         if (!s.step())
             throw DbError("money move for a player who does not sit at the table");

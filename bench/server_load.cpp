@@ -1,0 +1,118 @@
+// Load run: 500 bot players on loopback against one kelvira-server process (one event loop,
+// one core), each playing rounds with gambles and a think time between requests.
+// Reports answered requests per second and the answer times (p50, p99, max).
+// Run: build*/bin/bench_server_load [--benchmark_counters_tabular=true]
+//   KELVIRA_LOAD_PLAYERS (500), KELVIRA_LOAD_ROUNDS (30 per player), KELVIRA_LOAD_THINK_MS (80).
+#include "bot/LoadRun.h"
+#include "store/Accounts.h"
+#include "store/Db.h"
+#include "store/Schema.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+int setting(const char* name, int fallback)
+{
+    const char* v = std::getenv(name);
+    return v ? std::atoi(v) : fallback;
+}
+
+// User and system time a process has used so far, from /proc.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> parts = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (parts.size() < 13)
+        return 0;
+    return (parts[11].toDouble() + parts[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void BM_ServerLoad(benchmark::State& state)
+{
+    const int players = setting("KELVIRA_LOAD_PLAYERS", 500);
+    const int rounds = setting("KELVIRA_LOAD_ROUNDS", 30);
+    const int thinkMs = setting("KELVIRA_LOAD_THINK_MS", 80);
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const std::string db = dir.filePath("load.db").toStdString();
+        {
+            store::Db setup(db);
+            store::migrate(setup);
+            const store::PwhashLimits fast{1, 8192};
+            for (int i = 0; i < players; ++i)
+                store::addUser(setup, "load" + std::to_string(i + 1), "rahasia1", 10'000'000, fast,
+                               std::time(nullptr));
+        }
+        QFile config(dir.filePath("server.ini"));
+        config.open(QIODevice::WriteOnly);
+        config.write("[General]\npwhash_ops=1\npwhash_mem_kib=8\n");
+        config.close();
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        QProcess server;
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.setStandardOutputFile(QProcess::nullDevice());
+        server.start(KELVIRA_SERVER_BIN, {"--db", QString::fromStdString(db), "--config", config.fileName(),
+                                          "--port", QString::number(port)});
+        server.waitForStarted();
+        QThread::msleep(500);
+
+        std::vector<bot::PlayerConfig> configs;
+        for (int i = 0; i < players; ++i) {
+            bot::PlayerConfig c;
+            c.port = port;
+            c.name = "load" + std::to_string(i + 1);
+            c.password = "rahasia1";
+            c.table = 1 + i % 600;
+            c.rounds = rounds;
+            c.gambleChance = 0.3;
+            c.thinkMs = thinkMs;
+            c.reconnect = false;
+            c.seed = static_cast<uint32_t>(i + 1);
+            configs.push_back(c);
+        }
+        bot::LoadRun run(std::move(configs));
+        run.start();
+        const bot::LoadResult r = run.run(600000);
+        state.SetIterationTime(r.seconds);
+        state.counters["players"] = r.players;
+        state.counters["rounds"] = r.rounds;
+        state.counters["requests_per_s"] = r.requestsPerSecond();
+        state.counters["p50_ms"] = r.p50Ms;
+        state.counters["p99_ms"] = r.p99Ms;
+        state.counters["max_ms"] = r.maxMs;
+        state.counters["problems"] = static_cast<double>(r.problems.size());
+        state.counters["server_cpu_s"] = cpuSeconds(server.processId());
+        server.terminate();
+        server.waitForFinished();
+    }
+}
+BENCHMARK(BM_ServerLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

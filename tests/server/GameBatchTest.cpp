@@ -1,0 +1,50 @@
+// Requests handled as one batch share a commit: answers wait for it, and a request that fails
+// is undone alone.
+#include "GameFixture.h"
+
+#include "store/Db.h"
+
+namespace servertest {
+namespace {
+
+TEST_F(GameTest, ABatchAnswersAfterItsCommitAndUndoesOnlyAFailedRequest)
+{
+    const game::SessionId ani = seated("ani", 481, 1000);
+    const game::SessionId budi = seated("budi", 482, 1000);
+    dealer_.next("As Ks Qs Js Ts 2h 3d"); // ani: a royal flush, whose special hand cannot be stored
+    dealer_.next("2s 9h 3s 4d Jc 6s Kc");
+    ask(ani, "n:1");
+    ask(budi, "n:1");
+    ask(ani, "d:2");
+    ask(ani, "d:3");
+    db_->exec("DROP TABLE special_hands");
+    transport_.sent.clear();
+    game_->beginBatch();
+    game_->received(ani, "d:4");  // fails: rolled back to its savepoint
+    game_->received(budi, "d:2"); // goes through
+    game_->received(budi, "y:");
+    EXPECT_TRUE(transport_.sent[budi].empty()); // nothing before the commit
+    game_->endBatch();
+    EXPECT_TRUE(transport_.sent[ani].empty());
+    ASSERT_EQ(transport_.sent[budi].size(), 2u);
+    EXPECT_EQ(transport_.sent[budi].back(), "y:");
+    EXPECT_EQ(credit("ani"), 70); // the three bets, no fourth, no payout
+    EXPECT_EQ(credit("budi"), 80);
+}
+
+TEST_F(GameTest, ALoginAndTheRequestsAfterItMayShareABatch)
+{
+    addPlayer("ani", 1000);
+    const game::SessionId s = nextSession_++;
+    game_->opened(s);
+    game_->beginBatch();
+    game_->received(s, "i:ani;rahasia1;36;m;kelvira");
+    game_->received(s, "b:481;ani");
+    game_->received(s, "v:");
+    game_->endBatch();
+    ASSERT_EQ(transport_.sent[s].size(), 3u);
+    EXPECT_EQ(transport_.sent[s][2], "h:100;900");
+}
+
+} // namespace
+} // namespace servertest
