@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <cstring>
+#include <limits>
 
 namespace game {
 
@@ -29,6 +30,24 @@ Game::Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Set
 {
     settings_.announcement = fieldText(settings_.announcement, 1000);
     dummyHash_ = store::hashPassword("kelvira-dummy-password-1", settings_.pwhash);
+    recover();
+}
+
+void Game::recover()
+{
+    // Nobody is connected yet. Seats the last run left without a hang time belonged to players
+    // connected when it ended without a word (a crash, a kill): they hang from now, or free
+    // when nothing is left on them.
+    const int64_t now = clock_();
+    transact([&] {
+        for (const store::Seat& seat : store::idleBefore(db_, std::numeric_limits<int64_t>::max())) {
+            const std::optional<store::Round> round = store::latestRound(db_, seat.accountId);
+            if (seat.credit == 0 && !(round && round->open()))
+                store::freeSeat(db_, seat.tableNo);
+            else
+                store::setHung(db_, seat.accountId, now);
+        }
+    });
 }
 
 Game::~Game() = default;

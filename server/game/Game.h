@@ -102,6 +102,9 @@ class Game
     void onGambleStart(Context& c);
     void onGambleGuess(Context& c);
 
+    // At start: seats of players who were connected when the last run ended begin to hang.
+    void recover();
+
     // Rounds.
     // Settles a round whose result or won stake the client has taken without telling us
     // (any later request means it was collected). Returns false while a step or a guess is due.

@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 
 #include "store/Db.h"
+#include "store/Tables.h"
 
 namespace servertest {
 namespace {
@@ -115,6 +116,21 @@ TEST_F(GameTest, HungCreditReturnsToTheBalanceAfterItsTime)
     EXPECT_EQ(ledgerCount("HANG_RETURN"), 1);
     const game::SessionId again = login("ani");
     EXPECT_EQ(transport_.sent[again].front(), "i:2;0;990;Halo");
+    expectMoneyAddsUp();
+}
+
+TEST_F(GameTest, SeatsOfAKilledServerHangFromTheNextStart)
+{
+    seated("ani", 481, 1000); // credit on the table: it hangs
+    seated("budi", 482, 0);   // nothing on it: the seat frees
+    // A new server on the same database, the old one gone without closing anything.
+    game_ = std::make_unique<game::Game>(
+        *db_, transport_, dealer_, [this] { return now_; }, settings_);
+    EXPECT_FALSE(store::seatAt(*db_, 482));
+    now_ += settings_.hangSeconds + 1;
+    game_->tick();
+    EXPECT_EQ(credit("ani"), 0);
+    EXPECT_EQ(balance("ani"), 1000);
     expectMoneyAddsUp();
 }
 
