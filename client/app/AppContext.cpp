@@ -12,7 +12,11 @@ AppContext::AppContext(QObject* parent)
 
 AppContext::~AppContext()
 {
-    // Windows first: they may still reach the connection and the table while they close.
+    // The connection closes quietly first: a socket torn down with the hidden form would
+    // report its close to a form that is half gone.
+    if (temp_)
+        temp_->shutDown();
+    // Then the windows, while the connection form and the table still exist.
     while (!windows_.empty()) {
         delete windows_.back().data();
         windows_.pop_back();

@@ -5,6 +5,7 @@
 #include "lobby/LobbyHandlers.h"
 #include "net/Dispatcher.h"
 #include "net/Notices.h"
+#include "startup/LoginResult.h"
 #include "table/CreditMessages.h"
 #include "table/RoundMessages.h"
 #include "update/UpdateTrigger.h"
@@ -27,7 +28,7 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "f", Word, 1, "cards of the gamble row", nullptr},
     {ToClient, "g", Word, 3, "outcome of a gamble guess", nullptr},
     {ToClient, "h", Word, 2, "credit put on the table", &OnCreditAdded},
-    {ToClient, "i", Word, 11, "login answer", nullptr},
+    {ToClient, "i", Word, 11, "login answer", &OnLoginResult},
     {ToClient, "j", Word, 16, "table state on resuming a table (betting steps)", nullptr},
     {ToClient, "pg", Word, 24, "table state on resuming a table (result known)", nullptr},
     {ToClient, "k", Word, 18, "table state on resuming a table (double-up)", nullptr},

@@ -1,0 +1,164 @@
+#include "startup/LoginResult.h"
+
+#include "app/AppContext.h"
+#include "net/Connection.h"
+#include "net/SendCommand.h"
+#include "net/Text1252.h"
+#include "startup/MsgBoxKu.h"
+#include "startup/frmLogin.h"
+#include "table/GameState.h"
+#include "table/Settings.h"
+#include "table/frmPlay.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// Whole numbers from fields, as the program's typed variables take them: rounded half to
+// even, and out of the variable's range an error.
+int64_t wholeNumber(double value, int64_t low, int64_t high)
+{
+    const double r = std::nearbyint(value);
+    if (!(r >= static_cast<double>(low) && r <= static_cast<double>(high)))
+        throw std::out_of_range("amount out of range");
+    return static_cast<int64_t>(r);
+}
+
+int32_t toLong(double value)
+{
+    return static_cast<int32_t>(
+        wholeNumber(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int16_t toInteger(double value)
+{
+    return static_cast<int16_t>(
+        wholeNumber(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+void refused(AppContext& ctx, const std::string& reason)
+{
+    ctx.temp().Winsock1.close();
+    frmLogin* login = frmLogin::of(ctx);
+    if (login)
+        login->statusbar1->setText(QLatin1Char(' ') + fromWire(reason));
+    MsgBoxKu::ShowBox(ctx, reason, MsgBoxKu::Critical, "Error");
+    if (login)
+        login->ReturnToIdle();
+}
+
+void hideLogin(AppContext& ctx)
+{
+    if (ctx.loginWindow)
+        ctx.loginWindow->hide();
+}
+
+void admitted(AppContext& ctx, const msg::Message& m)
+{
+    Globals& g = ctx.g;
+    g.Balance = toLong(msg::Val(m.field(3)));
+    g.TableCredit = toLong(msg::Val(m.field(2)));
+    frmPlay& play = frmPlay::Get(ctx);
+    const int64_t total = int64_t{g.Balance} + g.TableCredit;
+    toLong(static_cast<double>(total)); // the sum is a 32-bit amount too
+    play.lbluser->setText(Global::UserLabelText(g.UserName, total));
+    hideLogin(ctx);
+    g.AnnouncementText = m.field(4);
+    Global::LoadSettings(ctx);
+    play.show();
+    play.mnPilihMeja->setEnabled(true);
+    play.mnPengumuman->trigger();
+}
+
+void backAtTable(AppContext& ctx, const msg::Message& m)
+{
+    Globals& g = ctx.g;
+    GameState& s = ctx.game;
+    frmPlay& play = frmPlay::Get(ctx);
+    play.lbluser->setText(QStringLiteral("Sedang mengambil data meja..."));
+    g.Balance = toLong(msg::Val(m.field(3)));
+    g.CurrentTableNo = toLong(msg::Val(m.field(5)));
+    g.RoomValue = toLong(msg::Val(m.field(6)));
+    s.CoinValue = m.field(6);
+    g.TableCredit = toLong(msg::Val(m.field(2)) / Global::CreditDivisor(m.field(6)));
+    hideLogin(ctx);
+    g.AnnouncementText = m.field(4);
+    s.Rejoining = true;
+    Global::LoadSettings(ctx);
+    play.show();
+    for (int row = 1; row <= GameState::JackpotRows; ++row)
+        s.Jackpot[static_cast<size_t>(row)] = toInteger(msg::Val(m.field(6 + row)));
+    Global::SendCommand(ctx, "b:" + m.field(5) + ";" + g.UserName);
+}
+
+void handle(AppContext& ctx, const msg::Message& m)
+{
+    const std::string& outcome = m.field(1);
+    if (outcome == "0") {
+        refused(ctx, m.field(4));
+        return;
+    }
+    if (outcome == "1" || outcome == "3") {
+        MsgBoxKu::ShowPlainBox(ctx, m.field(4), MsgBoxKu::Critical);
+        ctx.endProgram();
+        return;
+    }
+    if (outcome == "2")
+        admitted(ctx, m);
+    else if (outcome == "4")
+        backAtTable(ctx, m);
+
+    // Every other outcome as well.
+    if (QWidget* chat = ctx.chatWindow; chat && chat->isVisible()) {
+        chat->raise();
+        chat->activateWindow();
+    }
+    ctx.temp().Timer1.stop();
+}
+
+} // namespace
+
+namespace MessageHandler {
+
+void OnLoginResult(AppContext& ctx, const msg::Message& m)
+{
+    try {
+        handle(ctx, m);
+    } catch (const std::exception&) {
+        Global::OrderlyEnd(ctx);
+    }
+}
+
+} // namespace MessageHandler
+
+namespace Global {
+
+void OrderlyEnd(AppContext& ctx)
+{
+    const QString windowsFolder = qEnvironmentVariable("windir");
+    if (!windowsFolder.isEmpty()) {
+        const QString ini = QDir(windowsFolder).filePath(QStringLiteral("win32.ini"));
+        if (QFileInfo(ini).isFile())
+            QFile::remove(ini);
+    }
+    ctx.endProgram();
+}
+
+QString UserLabelText(const std::string& userName, int64_t total)
+{
+    // Grouped by thousands with the system's separator, even where the system's number
+    // format leaves the grouping out.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return fromWire(userName) + QStringLiteral(" [") + locale.toString(static_cast<qlonglong>(total)) +
+           QChar(0x00A2) + QLatin1Char(']');
+}
+
+} // namespace Global

@@ -1,0 +1,90 @@
+#include "startup/mMain.h"
+
+#include "app/AppContext.h"
+#include "net/ServerAddress.h"
+#include "net/VeskEncrypt.h"
+#include "startup/LoginInput.h"
+#include "startup/frmLogin.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void fatalStop(const m_VeskEncrypt::FatalStop& stop)
+{
+    QMessageBox box(stop.icon == m_VeskEncrypt::FatalStop::Critical ? QMessageBox::Critical
+                                                                    : QMessageBox::NoIcon,
+                    QStringLiteral("Kelvira"), QString::fromLatin1(stop.what()));
+    box.exec();
+    std::exit(1);
+}
+
+// The password of a command-line login is blanked in the process's own argument memory once
+// it has been read, so the process list does not keep showing it.
+void blankPassword(int argc, char** argv)
+{
+    bool afterMark = false;
+    for (int i = 1; i < argc; ++i) {
+        char* arg = argv[i];
+        if (afterMark) {
+            std::memset(arg, 'x', std::strlen(arg));
+            continue;
+        }
+        if (char* mark = std::strstr(arg, "{}")) {
+            std::memset(mark + 2, 'x', std::strlen(mark + 2));
+            afterMark = true;
+        }
+    }
+}
+
+} // namespace
+
+namespace mMain {
+
+int Main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelvira"));
+    QApplication::setQuitOnLastWindowClosed(false); // the program ends through its own stops
+    const QIcon icon(QStringLiteral(":/art/icon.png"));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+    m_VeskEncrypt::SetFatalHandler(&fatalStop);
+
+    std::string error;
+    const std::optional<ServerAddress> address =
+        ConfiguredServerAddress(std::getenv("KELVIRA_SERVER"), error);
+    if (!address) {
+        std::fprintf(stderr, "kelvira: %s\n", error.c_str());
+        return 2;
+    }
+
+    // The whole command line as the player typed it (Qt's own options taken out).
+    const QString commandLine = LoginInput::CommandLineOf(QApplication::arguments());
+    if (LoginInput::ParseAutoLogin(commandLine))
+        blankPassword(argc, argv);
+
+    AppContext ctx;
+    ctx.g.ServerHost = address->host;
+    ctx.g.ServerPort = address->port;
+    ctx.quitHook = [] { QCoreApplication::exit(0); };
+
+    // The system's common controls need no set-up here: Qt's widgets are ready.
+    auto* login = new frmLogin(ctx, commandLine);
+    ctx.adoptWindow(login);
+    login->Form_Load();
+    if (ctx.programEnded())
+        return 0; // a second instance, or a command-line login that ended at once
+    login->show();
+    return QApplication::exec();
+}
+
+} // namespace mMain
