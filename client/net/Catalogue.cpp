@@ -6,7 +6,9 @@
 #include "net/Dispatcher.h"
 #include "net/Notices.h"
 #include "startup/LoginResult.h"
+#include "table/Announcement.h"
 #include "table/CreditMessages.h"
+#include "table/GambleMessages.h"
 #include "table/RoundMessages.h"
 #include "update/UpdateTrigger.h"
 
@@ -25,8 +27,8 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "d", PrefixAfter, -1, "cards of a round step", &OnStepCards},
     {ToClient, "his", PrefixAfter, -1, "game history", nullptr},
     {ToClient, "e", Word, 17, "round result", &OnRoundResult},
-    {ToClient, "f", Word, 1, "cards of the gamble row", nullptr},
-    {ToClient, "g", Word, 3, "outcome of a gamble guess", nullptr},
+    {ToClient, "f", Word, 1, "cards of the gamble row", &OnGambleCards},
+    {ToClient, "g", Word, 3, "outcome of a gamble guess", &OnGambleResult},
     {ToClient, "h", Word, 2, "credit put on the table", &OnCreditAdded},
     {ToClient, "i", Word, 11, "login answer", &OnLoginResult},
     {ToClient, "j", Word, 16, "table state on resuming a table (betting steps)", nullptr},
@@ -48,7 +50,7 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "ma", Word, 1, "name of the chat operator", nullptr},
     {ToClient, "s", Word, 2, "chat line from the operator", nullptr},
     {ToClient, "lc", Word, 1, "chat sending allowed (1) or not (0)", nullptr},
-    {ToClient, "t", Word, 1, "announcement of a big hand at another table", nullptr},
+    {ToClient, "t", Word, 1, "announcement of a big hand at another table", &OnAnnouncement},
     {ToClient, "au", Word, 3, "update available", &OnUpdate},
     {ToClient, "m", Word, 2, "notice, optionally ending the program", &OnNotice},
     {ToClient, "u", Word, 2, "notice, optionally forcing an exit", &OnUserNotice},

@@ -116,8 +116,7 @@ void TableGame::TimerBlink_Timer()
     }
     if (s_.HighlightRow == s_.HandCode && HighlightLapDone) {
         // The run ends on the player's row: the win moves to the row the server named.
-        if (view_)
-            view_->RedrawBoard(false);
+        DrawJPHighLite();
         s_.JackpotHit = false;
         s_.JackpotPayMode = true;
         const size_t from = s_.HighlightRow;
@@ -138,4 +137,16 @@ void TableGame::TimerBlink_Timer()
             HighlightLapDone = true;
         }
     }
+}
+
+void TableGame::DrawJPHighLite()
+{
+    if (!view_)
+        return;
+    view_->RedrawBoard(false);
+    const int row = s_.HighlightRow;
+    if (row < 1 || row > GameState::PayRows)
+        return;
+    // The row under the bar pays nothing now.
+    view_->DrawHighlightRow(row, "      0", 2, s_.HandName[static_cast<size_t>(row)], row % 2 == 1 ? 3 : 2);
 }

@@ -6,12 +6,19 @@
 #include <QTimer>
 
 #include "net/MessageText.h"
+#include "table/Controls.h"
+#include "table/Gamble.h"
+
+#include <QString>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 class AppContext;
+class AudioPlayer;
 class GameState;
 class TableView;
 struct Globals;
@@ -21,6 +28,7 @@ class TableGame : public QObject
     Q_OBJECT
   public:
     explicit TableGame(AppContext& ctx);
+    ~TableGame() override;
 
     void setView(TableView* view) { view_ = view; }
 
@@ -34,6 +42,8 @@ class TableGame : public QObject
     QTimer TimerTransfer;  // 1 ms: the win count
     QTimer TimerDemo;      // 500 ms: attract cycle
     QTimer TimerBlink;     // 300 ms: the winning row blinks
+    QTimer TimerMuter;     // 170 ms: the running text of the announcements
+    QTimer TimerLagu;      // 500 ms: the song queue; runs from the start
 
     // Window members used by the round flow.
     int tipe = 0;             // the step Draw_Card scheduled
@@ -43,6 +53,10 @@ class TableGame : public QObject
     std::array<int, 5> CardsPerStep{0, 3, 2, 1, 3};
     int IdleTicks = 0;
     int TransferStep = 1;
+
+    // What the key map hands on: the keys of a pending win go to the double-up. The window
+    // passes these to Controls::KeyDown (and sets relayout).
+    Controls::Hooks KeyHooks{&Gamble::KeyDown, nullptr};
 
     // Attract mode.
     int DemoPhase = 0;
@@ -68,6 +82,26 @@ class TableGame : public QObject
     // Jackpot run.
     bool HighlightLapDone = false;
 
+    // Announcements: the running text and the list of texts to run once more. Entry 0 is
+    // unused and entry 1 stays empty; texts are added from entry 2 and AnnouncementCount is
+    // the last entry in use (1 when the list is idle).
+    struct AnnouncementEntry
+    {
+        std::string text;
+        int timesLeft = 0;
+    };
+    std::string ScrollText;
+    std::vector<AnnouncementEntry> Announcements{2};
+    int AnnouncementCount = 1;
+    std::array<int, 4> ScrollLead{}; // (1..3): blanks before a new text, by display mode 2, 3, 4
+
+    // Music: the queue of song numbers (ListLagu), the song of the last announcement, the
+    // folder of the song files (the program's folder) and the player (created on first use).
+    std::deque<int> ListLagu;
+    int LastSong = 0;
+    QString SongFolder;
+    AudioPlayer& MMCAudio();
+
     // Table start.
     void OnJoined();
     void startGame();
@@ -78,6 +112,8 @@ class TableGame : public QObject
     void Draw_Card_Real(int step, bool skipPrevBet);
     void ShowResultMarks();
     void EndRound();
+    // Runs the event loop until the dealing timer has stopped (the replays of a resumed round).
+    void waitForDealing();
 
     void TimerWait_Timer();
     void Timer_DrawCard_Timer();
@@ -90,6 +126,11 @@ class TableGame : public QObject
     void disableDemo();
     void TimerDemo_Timer();
     void TimerBlink_Timer();
+    void DrawJPHighLite();
+
+    // Announcements and music.
+    void TimerMuter_Timer();
+    void TimerLagu_Timer();
 
     // Credit moves: each waits for the answer by running the event loop (about 3.5 s at most).
     void AddCredit();
@@ -123,6 +164,7 @@ class TableGame : public QObject
     GameState& s_;
     Globals& g_;
     TableView* view_ = nullptr;
+    AudioPlayer* audio_ = nullptr; // a child of this object
 };
 
 namespace Global {

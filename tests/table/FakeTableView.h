@@ -63,7 +63,10 @@ struct FakeTableView : TableView
     const Layout& CurrentLayout() const override { return layout; }
     QRect CardRect(int p) const override { return rects[static_cast<size_t>(p)]; }
     void MoveCard(int p, int left, int top) override { rects[static_cast<size_t>(p)].moveTo(left, top); }
-    void DrawBoardText(const std::string& t, int x, int y, int colour) override { texts.push_back({t, x, y, colour}); }
+    void DrawBoardText(const std::string& t, int x, int y, int colour) override
+    {
+        texts.push_back({t, x, y, colour});
+    }
     void DrawHighlightRow(int row, const std::string& value, int valueColour, const std::string& name,
                           int nameColour) override
     {

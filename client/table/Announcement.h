@@ -1,0 +1,34 @@
+#pragma once
+// Announcements of big hands at other tables (the message "t"): the running text across the
+// strip at the top of the table window, or through its caption, and the song it queues.
+
+#include "net/MessageText.h"
+
+#include <string>
+#include <string_view>
+
+class AppContext;
+
+namespace Announcement {
+
+// Blanks between two texts that run one after the other.
+constexpr int Gap = 15;
+
+// The song an announcement queues: the first rule whose words the (upper-case) text
+// contains, else the song of the previous announcement.
+int SongFor(std::string_view text, int previous);
+
+// Blanks put in front of a new running text, for the window's scale width and display mode.
+int ScrollLeadFor(int scaleWidth, int displayMode, bool showScrollStrip);
+
+// Upper case of a Windows-1252 text (accented letters included).
+std::string UpperCase(std::string_view text);
+
+} // namespace Announcement
+
+namespace MessageHandler {
+
+// "t": the text runs across the window twice, and with music on a song is queued.
+void OnAnnouncement(AppContext& ctx, const msg::Message& m);
+
+} // namespace MessageHandler

@@ -1,0 +1,131 @@
+#include "table/Gamble.h"
+
+#include "app/AppContext.h"
+#include "net/SendCommand.h"
+#include "table/Controls.h"
+#include "table/TableGame.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace Gamble {
+
+namespace {
+
+bool oneOf(int key, std::initializer_list<int> keys)
+{
+    for (int k : keys)
+        if (k == key)
+            return true;
+    return false;
+}
+
+void send(AppContext& ctx, const char* word, char choice)
+{
+    ctx.g.Busy = true;
+    Global::SendCommand(ctx, std::string(word) + ":" + ctx.g.UserName + ";" +
+                                 std::to_string(ctx.g.CurrentTableNo) + ";" + choice);
+}
+
+// A gamble is open (outside the guess phase: its last guess won).
+bool gambleOpen(const GameState& s)
+{
+    return s.GambleActive;
+}
+
+void opened(GameState& s, int32_t kept)
+{
+    s.GambleKept = kept;
+    s.GambleActive = true;
+    s.GambleWon = false;
+}
+
+} // namespace
+
+bool StakeWhole(AppContext& ctx)
+{
+    GameState& s = ctx.game;
+    if (s.WinCounter > StakeLimit || s.GambleStake > StakeLimit)
+        return false;
+    send(ctx, "f", 'd');
+    if (!gambleOpen(s))
+        s.GambleStake = s.WinCounter;
+    opened(s, 0);
+    return true;
+}
+
+bool StakeDoubled(AppContext& ctx)
+{
+    GameState& s = ctx.game;
+    if (s.WinCounter > DoubleLimit || s.GambleStake > DoubleLimit)
+        return false;
+    const int32_t stake = gambleOpen(s) ? s.GambleStake : s.WinCounter;
+    if (ctx.g.TableCredit < stake)
+        return false;
+    send(ctx, "f", 'b');
+    ctx.g.TableCredit -= stake;
+    s.GambleStake = stake * 2;
+    opened(s, 0);
+    return true;
+}
+
+bool StakeHalf(AppContext& ctx)
+{
+    GameState& s = ctx.game;
+    if (s.WinCounter > StakeLimit || s.GambleStake > StakeLimit)
+        return false;
+    send(ctx, "f", 's');
+    const int32_t whole = gambleOpen(s) ? s.GambleStake : s.WinCounter;
+    s.GambleStake = whole / 2;
+    opened(s, whole - s.GambleStake);
+    ctx.g.TableCredit += s.GambleKept;
+    return true;
+}
+
+void Guess(AppContext& ctx, char choice)
+{
+    GameState& s = ctx.game;
+    s.GambleChoice = choice == 'b' ? "BIG" : choice == 's' ? "SMALL" : "";
+    send(ctx, "g", choice);
+}
+
+bool KeyDown(AppContext& ctx, int key)
+{
+    using namespace Controls::vk;
+    GameState& s = ctx.game;
+    if (!ctx.g.WinPending || ctx.table().TimerTransfer.isActive() || s.JackpotHit)
+        return false;
+
+    if (s.GambleActive && !s.GambleWon) {
+        // The guess phase: every other key does nothing.
+        if (oneOf(key, {Z, Enter}))
+            Guess(ctx, 'x');
+        else if (oneOf(key, {V, Multiply}))
+            Guess(ctx, 'b');
+        else if (oneOf(key, {X, Divide}))
+            Guess(ctx, 's');
+        return true;
+    }
+
+    if (oneOf(key, {Enter, Z, Space, M})) {
+        if (s.GambleActive) {
+            // Collecting a won stake ends the gamble: the transfer pays the stake.
+            s.GambleActive = false;
+            s.GambleWon = false;
+            s.GambleEnded = true;
+        }
+        Controls::Collect(ctx);
+        return true;
+    }
+    if (key == C)
+        StakeWhole(ctx);
+    else if (oneOf(key, {V, Multiply}))
+        StakeDoubled(ctx);
+    else if (oneOf(key, {X, Divide}))
+        StakeHalf(ctx);
+    else
+        return false;
+    return true;
+}
+
+} // namespace Gamble

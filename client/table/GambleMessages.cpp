@@ -1,0 +1,125 @@
+#include "table/GambleMessages.h"
+
+#include "app/AppContext.h"
+#include "table/TableGame.h"
+#include "table/TableView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+uint8_t toCard(std::string_view text)
+{
+    return static_cast<uint8_t>(std::clamp(msg::ValInt(text), 0, 255));
+}
+
+int cellOf(int code)
+{
+    return card::IsCard(code) ? card::Cell(code) : card::BackCell;
+}
+
+// The guess beside the turned card: right edge less CellW / 1.1, vertical middle less CellH.
+void drawGuess(TableView& v, const GameState& s)
+{
+    const QRect r = v.CardRect(0);
+    const Layout& L = v.CurrentLayout();
+    const int x = static_cast<int>(std::nearbyint(r.left() + r.width() - L.CellW / 1.1));
+    const int y = static_cast<int>(std::nearbyint(r.top() + r.height() / 2.0 - L.CellH));
+    v.DrawBoardText(s.GambleChoice, x, y, 0);
+}
+
+} // namespace
+
+namespace MessageHandler {
+
+void OnGambleCards(AppContext& ctx, const msg::Message& m)
+{
+    GameState& s = ctx.game;
+    if (!s.GambleActive)
+        return; // no gamble was asked for: the round's cards stay as they are
+    std::string_view rest(m.field(1));
+    for (size_t position = 1; position < GameState::Positions && !rest.empty(); ++position) {
+        const size_t bar = rest.find('|');
+        s.TableCards[position] = toCard(rest.substr(0, bar));
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    }
+    ShowGambleRow(ctx);
+}
+
+void ShowGambleRow(AppContext& ctx)
+{
+    GameState& s = ctx.game;
+    if (TableView* v = ctx.table().view()) {
+        const Layout& L = v->CurrentLayout();
+        const int mode = ctx.g.DisplayMode;
+        const int top = v->CardRect(0).top();
+        for (int i = 0; i < GameState::Positions; ++i)
+            v->SetCardVisible(i, false);
+        // A face-down card at the left, then the six cards fanned out beside it.
+        int x = L.OriginX + (mode == 3 ? 20 : mode == 4 ? 25 : 15);
+        v->MoveCard(0, x, top);
+        x = mode == 3 ? 305 : mode == 4 ? L.OriginX + 310 : 205;
+        const int step = mode == 2 ? 45 : 70;
+        for (int i = 1; i < GameState::Positions; ++i, x += step)
+            v->MoveCard(i, x, top);
+        v->SetCardPicture(0, card::BackCell);
+        for (int i = 1; i < GameState::Positions; ++i)
+            v->SetCardPicture(i, cellOf(s.TableCards[static_cast<size_t>(i)]));
+        for (int i = 0; i < GameState::Positions; ++i) {
+            v->SetCardBrightness(i, 0);
+            v->SetCardVisible(i, true);
+        }
+        // Blanks over the lower right corner of the hidden card erase an earlier guess.
+        const QRect r = v->CardRect(0);
+        v->DrawBoardText("     ", r.left() + r.width() - L.CellW, r.top() + r.height() - L.CellH, 0);
+        v->RedrawBoard(false);
+        v->SetGamePointer(true);
+    }
+    ctx.g.Busy = false;
+}
+
+void OnGambleResult(AppContext& ctx, const msg::Message& m)
+{
+    GameState& s = ctx.game;
+    if (!s.GambleActive)
+        return; // no guess is outstanding
+    TableGame& t = ctx.table();
+    TableView* v = t.view();
+    if (v) {
+        v->SetCardPicture(0, cellOf(toCard(m.field(2))));
+        v->SetCardBrightness(0, 0);
+        drawGuess(*v, s);
+    }
+    const double divisor = std::nearbyint(Global::CreditDivisor(s.CoinValue));
+    s.PendingCredit = msg::RoundToInt(msg::Val(m.field(3)) / (divisor > 0 ? divisor : 1));
+
+    if (s.GambleChoice.empty()) {
+        // The stake was taken: it is counted into the credit.
+        s.GambleActive = false;
+        s.GambleEnded = true;
+        s.PayingWin = true;
+        t.TransferMoney();
+    } else if (m.field(1) != "l") {
+        s.GambleStake = s.GambleStake > INT32_MAX / 2 ? INT32_MAX : s.GambleStake * 2;
+        s.GambleWon = true;
+    } else {
+        s.GambleActive = false;
+        s.GambleWon = false;
+        s.GambleEnded = true;
+        s.GambleStake = 0;
+        s.IdleDelayTicks = 3;
+        t.resetTransfer();
+    }
+    if (v) {
+        v->RedrawBoard(false);
+        drawGuess(*v, s);
+        v->SetGamePointer(true);
+    }
+    ctx.g.Busy = false;
+}
+
+} // namespace MessageHandler

@@ -1,0 +1,18 @@
+#pragma once
+// Server messages of the double-up: "f" (the row of cards) and "g" (the outcome of a guess).
+
+#include "net/MessageText.h"
+
+class AppContext;
+
+namespace MessageHandler {
+
+// "f": the card codes of the row, "|"-separated, into TableCards(1), (2), ...; then the row.
+void OnGambleCards(AppContext& ctx, const msg::Message& m);
+// Lays out the double-up row: a face-down card at the left and TableCards(1..6) beside it.
+void ShowGambleRow(AppContext& ctx);
+// "g": field 1 "l" lost, anything else won; field 2 the turned card; field 3 the table credit
+// after the guess (server amount).
+void OnGambleResult(AppContext& ctx, const msg::Message& m);
+
+} // namespace MessageHandler
