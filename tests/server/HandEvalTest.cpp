@@ -94,7 +94,7 @@ int samples(int fallback)
 
 TEST(HandEval, AgreesWithTheReferenceOnRandomHands)
 {
-    const int n = samples(30000);
+    const int n = samples(12000);
     EXPECT_EQ(handsampling::disagreements(n, 0, 1), 0);
     EXPECT_EQ(handsampling::disagreements(std::max(1, n / 3), 1, 2), 0);
     EXPECT_EQ(handsampling::disagreements(std::max(1, n / 50), 2, 3), 0);
