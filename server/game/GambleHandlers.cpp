@@ -35,7 +35,7 @@ void Game::onGambleStart(Context& c)
         return;
     }
     const std::string choice = msg::ToLower(c.field(3));
-    const int64_t d = divisorOf(round->room);
+    const int64_t d = creditDivisor(round->room);
     const int64_t credit = store::seatOf(db_, round->accountId)->credit;
     // What moves from the credit to the stake (negative: from the stake back to the credit).
     int64_t toStake = 0;

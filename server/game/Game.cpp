@@ -66,13 +66,6 @@ void Game::send(SessionId session, std::string text)
     outbox_.emplace_back(session, std::move(text));
 }
 
-void Game::sendToAccount(int64_t accountId, std::string text)
-{
-    const auto it = online_.find(accountId);
-    if (it != online_.end())
-        send(it->second, std::move(text));
-}
-
 void Game::broadcast(const std::string& text)
 {
     for (const auto& [account, session] : online_)

@@ -65,10 +65,6 @@ class Game
     // without a round get the idle notice, and hung credit past its time goes back.
     void tick();
 
-    size_t sessions() const { return sessions_.size(); }
-    size_t loggedIn() const { return online_.size(); }
-    const Settings& settings() const { return settings_; }
-
     struct Context; // one request being handled (internal to the handlers)
 
   private:
@@ -83,7 +79,6 @@ class Game
     // Runs fn in one transaction; what it queued goes out only after the commit.
     void transact(const std::function<void()>& fn);
     void send(SessionId session, std::string text);
-    void sendToAccount(int64_t accountId, std::string text);
     void broadcast(const std::string& text);
 
     // Requests.

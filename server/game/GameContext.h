@@ -15,7 +15,6 @@ struct Game::Context
     const msg::Message& message;
     int64_t now;
 
-    bool loggedIn() const { return session.accountId != 0; }
     const std::string& field(int n) const { return message.field(n); }
 };
 
@@ -26,11 +25,6 @@ inline std::optional<int64_t> wholeField(const std::string& text, int64_t low, i
     if (!(v >= static_cast<double>(low) && v <= static_cast<double>(high)))
         return std::nullopt;
     return static_cast<int64_t>(v);
-}
-
-inline int divisorOf(int room)
-{
-    return creditDivisor(room);
 }
 
 } // namespace game

@@ -74,7 +74,7 @@ void Game::onNewRound(Context& c)
     seat = store::seatOf(db_, accountId);
     std::optional<store::TableState> table = store::loadTable(db_, seat->tableNo);
     const Room* room = roomByValue(table->room);
-    const int64_t d = divisorOf(table->room);
+    const int64_t d = creditDivisor(table->room);
     const int bet = static_cast<int>(std::min<int64_t>(room->maxBet, seat->credit / d));
     if (bet <= 0)
         return; // nothing to bet: the client only opens a round with credit on the table
@@ -123,7 +123,7 @@ void Game::onStep(Context& c)
     if (!seat || seat->tableNo != round->tableNo)
         return;
     const int s = static_cast<int>(*step);
-    const int64_t d = divisorOf(round->room);
+    const int64_t d = creditDivisor(round->room);
     int bet = 0;
     if (msg::ToLower(c.message.word) == "d")
         bet = static_cast<int>(std::min<int64_t>(round->bets[static_cast<size_t>(s - 2)], seat->credit / d));
@@ -159,7 +159,7 @@ void Game::onStep(Context& c)
 void Game::finishRound(store::Round& round, int step, const store::Seat& seat, std::string_view player)
 {
     const int64_t now = clock_();
-    const int64_t d = divisorOf(round.room);
+    const int64_t d = creditDivisor(round.room);
     const int total = round.totalBet();
     store::TableState table = *store::loadTable(db_, round.tableNo);
     JackpotFigures figures = figuresOf(table);

@@ -99,7 +99,7 @@ void Game::onCreditIn(Context& c)
     if (!seat || !account)
         return;
     const int room = store::loadTable(db_, seat->tableNo)->room;
-    const int64_t d = divisorOf(room);
+    const int64_t d = creditDivisor(room);
     int64_t amount = 100 * d;
     if (account->balance < amount && d == 1)
         amount = account->balance; // the small rooms take what is left
@@ -128,7 +128,7 @@ void Game::onCreditOut(Context& c)
     const bool roundOpen = round && round->open() && !settleCollected(*round);
     seat = store::seatOf(db_, accountId);
     const store::Account account = *store::accountById(db_, accountId);
-    const int64_t d = divisorOf(store::loadTable(db_, seat->tableNo)->room);
+    const int64_t d = creditDivisor(store::loadTable(db_, seat->tableNo)->room);
     const bool allowed =
         !roundOpen && seat->credit > 0 && account.balance + seat->credit <= store::MaxBalance;
     if (allowed)
