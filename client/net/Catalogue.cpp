@@ -9,6 +9,7 @@
 #include "table/Announcement.h"
 #include "table/CreditMessages.h"
 #include "table/GambleMessages.h"
+#include "table/Resume.h"
 #include "table/RoundMessages.h"
 #include "update/UpdateTrigger.h"
 
@@ -31,9 +32,9 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "g", Word, 3, "outcome of a gamble guess", &OnGambleResult},
     {ToClient, "h", Word, 2, "credit put on the table", &OnCreditAdded},
     {ToClient, "i", Word, 11, "login answer", &OnLoginResult},
-    {ToClient, "j", Word, 16, "table state on resuming a table (betting steps)", nullptr},
-    {ToClient, "pg", Word, 24, "table state on resuming a table (result known)", nullptr},
-    {ToClient, "k", Word, 18, "table state on resuming a table (double-up)", nullptr},
+    {ToClient, "j", Word, 16, "table state on resuming a table (betting steps)", &OnResumeRound},
+    {ToClient, "pg", Word, 24, "table state on resuming a table (result known)", &OnResumeResult},
+    {ToClient, "k", Word, 18, "table state on resuming a table (double-up)", &OnResumeGamble},
     {ToClient, "w", Word, 2, "credit taken off the table", &OnCreditRemoved},
     {ToClient, "wg", Word, 0, "the server ends the player's stay after the hang-coin time", &OnHangTimeout},
     {ToClient, "l", Word, 1, "answer to a password change", nullptr},

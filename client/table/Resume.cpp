@@ -1,0 +1,274 @@
+#include "table/Resume.h"
+
+#include "app/AppContext.h"
+#include "net/Connection.h"
+#include "table/GambleMessages.h"
+#include "table/RoundMessages.h"
+#include "table/Settings.h"
+#include "table/TableGame.h"
+#include "table/TableView.h"
+#include "table/frmPlay.h"
+
+#include <QEventLoop>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A whole number from a field that must fit its variable; otherwise the message is dropped
+// before anything changed.
+template <typename T> T whole(double value)
+{
+    const double r = std::nearbyint(value);
+    if (!(r >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          r <= static_cast<double>(std::numeric_limits<T>::max())))
+        throw std::out_of_range("resume field out of range");
+    return static_cast<T>(r);
+}
+
+// The fields the three messages share, read and checked before the table changes.
+struct TableFields
+{
+    int32_t tableNo = 0;
+    std::array<uint8_t, GameState::Steps + 1> bets{};
+    uint8_t rank = 1;
+    int32_t credit = 0;
+    int32_t balance = 0;
+    std::array<int16_t, GameState::JackpotRows + 1> jackpot{};
+    std::string room;
+    int16_t maxBet = 0;
+    double divisor = 1; // CInt of the room's credit divisor
+    std::string announcement;
+};
+
+// creditField: the field of the table credit (server amount).
+TableFields readFields(const msg::Message& m, int creditField)
+{
+    TableFields f;
+    f.room = m.field(14);
+    f.divisor = std::nearbyint(Global::CreditDivisor(f.room));
+    if (f.divisor < 1)
+        f.divisor = 1;
+    f.tableNo = whole<int32_t>(msg::Val(m.field(1)));
+    for (int i = 1; i <= GameState::Steps; ++i)
+        f.bets[static_cast<size_t>(i)] = whole<uint8_t>(msg::Val(m.field(2 + i)) / f.divisor);
+    f.rank = whole<uint8_t>(msg::Val(m.field(7)));
+    f.credit = whole<int32_t>(msg::Val(m.field(creditField)) / f.divisor);
+    f.balance = whole<int32_t>(msg::Val(m.field(9)));
+    for (int r = 1; r <= GameState::JackpotRows; ++r)
+        f.jackpot[static_cast<size_t>(r)] = whole<int16_t>(msg::Val(m.field(9 + r)));
+    f.maxBet = std::min<int16_t>(whole<int16_t>(msg::Val(f.room) / f.divisor), 50);
+    return f;
+}
+
+// Card codes separated by "|" into TableCards from position first on (missing ones are 0).
+void storeCards(GameState& s, std::string_view text, size_t first)
+{
+    for (size_t p = first; p < GameState::Positions; ++p) {
+        const size_t bar = text.find('|');
+        s.TableCards[p] = static_cast<uint8_t>(std::clamp(msg::ValInt(text.substr(0, bar)), 0, 255));
+        text = bar == std::string_view::npos ? std::string_view() : text.substr(bar + 1);
+    }
+}
+
+// Common start, first half: the settings file and the fields.
+void storeFields(AppContext& ctx, const TableFields& f)
+{
+    GameState& s = ctx.game;
+    Globals& g = ctx.g;
+    s.Resuming = true;
+    Global::LoadSettings(ctx);
+    g.CurrentTableNo = f.tableNo;
+    s.FullHouseRank = f.rank;
+    g.TableCredit = f.credit;
+    g.Balance = f.balance;
+    s.Jackpot = f.jackpot;
+    s.CoinValue = f.room;
+    g.RoomValue = msg::ValInt(f.room);
+    s.MaxBet = f.maxBet;
+    g.AnnouncementText = f.announcement;
+}
+
+// Common start, second half: the windows and the table start, then the step bets, which
+// the start clears.
+void startTable(AppContext& ctx, const TableFields& f, bool keepJackpot)
+{
+    if (ctx.loginWindow)
+        ctx.loginWindow->hide();
+    frmPlay::Get(ctx).show();
+    ctx.table().startGame();
+    ctx.game.StepBet = f.bets;
+    if (keepJackpot)
+        ctx.game.Jackpot = f.jackpot;
+}
+
+void finish(AppContext& ctx)
+{
+    if (QWidget* chat = ctx.chatWindow; chat && chat->isVisible()) {
+        chat->raise();
+        chat->activateWindow();
+    }
+    ctx.temp().Timer1.stop();
+    if (TableView* v = ctx.table().view())
+        v->SetWindowEnabled(true);
+    if (ctx.tableWindow)
+        ctx.tableWindow->setEnabled(true);
+}
+
+void redraw(AppContext& ctx)
+{
+    if (TableView* v = ctx.table().view())
+        v->RedrawBoard(false);
+}
+
+} // namespace
+
+void TableGame::waitForDealing()
+{
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!Timer_DrawCard.isActive() || ctx_.programEnded())
+            loop.quit();
+    });
+    check.start();
+    if (Timer_DrawCard.isActive() && !ctx_.programEnded())
+        loop.exec();
+}
+
+namespace MessageHandler {
+
+void OnResumeRound(AppContext& ctx, const msg::Message& m)
+{
+    TableFields f = readFields(m, 8);
+    f.announcement = m.field(15);
+    GameState& s = ctx.game;
+    TableGame& t = ctx.table();
+    storeFields(ctx, f);
+    storeCards(s, m.field(2), 0);
+    startTable(ctx, f, true);
+
+    s.AwaitingCards = false;
+    s.Step = 1;
+    t.TimerDemo.stop();
+    s.PlayMode = true;
+    t.NextCardSlot = 0;
+    // Steps 1 to 3 are dealt again as far as they were bet; the fourth step's cards come
+    // only with the result, so a fourth bet stays on the table for the ordinary deal.
+    for (size_t i = 1; i <= 3 && s.StepBet[i] > 0 && !ctx.programEnded(); ++i) {
+        t.Draw_Card_Real(static_cast<int>(i), true);
+        t.waitForDealing();
+    }
+    s.NewRoundPending = false;
+    s.RoundActive = true;
+    s.CardsReady = true;
+    redraw(ctx);
+    finish(ctx);
+}
+
+void OnResumeResult(AppContext& ctx, const msg::Message& m)
+{
+    TableFields f = readFields(m, 22);
+    f.announcement = m.field(23);
+    GameState& s = ctx.game;
+    TableGame& t = ctx.table();
+    storeFields(ctx, f);
+    storeCards(s, m.field(2), 0);
+    const int dealingInterval = t.Timer_DrawCard.interval();
+    s.ShowLastRound = false;
+    startTable(ctx, f, false);
+
+    s.AwaitingCards = false;
+    t.TimerDemo.stop();
+    s.PlayMode = true;
+    s.Step = 1;
+    uint8_t firstUnbet = 4;
+    for (uint8_t i = 1; i <= 4; ++i) {
+        if (s.StepBet[i] == 0) {
+            firstUnbet = i;
+            break;
+        }
+    }
+    s.TotalBetX10 = 10 * s.TotalBet();
+    s.NewRoundPending = false;
+    s.RoundActive = false;
+    s.CardsReady = false;
+
+    // The result as the round's own result message brought it, answering step 1: the cards
+    // are in place already.
+    const auto at = [&m](int n) { return std::string_view(m.field(n)); };
+    const std::optional<msg::Message> result =
+        msg::Split(msg::Compose("e", {at(15), at(16), at(17), at(10), at(11), at(12), at(13), at(8), at(9),
+                                      at(18), at(19), at(20), at(21), at(2), "1", at(24), "0"}));
+    if (result)
+        OnRoundResult(ctx, *result);
+
+    // All seven cards are dealt quickly and the round ends as any round does.
+    t.Timer_DrawCard.setInterval(10);
+    t.OpenAllCard = true;
+    t.NextCardSlot = 0;
+    t.Draw_Card_Real(1, true);
+    t.waitForDealing();
+
+    s.Step = firstUnbet;
+    redraw(ctx);
+    if (m.field(15) == "0")
+        s.IdleDelayTicks = 4;
+    s.RoundActive = true;
+    t.Timer_DrawCard.setInterval(dealingInterval);
+    finish(ctx);
+}
+
+void OnResumeGamble(AppContext& ctx, const msg::Message& m)
+{
+    TableFields f = readFields(m, 8);
+    const std::string& announcement = m.field(17);
+    f.announcement = announcement.substr(0, announcement.find("}%"));
+    const int32_t stake = whole<int32_t>(msg::Val(m.field(15)) / f.divisor);
+    const int hand = msg::ValInt(m.field(16));
+    GameState& s = ctx.game;
+    Globals& g = ctx.g;
+    TableGame& t = ctx.table();
+    storeFields(ctx, f);
+    s.PendingCredit = f.credit;
+    s.PendingBalance = f.balance;
+    s.GambleStake = stake;
+    s.HandCode = static_cast<uint8_t>(hand >= 1 && hand <= GameState::PayRows ? hand : 0);
+    storeCards(s, m.field(2), 1);
+    startTable(ctx, f, true);
+    // The row's jackpot figure is the server's after the round: the end of the transfer keeps it.
+    if (s.HandCode >= 1 && s.HandCode <= GameState::JackpotRows)
+        s.JackpotAfter = s.Jackpot[s.HandCode];
+
+    uint8_t steps = 0;
+    while (steps < GameState::Steps && s.StepBet[steps + 1u] > 0)
+        ++steps;
+    s.Step = std::max<uint8_t>(steps, 1);
+    s.LastRoundSteps = steps;
+    s.AwaitingCards = false;
+    t.TimerDemo.stop();
+    if (TableView* v = t.view())
+        v->SetLogoVisible(false);
+    t.TimerBlink.start();
+    s.PlayMode = true;
+    s.GambleActive = true;
+    s.GambleWon = false;
+    g.WinPending = true;
+
+    ShowGambleRow(ctx);
+
+    s.NewRoundPending = true;
+    s.RoundActive = true;
+    s.CardsReady = false;
+    finish(ctx);
+}
+
+} // namespace MessageHandler
