@@ -29,7 +29,6 @@ frmPlay::frmPlay(AppContext& ctx)
     board->setPalette(black);
     board->setAutoFillBackground(true);
     setCentralWidget(board);
-    setPalette(black);
 
     lbluser = new QLabel(board);
     lbluser->setObjectName(QStringLiteral("lbluser"));

@@ -38,6 +38,8 @@ TEST(TableFrame, LoadsOnFirstUseWithItsMenuBar)
 
     EXPECT_EQ(play.windowTitle(), QStringLiteral("Kelvira"));
     EXPECT_EQ(play.board->palette().color(QPalette::Window), QColor(Qt::black));
+    const QPalette menuColours = play.menuBar()->palette();
+    EXPECT_NE(menuColours.color(QPalette::WindowText), menuColours.color(QPalette::Window)) << "menu readable";
     EXPECT_FALSE(play.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(play.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(h.ctx.g.DisplayMode, 2);
