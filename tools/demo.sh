@@ -17,6 +17,13 @@ if [ -x build/bin/kelvira-server ]; then
     build/bin/kelvira-server --db "$work/demo.db" user add "$user" "$password" --balance 1000000
     build/bin/kelvira-server --db "$work/demo.db" --port "$port" &
     server_pid=$!
-    sleep 1
+    # Wait until the server listens; a server that gave up (a port in use) ends the demo.
+    for _ in $(seq 50); do
+        sleep 0.1
+        kill -0 "$server_pid" 2>/dev/null || break
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    done
+    sleep 0.2
+    kill -0 "$server_pid" 2>/dev/null || { echo "demo: kelvira-server did not start on port $port" >&2; exit 1; }
 fi
 KELVIRA_SERVER="127.0.0.1:$port" build/bin/kelvira "$user{}$password"
