@@ -278,3 +278,27 @@ TEST_F(LoginFixture, PictureButtonLooksFollowTheMouseAndTheLoginState)
     emit login->pbBatal->clicked();
     EXPECT_TRUE(h.ctx.programEnded());
 }
+
+TEST_F(LoginFixture, DraggingTheBackgroundMovesTheBorderlessWindow)
+{
+    open();
+    login->move(100, 100);
+    const QPoint grip(60, 90); // background, away from every control
+    ASSERT_EQ(login->childAt(grip), nullptr);
+    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, local, login->mapToGlobal(local),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(login, &e);
+    };
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    send(QEvent::MouseMove, grip + QPoint(30, 20), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, grip + QPoint(30, 20), Qt::NoButton);
+    EXPECT_EQ(login->pos(), QPoint(130, 120));
+    EXPECT_EQ(login->size(), QSize(354, 184)) << "moved, never resized";
+
+    // Without the button held, moving over the background only resets the looks.
+    emit login->pbBatal->mouseOver();
+    send(QEvent::MouseMove, grip + QPoint(40, 0), Qt::NoButton);
+    EXPECT_EQ(login->pos(), QPoint(130, 120));
+    EXPECT_EQ(login->pbBatal->look(), 0);
+}
