@@ -2,7 +2,8 @@
 // one core), each playing rounds with gambles and a think time between requests.
 // Reports answered requests per second and the answer times (p50, p99, max).
 // Run: build*/bin/bench_server_load [--benchmark_counters_tabular=true]
-//   KELVIRA_LOAD_PLAYERS (500), KELVIRA_LOAD_ROUNDS (30 per player), KELVIRA_LOAD_THINK_MS (80).
+//   KELVIRA_LOAD_PLAYERS (500), KELVIRA_LOAD_ROUNDS (30 per player), KELVIRA_LOAD_THINK_MS (80),
+//   KELVIRA_LOAD_THREADS (2: the bot players' event loops).
 #include "bot/LoadRun.h"
 #include "store/Accounts.h"
 #include "store/Db.h"
@@ -47,6 +48,7 @@ void BM_ServerLoad(benchmark::State& state)
     const int players = setting("KELVIRA_LOAD_PLAYERS", 500);
     const int rounds = setting("KELVIRA_LOAD_ROUNDS", 30);
     const int thinkMs = setting("KELVIRA_LOAD_THINK_MS", 80);
+    const int threads = setting("KELVIRA_LOAD_THREADS", 2);
     for (auto _ : state) {
         QTemporaryDir dir;
         const std::string db = dir.filePath("load.db").toStdString();
@@ -88,7 +90,7 @@ void BM_ServerLoad(benchmark::State& state)
             c.seed = static_cast<uint32_t>(i + 1);
             configs.push_back(c);
         }
-        bot::LoadRun run(std::move(configs));
+        bot::LoadRun run(std::move(configs), threads);
         run.start();
         const bot::LoadResult r = run.run(600000);
         state.SetIterationTime(r.seconds);

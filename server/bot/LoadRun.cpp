@@ -3,23 +3,66 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
 
 #include <algorithm>
 
 namespace bot {
 
-LoadRun::LoadRun(std::vector<PlayerConfig> configs)
+// Players living on their own thread; they are made, read and destroyed there.
+struct LoadRun::Group
 {
-    for (PlayerConfig& c : configs)
-        players_.push_back(std::make_unique<Player>(std::move(c)));
+    QThread thread;
+    QObject context; // lives in the thread: what runs there is invoked on it
+    std::vector<std::unique_ptr<Player>> players;
+    std::vector<PlayerStats> stats;
+};
+
+LoadRun::LoadRun(std::vector<PlayerConfig> configs, int threads)
+{
+    if (threads <= 0) {
+        for (PlayerConfig& c : configs)
+            players_.push_back(std::make_unique<Player>(std::move(c)));
+        return;
+    }
+    configs_ = std::move(configs);
+    for (int t = 0; t < threads; ++t) {
+        auto g = std::make_unique<Group>();
+        g->context.moveToThread(&g->thread);
+        g->thread.start();
+        groups_.push_back(std::move(g));
+    }
 }
 
-LoadRun::~LoadRun() = default;
+LoadRun::~LoadRun()
+{
+    for (auto& g : groups_) {
+        QMetaObject::invokeMethod(
+            &g->context, [group = g.get()] { group->players.clear(); }, Qt::BlockingQueuedConnection);
+        g->thread.quit();
+        g->thread.wait();
+    }
+}
 
 void LoadRun::start()
 {
     for (auto& p : players_)
         p->start();
+    for (size_t t = 0; t < groups_.size(); ++t) {
+        std::vector<PlayerConfig> mine;
+        for (size_t i = t; i < configs_.size(); i += groups_.size())
+            mine.push_back(configs_[i]);
+        Group* g = groups_[t].get();
+        QMetaObject::invokeMethod(
+            &g->context,
+            [g, mine] {
+                for (const PlayerConfig& c : mine)
+                    g->players.push_back(std::make_unique<Player>(c));
+                for (auto& p : g->players)
+                    p->start();
+            },
+            Qt::BlockingQueuedConnection);
+    }
 }
 
 LoadResult LoadRun::run(int timeoutMs, const std::function<void(qint64)>& during)
@@ -28,22 +71,53 @@ LoadResult LoadRun::run(int timeoutMs, const std::function<void(qint64)>& during
     timer.start();
     qint64 lastCall = 0;
     auto allDone = [&] {
-        return std::all_of(players_.begin(), players_.end(), [](const auto& p) { return p->done(); });
+        const bool here =
+            std::all_of(players_.begin(), players_.end(), [](const auto& p) { return p->done(); });
+        int finished = 0;
+        for (auto& g : groups_)
+            QMetaObject::invokeMethod(
+                &g->context,
+                [group = g.get(), &finished] {
+                    finished += static_cast<int>(std::count_if(group->players.begin(), group->players.end(),
+                                                               [](const auto& p) { return p->done(); }));
+                },
+                Qt::BlockingQueuedConnection);
+        return here && finished == static_cast<int>(configs_.size());
     };
     while (!allDone() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (groups_.empty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        else
+            QThread::msleep(50);
         if (during && timer.elapsed() - lastCall >= 100) {
             lastCall = timer.elapsed();
             during(lastCall);
         }
     }
-    LoadResult r;
-    r.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    std::vector<uint32_t> latencies;
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    std::vector<PlayerStats> all;
+    std::vector<bool> finished;
     for (const auto& p : players_) {
-        const PlayerStats& s = p->stats();
+        all.push_back(p->stats());
+        finished.push_back(p->done());
+    }
+    for (auto& g : groups_)
+        QMetaObject::invokeMethod(
+            &g->context,
+            [group = g.get(), &all, &finished] {
+                for (const auto& p : group->players) {
+                    all.push_back(p->stats());
+                    finished.push_back(p->done());
+                }
+            },
+            Qt::BlockingQueuedConnection);
+    LoadResult r;
+    r.seconds = seconds;
+    std::vector<uint32_t> latencies;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const PlayerStats& s = all[i];
         ++r.players;
-        r.finished += p->done() ? 1 : 0;
+        r.finished += finished[i] ? 1 : 0;
         r.rounds += s.rounds;
         r.requests += s.requests;
         r.reconnects += s.reconnects;

@@ -3,6 +3,7 @@
 
 #include "bot/Player.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,17 +31,24 @@ struct LoadResult
 class LoadRun
 {
   public:
-    // One player per config.
-    explicit LoadRun(std::vector<PlayerConfig> configs);
+    // One player per config. With threads 0 the players share the calling thread's event loop;
+    // otherwise they are spread over that many threads, each with its own loop (a loop polls
+    // every socket it holds on each turn, so smaller loops cost less in all).
+    explicit LoadRun(std::vector<PlayerConfig> configs, int threads = 0);
     ~LoadRun();
     void start();
-    // Runs the event loop until every player has finished or timeoutMs passed; also calls
-    // during(elapsedMs) every 100 ms (a test may kill and restart the server from there).
+    // Waits until every player has finished or timeoutMs passed; also calls during(elapsedMs)
+    // every 100 ms (a test may kill and restart the server from there).
     LoadResult run(int timeoutMs, const std::function<void(qint64)>& during = {});
+    // The players of a run without threads (empty otherwise).
     const std::vector<std::unique_ptr<Player>>& players() const { return players_; }
 
   private:
+    struct Group;
+
+    std::vector<PlayerConfig> configs_;
     std::vector<std::unique_ptr<Player>> players_;
+    std::vector<std::unique_ptr<Group>> groups_;
 };
 
 } // namespace bot

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -50,7 +51,7 @@ class Player : public QObject
   public:
     explicit Player(PlayerConfig config, QObject* parent = nullptr);
     void start();
-    bool done() const { return done_; }
+    bool done() const { return done_.load(); } // may be read from another thread
     const PlayerStats& stats() const { return stats_; }
     // Money as the player knows it: balance + table credit + stake, in coins.
     int64_t money() const { return balance_ + credit_ + stake_; }
@@ -98,7 +99,7 @@ class Player : public QObject
     QTimer think_;
     QElapsedTimer clock_;
     PlayerStats stats_;
-    bool done_ = false;
+    std::atomic<bool> done_{false};
 
     Phase phase_ = Phase::Login;
     std::string expect_; // the word the pending request is answered with; empty when none
