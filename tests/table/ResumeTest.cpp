@@ -3,6 +3,7 @@
 
 #include "net/Dispatcher.h"
 #include "table/Controls.h"
+#include "table/frmPlay.h"
 
 #include <QElapsedTimer>
 
@@ -11,6 +12,14 @@
 class Resume : public TableFixture
 {
   protected:
+    void SetUp() override
+    {
+        TableFixture::SetUp();
+        // The window first, then the fake in place of the view the window attaches.
+        frmPlay::Get(ctx);
+        table().setView(&view);
+    }
+
     // A resume message with the fields given by number (others empty).
     static std::string message(const std::string& word, int count, std::map<int, std::string> fields)
     {
@@ -227,5 +236,17 @@ TEST_F(Resume, FieldsOutOfRangeDropTheMessage)
         MessageHandler::Dispatch(ctx, message("j", 16, f));
         EXPECT_FALSE(s.AtTable) << c.field;
         EXPECT_EQ(g.CurrentTableNo, 0) << c.field;
+    }
+}
+
+TEST_F(Resume, EmptyResumeMessagesLeaveAQuietTable)
+{
+    const std::pair<const char*, int> messages[] = {{"j", 16}, {"pg", 24}, {"k", 18}};
+    for (const auto& [word, count] : messages) {
+        MessageHandler::Dispatch(ctx, message(word, count, {}));
+        EXPECT_TRUE(s.AtTable) << word;
+        EXPECT_FALSE(table().Timer_DrawCard.isActive()) << word;
+        EXPECT_FALSE(s.Dealing) << word;
+        EXPECT_EQ(g.TableCredit, 0) << word;
     }
 }
