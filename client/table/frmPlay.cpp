@@ -5,6 +5,7 @@
 #include "platform/FontMap.h"
 #include "render/Layout.h"
 #include "startup/LoadedForms.h"
+#include "table/TableWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -143,6 +144,9 @@ void frmPlay::Form_Load()
 
     lbluser->hide();
     ctx_.temp().Timer_HB.start();
+
+    // The board, card holders and pictures, and the routing of input to the game.
+    TableWindow::Attach(ctx_, *this);
 }
 
 void frmPlay::closeEvent(QCloseEvent* event)

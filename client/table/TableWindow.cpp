@@ -1,0 +1,404 @@
+#include "table/TableWindow.h"
+
+#include "app/AppContext.h"
+#include "lobby/ShowTableList.h"
+#include "net/Text1252.h"
+#include "platform/VirtualKeys.h"
+#include "render/Brightness.h"
+#include "render/CardHolder.h"
+#include "render/HighlightBar.h"
+#include "startup/MsgBoxKu.h"
+#include "table/Controls.h"
+#include "table/TableGame.h"
+#include "table/frmPlay.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+TableWindow::TableWindow(AppContext& ctx, frmPlay& window)
+    : QObject(&window), ctx_(ctx), window_(window), holders_(window.board)
+{
+    pictures_.Load();
+    state_.TimerTempRunning = [this] { return ctx_.table().Timer_Temp.isActive(); };
+
+    QWidget* board = window_.board;
+    PicLogo = new QLabel(board);
+    PicLogo->setObjectName(QStringLiteral("PicLogo"));
+    PicLogo->setStyleSheet(QStringLiteral("background: black;"));
+    PicLogo->setAlignment(Qt::AlignCenter);
+    PicLogo->hide();
+    imgJP = new QLabel(board);
+    imgJP->setObjectName(QStringLiteral("imgJP"));
+    imgJP->hide();
+    imgStar = new QLabel(board);
+    imgStar->setObjectName(QStringLiteral("imgStar"));
+    imgStar->hide();
+    picScroll_ = new QLabel(board);
+    picScroll_->setObjectName(QStringLiteral("picScroll"));
+    picScroll_->hide();
+
+    draw_ = std::make_unique<Draw>(board_, pictures_, layout_, ctx_.g, ctx_.game, state_);
+    modes_ = std::make_unique<DisplayModes>(layout_, ctx_.g, state_, pictures_, holders_, board_, *this);
+
+    for (auto* set : {&holders_.Picture1, &holders_.Picture2}) {
+        for (CardHolder* h : *set) {
+            h->setFocusPolicy(Qt::NoFocus);
+            connect(h, &CardHolder::mouseReleased, this, [this, h](int, Qt::MouseButton button, QPoint pos) {
+                boardMouseUp(h->mapTo(window_.board, pos), button);
+            });
+        }
+    }
+    board->setMouseTracking(true);
+    board->setFocusPolicy(Qt::StrongFocus);
+    board->installEventFilter(this);
+    PicLogo->installEventFilter(this);
+    window_.installEventFilter(this);
+    connectMenus();
+
+    modes_->ApplyDisplayMode(2, ctx_.ShowScrollStrip);
+    RedrawBoard(true);
+}
+
+TableWindow::~TableWindow()
+{
+    if (ctx_.hasTable() && ctx_.table().view() == this)
+        ctx_.table().setView(nullptr);
+}
+
+TableWindow& TableWindow::Attach(AppContext& ctx, frmPlay& window)
+{
+    if (auto* existing = window.findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    auto* view = new TableWindow(ctx, window);
+    ctx.table().setView(view);
+    ctx.table().KeyHooks.relayout = &TableWindow::Relayout;
+    return *view;
+}
+
+void TableWindow::Relayout(AppContext& ctx)
+{
+    frmPlay* window = frmPlay::of(ctx);
+    if (!window)
+        return;
+    if (auto* view = window->findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        view->setWindowNormal();
+        view->modes_->ApplyDisplayMode(ctx.g.DisplayMode, ctx.ShowScrollStrip);
+        view->RedrawBoard(true);
+    }
+}
+
+void TableWindow::connectMenus()
+{
+    window_.mnuz2x->setCheckable(true);
+    window_.mnuz1x->setCheckable(true);
+    window_.mnuz3x->setCheckable(true);
+    window_.mnuz2x->setChecked(true);
+    auto choose = [this](int mode) { modes_->ChooseViewItem(mode, ctx_.game, ctx_.ShowScrollStrip); };
+    connect(window_.mnuz2x, &QAction::triggered, this, [this, choose] {
+        window_.mnuz2x->setChecked(modes_->MarkedMode() == 2);
+        choose(2);
+    });
+    connect(window_.mnuz1x, &QAction::triggered, this, [this, choose] {
+        window_.mnuz1x->setChecked(modes_->MarkedMode() == 3);
+        choose(3);
+    });
+    connect(window_.mnuz3x, &QAction::triggered, this, [this, choose] {
+        window_.mnuz3x->setChecked(modes_->MarkedMode() == 4);
+        choose(4);
+    });
+    connect(window_.mnPilihMeja, &QAction::triggered, this, [this] { Global::ShowTableList(ctx_); });
+    connect(window_.mnGantung, &QAction::triggered, this, [this] { ctx_.table().LeaveAndHang(); });
+    connect(window_.mnTinggalMeja, &QAction::triggered, this, [this] { ctx_.table().LeaveTable(); });
+}
+
+// --- TableView
+
+void TableWindow::SetCardPicture(int position, int cell)
+{
+    if (position < 0 || position > 6)
+        return;
+    holders_.CardPic[static_cast<size_t>(position)]->setPicture(
+        pictures_.CardStrip(ctx_.game.CardStyle).cell(cell));
+}
+
+void TableWindow::SetCardVisible(int position, bool visible)
+{
+    if (position >= 0 && position <= 6)
+        holders_.CardPic[static_cast<size_t>(position)]->setVisible(visible);
+}
+
+void TableWindow::SetCardBrightness(int position, int brightness)
+{
+    if (position >= 0 && position <= 6)
+        brightness::SetBrightness(*holders_.CardPic[static_cast<size_t>(position)], brightness);
+}
+
+void TableWindow::ResetCardHolders()
+{
+    modes_->ResetCardHolders();
+}
+
+void TableWindow::SetLogoVisible(bool visible)
+{
+    state_.PicLogoVisible = visible;
+    PicLogo->setVisible(visible);
+    if (visible)
+        PicLogo->raise();
+}
+
+void TableWindow::SetJackpotPictureVisible(bool visible)
+{
+    imgJP->setVisible(visible);
+}
+
+void TableWindow::SetHighlightBarVisible(bool visible)
+{
+    state_.ShapeJPVisible = visible;
+    if (!visible)
+        state_.ShapeJP.moveTop(Constants::HighlightRestTop(layout_));
+    window_.board->update();
+}
+
+void TableWindow::RedrawBoard(bool clear)
+{
+    if (board_.isNull())
+        return;
+    if (clear)
+        board_.fill(Qt::black);
+    draw_->DrawBoard();
+    window_.board->update();
+}
+
+void TableWindow::DrawPayRow(int row, bool on)
+{
+    draw_->DrawPayRow(row, !on);
+    window_.board->update();
+}
+
+QRect TableWindow::CardRect(int position) const
+{
+    if (position < 0 || position > 6)
+        return {};
+    return holders_.CardPic[static_cast<size_t>(position)]->geometry();
+}
+
+void TableWindow::MoveCard(int position, int left, int top)
+{
+    if (position < 0 || position > 6)
+        return;
+    holders_.CardPic[static_cast<size_t>(position)]->move(left, top);
+    if (position == 0)
+        state_.CardPic0.moveTo(left, top);
+}
+
+void TableWindow::DrawBoardText(const std::string& text, int x, int y, int colour)
+{
+    draw_->DrawText(text, x, y, colour, false, false);
+    window_.board->update();
+}
+
+void TableWindow::DrawHighlightRow(int row, const std::string& value, int valueColour,
+                                   const std::string& name, int nameColour)
+{
+    if (row < 1 || row > 10)
+        return;
+    const int y = layout_.OriginY + (row - 1) * layout_.CellH;
+    draw_->DrawText(value, layout_.PayValueX, y, valueColour, false, false);
+    draw_->DrawText(name, layout_.PayNameX, y, nameColour, false, false);
+    window_.board->update();
+}
+
+void TableWindow::ShowScrollText(const std::string& text)
+{
+    picScroll_->setText(fromWire(text));
+}
+
+void TableWindow::SetCaption(const std::string& text)
+{
+    window_.setWindowTitle(fromWire(text));
+}
+
+void TableWindow::SetGamePointer(bool)
+{
+    updatePointer(window_.board->mapFromGlobal(QCursor::pos()));
+}
+
+void TableWindow::SetWindowEnabled(bool enabled)
+{
+    window_.setEnabled(enabled);
+}
+
+void TableWindow::SetUserLabelVisible(bool visible)
+{
+    window_.lbluser->setVisible(visible);
+}
+
+// --- TableWindowHost
+
+void TableWindow::applyWindowLayout(const Layout& layout)
+{
+    window_.setWindowTitle(QString::fromLatin1(TableCaption));
+    window_.board->setFixedSize(layout.Board);
+    window_.setFixedSize(layout.Board.width(),
+                         layout.Board.height() + window_.menuBar()->sizeHint().height());
+    if (layout.FullScreen)
+        window_.move(0, 0);
+
+    picScroll_->setGeometry(layout.picScroll);
+    picScroll_->setVisible(layout.ScrollStripH > 0);
+    picScroll_->setStyleSheet(QStringLiteral("background: rgb(72, 118, 163); color: white;"));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPointSize(layout.ScrollFontSize);
+    picScroll_->setFont(f);
+    picScroll_->setText(QString::fromLatin1(StripGreeting));
+
+    const bool medium = layout.DisplayMode == 2;
+    PicLogo->setGeometry(layout.PicLogo);
+    const QImage& logo = medium ? pictures_.img60 : pictures_.img50;
+    PicLogo->setPixmap(QPixmap::fromImage(
+        logo.scaled(layout.PicLogo.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    imgJP->setGeometry(layout.imgJP);
+    imgJP->setPixmap(QPixmap::fromImage(medium ? pictures_.imgJPMedium : pictures_.imgJPLarge));
+    imgStar->setGeometry(layout.imgStar);
+    imgStar->setPixmap(QPixmap::fromImage(medium ? pictures_.imgStar : pictures_.imgStarLarge));
+}
+
+void TableWindow::setWindowNormal()
+{
+    window_.setWindowState(Qt::WindowNoState);
+}
+
+void TableWindow::setViewMark(int mode)
+{
+    window_.mnuz2x->setChecked(mode == 2);
+    window_.mnuz1x->setChecked(mode == 3);
+    window_.mnuz3x->setChecked(mode == 4);
+}
+
+ScreenInfo TableWindow::screen() const
+{
+    ScreenInfo info;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        info.WidthPx = s->geometry().width();
+        info.HeightPx = s->geometry().height();
+    }
+    return info;
+}
+
+int TableWindow::showBox(const std::string& text, int style, const std::string& title)
+{
+    return MsgBoxKu::ShowBox(ctx_, text, style, title);
+}
+
+bool TableWindow::attractRunning() const
+{
+    return ctx_.table().TimerDemo.isActive();
+}
+
+void TableWindow::restartAttract()
+{
+    ctx_.table().enableDemo();
+}
+
+bool TableWindow::gambleShown() const
+{
+    return ctx_.game.GambleActive;
+}
+
+void TableWindow::redrawGamble()
+{
+    RedrawBoard(false);
+}
+
+void TableWindow::redrawBoard()
+{
+    RedrawBoard(false);
+}
+
+// --- Events
+
+void TableWindow::paintBoard()
+{
+    QPainter p(window_.board);
+    if (state_.ShapeJPVisible) {
+        QImage shown = board_.copy();
+        effects::ApplyHighlightBar(shown, state_.ShapeJP);
+        p.drawImage(0, 0, shown);
+    } else {
+        p.drawImage(0, 0, board_);
+    }
+}
+
+void TableWindow::updatePointer(QPoint pos)
+{
+    const Layout& L = layout_;
+    bool custom = false;
+    if (ctx_.game.AtTable) {
+        const int bandTop = L.CardPlace[0].top();
+        const int bandBottom = L.CardPlace[0].bottom() + L.CardStaggerY;
+        custom = L.CreditAreas[1].contains(pos.x(), pos.y()) || L.CreditAreas[2].contains(pos.x(), pos.y()) ||
+                 L.RankArea.contains(pos.x(), pos.y()) ||
+                 (pos.y() >= bandTop && pos.y() <= bandBottom && pos.x() >= L.OriginX);
+    }
+    window_.board->setCursor(custom ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TableWindow::boardMouseUp(QPoint pos, Qt::MouseButton qtButton)
+{
+    if (qtButton != Qt::LeftButton && qtButton != Qt::RightButton)
+        return;
+    const Controls::Button button =
+        qtButton == Qt::LeftButton ? Controls::Button::Left : Controls::Button::Right;
+    const Layout& L = layout_;
+    const int x = pos.x(), y = pos.y();
+    Controls::Place place = Controls::Place::Other;
+    if (L.CreditAreas[1].contains(x, y) || L.CreditAreas[2].contains(x, y))
+        place = Controls::Place::CreditArea;
+    else if (L.RankArea.contains(x, y))
+        place = Controls::Place::RankArea;
+    else if (y >= L.CardPlace[0].top() && y <= L.CardPlace[0].bottom() + L.CardStaggerY)
+        place = Controls::Place::CardBand;
+    Controls::MouseUp(ctx_, place, button);
+    // A click in the credit or rank area is then also a click in the card band when it lies there.
+    if (place != Controls::Place::CardBand && place != Controls::Place::Other && y >= L.CardPlace[0].top() &&
+        y <= L.CardPlace[0].bottom() + L.CardStaggerY)
+        Controls::MouseUp(ctx_, Controls::Place::CardBand, button);
+}
+
+bool TableWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_.board && event->type() == QEvent::Paint) {
+        paintBoard();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && (watched == window_.board || watched == &window_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const int vk = platform::VirtualKey(*key)) {
+            Controls::KeyDown(ctx_, vk, ctx_.table().KeyHooks);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == PicLogo) {
+            Controls::MouseUp(ctx_, Controls::Place::Logo,
+                              mouse->button() == Qt::LeftButton ? Controls::Button::Left
+                                                                : Controls::Button::Right);
+            return true;
+        }
+        if (watched == window_.board) {
+            boardMouseUp(mouse->position().toPoint(), mouse->button());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseMove && watched == window_.board)
+        updatePointer(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return false;
+}

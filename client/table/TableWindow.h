@@ -1,0 +1,95 @@
+#pragma once
+// The table window's board: the persistent image drawn by the board renderer, the fourteen
+// card holders, the logo, jackpot picture, star and running-text strip, the display modes,
+// and the routing of keys, clicks and menu items to the game. Attached to frmPlay once.
+
+#include "render/DisplayModes.h"
+#include "render/Draw.h"
+#include "render/Layout.h"
+#include "render/Pictures.h"
+#include "table/TableView.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QObject>
+
+#include <memory>
+
+class AppContext;
+class frmPlay;
+
+class TableWindow : public QObject, public TableView, public TableWindowHost
+{
+    Q_OBJECT
+  public:
+    TableWindow(AppContext& ctx, frmPlay& window);
+    ~TableWindow() override;
+
+    // Creates the board for the table window (once) and makes it the game's view.
+    static TableWindow& Attach(AppContext& ctx, frmPlay& window);
+
+    // TableView
+    void SetCardPicture(int position, int cell) override;
+    void SetCardVisible(int position, bool visible) override;
+    void SetCardBrightness(int position, int brightness) override;
+    void ResetCardHolders() override;
+    void SetLogoVisible(bool visible) override;
+    void SetJackpotPictureVisible(bool visible) override;
+    void SetHighlightBarVisible(bool visible) override;
+    void RedrawBoard(bool clear) override;
+    void DrawPayRow(int row, bool on) override;
+    const Layout& CurrentLayout() const override { return layout_; }
+    QRect CardRect(int position) const override;
+    void MoveCard(int position, int left, int top) override;
+    void DrawBoardText(const std::string& text, int x, int y, int colour) override;
+    void DrawHighlightRow(int row, const std::string& value, int valueColour, const std::string& name,
+                          int nameColour) override;
+    void ShowScrollText(const std::string& text) override;
+    void SetCaption(const std::string& text) override;
+    void SetGamePointer(bool custom) override;
+    void SetWindowEnabled(bool enabled) override;
+    void SetUserLabelVisible(bool visible) override;
+
+    // TableWindowHost
+    void applyWindowLayout(const Layout& layout) override;
+    void setWindowNormal() override;
+    void setViewMark(int mode) override;
+    ScreenInfo screen() const override;
+    int showBox(const std::string& text, int style, const std::string& title) override;
+    bool attractRunning() const override;
+    void restartAttract() override;
+    bool gambleShown() const override;
+    void redrawGamble() override;
+    void redrawBoard() override;
+
+    // F7: the window laid out again in the current display mode.
+    static void Relayout(AppContext& ctx);
+
+    const QImage& boardImage() const { return board_; }
+    QLabel* picScroll() const { return picScroll_; }
+    Draw& draw() { return *draw_; }
+    const Layout& layout() const { return layout_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void paintBoard();
+    void boardMouseUp(QPoint pos, Qt::MouseButton button);
+    void updatePointer(QPoint pos);
+    void connectMenus();
+
+    AppContext& ctx_;
+    frmPlay& window_;
+    Pictures pictures_;
+    Layout layout_;
+    TableWindowState state_;
+    QImage board_;
+    CardHolderSets holders_;
+    std::unique_ptr<Draw> draw_;
+    std::unique_ptr<DisplayModes> modes_;
+    QLabel* PicLogo = nullptr;
+    QLabel* imgJP = nullptr;
+    QLabel* imgStar = nullptr;
+    QLabel* picScroll_ = nullptr;
+};
