@@ -101,7 +101,11 @@ void BM_ServerLoad(benchmark::State& state)
         state.counters["p99_ms"] = r.p99Ms;
         state.counters["max_ms"] = r.maxMs;
         state.counters["problems"] = static_cast<double>(r.problems.size());
-        state.counters["server_cpu_s"] = cpuSeconds(server.processId());
+        const double serverCpu = cpuSeconds(server.processId());
+        state.counters["server_cpu_s"] = serverCpu;
+        // On a shared machine the server may not get a whole core: the answers per second of
+        // CPU time it did get tell what one core of its own would carry.
+        state.counters["requests_per_server_cpu_s"] = serverCpu > 0 ? r.answers / serverCpu : 0;
         server.terminate();
         server.waitForFinished();
     }
