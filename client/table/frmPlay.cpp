@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPalette>
 #include <QScreen>
@@ -41,6 +42,16 @@ frmPlay::frmPlay(AppContext& ctx)
 
     ctx_.tableWindow = this;
     LoadedForms::of(ctx_).note(this);
+}
+
+frmPlay::~frmPlay()
+{
+    // Helpers attached to the window (drawing, input routing) go while the window is whole:
+    // its widgets still send events to their filters as they are torn down.
+    const QObjectList attached = children();
+    for (QObject* child : attached)
+        if (!child->isWidgetType() && !qobject_cast<QLayout*>(child))
+            delete child;
 }
 
 frmPlay& frmPlay::Get(AppContext& ctx)

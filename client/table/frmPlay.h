@@ -17,6 +17,7 @@ class frmPlay : public QMainWindow
     Q_OBJECT
   public:
     explicit frmPlay(AppContext& ctx);
+    ~frmPlay() override;
 
     // The table window, loaded on first use.
     static frmPlay& Get(AppContext& ctx);

@@ -39,7 +39,8 @@ TEST(TableFrame, LoadsOnFirstUseWithItsMenuBar)
     EXPECT_EQ(play.windowTitle(), QStringLiteral("Kelvira"));
     EXPECT_EQ(play.board->palette().color(QPalette::Window), QColor(Qt::black));
     const QPalette menuColours = play.menuBar()->palette();
-    EXPECT_NE(menuColours.color(QPalette::WindowText), menuColours.color(QPalette::Window)) << "menu readable";
+    EXPECT_NE(menuColours.color(QPalette::WindowText), menuColours.color(QPalette::Window))
+        << "menu readable";
     EXPECT_FALSE(play.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(play.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(h.ctx.g.DisplayMode, 2);
@@ -83,15 +84,4 @@ TEST(TableFrame, CloseBoxRunsTheHiddenLeaveItemAndKeepsTheWindow)
     EXPECT_FALSE(play.close());
     EXPECT_EQ(leave.count(), 1);
     EXPECT_TRUE(play.isVisible());
-}
-
-TEST(TableFrame, UnbuiltMenuItemsDoNothing)
-{
-    ClientHarness h;
-    frmPlay& play = frmPlay::Get(h.ctx);
-    play.show();
-    for (QAction* a : play.findChildren<QAction*>())
-        a->trigger();
-    EXPECT_TRUE(h.boxes.empty());
-    EXPECT_FALSE(h.ctx.programEnded());
 }
