@@ -19,6 +19,18 @@ class QTcpSocket;
 
 namespace app {
 
+// Accepts connections as unbuffered sockets: an answer goes to the kernel at once instead of
+// through Qt's write buffer, whose write notifier would be switched on and off for every
+// answer (each switch a search through every socket of the event loop).
+class UnbufferedTcpServer : public QTcpServer
+{
+  public:
+    using QTcpServer::QTcpServer;
+
+  protected:
+    void incomingConnection(qintptr descriptor) override;
+};
+
 class NetServer : public QObject, public game::Transport
 {
   public:
@@ -51,7 +63,7 @@ class NetServer : public QObject, public game::Transport
     // batch: one commit for all of them.
     void handlePending();
 
-    QTcpServer server_;
+    UnbufferedTcpServer server_;
     game::Game* game_ = nullptr;
     game::SessionId nextId_ = 1;
     std::unordered_map<game::SessionId, std::unique_ptr<Connection>> connections_;
