@@ -24,32 +24,46 @@ class CountingTransport : public game::Transport
     int64_t answers = 0;
 };
 
-void BM_GameRequests(benchmark::State& state)
+// A game on a fresh database file with players seated at tables 481 and on (room 10).
+struct Bench
 {
-    static const bool once = (game::preferUserSpaceRandom(), store::keepFreedMemory(), true);
-    (void)once;
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    explicit Bench(int players)
+    {
+        static const bool once = (game::preferUserSpaceRandom(), store::keepFreedMemory(), true);
+        (void)once;
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        store::migrate(db);
+        settings.pwhash = {1, 8192};
+        for (int p = 1; p <= players; ++p) {
+            const std::string name = "pemain" + std::to_string(p);
+            store::addUser(db, name, "rahasia1", 2'000'000'000, settings.pwhash, std::time(nullptr));
+            game.opened(static_cast<game::SessionId>(p));
+            game.received(static_cast<game::SessionId>(p), "i:" + name + ";rahasia1;36;m;kelvira");
+            game.received(static_cast<game::SessionId>(p), "b:" + std::to_string(480 + p) + ";" + name);
+        }
+    }
+
     QTemporaryDir dir;
-    store::Db db(dir.filePath("bench.db").toStdString());
-    store::migrate(db);
+    store::Db db{dir.filePath("bench.db").toStdString()};
     game::Settings settings;
-    settings.pwhash = {1, 8192};
-    store::addUser(db, "ani", "rahasia1", 2'000'000'000, settings.pwhash, std::time(nullptr));
     CountingTransport transport;
     game::SodiumDealer dealer;
-    game::Game game(
-        db, transport, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, settings);
-    game.opened(1);
-    game.received(1, "i:ani;rahasia1;36;m;kelvira");
-    game.received(1, "b:481;ani");
-    const char* script[] = {"v:", "n:1", "d:2", "d:3", "d:4", "w:10"};
+    game::Game game{db, transport, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, settings};
+};
+
+// One round and a credit move, over and over: the requests one player sends.
+const char* const Script[] = {"v:", "n:1", "d:2", "d:3", "d:4", "w:10"};
+
+void BM_GameRequests(benchmark::State& state)
+{
+    Bench b(1);
     size_t i = 0;
     for (auto _ : state) {
-        game.received(1, script[i]);
-        i = (i + 1) % std::size(script);
+        b.game.received(1, Script[i]);
+        i = (i + 1) % std::size(Script);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    state.counters["answers"] = static_cast<double>(transport.answers);
+    state.counters["answers"] = static_cast<double>(b.transport.answers);
 }
 BENCHMARK(BM_GameRequests);
 
@@ -57,34 +71,15 @@ BENCHMARK(BM_GameRequests);
 // with what arrives in one turn of its event loop.
 void BM_GameRequestsBatched(benchmark::State& state)
 {
-    static const bool once = (game::preferUserSpaceRandom(), store::keepFreedMemory(), true);
-    (void)once;
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QTemporaryDir dir;
-    store::Db db(dir.filePath("bench.db").toStdString());
-    store::migrate(db);
-    game::Settings settings;
-    settings.pwhash = {1, 8192};
-    CountingTransport transport;
-    game::SodiumDealer dealer;
-    game::Game game(
-        db, transport, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, settings);
     constexpr int Players = 8;
-    for (int p = 1; p <= Players; ++p) {
-        const std::string name = "pemain" + std::to_string(p);
-        store::addUser(db, name, "rahasia1", 2'000'000'000, settings.pwhash, std::time(nullptr));
-        game.opened(static_cast<game::SessionId>(p));
-        game.received(static_cast<game::SessionId>(p), "i:" + name + ";rahasia1;36;m;kelvira");
-        game.received(static_cast<game::SessionId>(p), "b:" + std::to_string(480 + p) + ";" + name);
-    }
-    const char* script[] = {"v:", "n:1", "d:2", "d:3", "d:4", "w:10"};
+    Bench b(Players);
     size_t i = 0;
     for (auto _ : state) {
-        game.beginBatch();
+        b.game.beginBatch();
         for (int p = 1; p <= Players; ++p)
-            game.received(static_cast<game::SessionId>(p), script[i]);
-        game.endBatch();
-        i = (i + 1) % std::size(script);
+            b.game.received(static_cast<game::SessionId>(p), Script[i]);
+        b.game.endBatch();
+        i = (i + 1) % std::size(Script);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * Players);
 }

@@ -70,9 +70,7 @@ std::optional<Seat> seatOf(Db& db, int64_t accountId)
     Stmt s = db.query(
         "SELECT table_no, account_id, credit, hung_since, last_round_at FROM seats WHERE account_id = ?");
     s.bind(1, accountId);
-    if (!s.step())
-        return std::nullopt;
-    return seatFrom(s);
+    return s.step() ? std::optional<Seat>(seatFrom(s)) : std::nullopt;
 }
 
 std::optional<Seat> seatAt(Db& db, int64_t tableNo)
@@ -80,9 +78,7 @@ std::optional<Seat> seatAt(Db& db, int64_t tableNo)
     Stmt s = db.query(
         "SELECT table_no, account_id, credit, hung_since, last_round_at FROM seats WHERE table_no = ?");
     s.bind(1, tableNo);
-    if (!s.step())
-        return std::nullopt;
-    return seatFrom(s);
+    return s.step() ? std::optional<Seat>(seatFrom(s)) : std::nullopt;
 }
 
 void takeSeat(Db& db, int64_t tableNo, int64_t accountId, int64_t now)
