@@ -110,10 +110,9 @@ std::string result(const ResultFields& r)
 
 std::string tableList(const std::vector<store::ListEntry>& entries)
 {
-    auto build = [&](size_t marks, size_t rows) {
+    auto build = [&](size_t marks) {
         std::string out = "a:";
-        for (size_t i = 0; i < rows; ++i) {
-            const store::ListEntry& e = entries[i];
+        for (const store::ListEntry& e : entries) {
             const std::string m = e.marks.substr(0, marks);
             out += num(e.tableNo) + "." + num(e.status) + "." + e.occupant + "." + jackpotDigits(e.jackpot) +
                    "." + (m.empty() ? "/" : m) + "\r";
@@ -121,15 +120,13 @@ std::string tableList(const std::vector<store::ListEntry>& entries)
         return out;
     };
     const size_t limit = static_cast<size_t>(frame::MaxPayload);
+    // Fewer mark codes per table until it fits; then, without marks, fewer rows.
+    std::string out;
     for (size_t marks = 10;; --marks) {
-        std::string out = build(marks, entries.size());
-        if (out.size() <= limit)
-            return out;
-        if (marks == 0)
+        out = build(marks);
+        if (out.size() <= limit || marks == 0)
             break;
     }
-    // Without marks it still does not fit: keep the rows that do.
-    std::string out = build(0, entries.size());
     while (out.size() > limit) {
         const size_t cut = out.rfind('\r', out.size() - 2);
         out.resize(cut == std::string::npos ? 2 : cut + 1);
