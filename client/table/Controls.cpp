@@ -11,14 +11,6 @@ namespace Controls {
 
 namespace {
 
-bool oneOf(int key, std::initializer_list<int> keys)
-{
-    for (int k : keys)
-        if (k == key)
-            return true;
-    return false;
-}
-
 bool windowTakesInput(AppContext& ctx)
 {
     if (ctx.chatWindow && ctx.chatWindow->isVisible()) {
@@ -154,24 +146,24 @@ void KeyDown(AppContext& ctx, int key, const Hooks& hooks)
     GameState& s = ctx.game;
     TableGame& t = ctx.table();
     if (!ctx.g.WinPending) {
-        if (oneOf(key, {vk::Add, vk::Equals}))
+        if (KeyIn(key, {vk::Add, vk::Equals}))
             t.AddCredit();
-        else if (oneOf(key, {vk::Subtract, vk::Minus}))
+        else if (KeyIn(key, {vk::Subtract, vk::Minus}))
             cancelCredit(ctx);
-        else if (oneOf(key, {vk::B, vk::Numpad1, vk::Key1}))
+        else if (KeyIn(key, {vk::B, vk::Numpad1, vk::Key1}))
             Bet(ctx, s.MaxBet);
-        else if (oneOf(key, {vk::N, vk::Insert, vk::Numpad0, vk::Key0}))
+        else if (KeyIn(key, {vk::N, vk::Insert, vk::Numpad0, vk::Key0}))
             Bet(ctx, 50);
-        else if (oneOf(key, {vk::V, vk::Multiply, vk::Up}))
+        else if (KeyIn(key, {vk::V, vk::Multiply, vk::Up}))
             RankUp(ctx);
-        else if (oneOf(key, {vk::X, vk::Divide, vk::Down}))
+        else if (KeyIn(key, {vk::X, vk::Divide, vk::Down}))
             RankDown(ctx);
-        else if (oneOf(key, {vk::Space, vk::Period, vk::Decimal, vk::Delete}))
+        else if (KeyIn(key, {vk::Space, vk::Period, vk::Decimal, vk::Delete}))
             Deal(ctx, false);
         return;
     }
     // A win is pending.
-    const bool collectKey = oneOf(key, {vk::Enter, vk::Z, vk::Space, vk::M});
+    const bool collectKey = KeyIn(key, {vk::Enter, vk::Z, vk::Space, vk::M});
     if (collectKey && (transferRunning(ctx) || s.JackpotHit)) {
         SkipCount(ctx);
         return;

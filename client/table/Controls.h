@@ -2,6 +2,8 @@
 // The player's keyboard and mouse at the table, with the guards that decide when input counts.
 // Keys are Windows virtual-key codes (the window maps Qt's keys to them).
 
+#include <initializer_list>
+
 class AppContext;
 
 namespace Controls {
@@ -13,6 +15,15 @@ constexpr int Numpad0 = 96, Numpad1 = 97, Multiply = 106, Add = 107, Subtract = 
               Divide = 111;
 constexpr int F4 = 115, F7 = 118, Equals = 187, Minus = 189, Period = 190;
 } // namespace vk
+
+// True when key is one of keys.
+inline bool KeyIn(int key, std::initializer_list<int> keys)
+{
+    for (int k : keys)
+        if (k == key)
+            return true;
+    return false;
+}
 
 enum class Button
 {

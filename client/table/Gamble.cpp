@@ -12,14 +12,6 @@ namespace Gamble {
 
 namespace {
 
-bool oneOf(int key, std::initializer_list<int> keys)
-{
-    for (int k : keys)
-        if (k == key)
-            return true;
-    return false;
-}
-
 void send(AppContext& ctx, const char* word, char choice)
 {
     ctx.g.Busy = true;
@@ -98,16 +90,16 @@ bool KeyDown(AppContext& ctx, int key)
 
     if (s.GambleActive && !s.GambleWon) {
         // The guess phase: every other key does nothing.
-        if (oneOf(key, {Z, Enter}))
+        if (Controls::KeyIn(key, {Z, Enter}))
             Guess(ctx, 'x');
-        else if (oneOf(key, {V, Multiply}))
+        else if (Controls::KeyIn(key, {V, Multiply}))
             Guess(ctx, 'b');
-        else if (oneOf(key, {X, Divide}))
+        else if (Controls::KeyIn(key, {X, Divide}))
             Guess(ctx, 's');
         return true;
     }
 
-    if (oneOf(key, {Enter, Z, Space, M})) {
+    if (Controls::KeyIn(key, {Enter, Z, Space, M})) {
         if (s.GambleActive) {
             // Collecting a won stake ends the gamble: the transfer pays the stake.
             s.GambleActive = false;
@@ -119,9 +111,9 @@ bool KeyDown(AppContext& ctx, int key)
     }
     if (key == C)
         StakeWhole(ctx);
-    else if (oneOf(key, {V, Multiply}))
+    else if (Controls::KeyIn(key, {V, Multiply}))
         StakeDoubled(ctx);
-    else if (oneOf(key, {X, Divide}))
+    else if (Controls::KeyIn(key, {X, Divide}))
         StakeHalf(ctx);
     else
         return false;
