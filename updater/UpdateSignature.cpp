@@ -14,17 +14,6 @@ bool ready()
     return ok;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
@@ -42,13 +31,11 @@ template <std::size_t N> std::optional<std::array<unsigned char, N>> FromHex(std
     if (text.size() != 2 * N)
         return std::nullopt;
     std::array<unsigned char, N> out{};
-    for (std::size_t i = 0; i < N; ++i) {
-        const int hi = hexValue(text[2 * i]);
-        const int lo = hexValue(text[2 * i + 1]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        out[i] = static_cast<unsigned char>(hi * 16 + lo);
-    }
+    std::size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_hex2bin(out.data(), N, text.data(), text.size(), nullptr, &length, &end) != 0 || length != N ||
+        end != text.data() + text.size())
+        return std::nullopt;
     return out;
 }
 
@@ -57,13 +44,9 @@ template std::optional<std::array<unsigned char, SignatureBytes>> FromHex<Signat
 
 std::string ToHex(Bytes bytes)
 {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
+    std::string out(bytes.size() * 2 + 1, '\0');
+    sodium_bin2hex(out.data(), out.size(), bytes.data(), bytes.size());
+    out.pop_back();
     return out;
 }
 
