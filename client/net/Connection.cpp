@@ -18,9 +18,16 @@ frmTemp::frmTemp(AppContext& ctx) : ctx_(ctx)
     Timer_HB.setInterval(30000);
     connect(&Timer1, &QTimer::timeout, this, &frmTemp::Timer1_Timer);
     connect(&Timer_HB, &QTimer::timeout, this, &frmTemp::Timer_HB_Timer);
-    connect(&Winsock1, &platform::SocketControl::dataArrival, this, &frmTemp::Winsock1_DataArrival);
-    connect(&Winsock1, &platform::SocketControl::closedByPeer, this, &frmTemp::Winsock1_Close);
-    connect(&Winsock1, &platform::SocketControl::errorOccurred, this, &frmTemp::Winsock1_Error);
+    // The socket's events come from the event loop, not from inside the socket's own signals:
+    // a handler that shows a box runs a nested event loop, and a socket announces no new data
+    // while its data signal is still being handled. Close and error go the same way, so they
+    // stay behind the data that came before them.
+    connect(&Winsock1, &platform::SocketControl::dataArrival, this, &frmTemp::Winsock1_DataArrival,
+            Qt::QueuedConnection);
+    connect(&Winsock1, &platform::SocketControl::closedByPeer, this, &frmTemp::Winsock1_Close,
+            Qt::QueuedConnection);
+    connect(&Winsock1, &platform::SocketControl::errorOccurred, this, &frmTemp::Winsock1_Error,
+            Qt::QueuedConnection);
     Timer1.start();
 }
 
@@ -113,10 +120,26 @@ void frmTemp::Winsock1_DataArrival()
 
 void frmTemp::receive(const char* data, size_t length)
 {
+    if (readerSession_ != Winsock1.session()) {
+        // The first data of a new connection: nothing of an older one may go before it.
+        reader_.reset();
+        readerSession_ = Winsock1.session();
+    }
     reader_.append(data, length);
+    dispatchFrames();
+}
+
+void frmTemp::dispatchFrames()
+{
+    // Each frame leaves the reader before it is handled, so whichever call takes it handles
+    // it, once and in order. A handler may show a box, whose event loop then runs the
+    // follow-up posted here: the frames behind it, and any that arrive while the box is open,
+    // are handled at once instead of waiting for the box to close. Handling stops when a
+    // handler ends the program or closes the connection: what is left belongs to a
+    // connection that is gone.
     std::string text;
     for (;;) {
-        if (ctx_.programEnded())
+        if (ctx_.programEnded() || Winsock1.session() != readerSession_)
             return;
         const frame::Reader::Status status = reader_.next(text);
         if (status == frame::Reader::Status::NeedMore)
@@ -126,6 +149,16 @@ void frmTemp::receive(const char* data, size_t length)
             // is out of step with the server, so the connection is treated as lost.
             connectionLost();
             return;
+        }
+        if (!followUpPosted_) {
+            followUpPosted_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    followUpPosted_ = false;
+                    dispatchFrames();
+                },
+                Qt::QueuedConnection);
         }
         MessageHandler::Dispatch(ctx_, text);
     }

@@ -42,8 +42,11 @@ class frmTemp : public QObject
     void receive(const char* data, size_t length);
 
   private:
+    void dispatchFrames();
     void connectionLost();
 
     AppContext& ctx_;
     frame::Reader reader_;
+    quint64 readerSession_ = 0;   // the connection whose data the reader holds
+    bool followUpPosted_ = false; // a later call of dispatchFrames is waiting in the event loop
 };

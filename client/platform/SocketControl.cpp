@@ -52,11 +52,13 @@ void SocketControl::connectTo(const QString& host, quint16 port)
 {
     close();
     error_ = false;
+    ++session_;
     socket_.connectToHost(host, port);
 }
 
 void SocketControl::close()
 {
+    ++session_;
     closing_ = true;
     // Whatever was sent last (a leave notice before the program ends) still goes out.
     socket_.flush();

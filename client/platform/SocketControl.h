@@ -37,6 +37,9 @@ class SocketControl : public QObject
     // Sends the bytes as one piece; errors are ignored.
     void send(const QByteArray& data);
     QByteArray readAll() { return socket_.readAll(); }
+    // Counts connections: each close and each new connect starts the next one, so a reader
+    // can tell that the connection it was taking data from is gone.
+    quint64 session() const { return session_; }
 
   signals:
     void dataArrival();
@@ -47,6 +50,7 @@ class SocketControl : public QObject
     QTcpSocket socket_;
     bool error_ = false;
     bool closing_ = false; // our own close: no close event for it
+    quint64 session_ = 0;
 };
 
 } // namespace platform
