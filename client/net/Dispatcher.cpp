@@ -1,10 +1,16 @@
 #include "net/Dispatcher.h"
 
+#include <QLoggingCategory>
+
 #include <exception>
 
 namespace MessageHandler {
 
 namespace {
+
+// Faults in handling server messages. Only the command word is logged: fields may hold a
+// password or a chat line.
+Q_LOGGING_CATEGORY(lcDispatch, "kelvira.net.dispatch")
 
 struct Prefix
 {
@@ -66,10 +72,13 @@ void Dispatch(AppContext& ctx, const std::string& text)
     const std::optional<Routed> routed = Resolve(text);
     if (!routed || !routed->entry->handler)
         return;
+    // A fault ends the handling of this message only.
     try {
         routed->entry->handler(ctx, routed->message);
     } catch (const std::exception&) {
-        // Ends the handling of this message only.
+        qCWarning(lcDispatch, "handling a \"%s\" message failed", routed->entry->word);
+    } catch (...) {
+        qCWarning(lcDispatch, "handling a \"%s\" message failed", routed->entry->word);
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include "support/ClientHarness.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 using MessageHandler::Resolve;
@@ -133,4 +136,37 @@ TEST_F(NoticeTest, ForcedExitStopsTheConnectionAndEnds)
     EXPECT_FALSE(h.ctx.temp().Timer1.isActive());
     EXPECT_FALSE(h.ctx.temp().Timer_HB.isActive());
     EXPECT_EQ(h.ctx.temp().Winsock1.state(), platform::SocketControl::State::Closed);
+}
+
+namespace {
+
+struct LogLine
+{
+    std::string category;
+    std::string text;
+};
+std::vector<LogLine> logLines;
+
+void recordLog(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    logLines.push_back({context.category ? context.category : "", text.toStdString()});
+}
+
+} // namespace
+
+TEST(Dispatch, AFaultInAHandlerIsLoggedByItsCommandWordOnly)
+{
+    ClientHarness h;
+    logLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordLog);
+    // A table number beyond 32 bits makes the resume handler give up; field 15 is a text.
+    MessageHandler::Dispatch(h.ctx, "j:99999999999;1|2;0;0;0;0;1;0;0;0;0;0;0;10;rahasia budi");
+    MessageHandler::Dispatch(h.ctx, "y:");
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLines[0].category, "kelvira.net.dispatch");
+    EXPECT_NE(logLines[0].text.find("\"j\""), std::string::npos) << logLines[0].text;
+    EXPECT_EQ(logLines[0].text.find("rahasia"), std::string::npos) << logLines[0].text;
+    EXPECT_EQ(logLines[0].text.find("99999"), std::string::npos) << logLines[0].text;
 }
