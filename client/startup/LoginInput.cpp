@@ -13,6 +13,27 @@ bool PasswordAccepts(QChar c)
     return c != QLatin1Char(';') && c != QLatin1Char('\'') && c != QLatin1Char('"');
 }
 
+std::optional<QChar> TypedCharacter(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+        return QLatin1Char('\b');
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QLatin1Char('\r');
+    default:
+        break;
+    }
+    const QString text = key.text();
+    if (text.isEmpty() || text.front().category() == QChar::Other_Control)
+        return std::nullopt;
+    // Ctrl with a letter is a shortcut; Ctrl with Alt is AltGr on Windows, which types.
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    if ((mods & (Qt::ControlModifier | Qt::MetaModifier)) && !(mods & Qt::AltModifier))
+        return std::nullopt;
+    return text.front();
+}
+
 QValidator::State CharacterRule::validate(QString& input, int& /*pos*/) const
 {
     for (QChar c : input)

@@ -2,6 +2,7 @@
 // The login form's input rules and its command line.
 
 #include <QChar>
+#include <QKeyEvent>
 #include <QString>
 #include <QStringList>
 #include <QValidator>
@@ -16,6 +17,12 @@ namespace LoginInput {
 bool UserNameAccepts(QChar c);
 // A password takes everything but ";", "'" and the double quote.
 bool PasswordAccepts(QChar c);
+
+// The character a key press types into a text box, as the character rules see it: Backspace
+// is "\b" and Enter "\r". Keys that type nothing have none, so a rule never blocks them: Tab
+// (it moves the focus), the cursor and editing keys, and Ctrl shortcuts such as Ctrl+A, even
+// where the platform gives them a control character as text (X11 gives Delete "\x7f").
+std::optional<QChar> TypedCharacter(const QKeyEvent& key);
 
 // Keeps text that enters a box some other way than typing (pasting, dropping) to the box's
 // character rule: text with a refused character is refused as a whole.

@@ -397,17 +397,10 @@ void frmLogin::formMouseOver()
 
 bool frmLogin::filterKey(QLineEdit* box, QKeyEvent* key)
 {
-    // The character the key types: Backspace and Enter count as characters, Tab does not
-    // (it moves the focus), nor do keys that type nothing (arrows, Delete, ...).
-    QChar c;
-    if (key->key() == Qt::Key_Backspace)
-        c = QLatin1Char('\b');
-    else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        c = QLatin1Char('\r');
-    else if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->text().isEmpty())
+    const std::optional<QChar> typed = LoginInput::TypedCharacter(*key);
+    if (!typed)
         return false;
-    else
-        c = key->text().front();
+    const QChar c = *typed;
 
     if (box == txtUserName) {
         if (c == QLatin1Char('\r')) {

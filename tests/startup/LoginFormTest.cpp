@@ -119,6 +119,46 @@ TEST_F(LoginFixture, TypedCharactersFollowTheBoxRules)
     EXPECT_EQ(login->txtPassword->text(), QStringLiteral("abcd"));
 }
 
+TEST_F(LoginFixture, KeysThatTypeNothingEditBothBoxes)
+{
+    // Key presses as X11 delivers them: Delete carries "\x7f", Ctrl+A "\x01", cursor keys no text.
+    struct Press
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    const Press Home{Qt::Key_Home, Qt::NoModifier, {}};
+    const Press End{Qt::Key_End, Qt::NoModifier, {}};
+    const Press Right{Qt::Key_Right, Qt::NoModifier, {}};
+    const Press Delete{Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f")};
+    const Press SelectAll{Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")};
+    const Press ShiftHome{Qt::Key_Home, Qt::ShiftModifier, {}};
+    const Press TypeX{Qt::Key_X, Qt::NoModifier, QStringLiteral("x")};
+    struct Case
+    {
+        bool password;
+        std::vector<Press> presses;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {false, {Home, Delete}, QStringLiteral("bcd")},
+        {false, {Home, Right, Delete, End, TypeX}, QStringLiteral("acdx")},
+        {false, {SelectAll, TypeX}, QStringLiteral("x")},
+        {false, {ShiftHome, Delete}, QString()},
+        {true, {Home, Delete}, QStringLiteral("bcd")},
+        {true, {SelectAll, Delete}, QString()},
+    };
+    open();
+    for (const Case& c : cases) {
+        QLineEdit* box = c.password ? login->txtPassword : login->txtUserName;
+        box->setText(QStringLiteral("abcd"));
+        for (const Press& p : c.presses)
+            QTest::sendKeyEvent(QTest::Click, box, p.key, p.text, p.modifiers);
+        EXPECT_EQ(box->text(), c.expected) << (c.password ? "password " : "user name ") << &c - &cases[0];
+    }
+}
+
 TEST_F(LoginFixture, EnterMovesOnFromTheNameAndLogsInFromThePassword)
 {
     open();
