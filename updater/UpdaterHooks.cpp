@@ -11,10 +11,12 @@ UpdaterHooks DesktopHooks()
     UpdaterHooks hooks;
     hooks.showFailure = [](const QString& text) {
         QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText); // may hold a server's error text
         box.exec();
     };
     hooks.askRetry = [](const QString& text, const QString& title) {
         QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Retry | QMessageBox::Cancel);
+        box.setTextFormat(Qt::PlainText);
         return box.exec() == QMessageBox::Retry;
     };
     hooks.openPage = [](const QUrl& page) { QDesktopServices::openUrl(page); };

@@ -145,6 +145,7 @@ void frmTables::buildControls()
 
     statusbar1 = new QLabel(Frame1);
     statusbar1->setObjectName(QStringLiteral("statusbar1"));
+    statusbar1->setTextFormat(Qt::PlainText); // holds texts from the server
     statusbar1->setGeometry(5, 433, 588, 19);
     statusbar1->setFont(designFont(9.75));
     statusbar1->setStyleSheet(QStringLiteral("QLabel { background: black; color: white; }"));

@@ -45,6 +45,8 @@ class CentredBox : public QMessageBox
         : QMessageBox(iconOf(r.style), fromWire(r.title), fromWire(r.text), QMessageBox::NoButton),
           owner_(r.owner)
     {
+        // Texts come from the server and from players: shown as they are, never as markup.
+        setTextFormat(Qt::PlainText);
         setWindowModality(Qt::ApplicationModal);
     }
 

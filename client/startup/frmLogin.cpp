@@ -148,6 +148,7 @@ void frmLogin::buildControls()
 
     statusbar1 = new QLabel(this);
     statusbar1->setObjectName(QStringLiteral("statusbar1"));
+    statusbar1->setTextFormat(Qt::PlainText); // a refusal's reason comes from the server
     statusbar1->setGeometry(0, px(3120), px(5310), 17);
     statusbar1->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 8.25, true));
     statusbar1->setAutoFillBackground(true);

@@ -23,6 +23,7 @@ void fatalStop(const m_VeskEncrypt::FatalStop& stop)
     QMessageBox box(stop.icon == m_VeskEncrypt::FatalStop::Critical ? QMessageBox::Critical
                                                                     : QMessageBox::NoIcon,
                     QStringLiteral("Kelvira"), QString::fromLatin1(stop.what()));
+    box.setTextFormat(Qt::PlainText);
     box.exec();
     std::exit(1);
 }

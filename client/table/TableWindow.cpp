@@ -40,6 +40,7 @@ TableWindow::TableWindow(AppContext& ctx, frmPlay& window)
     imgStar->hide();
     picScroll_ = new QLabel(board);
     picScroll_->setObjectName(QStringLiteral("picScroll"));
+    picScroll_->setTextFormat(Qt::PlainText); // announcements come from the server
     picScroll_->hide();
 
     draw_ = std::make_unique<Draw>(board_, pictures_, layout_, ctx_.g, ctx_.game, state_);

@@ -34,6 +34,7 @@ frmPlay::frmPlay(AppContext& ctx)
 
     lbluser = new QLabel(board);
     lbluser->setObjectName(QStringLiteral("lbluser"));
+    lbluser->setTextFormat(Qt::PlainText); // the player's own name
     lbluser->setFont(platform::MappedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     lbluser->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 255, 0); background: transparent; }"));
     lbluser->hide();

@@ -1,11 +1,16 @@
 #include "LoginFixture.h"
 
 #include "net/Connection.h"
+#include "net/Dispatcher.h"
 #include "startup/LoginResult.h"
 #include "startup/PictureButton.h"
+#include "table/TableGame.h"
 #include "table/frmPlay.h"
 
+#include "support/Markup.h"
+
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -60,6 +65,29 @@ TEST_F(LoginAnswer, RefusedReturnsToInputWithTheServersText)
     ASSERT_TRUE(ClientHarness::waitFor([&] { return h.boxes.size() == 2; }));
     EXPECT_EQ(h.boxes[1].text, ""); // an empty reason shows an empty box
     EXPECT_TRUE(login->cmdOk->isEnabled());
+}
+
+TEST_F(LoginAnswer, RefusalWithMarkupShowsItsOwnCharacters)
+{
+    const MarkupProbe markup;
+    answer("i:0;0;0;" + markup.text());
+    ASSERT_TRUE(ClientHarness::waitFor([&] { return !h.boxes.empty(); }));
+    EXPECT_EQ(login->statusbar1->text(), QLatin1Char(' ') + QString::fromStdString(markup.text()));
+    EXPECT_FALSE(MarkupProbe::takesMarkup(login->statusbar1));
+    EXPECT_FALSE(MarkupProbe::showsPicture(login->statusbar1));
+}
+
+TEST_F(LoginAnswer, AnnouncementWithMarkupRunsAsItsOwnCharacters)
+{
+    answer("i:2;0;12500;Selamat datang di Kelvira");
+    ASSERT_TRUE(ClientHarness::waitFor([&] { return table() && table()->isVisible(); }));
+    const MarkupProbe markup;
+    MessageHandler::Dispatch(h.ctx, "t:" + markup.text());
+    h.ctx.table().TimerMuter_Timer();
+    const auto* strip = table()->findChild<QLabel*>(QStringLiteral("picScroll"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_NE(strip->text().indexOf(QStringLiteral("<IMG")), -1);
+    EXPECT_FALSE(MarkupProbe::takesMarkup(strip));
 }
 
 TEST_F(LoginAnswer, AdmittedOpensTheTableWindowWithTheTotal)

@@ -2,8 +2,10 @@
 #include "startup/MsgBoxKu.h"
 
 #include "support/ClientHarness.h"
+#include "support/Markup.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -130,4 +132,24 @@ TEST_F(MsgBox, RealBoxAppearsCentredOverItsOwner)
     const QRect owner = options->frameGeometry();
     EXPECT_LE(std::abs(seen.center().x() - owner.center().x()), 1);
     EXPECT_LE(std::abs(seen.center().y() - owner.center().y()), 1);
+}
+
+TEST_F(MsgBox, ServerTextIsShownAsItsOwnCharacters)
+{
+    h.ctx.boxPresenter = nullptr; // the real box
+    const MarkupProbe markup;
+    bool picture = true;
+    QString shown;
+    QTimer::singleShot(50, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                picture = MarkupProbe::showsPicture(label);
+                shown = MarkupProbe::takesMarkup(label) ? QString() : label->text();
+            }
+            box->accept();
+        }
+    });
+    MsgBoxKu::ShowBox(h.ctx, markup.text(), MsgBoxKu::Information, "");
+    EXPECT_FALSE(picture) << "the picture of an <img> in the text was loaded";
+    EXPECT_EQ(shown.toStdString(), markup.text());
 }
