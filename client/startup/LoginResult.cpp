@@ -48,7 +48,7 @@ void refused(AppContext& ctx, const std::string& reason)
     ctx.temp().Winsock1.close();
     frmLogin* login = frmLogin::of(ctx);
     if (login)
-        login->statusbar1->setText(QLatin1Char(' ') + fromWire(reason));
+        login->setStatusText(" " + reason);
     MsgBoxKu::ShowBox(ctx, reason, MsgBoxKu::Critical, "Error");
     if (login)
         login->ReturnToIdle();

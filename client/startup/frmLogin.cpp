@@ -38,6 +38,8 @@ constexpr int px(int twips)
 
 const QColor VersionBack(72, 118, 163);
 const QColor StatusBack(77, 0, 0);
+// The band along the bottom of the background picture.
+const QRect StatusBand(2, 158, 350, 24);
 
 // Blanks at both ends removed (tabs and other characters stay).
 QString trimBlanks(const QString& text)
@@ -149,9 +151,13 @@ void frmLogin::buildControls()
     statusbar1 = new QLabel(this);
     statusbar1->setObjectName(QStringLiteral("statusbar1"));
     statusbar1->setTextFormat(Qt::PlainText); // a refusal's reason comes from the server
-    statusbar1->setGeometry(0, px(3120), px(5310), 17);
+    // Over the band at the bottom, in place of the picture's greeting, while it has a text:
+    // what the connection poll and the login answer report is what the player sees.
+    statusbar1->setGeometry(StatusBand);
     statusbar1->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 8.25, true));
     statusbar1->setAutoFillBackground(true);
+    statusbar1->setWordWrap(true);
+    statusbar1->hide();
 
     // Outside the visible area: their state and accelerators are what counts.
     cmdOk = new QPushButton(QStringLiteral("&Login"), this);
@@ -355,6 +361,7 @@ std::string frmLogin::LoginRequest() const
 void frmLogin::setStatusText(const std::string& text)
 {
     statusbar1->setText(fromWire(text));
+    statusbar1->setVisible(!text.empty());
 }
 
 void frmLogin::sendRequest()

@@ -43,7 +43,7 @@ class frmLogin : public QWidget, public ConnectionOwner
     PictureButton* pbDaftar;
     QLabel* Label1;     // "Lupa password?"
     QLabel* lblVers;    // version
-    QLabel* statusbar1; // connection status texts (outside the visible area)
+    QLabel* statusbar1; // connection status texts, shown while there is one
     QPushButton* cmdOk; // "&Login": enabled while no login is in progress
     QPushButton* cmdDaftar;
 

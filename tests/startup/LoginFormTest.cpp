@@ -273,9 +273,13 @@ TEST_F(LoginFixture, FailedConnectionIsReportedOnceAndTheFormTakesInputAgain)
     probe.close();
 
     open();
+    EXPECT_FALSE(login->statusbar1->isVisible()) << "no status before a login";
     logIn(QStringLiteral("budi"), QStringLiteral("rahasia1"));
     ASSERT_TRUE(ClientHarness::waitFor([&] { return !h.boxes.empty(); }));
     ClientHarness::pump(500); // several more poll ticks
+    // The player sees what the poll reports, where the form shows it.
+    EXPECT_TRUE(login->statusbar1->isVisible());
+    EXPECT_TRUE(login->rect().contains(login->statusbar1->geometry()));
     ASSERT_EQ(h.boxes.size(), 1u);
     EXPECT_EQ(h.boxes[0].text, "Tidak dapat terkoneksi, silakan periksa koneksi internet Anda");
     EXPECT_EQ(h.boxes[0].title, "Error");
