@@ -1,7 +1,9 @@
 #include "TableFixture.h"
 
+#include "platform/VirtualKeys.h"
 #include "table/Controls.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 using namespace Controls;
@@ -75,6 +77,29 @@ TEST_F(ControlsTest, RankWrapsAndFreezesOnceABetIsPlaced)
     Bet(ctx, 10);
     KeyDown(ctx, vk::Down);
     EXPECT_EQ(s.FullHouseRank, 13);
+}
+
+TEST_F(ControlsTest, OnlyTheKeysOfTheKeyMapAct)
+{
+    join(50, 500);
+    s.FullHouseRank = 5;
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const char* text) {
+        KeyDown(ctx,
+                platform::VirtualKey(QKeyEvent(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text))));
+    };
+    // The main keyboard's "*" and "/", and the keypad's 1 key with NumLock off (End).
+    press(Qt::Key_Asterisk, Qt::ShiftModifier, "*");
+    press(Qt::Key_Slash, Qt::NoModifier, "/");
+    press(Qt::Key_End, Qt::KeypadModifier, "");
+    EXPECT_EQ(s.FullHouseRank, 5);
+    EXPECT_EQ(s.StepBet[1], 0);
+    // The keypad's own "*", "/" and 1.
+    press(Qt::Key_Asterisk, Qt::KeypadModifier, "*");
+    EXPECT_EQ(s.FullHouseRank, 6);
+    press(Qt::Key_Slash, Qt::KeypadModifier, "/");
+    EXPECT_EQ(s.FullHouseRank, 5);
+    press(Qt::Key_1, Qt::KeypadModifier, "1");
+    EXPECT_EQ(s.StepBet[1], 50);
 }
 
 TEST_F(ControlsTest, CancelDuringARoundChangesNothing)
