@@ -1,16 +1,12 @@
 #include "net/Dispatcher.h"
 
-#include <QLoggingCategory>
-
 #include <exception>
+
+Q_LOGGING_CATEGORY(lcDispatch, "kelvira.net.dispatch")
 
 namespace MessageHandler {
 
 namespace {
-
-// Faults in handling server messages. Only the command word is logged: fields may hold a
-// password or a chat line.
-Q_LOGGING_CATEGORY(lcDispatch, "kelvira.net.dispatch")
 
 struct Prefix
 {

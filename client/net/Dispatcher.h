@@ -3,12 +3,18 @@
 
 #include "net/MessageText.h"
 
+#include <QLoggingCategory>
+
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 class AppContext;
+
+// Faults in handling server messages. Only the command word is logged, never a field: fields
+// may hold a password or a chat line.
+Q_DECLARE_LOGGING_CATEGORY(lcDispatch)
 
 namespace MessageHandler {
 

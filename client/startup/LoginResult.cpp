@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "net/Connection.h"
+#include "net/Dispatcher.h"
 #include "net/SendCommand.h"
 #include "net/Text1252.h"
 #include "startup/MsgBoxKu.h"
@@ -132,6 +133,7 @@ void OnLoginResult(AppContext& ctx, const msg::Message& m)
     try {
         handle(ctx, m);
     } catch (const std::exception&) {
+        qCWarning(lcDispatch, "handling an \"i\" message failed; the program ends");
         Global::OrderlyEnd(ctx);
     }
 }

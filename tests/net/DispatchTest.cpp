@@ -2,9 +2,7 @@
 #include "net/Dispatcher.h"
 
 #include "support/ClientHarness.h"
-
-#include <QString>
-#include <QtGlobal>
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -138,35 +136,17 @@ TEST_F(NoticeTest, ForcedExitStopsTheConnectionAndEnds)
     EXPECT_EQ(h.ctx.temp().Winsock1.state(), platform::SocketControl::State::Closed);
 }
 
-namespace {
-
-struct LogLine
-{
-    std::string category;
-    std::string text;
-};
-std::vector<LogLine> logLines;
-
-void recordLog(QtMsgType, const QMessageLogContext& context, const QString& text)
-{
-    logLines.push_back({context.category ? context.category : "", text.toStdString()});
-}
-
-} // namespace
-
 TEST(Dispatch, AFaultInAHandlerIsLoggedByItsCommandWordOnly)
 {
     ClientHarness h;
-    logLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordLog);
+    LogCapture log;
     // A table number beyond 32 bits makes the resume handler give up; field 15 is a text.
     MessageHandler::Dispatch(h.ctx, "j:99999999999;1|2;0;0;0;0;1;0;0;0;0;0;0;10;rahasia budi");
     MessageHandler::Dispatch(h.ctx, "y:");
-    qInstallMessageHandler(previous);
 
-    ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_EQ(logLines[0].category, "kelvira.net.dispatch");
-    EXPECT_NE(logLines[0].text.find("\"j\""), std::string::npos) << logLines[0].text;
-    EXPECT_EQ(logLines[0].text.find("rahasia"), std::string::npos) << logLines[0].text;
-    EXPECT_EQ(logLines[0].text.find("99999"), std::string::npos) << logLines[0].text;
+    const std::vector<std::string> lines = log.of("kelvira.net.dispatch");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"j\""), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("rahasia"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("99999"), std::string::npos) << lines[0];
 }

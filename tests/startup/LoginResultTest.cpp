@@ -7,6 +7,7 @@
 #include "table/TableGame.h"
 #include "table/frmPlay.h"
 
+#include "support/LogCapture.h"
 #include "support/Markup.h"
 
 #include <QFile>
@@ -187,9 +188,12 @@ TEST_F(LoginAnswer, FigureOutOfRangeEndsTheProgramQuietly)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     qputenv("windir", windows.path().toLocal8Bit());
+    LogCapture log;
     answer("i:4;1000;5000;;57;250;40000;5000;2000;500");
     ASSERT_TRUE(ClientHarness::waitFor([&] { return h.ctx.programEnded(); }));
     qunsetenv("windir");
+    ASSERT_EQ(log.of("kelvira.net.dispatch").size(), 1u) << "the fault is visible in the log";
+    EXPECT_EQ(log.of("kelvira.net.dispatch")[0].find("40000"), std::string::npos);
     EXPECT_TRUE(h.boxes.empty());
     EXPECT_FALSE(QFile::exists(ini));
     EXPECT_TRUE(h.server.drain(200).empty()) << "no rejoin request";
