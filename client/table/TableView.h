@@ -5,6 +5,7 @@
 
 #include <QRect>
 
+#include <cstdint>
 #include <string>
 
 class TableView
@@ -36,10 +37,10 @@ class TableView
     // Text on the board from the glyph strips (as Draw::DrawText, neither tight nor wide);
     // colour is a glyph colour (0 green, 1 red, 2 yellow, 3 white).
     virtual void DrawBoardText(const std::string& text, int x, int y, int colour) = 0;
-    // The stop of the jackpot highlight: in pay-table row `row` the win column shows value and
-    // the name column name, each in its glyph colour; then the highlight bar is refreshed.
-    virtual void DrawHighlightRow(int row, const std::string& value, int valueColour, const std::string& name,
-                                  int nameColour) = 0;
+    // The stop of the jackpot highlight: pay-table row `row` shows name and amount, each in its
+    // glyph colour, in the cells of the pay table's own rows; then the highlight bar is refreshed.
+    virtual void DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
+                                  int amountColour) = 0;
 
     // The running text (Windows-1252 bytes): the strip picScroll cleared and the text printed
     // at its start; or the window caption.

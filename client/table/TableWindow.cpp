@@ -202,14 +202,10 @@ void TableWindow::DrawBoardText(const std::string& text, int x, int y, int colou
     window_.board->update();
 }
 
-void TableWindow::DrawHighlightRow(int row, const std::string& value, int valueColour,
-                                   const std::string& name, int nameColour)
+void TableWindow::DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
+                                   int amountColour)
 {
-    if (row < 1 || row > 10)
-        return;
-    const int y = layout_.OriginY + (row - 1) * layout_.CellH;
-    draw_->DrawText(value, layout_.PayValueX, y, valueColour, false, false);
-    draw_->DrawText(name, layout_.PayNameX, y, nameColour, false, false);
+    draw_->DrawHighlightRow(row, name, nameColour, amount, amountColour);
     window_.board->update();
 }
 

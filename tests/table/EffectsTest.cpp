@@ -133,7 +133,7 @@ TEST_F(Effects, JackpotRunStopsOnTheHandsRowAndMovesTheWinUntilTheTransferEnds)
     EXPECT_EQ(path, std::vector<int>({10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 10, 9, 8, 7, 7}));
     ASSERT_EQ(view.highlightRows.size(), 1u);
     EXPECT_EQ(view.highlightRows[0].row, 7);
-    EXPECT_EQ(view.highlightRows[0].value, "      0");
+    EXPECT_EQ(view.highlightRows[0].value, 0);
     EXPECT_EQ(view.highlightRows[0].valueColour, 2);
     EXPECT_EQ(view.highlightRows[0].name, " STRAIGHT");
     EXPECT_EQ(view.highlightRows[0].nameColour, 3);

@@ -50,10 +50,10 @@ struct FakeTableView : TableView
     struct HighlightRow
     {
         int row;
-        std::string value;
-        int valueColour;
         std::string name;
         int nameColour;
+        int32_t value;
+        int valueColour;
     };
     std::vector<HighlightRow> highlightRows;
     // The running text: every strip text and caption shown, in order.
@@ -67,10 +67,10 @@ struct FakeTableView : TableView
     {
         texts.push_back({t, x, y, colour});
     }
-    void DrawHighlightRow(int row, const std::string& value, int valueColour, const std::string& name,
-                          int nameColour) override
+    void DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t value,
+                          int valueColour) override
     {
-        highlightRows.push_back({row, value, valueColour, name, nameColour});
+        highlightRows.push_back({row, name, nameColour, value, valueColour});
     }
     void ShowScrollText(const std::string& t) override { stripTexts.push_back(t); }
     void SetCaption(const std::string& t) override { captions.push_back(t); }
