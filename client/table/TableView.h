@@ -27,6 +27,8 @@ class TableView
     virtual void RedrawBoard(bool clear) = 0;
     // Draws one pay-table row on or off (the blink).
     virtual void DrawPayRow(int row, bool on) = 0;
+    // Draws the jackpot figure of pay row 1..4 in the left panel.
+    virtual void DrawJackpotFigure(int row, int32_t value) = 0;
 
     // The layout of the current display mode (cell sizes, origin, board size).
     virtual const Layout& CurrentLayout() const = 0;

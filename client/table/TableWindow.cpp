@@ -180,6 +180,14 @@ void TableWindow::DrawPayRow(int row, bool on)
     window_.board->update();
 }
 
+void TableWindow::DrawJackpotFigure(int row, int32_t value)
+{
+    if (row < 1 || row > 4)
+        return;
+    draw_->DrawJackpotFigure(value, row);
+    window_.board->update();
+}
+
 QRect TableWindow::CardRect(int position) const
 {
     if (position < 0 || position > 6)

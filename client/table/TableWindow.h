@@ -38,6 +38,7 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     void SetHighlightBarVisible(bool visible) override;
     void RedrawBoard(bool clear) override;
     void DrawPayRow(int row, bool on) override;
+    void DrawJackpotFigure(int row, int32_t value) override;
     const Layout& CurrentLayout() const override { return layout_; }
     QRect CardRect(int position) const override;
     void MoveCard(int position, int left, int top) override;

@@ -33,6 +33,8 @@ struct FakeTableView : TableView
     void SetHighlightBarVisible(bool v) override { highlightBar = v; }
     void RedrawBoard(bool) override { ++redraws; }
     void DrawPayRow(int row, bool on) override { payRows.emplace_back(row, on); }
+    std::vector<std::pair<int, int32_t>> jackpotFigures; // (row, value) as drawn
+    void DrawJackpotFigure(int row, int32_t value) override { jackpotFigures.emplace_back(row, value); }
     void SetGamePointer(bool) override {}
     void SetWindowEnabled(bool e) override { windowEnabled = e; }
     void SetUserLabelVisible(bool) override {}

@@ -42,6 +42,25 @@ TEST_F(Transfer, FourOfAKindOf5000WaitsAfterItsPrize)
     EXPECT_FALSE(table().Timer_Temp.isActive());
 }
 
+// The row's jackpot figure counts down on the board as the prize runs into the credit.
+TEST_F(Transfer, JackpotFigureIsDrawnCountingDownAtEachTick)
+{
+    win(4, 25, 30);
+    int ticks = 0;
+    while (s.PayingJackpot && ticks < 1000) {
+        view.jackpotFigures.clear();
+        table().TimerTransfer_Timer();
+        ++ticks;
+        if (!s.PayingJackpot)
+            break;
+        ASSERT_EQ(view.jackpotFigures.size(), 1u) << "tick " << ticks;
+        EXPECT_EQ(view.jackpotFigures[0].first, 4);
+        EXPECT_EQ(view.jackpotFigures[0].second, 30 - g.TableCredit) << "tick " << ticks;
+    }
+    EXPECT_EQ(ticks, 31); // 30 ticks draw 29 down to 0, the next ends the phase
+    EXPECT_EQ(g.TableCredit, 30);
+}
+
 TEST_F(Transfer, FourOfAKindOver5000IsCollectedAtOnce)
 {
     win(4, 26, 30);
