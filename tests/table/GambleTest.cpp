@@ -124,7 +124,7 @@ TEST_F(GambleTest, HalvesStakeTwentyTwoAndKeepTwentyThreeThenTwentyTwo)
     EXPECT_EQ(s.PendingCredit, 5046);
     // The guess is drawn beside the turned card.
     const QRect card = view.rects[0];
-    const FakeTableView::Text& guess = view.texts.back();
+    const FakeTableView::Text guess = view.texts.back();
     EXPECT_EQ(guess.text, "SMALL");
     EXPECT_EQ(guess.x,
               static_cast<int>(std::nearbyint(card.left() + card.width() - view.layout.CellW / 1.1)));
@@ -135,6 +135,12 @@ TEST_F(GambleTest, HalvesStakeTwentyTwoAndKeepTwentyThreeThenTwentyTwo)
     EXPECT_EQ(s.GambleStake, 22);
     EXPECT_EQ(s.GambleKept, 22);
     EXPECT_EQ(g.TableCredit, 145);
+
+    // The new row erases the previous guess in the cells it was drawn in.
+    answer("f:2|15|28|41|54|14");
+    ASSERT_EQ(view.texts.back().text, "     ");
+    EXPECT_EQ(view.texts.back().x, guess.x);
+    EXPECT_EQ(view.texts.back().y, guess.y);
 }
 
 TEST_F(GambleTest, TakingTheStakeCountsItIntoTheCredit)
