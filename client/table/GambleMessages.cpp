@@ -61,17 +61,12 @@ void ShowGambleRow(AppContext& ctx)
     GameState& s = ctx.game;
     if (TableView* v = ctx.table().view()) {
         const Layout& L = v->CurrentLayout();
-        const int mode = ctx.g.DisplayMode;
         const int top = v->CardRect(0).top();
         for (int i = 0; i < GameState::Positions; ++i)
             v->SetCardVisible(i, false);
         // A face-down card at the left, then the six cards fanned out beside it.
-        int x = L.OriginX + (mode == 3 ? 20 : mode == 4 ? 25 : 15);
-        v->MoveCard(0, x, top);
-        x = mode == 3 ? 305 : mode == 4 ? L.OriginX + 310 : 205;
-        const int step = mode == 2 ? 45 : 70;
-        for (int i = 1; i < GameState::Positions; ++i, x += step)
-            v->MoveCard(i, x, top);
+        for (int i = 0; i < GameState::Positions; ++i)
+            v->MoveCard(i, L.GambleCardLeft[static_cast<size_t>(i)], top);
         v->SetCardPicture(0, card::BackCell);
         for (int i = 1; i < GameState::Positions; ++i)
             v->SetCardPicture(i, cellOf(s.TableCards[static_cast<size_t>(i)]));
