@@ -181,6 +181,31 @@ QImage LargeSport()
     return t.compose();
 }
 
+// A double-up row after a won SMALL guess, in a display mode and card style: the turned card
+// at the left, then six overlapping cards with several tens among them.
+QImage Gamble(int mode, int style)
+{
+    Table t(mode);
+    t.g.TableCredit = 1200;
+    t.g.WinPending = true;
+    t.s.CardStyle = static_cast<uint8_t>(style);
+    t.s.Step = 4;
+    t.s.StepBet = {0, 10, 10, 10, 10};
+    t.s.HandCode = 9;
+    t.s.GambleActive = true;
+    t.s.GambleWon = true;
+    t.s.GambleStake = 80;
+    t.s.GambleChoice = "SMALL";
+    const int cards[] = {C(1, 4), C(0, 10), C(1, 9), C(2, 10), C(3, 12), C(1, 10), C(0, 1)};
+    const int top = t.layout.CardPlace[0].top();
+    for (int i = 0; i < 7; ++i) {
+        t.holders.CardPic[static_cast<size_t>(i)]->move(t.layout.GambleCardLeft[static_cast<size_t>(i)], top);
+        t.showCard(i, cards[i]);
+    }
+    t.window.CardPic0.moveTo(t.layout.GambleCardLeft[0], top);
+    return t.compose();
+}
+
 } // namespace
 
 std::vector<SceneFile> RenderScenes()
@@ -192,5 +217,9 @@ std::vector<SceneFile> RenderScenes()
         {QStringLiteral("pure-result.png"), PureResult(2)},
         {QStringLiteral("large-pure-result.png"), PureResult(3)},
         {QStringLiteral("large-sport-step2.png"), LargeSport()},
+        {QStringLiteral("gamble.png"), Gamble(2, 0)},
+        {QStringLiteral("gamble-sport.png"), Gamble(2, 1)},
+        {QStringLiteral("large-gamble.png"), Gamble(3, 0)},
+        {QStringLiteral("large-gamble-sport.png"), Gamble(3, 1)},
     };
 }
