@@ -183,4 +183,32 @@ TEST(Artwork, CardIndexFitsTheVisibleStripOfOverlappedCards)
     }
 }
 
+// The share of the logo's word mark taken by its dark outline: outline pixels per gold pixel
+// in the word's box (right of the card fan, above the red rule).
+double WordOutlineShare(const QImage& logo)
+{
+    const int h = logo.height();
+    int gold = 0, outline = 0;
+    for (int y = h / 10; y < h * 62 / 100; ++y)
+        for (int x = h * 114 / 100; x < logo.width(); ++x) {
+            const QRgb p = logo.pixel(x, y);
+            if (qRed(p) > 150 && qGreen(p) > 90)
+                ++gold;
+            else if (qRed(p) >= 70 && qRed(p) <= 140 && qGreen(p) < 45 && qBlue(p) < 55)
+                ++outline;
+        }
+    return gold > 0 ? static_cast<double>(outline) / gold : 1e9;
+}
+
+// Both logos draw the word mark alike: its outline keeps the same share of the letters in
+// the large logo as in the medium one, so it does not swallow the letters' thin strokes.
+TEST(Artwork, LogoOutlineKeepsItsShareInBothSizes)
+{
+    const Pictures& p = LoadedPictures();
+    const double medium = WordOutlineShare(p.img60);
+    const double large = WordOutlineShare(p.img50);
+    EXPECT_GT(medium, 0.05);
+    EXPECT_NEAR(large, medium, medium * 0.25) << "medium " << medium << ", large " << large;
+}
+
 } // namespace
