@@ -66,7 +66,7 @@ QPainterPath IndexText(const QFont& font, const QString& text, const QRectF& box
 QPainterPath RankIndex(const QString& rank, const QRectF& box)
 {
     QFont font = PixelFont(Fonts().sansBold, 100, true);
-    if (rank.size() > 1)
+    if (rank == QLatin1String("10"))
         font.setLetterSpacing(QFont::AbsoluteSpacing, -12);
     return IndexText(font, rank, box);
 }
