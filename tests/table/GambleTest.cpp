@@ -1,8 +1,8 @@
 // The double-up: stakes and their limits, the requests, the row of cards and the outcomes.
+#include "BoardText.h"
 #include "TableFixture.h"
 
 #include "net/Dispatcher.h"
-#include "render/Pictures.h"
 #include "table/Controls.h"
 #include "table/Gamble.h"
 #include "table/TableWindow.h"
@@ -254,15 +254,7 @@ class GambleOnBoard : public GambleTest
         const QRect card = window->CardRect(0);
         const int x = static_cast<int>(std::nearbyint(card.left() + card.width() - L.CellW / 1.1));
         const int y = static_cast<int>(std::nearbyint(card.top() + card.height() / 2.0 - L.CellH));
-        const PictureStrip& strip = pictures.PC_Font2[0];
-        const QImage& board = window->boardImage();
-        for (size_t k = 0; k < text.size(); ++k) {
-            const QRect cell = strip.cellRect(glyph::CellOf(text[k]));
-            const int gx = x + static_cast<int>(k + 1) * L.CellW;
-            if (board.copy(gx, y, cell.width(), cell.height()) != strip.picture().copy(cell))
-                return false;
-        }
-        return true;
+        return BoardShows(window->boardImage(), pictures, L, text, x, y, glyph::Green, L.CellW);
     }
 
     TableWindow* window = nullptr;

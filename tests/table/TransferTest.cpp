@@ -1,4 +1,10 @@
+#include "BoardText.h"
 #include "TableFixture.h"
+
+#include "table/TableWindow.h"
+#include "table/frmPlay.h"
+
+#include <cmath>
 
 // A finished winning round, ready for the end of the round.
 class Transfer : public TableFixture
@@ -115,4 +121,20 @@ TEST_F(Transfer, SkippingTheCountGivesTheServersFigure)
     table().resetTransfer();
     EXPECT_EQ(g.TableCredit, 123456);
     EXPECT_FALSE(g.WinPending);
+}
+
+// The prize count on the real table window: the row's figure on the board runs down.
+TEST_F(Transfer, JackpotFigureCountsDownOnTheBoard)
+{
+    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    Pictures pictures;
+    pictures.Load();
+    const Layout& L = window.layout();
+    win(4, 25, 30);
+    for (int i = 0; i < 12; ++i)
+        table().TimerTransfer_Timer();
+    ASSERT_TRUE(s.PayingJackpot);
+    const int x = L.OriginX - static_cast<int>(std::nearbyint(L.DigitW / 2.0));
+    EXPECT_TRUE(BoardShows(window.boardImage(), pictures, L, "   18", x, L.OriginY + 8 * L.CellH,
+                           glyph::Green, L.DigitW));
 }
