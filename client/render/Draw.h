@@ -76,6 +76,9 @@ class Draw
     void DrawPayValues(bool force = false);
     void DrawWinAmount(int row, int32_t amount);
     void DrawPayRow(int row, bool blank);
+    // The row where the jackpot highlight stopped: its name and amount, placed and spaced as
+    // the pay table's own rows.
+    void DrawHighlightRow(int row, std::string_view name, int nameColour, int32_t amount, int amountColour);
 
     // True when the upper pay-table names were last drawn in their plain form.
     bool PlainNamesShown = false;

@@ -108,6 +108,11 @@ Layout ComputeLayout(int mode, bool showScrollStrip, const ScreenInfo& screen)
         r.translate(L.CardStepX, (i % 2 == 1) ? L.CardStaggerY : -L.CardStaggerY);
         L.CardPlace[static_cast<size_t>(i)] = r;
     }
+
+    L.GambleCardLeft[0] = L.OriginX + (L.DisplayMode == 3 ? 20 : L.DisplayMode == 4 ? 25 : 15);
+    L.GambleCardLeft[1] = L.DisplayMode == 3 ? 305 : L.DisplayMode == 4 ? L.OriginX + 310 : 205;
+    for (size_t i = 2; i < 7; ++i)
+        L.GambleCardLeft[i] = L.GambleCardLeft[i - 1] + (medium ? 45 : 70);
     return L;
 }
 

@@ -47,6 +47,9 @@ struct Layout
 
     // Places of the card holders (CardPic(0..6)) and of the other elements.
     std::array<QRect, 7> CardPlace{};
+    // Left edges of the holders in the double-up row: the face-down card, then six cards
+    // overlapping from left to right.
+    std::array<int, 7> GambleCardLeft{};
     QRect PicLogo, ShapeJP, imgJP, imgStar, picScroll;
     int ScrollFontSize = 10;
 };

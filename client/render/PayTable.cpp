@@ -193,3 +193,12 @@ void Draw::DrawPayRow(int row, bool blank)
                  layout_.PayValueX, payRowTop(i), RowColour(i), false, true);
     }
 }
+
+void Draw::DrawHighlightRow(int row, std::string_view name, int nameColour, int32_t amount, int amountColour)
+{
+    if (row < 1 || row > 10)
+        return;
+    DrawText(name, layout_.PayNameX - layout_.CellW, payRowTop(row), nameColour, false, false);
+    char buf[24];
+    DrawText(RightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(row), amountColour, false, true);
+}

@@ -148,5 +148,5 @@ void TableGame::DrawJPHighLite()
     if (row < 1 || row > GameState::PayRows)
         return;
     // The row under the bar pays nothing now.
-    view_->DrawHighlightRow(row, "      0", 2, s_.HandName[static_cast<size_t>(row)], row % 2 == 1 ? 3 : 2);
+    view_->DrawHighlightRow(row, s_.HandName[static_cast<size_t>(row)], row % 2 == 1 ? 3 : 2, 0, 2);
 }

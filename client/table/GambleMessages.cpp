@@ -22,14 +22,20 @@ int cellOf(int code)
     return card::IsCard(code) ? card::Cell(code) : card::BackCell;
 }
 
-// The guess beside the turned card: right edge less CellW / 1.1, vertical middle less CellH.
-void drawGuess(TableView& v, const GameState& s)
+// Where the guess is drawn beside the turned card: right edge less CellW / 1.1, vertical
+// middle less CellH (the board redraw uses the same place).
+QPoint guessPlace(const TableView& v)
 {
     const QRect r = v.CardRect(0);
     const Layout& L = v.CurrentLayout();
-    const int x = static_cast<int>(std::nearbyint(r.left() + r.width() - L.CellW / 1.1));
-    const int y = static_cast<int>(std::nearbyint(r.top() + r.height() / 2.0 - L.CellH));
-    v.DrawBoardText(s.GambleChoice, x, y, 0);
+    return {static_cast<int>(std::nearbyint(r.left() + r.width() - L.CellW / 1.1)),
+            static_cast<int>(std::nearbyint(r.top() + r.height() / 2.0 - L.CellH))};
+}
+
+void drawGuess(TableView& v, const GameState& s)
+{
+    const QPoint at = guessPlace(v);
+    v.DrawBoardText(s.GambleChoice, at.x(), at.y(), 0);
 }
 
 } // namespace
@@ -55,17 +61,12 @@ void ShowGambleRow(AppContext& ctx)
     GameState& s = ctx.game;
     if (TableView* v = ctx.table().view()) {
         const Layout& L = v->CurrentLayout();
-        const int mode = ctx.g.DisplayMode;
         const int top = v->CardRect(0).top();
         for (int i = 0; i < GameState::Positions; ++i)
             v->SetCardVisible(i, false);
         // A face-down card at the left, then the six cards fanned out beside it.
-        int x = L.OriginX + (mode == 3 ? 20 : mode == 4 ? 25 : 15);
-        v->MoveCard(0, x, top);
-        x = mode == 3 ? 305 : mode == 4 ? L.OriginX + 310 : 205;
-        const int step = mode == 2 ? 45 : 70;
-        for (int i = 1; i < GameState::Positions; ++i, x += step)
-            v->MoveCard(i, x, top);
+        for (int i = 0; i < GameState::Positions; ++i)
+            v->MoveCard(i, L.GambleCardLeft[static_cast<size_t>(i)], top);
         v->SetCardPicture(0, card::BackCell);
         for (int i = 1; i < GameState::Positions; ++i)
             v->SetCardPicture(i, cellOf(s.TableCards[static_cast<size_t>(i)]));
@@ -73,9 +74,9 @@ void ShowGambleRow(AppContext& ctx)
             v->SetCardBrightness(i, 0);
             v->SetCardVisible(i, true);
         }
-        // Blanks over the lower right corner of the hidden card erase an earlier guess.
-        const QRect r = v->CardRect(0);
-        v->DrawBoardText("     ", r.left() + r.width() - L.CellW, r.top() + r.height() - L.CellH, 0);
+        // Blanks as long as the longest guess erase an earlier one where it was drawn.
+        const QPoint guess = guessPlace(*v);
+        v->DrawBoardText("     ", guess.x(), guess.y(), 0);
         v->RedrawBoard(false);
         v->SetGamePointer(true);
     }

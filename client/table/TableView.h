@@ -5,6 +5,7 @@
 
 #include <QRect>
 
+#include <cstdint>
 #include <string>
 
 class TableView
@@ -26,6 +27,8 @@ class TableView
     virtual void RedrawBoard(bool clear) = 0;
     // Draws one pay-table row on or off (the blink).
     virtual void DrawPayRow(int row, bool on) = 0;
+    // Draws the jackpot figure of pay row 1..4 in the left panel.
+    virtual void DrawJackpotFigure(int row, int32_t value) = 0;
 
     // The layout of the current display mode (cell sizes, origin, board size).
     virtual const Layout& CurrentLayout() const = 0;
@@ -36,10 +39,10 @@ class TableView
     // Text on the board from the glyph strips (as Draw::DrawText, neither tight nor wide);
     // colour is a glyph colour (0 green, 1 red, 2 yellow, 3 white).
     virtual void DrawBoardText(const std::string& text, int x, int y, int colour) = 0;
-    // The stop of the jackpot highlight: in pay-table row `row` the win column shows value and
-    // the name column name, each in its glyph colour; then the highlight bar is refreshed.
-    virtual void DrawHighlightRow(int row, const std::string& value, int valueColour, const std::string& name,
-                                  int nameColour) = 0;
+    // The stop of the jackpot highlight: pay-table row `row` shows name and amount, each in its
+    // glyph colour, in the cells of the pay table's own rows; then the highlight bar is refreshed.
+    virtual void DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
+                                  int amountColour) = 0;
 
     // The running text (Windows-1252 bytes): the strip picScroll cleared and the text printed
     // at its start; or the window caption.

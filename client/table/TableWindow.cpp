@@ -181,6 +181,14 @@ void TableWindow::DrawPayRow(int row, bool on)
     window_.board->update();
 }
 
+void TableWindow::DrawJackpotFigure(int row, int32_t value)
+{
+    if (row < 1 || row > 4)
+        return;
+    draw_->DrawJackpotFigure(value, row);
+    window_.board->update();
+}
+
 QRect TableWindow::CardRect(int position) const
 {
     if (position < 0 || position > 6)
@@ -203,14 +211,10 @@ void TableWindow::DrawBoardText(const std::string& text, int x, int y, int colou
     window_.board->update();
 }
 
-void TableWindow::DrawHighlightRow(int row, const std::string& value, int valueColour,
-                                   const std::string& name, int nameColour)
+void TableWindow::DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
+                                   int amountColour)
 {
-    if (row < 1 || row > 10)
-        return;
-    const int y = layout_.OriginY + (row - 1) * layout_.CellH;
-    draw_->DrawText(value, layout_.PayValueX, y, valueColour, false, false);
-    draw_->DrawText(name, layout_.PayNameX, y, nameColour, false, false);
+    draw_->DrawHighlightRow(row, name, nameColour, amount, amountColour);
     window_.board->update();
 }
 

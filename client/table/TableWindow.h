@@ -38,12 +38,13 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     void SetHighlightBarVisible(bool visible) override;
     void RedrawBoard(bool clear) override;
     void DrawPayRow(int row, bool on) override;
+    void DrawJackpotFigure(int row, int32_t value) override;
     const Layout& CurrentLayout() const override { return layout_; }
     QRect CardRect(int position) const override;
     void MoveCard(int position, int left, int top) override;
     void DrawBoardText(const std::string& text, int x, int y, int colour) override;
-    void DrawHighlightRow(int row, const std::string& value, int valueColour, const std::string& name,
-                          int nameColour) override;
+    void DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
+                          int amountColour) override;
     void ShowScrollText(const std::string& text) override;
     void SetCaption(const std::string& text) override;
     void SetGamePointer(bool custom) override;

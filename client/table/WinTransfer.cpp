@@ -48,8 +48,12 @@ void TableGame::TimerTransfer_Timer()
         s_.PayingJackpot || s_.PayingMaxBetBonus || s_.PayingFullHouseBonus || s_.WinCounted;
     if (s_.WinCounter >= 0 && phaseRunning) {
         if (s_.PayingJackpot) {
-            if (s_.HandCode >= 1 && s_.HandCode <= 4)
+            // The row's jackpot figure shows what is left of the prize.
+            if (s_.HandCode >= 1 && s_.HandCode <= 4) {
                 s_.Jackpot[s_.HandCode] = static_cast<int16_t>(std::min<int32_t>(s_.WinCounter, INT16_MAX));
+                if (view_)
+                    view_->DrawJackpotFigure(s_.HandCode, s_.WinCounter);
+            }
         } else if (s_.PayingFullHouseBonus) {
             s_.TotalBetX10 = s_.WinCounter;
         }

@@ -3,12 +3,16 @@
 #include "BoardFixture.h"
 #include "render/ArtNames.h"
 #include "render/Brightness.h"
+#include "render/CardHolder.h"
+#include "render/Layout.h"
 #include "render/Pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -127,6 +131,84 @@ TEST(Artwork, EveryCardCellIsDistinct)
         }
         EXPECT_EQ(cells.size(), 55u);
     }
+}
+
+// The rightmost column of a card's corner index: in the band of the index (the top of the
+// card, above the figure), the last column left of the card's middle with a pixel that stands
+// out from the plain card face of its row. The face is read at three quarters of the width.
+int IndexRight(const QImage& face)
+{
+    const int reference = face.width() * 3 / 4;
+    int right = -1;
+    for (int y = face.height() * 3 / 100; y < face.height() * 28 / 100; ++y) {
+        const QRgb plain = face.pixel(reference, y);
+        for (int x = face.width() / 2; x > right; --x) {
+            const QRgb p = face.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(plain)) + std::abs(qGreen(p) - qGreen(plain)) +
+                    std::abs(qBlue(p) - qBlue(plain)) >
+                60) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return right;
+}
+
+// Where cards overlap (the round's row and the double-up row), only a strip at the left of
+// each card shows. The corner index of every card, in both card styles and every display
+// mode, ends inside that strip with a gap before the next card, so "10" never runs into the
+// next card's index.
+TEST(Artwork, CardIndexFitsTheVisibleStripOfOverlappedCards)
+{
+    const Pictures& p = LoadedPictures();
+    for (const int mode : {2, 3, 4}) {
+        const Layout L = Constants::ComputeLayout(mode, true, ScreenInfo{1920, 1080, 15, 15});
+        int strip = L.CardW;
+        for (size_t i = 0; i + 1 < 7; ++i)
+            strip = std::min(strip, L.CardPlace[i + 1].left() - L.CardPlace[i].left());
+        for (size_t i = 1; i + 1 < 7; ++i)
+            strip = std::min(strip, L.GambleCardLeft[i + 1] - L.GambleCardLeft[i]);
+        const int gap = L.CardW / 28;
+        const PictureStrip standard(mode == 2 ? p.imgStandard : p.imgLarge, 13, 5);
+        for (const PictureStrip* cards : {&standard, &p.PC_Kartu[1]}) {
+            CardHolder holder(0);
+            holder.resize(L.CardW, L.CardH);
+            for (int cell = 0; cell < 52; ++cell) {
+                holder.setPicture(cards->cell(cell));
+                EXPECT_LT(IndexRight(holder.shownImage()), strip - gap)
+                    << "mode " << mode << (cards == &standard ? " standard" : " sport") << " card " << cell;
+            }
+        }
+    }
+}
+
+// The share of the logo's word mark taken by its dark outline: outline pixels per gold pixel
+// in the word's box (right of the card fan, above the red rule).
+double WordOutlineShare(const QImage& logo)
+{
+    const int h = logo.height();
+    int gold = 0, outline = 0;
+    for (int y = h / 10; y < h * 62 / 100; ++y)
+        for (int x = h * 114 / 100; x < logo.width(); ++x) {
+            const QRgb p = logo.pixel(x, y);
+            if (qRed(p) > 150 && qGreen(p) > 90)
+                ++gold;
+            else if (qRed(p) >= 70 && qRed(p) <= 140 && qGreen(p) < 45 && qBlue(p) < 55)
+                ++outline;
+        }
+    return gold > 0 ? static_cast<double>(outline) / gold : 1e9;
+}
+
+// Both logos draw the word mark alike: its outline keeps the same share of the letters in
+// the large logo as in the medium one, so it does not swallow the letters' thin strokes.
+TEST(Artwork, LogoOutlineKeepsItsShareInBothSizes)
+{
+    const Pictures& p = LoadedPictures();
+    const double medium = WordOutlineShare(p.img60);
+    const double large = WordOutlineShare(p.img50);
+    EXPECT_GT(medium, 0.05);
+    EXPECT_NEAR(large, medium, medium * 0.25) << "medium " << medium << ", large " << large;
 }
 
 } // namespace

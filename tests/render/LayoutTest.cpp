@@ -80,6 +80,26 @@ TEST(Layout, CardPlaces)
     EXPECT_EQ(m.CardPlace[3].topLeft(), QPoint(220, 230));
 }
 
+// The double-up row: the face-down card near the left edge, the six cards from a fixed place.
+TEST(Layout, GambleRowPlaces)
+{
+    const struct
+    {
+        int mode;
+        int first, second, step;
+    } cases[] = {
+        {2, -5 + 15, 205, 45},
+        {3, -5 + 20, 305, 70},
+        {4, 540 + 25, 540 + 310, 70}, // full screen on 1920 x 1080: OriginX 540
+    };
+    for (const auto& c : cases) {
+        const Layout L = Constants::ComputeLayout(c.mode, true, FullHd);
+        EXPECT_EQ(L.GambleCardLeft[0], c.first) << "mode " << c.mode;
+        for (size_t i = 1; i < 7; ++i)
+            EXPECT_EQ(L.GambleCardLeft[i], c.second + static_cast<int>(i - 1) * c.step) << "mode " << c.mode;
+    }
+}
+
 TEST(Layout, FullScreenCentresTheBoardAndKeepsItBelowTheStrip)
 {
     // 1280 x 800: (12000 - 11500) / 2 / 15 = 16.67 is raised to S + 10.

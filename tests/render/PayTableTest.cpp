@@ -163,4 +163,25 @@ TEST_F(PayTableTest, JackpotHitMovesTheHighlightBarAndFreezesTheAmounts)
     EXPECT_TRUE(textAt(amount(4000), L.PayValueX, y(1), glyph::Yellow, false, true));
 }
 
+// Where the jackpot highlight stops, the row is drawn over what the pay table showed there:
+// name and amount take the pay table's own cells, so nothing of the old text is left.
+TEST_F(PayTableTest, HighlightRowCoversThePayRowsOwnCells)
+{
+    for (const int mode : {2, 3}) {
+        setMode(mode);
+        setBet(10);
+        s.HandCode = 0;
+        draw->DrawPayNames();
+        draw->DrawPayValues();
+        ASSERT_TRUE(textAt(amount(30), L.PayValueX, y(7), glyph::Yellow, false, true));
+
+        draw->DrawHighlightRow(7, " STRAIGHT", glyph::White, 0, glyph::Yellow);
+        EXPECT_TRUE(textAt(" STRAIGHT", L.PayNameX - L.CellW, y(7), glyph::White)) << "mode " << mode;
+        EXPECT_TRUE(textAt(amount(0), L.PayValueX, y(7), glyph::Yellow, false, true)) << "mode " << mode;
+        // The neighbouring rows are untouched.
+        EXPECT_TRUE(textAt(" FLUSH", L.PayNameX - L.CellW, y(6), glyph::White)) << "mode " << mode;
+        EXPECT_TRUE(textAt(amount(20), L.PayValueX, y(8), glyph::White, false, true)) << "mode " << mode;
+    }
+}
+
 } // namespace

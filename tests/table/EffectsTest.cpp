@@ -1,10 +1,13 @@
 // Attract mode, the jackpot highlight run, announcements and the song queue.
+#include "BoardText.h"
 #include "TableFixture.h"
 
 #include "net/Dispatcher.h"
 #include "platform/AudioPlayer.h"
 #include "table/Announcement.h"
 #include "table/Controls.h"
+#include "table/TableWindow.h"
+#include "table/frmPlay.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,7 +136,7 @@ TEST_F(Effects, JackpotRunStopsOnTheHandsRowAndMovesTheWinUntilTheTransferEnds)
     EXPECT_EQ(path, std::vector<int>({10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 10, 9, 8, 7, 7}));
     ASSERT_EQ(view.highlightRows.size(), 1u);
     EXPECT_EQ(view.highlightRows[0].row, 7);
-    EXPECT_EQ(view.highlightRows[0].value, "      0");
+    EXPECT_EQ(view.highlightRows[0].value, 0);
     EXPECT_EQ(view.highlightRows[0].valueColour, 2);
     EXPECT_EQ(view.highlightRows[0].name, " STRAIGHT");
     EXPECT_EQ(view.highlightRows[0].nameColour, 3);
@@ -175,6 +178,26 @@ TEST_F(Effects, DrawJPHighLiteColoursEvenRowsYellow)
     ASSERT_EQ(view.highlightRows.size(), 1u);
     EXPECT_EQ(view.highlightRows[0].name, " 4 OF A KIND");
     EXPECT_EQ(view.highlightRows[0].nameColour, 2);
+}
+
+// On the real table window the stopped row takes the pay table's own cells, over the row's
+// name and amount as they were drawn before.
+TEST_F(Effects, JackpotRunStopsOnTheBoardsPayRowCells)
+{
+    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    Pictures pictures;
+    pictures.Load();
+    const Layout& L = window.layout();
+    join(50, 100);
+    s.Step = 4;
+    s.StepBet = {0, 10, 10, 10, 10};
+    s.HighlightRow = 7;
+    table().DrawJPHighLite();
+    const int y = L.OriginY + 6 * L.CellH;
+    EXPECT_TRUE(BoardShows(window.boardImage(), pictures, L, " STRAIGHT", L.PayNameX - L.CellW, y,
+                           glyph::White, L.CellW));
+    EXPECT_TRUE(
+        BoardShows(window.boardImage(), pictures, L, "      0", L.PayValueX, y, glyph::Yellow, L.DigitW));
 }
 
 TEST_F(Effects, AnnouncementRunsTwiceInTheStrip)

@@ -33,6 +33,8 @@ struct FakeTableView : TableView
     void SetHighlightBarVisible(bool v) override { highlightBar = v; }
     void RedrawBoard(bool) override { ++redraws; }
     void DrawPayRow(int row, bool on) override { payRows.emplace_back(row, on); }
+    std::vector<std::pair<int, int32_t>> jackpotFigures; // (row, value) as drawn
+    void DrawJackpotFigure(int row, int32_t value) override { jackpotFigures.emplace_back(row, value); }
     void SetGamePointer(bool) override {}
     void SetWindowEnabled(bool e) override { windowEnabled = e; }
     void SetUserLabelVisible(bool) override {}
@@ -50,10 +52,10 @@ struct FakeTableView : TableView
     struct HighlightRow
     {
         int row;
-        std::string value;
-        int valueColour;
         std::string name;
         int nameColour;
+        int32_t value;
+        int valueColour;
     };
     std::vector<HighlightRow> highlightRows;
     // The running text: every strip text and caption shown, in order.
@@ -67,10 +69,10 @@ struct FakeTableView : TableView
     {
         texts.push_back({t, x, y, colour});
     }
-    void DrawHighlightRow(int row, const std::string& value, int valueColour, const std::string& name,
-                          int nameColour) override
+    void DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t value,
+                          int valueColour) override
     {
-        highlightRows.push_back({row, value, valueColour, name, nameColour});
+        highlightRows.push_back({row, name, nameColour, value, valueColour});
     }
     void ShowScrollText(const std::string& t) override { stripTexts.push_back(t); }
     void SetCaption(const std::string& t) override { captions.push_back(t); }

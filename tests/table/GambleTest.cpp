@@ -1,9 +1,12 @@
 // The double-up: stakes and their limits, the requests, the row of cards and the outcomes.
+#include "BoardText.h"
 #include "TableFixture.h"
 
 #include "net/Dispatcher.h"
 #include "table/Controls.h"
 #include "table/Gamble.h"
+#include "table/TableWindow.h"
+#include "table/frmPlay.h"
 
 #include <cmath>
 
@@ -124,7 +127,7 @@ TEST_F(GambleTest, HalvesStakeTwentyTwoAndKeepTwentyThreeThenTwentyTwo)
     EXPECT_EQ(s.PendingCredit, 5046);
     // The guess is drawn beside the turned card.
     const QRect card = view.rects[0];
-    const FakeTableView::Text& guess = view.texts.back();
+    const FakeTableView::Text guess = view.texts.back();
     EXPECT_EQ(guess.text, "SMALL");
     EXPECT_EQ(guess.x,
               static_cast<int>(std::nearbyint(card.left() + card.width() - view.layout.CellW / 1.1)));
@@ -135,6 +138,12 @@ TEST_F(GambleTest, HalvesStakeTwentyTwoAndKeepTwentyThreeThenTwentyTwo)
     EXPECT_EQ(s.GambleStake, 22);
     EXPECT_EQ(s.GambleKept, 22);
     EXPECT_EQ(g.TableCredit, 145);
+
+    // The new row erases the previous guess in the cells it was drawn in.
+    answer("f:2|15|28|41|54|14");
+    ASSERT_EQ(view.texts.back().text, "     ");
+    EXPECT_EQ(view.texts.back().x, guess.x);
+    EXPECT_EQ(view.texts.back().y, guess.y);
 }
 
 TEST_F(GambleTest, TakingTheStakeCountsItIntoTheCredit)
@@ -225,4 +234,48 @@ TEST_F(GambleTest, StrangeRowFieldsStayInTheRow)
     answer("f:1|x|999|-4|54|2|3|4|5");
     EXPECT_EQ(s.TableCards[0], 1); // the round's cards before the row are untouched
     EXPECT_EQ(view.visibleCells(), std::vector<int>({54, 0, 54, 54, 54, 53, 1}));
+}
+
+// The double-up on the real table window: what its board shows beside the turned card.
+class GambleOnBoard : public GambleTest
+{
+  protected:
+    void SetUp() override
+    {
+        GambleTest::SetUp();
+        window = &TableWindow::Attach(ctx, frmPlay::Get(ctx));
+        pictures.Load();
+    }
+
+    // True when the board shows text in green at the guess's place beside card holder 0.
+    bool guessShows(std::string_view text) const
+    {
+        const Layout& L = window->layout();
+        const QRect card = window->CardRect(0);
+        const int x = static_cast<int>(std::nearbyint(card.left() + card.width() - L.CellW / 1.1));
+        const int y = static_cast<int>(std::nearbyint(card.top() + card.height() / 2.0 - L.CellH));
+        return BoardShows(window->boardImage(), pictures, L, text, x, y, glyph::Green, L.CellW);
+    }
+
+    TableWindow* window = nullptr;
+    Pictures pictures;
+};
+
+TEST_F(GambleOnBoard, ANewRowClearsThePreviousGuess)
+{
+    winWaiting({0, 10, 10, 10, 10}, 5000, 8000, 100);
+    ASSERT_EQ(window->layout().DisplayMode, 2);
+    EXPECT_EQ(sentFor(vk::C), "f:budi;7;d");
+    answer("f:1|2|3|4|5|6");
+    EXPECT_EQ(sentFor(vk::X), "g:budi;7;s");
+    answer("g:w;12;5000");
+    EXPECT_TRUE(guessShows("SMALL"));
+
+    // Gambling the won stake again shows a new row: the old guess is gone before the new one.
+    EXPECT_EQ(sentFor(vk::C), "f:budi;7;d");
+    answer("f:7|8|9|10|11|13");
+    EXPECT_TRUE(guessShows("     "));
+    EXPECT_EQ(sentFor(vk::V), "g:budi;7;b");
+    answer("g:w;40;5000");
+    EXPECT_TRUE(guessShows("BIG  ")) << "no letters of SMALL are left beside BIG";
 }

@@ -1,4 +1,10 @@
+#include "BoardText.h"
 #include "TableFixture.h"
+
+#include "table/TableWindow.h"
+#include "table/frmPlay.h"
+
+#include <cmath>
 
 // A finished winning round, ready for the end of the round.
 class Transfer : public TableFixture
@@ -40,6 +46,25 @@ TEST_F(Transfer, FourOfAKindOf5000WaitsAfterItsPrize)
     EXPECT_EQ(s.WinCounter, 5000);
     EXPECT_EQ(g.TableCredit, 30); // the prize was counted
     EXPECT_FALSE(table().Timer_Temp.isActive());
+}
+
+// The row's jackpot figure counts down on the board as the prize runs into the credit.
+TEST_F(Transfer, JackpotFigureIsDrawnCountingDownAtEachTick)
+{
+    win(4, 25, 30);
+    int ticks = 0;
+    while (s.PayingJackpot && ticks < 1000) {
+        view.jackpotFigures.clear();
+        table().TimerTransfer_Timer();
+        ++ticks;
+        if (!s.PayingJackpot)
+            break;
+        ASSERT_EQ(view.jackpotFigures.size(), 1u) << "tick " << ticks;
+        EXPECT_EQ(view.jackpotFigures[0].first, 4);
+        EXPECT_EQ(view.jackpotFigures[0].second, 30 - g.TableCredit) << "tick " << ticks;
+    }
+    EXPECT_EQ(ticks, 31); // 30 ticks draw 29 down to 0, the next ends the phase
+    EXPECT_EQ(g.TableCredit, 30);
 }
 
 TEST_F(Transfer, FourOfAKindOver5000IsCollectedAtOnce)
@@ -96,4 +121,20 @@ TEST_F(Transfer, SkippingTheCountGivesTheServersFigure)
     table().resetTransfer();
     EXPECT_EQ(g.TableCredit, 123456);
     EXPECT_FALSE(g.WinPending);
+}
+
+// The prize count on the real table window: the row's figure on the board runs down.
+TEST_F(Transfer, JackpotFigureCountsDownOnTheBoard)
+{
+    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    Pictures pictures;
+    pictures.Load();
+    const Layout& L = window.layout();
+    win(4, 25, 30);
+    for (int i = 0; i < 12; ++i)
+        table().TimerTransfer_Timer();
+    ASSERT_TRUE(s.PayingJackpot);
+    const int x = L.OriginX - static_cast<int>(std::nearbyint(L.DigitW / 2.0));
+    EXPECT_TRUE(BoardShows(window.boardImage(), pictures, L, "   18", x, L.OriginY + 8 * L.CellH,
+                           glyph::Green, L.DigitW));
 }

@@ -1,5 +1,5 @@
 // Card faces. The cards overlap from left to right at the table, so the rank and suit sit
-// large in the top left corner where they always show.
+// large in the top left corner, inside the strip that always shows.
 
 #include "CardFaces.h"
 #include "Paint.h"
@@ -58,6 +58,17 @@ QPainterPath IndexText(const QFont& font, const QString& text, const QRectF& box
     t.scale(sx, sy);
     t.translate(-b.left(), 0);
     return t.map(p);
+}
+
+// The rank in the corner. Overlapping cards show only a strip at their left (at most 0.39
+// of the card's width in the double-up row), so the box ends well inside it; the two digits
+// of "10" sit closer together so that they keep most of their width in that box.
+QPainterPath RankIndex(const QString& rank, const QRectF& box)
+{
+    QFont font = PixelFont(Fonts().sansBold, 100, true);
+    if (rank == QLatin1String("10"))
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -12);
+    return IndexText(font, rank, box);
 }
 
 QPainterPath CardOutline(qreal inset, qreal radius)
@@ -151,8 +162,7 @@ QPainterPath Headwear(int rank, const QRectF& r)
 
 void PaintIndex(QPainter& p, const QString& rank, int suit)
 {
-    const QFont font = PixelFont(Fonts().sansBold, 100, true);
-    p.fillPath(IndexText(font, rank, QRectF(10, 11, 54, 46)), IsRedSuit(suit) ? Red : Ink);
+    p.fillPath(RankIndex(rank, QRectF(10, 11, 44, 44)), IsRedSuit(suit) ? Red : Ink);
     PaintSuit(p, suit, QRectF(12, 66, 38, 42));
 }
 
@@ -335,7 +345,7 @@ void PaintSportCard(QPainter& p, int cell)
     if (!back) {
         const QString rankText = joker ? QStringLiteral("JK") : RankText(rank);
         const QColor indexColour = red ? QColor(255, 70, 80) : QColor(245, 245, 250);
-        p.fillPath(IndexText(font, rankText, QRectF(12, 12, 58, 48)), indexColour);
+        p.fillPath(RankIndex(rankText, QRectF(12, 12, 42, 44)), indexColour);
         if (joker)
             p.fillPath(StarPath(QPointF(32, 86), 20), blackJoker ? QColor(225, 225, 235) : Gold);
         else

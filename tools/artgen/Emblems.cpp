@@ -46,14 +46,20 @@ QLinearGradient GoldGradient(const QRectF& r)
     return g;
 }
 
-// The word mark "KELVIRA" with an outline, fitted into r.
+// The word mark "KELVIRA" with an outline, fitted into r. The outline's width follows the
+// letters' own height (the box may be wider than the word needs) and it lies outside the
+// letters only: the stroke goes first and the gold covers its inner half, so the thin
+// strokes of the serif face stay whole at every size.
 void PaintWordMark(QPainter& p, const QRectF& r, const QColor& outline)
 {
     const QPainterPath word =
         FittedText(PixelFont(Fonts().serifBold, 100, true), QStringLiteral("KELVIRA"), r);
-    p.setPen(QPen(outline, std::max(1.0, r.height() / 22), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(GoldGradient(word.boundingRect()));
+    const QRectF letters = word.boundingRect();
+    const qreal outside = std::max(1.0, letters.height() / 18);
+    p.setPen(QPen(outline, 2 * outside, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(word);
+    p.fillPath(word, GoldGradient(letters));
 }
 
 } // namespace

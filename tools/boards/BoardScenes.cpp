@@ -181,6 +181,77 @@ QImage LargeSport()
     return t.compose();
 }
 
+// The cards of a finished four-of-a-kind round.
+void ShowFourOfAKind(Table& t)
+{
+    const int cards[] = {C(0, 7), C(1, 7), C(2, 7), C(3, 7), C(1, 2), C(0, 13), C(2, 5)};
+    for (int i = 0; i < 7; ++i)
+        t.showCard(i, cards[i], false, (i == 5 || i == 6) ? -70 : 0);
+}
+
+// A four-of-a-kind jackpot prize of 604 in the middle of its count: 283 are in the credit,
+// the row's jackpot figure shows the 321 left.
+QImage PrizeCount()
+{
+    Table t(2);
+    t.g.TableCredit = 1000 + 283;
+    t.g.WinPending = true;
+    t.s.RoundActive = true;
+    t.s.Step = 4;
+    t.s.StepBet = {0, 10, 10, 10, 10};
+    t.s.HandCode = 4;
+    t.s.PayingJackpot = true;
+    t.s.Jackpot[4] = 321;
+    t.s.ResultState = 2;
+    ShowFourOfAKind(t);
+    return t.compose([](Draw& d) { d.DrawJackpotFigure(321, 4); });
+}
+
+// The jackpot highlight has stopped on the player's STRAIGHT row: the row pays nothing now.
+// The board showed the row with its amount before, so leftovers would show beside the new text.
+QImage JackpotLanding(int mode)
+{
+    Table t(mode);
+    t.g.TableCredit = 960;
+    t.g.WinPending = true;
+    t.s.RoundActive = true;
+    t.s.Step = 4;
+    t.s.StepBet = {0, 10, 10, 10, 10};
+    t.s.HandCode = 7;
+    t.s.ResultState = 2;
+    ShowFourOfAKind(t);
+    Draw(t.board, t.pictures, t.layout, t.g, t.s, t.window).DrawBoard();
+    t.s.JackpotHit = true;
+    t.s.HighlightRow = 7;
+    t.window.ShapeJPVisible = true;
+    return t.compose([](Draw& d) { d.DrawHighlightRow(7, " STRAIGHT", glyph::White, 0, glyph::Yellow); });
+}
+
+// A double-up row after a won SMALL guess, in a display mode and card style: the turned card
+// at the left, then six overlapping cards with several tens among them.
+QImage Gamble(int mode, int style)
+{
+    Table t(mode);
+    t.g.TableCredit = 1200;
+    t.g.WinPending = true;
+    t.s.CardStyle = static_cast<uint8_t>(style);
+    t.s.Step = 4;
+    t.s.StepBet = {0, 10, 10, 10, 10};
+    t.s.HandCode = 9;
+    t.s.GambleActive = true;
+    t.s.GambleWon = true;
+    t.s.GambleStake = 80;
+    t.s.GambleChoice = "SMALL";
+    const int cards[] = {C(1, 4), C(0, 10), C(1, 9), C(2, 10), C(3, 12), C(1, 10), C(0, 1)};
+    const int top = t.layout.CardPlace[0].top();
+    for (int i = 0; i < 7; ++i) {
+        t.holders.CardPic[static_cast<size_t>(i)]->move(t.layout.GambleCardLeft[static_cast<size_t>(i)], top);
+        t.showCard(i, cards[i]);
+    }
+    t.window.CardPic0.moveTo(t.layout.GambleCardLeft[0], top);
+    return t.compose();
+}
+
 } // namespace
 
 std::vector<SceneFile> RenderScenes()
@@ -192,5 +263,12 @@ std::vector<SceneFile> RenderScenes()
         {QStringLiteral("pure-result.png"), PureResult(2)},
         {QStringLiteral("large-pure-result.png"), PureResult(3)},
         {QStringLiteral("large-sport-step2.png"), LargeSport()},
+        {QStringLiteral("prize-count.png"), PrizeCount()},
+        {QStringLiteral("jackpot-landing.png"), JackpotLanding(2)},
+        {QStringLiteral("large-jackpot-landing.png"), JackpotLanding(3)},
+        {QStringLiteral("gamble.png"), Gamble(2, 0)},
+        {QStringLiteral("gamble-sport.png"), Gamble(2, 1)},
+        {QStringLiteral("large-gamble.png"), Gamble(3, 0)},
+        {QStringLiteral("large-gamble-sport.png"), Gamble(3, 1)},
     };
 }

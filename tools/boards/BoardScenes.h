@@ -12,5 +12,6 @@ struct SceneFile
     QImage picture;
 };
 
-// Renders every scene (idle, a round at step 3, a win blinking, a pure result, large mode).
+// Renders every scene (idle, a round at step 3, a win blinking, a pure result, large mode, a
+// jackpot prize in its count, the stop of the jackpot run, the double-up row).
 std::vector<SceneFile> RenderScenes();

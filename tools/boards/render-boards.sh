@@ -1,6 +1,7 @@
 #!/bin/sh
 # Renders table boards of a few game states (idle, a round at step 3, a win blinking, a pure
-# result, large mode) to PNG files.
+# result, large mode, a jackpot prize in its count, the stop of the jackpot run, the double-up
+# row in both modes and card styles) to PNG files.
 # Usage: tools/boards/render-boards.sh [BUILD_DIR] [OUT_DIR]   (defaults: build, boards)
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
