@@ -69,9 +69,8 @@ QImage LoginBackground()
     PaintLabel(p, QStringLiteral("Password"), QRectF(96, 77, 74, 21), Qt::AlignRight, Qt::white, 12, true);
 
     // The band under the version label (right-aligned at 264,161) has its background colour.
+    // No text of its own there: the connection status is shown in that band while it has one.
     p.fillRect(QRectF(2, 158, ScreenW - 4, ScreenH - 160), QColor(72, 118, 163));
-    PaintLabel(p, QStringLiteral("Selamat datang"), QRectF(14, 158, 200, 24), Qt::AlignLeft, Qt::white, 11,
-               true);
     return img;
 }
 
