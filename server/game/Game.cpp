@@ -212,8 +212,14 @@ void Game::closed(SessionId id)
         const std::optional<store::Seat> seat = store::seatOf(db_, account);
         if (!seat)
             return;
-        const std::optional<store::Round> round = store::latestRound(db_, account);
-        if (seat->credit == 0 && !(round && round->open()))
+        std::optional<store::Round> round = store::latestRound(db_, account);
+        // Whoever leaves after a won guess has the stake on screen as credit (collected or
+        // about to be): it goes onto the table, so the next login finds credit, not a gamble.
+        // A guess still due is kept and resumes as one.
+        if (round && round->state == store::RoundState::GambleWon)
+            settleCollected(*round);
+        const int64_t credit = store::seatOf(db_, account)->credit;
+        if (credit == 0 && !(round && round->open()))
             store::freeSeat(db_, seat->tableNo); // nothing to keep
         else
             store::setHung(db_, account, now);
