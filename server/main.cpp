@@ -1,5 +1,6 @@
 // kelvira-server: serves the game, or runs one administration command on its database.
 #include "app/Admin.h"
+#include "app/HashPool.h"
 #include "app/NetServer.h"
 #include "app/Options.h"
 #include "app/StopSignals.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
         app::NetServer net;
         game::Game game(
             db, net, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, options.settings);
+        app::HashPool hashing(options.loginThreads);
+        game.setPasswordCheck(&hashing);
         net.setGame(&game);
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"

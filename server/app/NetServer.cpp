@@ -11,6 +11,10 @@ namespace {
 
 // A client that reads nothing cannot make the server hold more than this for it.
 constexpr qint64 MaxPendingOutput = 1 << 20;
+// Frames deciphered per connection and turn of the event loop, and the bytes it may have
+// waiting to be deciphered (a client waits for its answers: a few frames at most).
+constexpr int MaxFramesPerTurn = 16;
+constexpr size_t MaxUnreadInput = 256 * 1024;
 
 } // namespace
 
@@ -55,7 +59,7 @@ void NetServer::onNewConnection()
             Qt::QueuedConnection);
         connections_.emplace(id, std::move(c));
         if (game_)
-            game_->opened(id);
+            game_->opened(id, socket->peerAddress().toString().toStdString());
     }
 }
 
@@ -68,9 +72,22 @@ void NetServer::onReadyRead(game::SessionId id)
     const QByteArray data = c.socket->readAll();
     if (c.closing)
         return;
+    if (c.reader.buffered() + static_cast<size_t>(data.size()) > MaxUnreadInput) {
+        qInfo("session %llu sends faster than it is answered: closed", static_cast<unsigned long long>(id));
+        close(id);
+        return;
+    }
     c.reader.append(data.constData(), static_cast<size_t>(data.size()));
+    takeFrames(id, c);
+}
+
+void NetServer::takeFrames(game::SessionId id, Connection& c)
+{
+    // A few frames per turn of the event loop: a connection that writes a thousand at once
+    // does not hold up the others, and what follows a request that ends the connection (a
+    // refused login) is never even deciphered.
     std::string text;
-    for (;;) {
+    for (int n = 0; n < MaxFramesPerTurn; ++n) {
         const frame::Reader::Status status = c.reader.next(text);
         if (status == frame::Reader::Status::NeedMore)
             break;
@@ -81,6 +98,8 @@ void NetServer::onReadyRead(game::SessionId id)
         }
         pending_.emplace_back(id, std::move(text));
     }
+    if (c.reader.buffered() >= 3) // perhaps more complete frames: looked at on the next turn
+        backlog_.insert(id);
     if (!pending_.empty() && !handleScheduled_) {
         handleScheduled_ = true;
         QTimer::singleShot(0, this, &NetServer::handlePending);
@@ -92,16 +111,23 @@ void NetServer::handlePending()
     handleScheduled_ = false;
     auto requests = std::move(pending_);
     pending_.clear();
-    if (!game_)
-        return;
-    game_->beginBatch();
-    for (auto& [id, text] : requests) {
-        // A session closed meanwhile (a bad frame, a second login) asks nothing more.
+    if (game_) {
+        game_->beginBatch();
+        for (auto& [id, text] : requests) {
+            // A session closed meanwhile (a bad frame, a second login) asks nothing more.
+            const auto it = connections_.find(id);
+            if (it != connections_.end() && !it->second->closing)
+                game_->received(id, text);
+        }
+        game_->endBatch();
+    }
+    const auto backlog = std::move(backlog_);
+    backlog_.clear();
+    for (game::SessionId id : backlog) {
         const auto it = connections_.find(id);
         if (it != connections_.end() && !it->second->closing)
-            game_->received(id, text);
+            takeFrames(id, *it->second);
     }
-    game_->endBatch();
 }
 
 void NetServer::deliver(game::SessionId id, const std::string& text)

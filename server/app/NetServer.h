@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,8 @@ class NetServer : public QObject, public game::Transport
 
     void onNewConnection();
     void onReadyRead(game::SessionId id);
+    // Deciphers the next frames of a connection into pending_.
+    void takeFrames(game::SessionId id, Connection& c);
     void onDisconnected(game::SessionId id);
     // Hands the requests that arrived since the last turn of the event loop to the game as one
     // batch: one commit for all of them.
@@ -68,6 +71,7 @@ class NetServer : public QObject, public game::Transport
     game::SessionId nextId_ = 1;
     std::unordered_map<game::SessionId, std::unique_ptr<Connection>> connections_;
     std::vector<std::pair<game::SessionId, std::string>> pending_;
+    std::unordered_set<game::SessionId> backlog_; // connections with frames not yet deciphered
     bool handleScheduled_ = false;
 };
 

@@ -17,6 +17,7 @@ struct Options
     QString db = "kelvira-server.db";
     QString config;
     int tickSeconds = 30; // how often idle seats and hung credit are looked at
+    int loginThreads = 2; // threads checking passwords
     game::Settings settings;
     QStringList command;              // the administration command and its words; empty to serve
     std::optional<long long> balance; // --balance of "user add"

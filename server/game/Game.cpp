@@ -15,6 +15,9 @@ namespace game {
 
 namespace {
 
+// Requests held behind a login being checked; a client sends a handful at most.
+constexpr size_t MaxWaitingRequests = 64;
+
 struct Route
 {
     const char* word;
@@ -26,7 +29,8 @@ struct Route
 
 Game::Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings)
     : db_(db), transport_(transport), dealer_(dealer), clock_(std::move(clock)),
-      settings_(std::move(settings))
+      settings_(std::move(settings)),
+      loginLimits_(settings_.loginChecksPerAddress, settings_.loginFailuresPerAddress)
 {
     settings_.announcement = fieldText(settings_.announcement, 1000);
     dummyHash_ = store::hashPassword("kelvira-dummy-password-1", settings_.pwhash);
@@ -52,9 +56,12 @@ void Game::recover()
 
 Game::~Game() = default;
 
-void Game::opened(SessionId id)
+void Game::opened(SessionId id, std::string address)
 {
-    sessions_.emplace(id, Session{clock_()});
+    Session s;
+    s.openedAt = clock_();
+    s.address = std::move(address);
+    sessions_.emplace(id, std::move(s));
 }
 
 void Game::send(SessionId session, std::string text)
@@ -178,8 +185,19 @@ void Game::received(SessionId id, std::string_view text)
         {"g", true, &Game::onGambleGuess},
     };
     const auto session = sessions_.find(id);
-    if (session == sessions_.end())
+    if (session == sessions_.end() || session->second.refused)
         return;
+    if (session->second.loginPending) {
+        if (session->second.waiting.size() >= MaxWaitingRequests) {
+            // No client sends this much before its login is answered: the rest is dropped,
+            // and the connection ends once the login is answered.
+            qInfo("session %llu sent too much behind its login", static_cast<unsigned long long>(id));
+            session->second.refused = true;
+            return;
+        }
+        session->second.waiting.emplace_back(text);
+        return;
+    }
     const std::optional<msg::Message> message = msg::Split(text);
     if (!message)
         return; // more than 25 fields: not a request

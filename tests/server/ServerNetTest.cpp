@@ -2,6 +2,7 @@
 // frames may arrive in any pieces, a second login replaces the first, and a stop keeps seats.
 #include "GameFixture.h"
 
+#include "app/HashPool.h"
 #include "app/NetServer.h"
 #include "bot/SyncClient.h"
 #include "net/Frame.h"
@@ -16,6 +17,7 @@ class NetTest : public GameTest
     {
         game_ = std::make_unique<game::Game>(
             *db_, net_, dealer_, [this] { return now_; }, settings_);
+        game_->setPasswordCheck(&hashing_);
         net_.setGame(game_.get());
         EXPECT_TRUE(net_.listen(QHostAddress::LocalHost, 0));
     }
@@ -29,6 +31,7 @@ class NetTest : public GameTest
         return c;
     }
     ~NetTest() override { net_.setGame(nullptr); }
+    app::HashPool hashing_{2};
     app::NetServer net_;
 };
 
@@ -102,6 +105,22 @@ TEST_F(NetTest, AStopKeepsSeatsAndOpenRounds)
     bot::SyncClient c;
     ASSERT_TRUE(c.connectTo("127.0.0.1", again.port()));
     EXPECT_EQ(c.login("ani", "rahasia1").value_or("").substr(0, 4), "j:48");
+}
+
+TEST_F(NetTest, AFloodOfLoginsInOneWriteCostsOneCheckAndEndsTheConnection)
+{
+    addPlayer("ani", 1000);
+    addPlayer("budi", 1000);
+    auto ani = client("ani");
+    std::string flood;
+    for (int i = 0; i < 1000; ++i)
+        flood += frame::Encode("i:budi;salah" + std::to_string(i) + ";36;m;kelvira", 1 + i % 78);
+    auto attacker = client("");
+    attacker->sendRaw(QByteArray::fromStdString(flood));
+    EXPECT_EQ(ani->ask("y:", "y").value_or(""), "y:"); // served while the flood is checked
+    EXPECT_TRUE(attacker->waitClosed());
+    EXPECT_EQ(attacker->inbox(), std::deque<std::string>{"i:0;0;0;Username atau password salah"});
+    EXPECT_EQ(ani->ask("y:", "y").value_or(""), "y:");
 }
 
 TEST_F(NetTest, ConnectionsThatNeverLogInAreClosed)
