@@ -1,5 +1,6 @@
 // kelvira-server: serves the game, or runs one administration command on its database.
 #include "app/Admin.h"
+#include "app/Descriptors.h"
 #include "app/HashPool.h"
 #include "app/NetServer.h"
 #include "app/Options.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
         app::HashPool hashing(options.loginThreads);
         game.setPasswordCheck(&hashing);
         net.setGame(&game);
+        net.setLimits(options.connections);
+        app::fitDescriptorLimit(options.connections.total);
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

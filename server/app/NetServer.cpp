@@ -1,7 +1,6 @@
 #include "app/NetServer.h"
 
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <sodium.h>
 
@@ -32,6 +31,9 @@ void UnbufferedTcpServer::incomingConnection(qintptr descriptor)
 NetServer::NetServer(QObject* parent) : QObject(parent)
 {
     connect(&server_, &QTcpServer::newConnection, this, &NetServer::onNewConnection);
+    connect(&server_, &QTcpServer::acceptError, this, &NetServer::onAcceptError);
+    resumeTimer_.setSingleShot(true);
+    connect(&resumeTimer_, &QTimer::timeout, this, &NetServer::resumeAccepting);
 }
 
 NetServer::~NetServer()
@@ -48,9 +50,20 @@ bool NetServer::listen(const QHostAddress& address, quint16 port)
 void NetServer::onNewConnection()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        acceptFailing_ = false;
+        const QString address = socket->peerAddress().toString();
+        const auto sameAddress = perAddress_.find(address);
+        if (connections_.size() >= static_cast<size_t>(limits_.total) ||
+            (sameAddress != perAddress_.end() && sameAddress->second >= limits_.perAddress)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++perAddress_[address];
         const game::SessionId id = nextId_++;
         auto c = std::make_unique<Connection>();
         c->socket = socket;
+        c->address = address;
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { onReadyRead(id); });
         // Queued: the game must not hear of a close while it is still handling that session.
@@ -59,8 +72,45 @@ void NetServer::onNewConnection()
             Qt::QueuedConnection);
         connections_.emplace(id, std::move(c));
         if (game_)
-            game_->opened(id, socket->peerAddress().toString().toStdString());
+            game_->opened(id, address.toStdString());
     }
+    // Near the cap, connections that have not logged in get less time to do so.
+    if (game_ && connections_.size() * 10 >= static_cast<size_t>(limits_.total) * 9)
+        game_->closeGuests(limits_.busyGuestSeconds);
+}
+
+void NetServer::onAcceptError(QAbstractSocket::SocketError error)
+{
+    server_.pauseAccepting();
+    if (!acceptFailing_)
+        qWarning("cannot accept connections (%s): paused until a connection ends",
+                 qPrintable(server_.errorString()));
+    acceptFailing_ = true; // said once until a connection is accepted again
+    acceptPaused_ = true;
+    if (error == QAbstractSocket::SocketResourceError && game_)
+        game_->closeGuests(limits_.busyGuestSeconds);
+    resumeTimer_.start(1000);
+}
+
+void NetServer::resumeAccepting()
+{
+    if (!acceptPaused_)
+        return;
+    acceptPaused_ = false;
+    resumeTimer_.stop();
+    server_.resumeAccepting(); // a failure again pauses again
+}
+
+void NetServer::forget(game::SessionId id)
+{
+    const auto it = connections_.find(id);
+    if (it == connections_.end())
+        return;
+    const auto count = perAddress_.find(it->second->address);
+    if (count != perAddress_.end() && --count->second <= 0)
+        perAddress_.erase(count);
+    it->second->socket->deleteLater();
+    connections_.erase(it);
 }
 
 void NetServer::onReadyRead(game::SessionId id)
@@ -158,11 +208,10 @@ void NetServer::close(game::SessionId id)
 
 void NetServer::onDisconnected(game::SessionId id)
 {
-    const auto it = connections_.find(id);
-    if (it == connections_.end())
+    if (!connections_.count(id))
         return;
-    it->second->socket->deleteLater();
-    connections_.erase(it);
+    forget(id);
+    resumeAccepting(); // a descriptor is free again
     if (game_)
         game_->closed(id);
 }
@@ -180,8 +229,7 @@ void NetServer::shutdown()
         if (it != connections_.end()) {
             it->second->socket->disconnect(this);
             it->second->socket->abort();
-            it->second->socket->deleteLater();
-            connections_.erase(it);
+            forget(id);
         }
     }
 }

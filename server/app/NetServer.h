@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -32,12 +33,21 @@ class UnbufferedTcpServer : public QTcpServer
     void incomingConnection(qintptr descriptor) override;
 };
 
+// Caps on connections, so that idle or hostile ones cannot take every descriptor.
+struct ConnectionLimits
+{
+    int total = 1000;          // connections at once; more are closed as soon as they are accepted
+    int perAddress = 32;       // connections from one address at once
+    int busyGuestSeconds = 10; // near the total cap, connections not logged in this long are closed
+};
+
 class NetServer : public QObject, public game::Transport
 {
   public:
     explicit NetServer(QObject* parent = nullptr);
     ~NetServer() override;
 
+    void setLimits(const ConnectionLimits& limits) { limits_ = limits; }
     void setGame(game::Game* game) { game_ = game; }
     bool listen(const QHostAddress& address, quint16 port);
     quint16 port() const { return server_.serverPort(); }
@@ -53,11 +63,18 @@ class NetServer : public QObject, public game::Transport
     struct Connection
     {
         QTcpSocket* socket = nullptr;
+        QString address;
         frame::Reader reader;
         bool closing = false;
     };
 
     void onNewConnection();
+    // Accepting failed for want of descriptors: paused until a connection ends (or a second
+    // passes: descriptors may free elsewhere), instead of retrying on every loop turn.
+    void onAcceptError(QAbstractSocket::SocketError error);
+    void resumeAccepting();
+    // Forgets a connection's socket and its place in the counts.
+    void forget(game::SessionId id);
     void onReadyRead(game::SessionId id);
     // Deciphers the next frames of a connection into pending_.
     void takeFrames(game::SessionId id, Connection& c);
@@ -67,6 +84,11 @@ class NetServer : public QObject, public game::Transport
     void handlePending();
 
     UnbufferedTcpServer server_;
+    ConnectionLimits limits_;
+    std::unordered_map<QString, int> perAddress_;
+    QTimer resumeTimer_;
+    bool acceptPaused_ = false;
+    bool acceptFailing_ = false;
     game::Game* game_ = nullptr;
     game::SessionId nextId_ = 1;
     std::unordered_map<game::SessionId, std::unique_ptr<Connection>> connections_;

@@ -1,6 +1,7 @@
 #pragma once
 // The command line and the configuration file of kelvira-server.
 
+#include "app/NetServer.h"
 #include "game/Settings.h"
 
 #include <QString>
@@ -18,6 +19,7 @@ struct Options
     QString config;
     int tickSeconds = 30; // how often idle seats and hung credit are looked at
     int loginThreads = 2; // threads checking passwords
+    ConnectionLimits connections;
     game::Settings settings;
     QStringList command;              // the administration command and its words; empty to serve
     std::optional<long long> balance; // --balance of "user add"

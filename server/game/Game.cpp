@@ -244,12 +244,18 @@ void Game::closed(SessionId id)
     });
 }
 
-void Game::tick()
+void Game::closeGuests(int64_t seconds)
 {
     const int64_t now = clock_();
     for (const auto& [id, s] : sessions_)
-        if (s.accountId == 0 && s.openedAt < now - 120)
+        if (s.accountId == 0 && !s.loginPending && s.openedAt < now - seconds)
             transport_.close(id);
+}
+
+void Game::tick()
+{
+    const int64_t now = clock_();
+    closeGuests(120);
     transact([&] {
         for (const store::Seat& seat : store::idleBefore(db_, now - settings_.idleSeconds)) {
             const auto online = online_.find(seat.accountId);

@@ -71,6 +71,9 @@ class Game
     void received(SessionId session, std::string_view text);
     // The connection is gone: the seat and its credit hang (or the seat frees when empty).
     void closed(SessionId session);
+    // Closes the connections that have not logged in (nor wait for a login's check) for this
+    // many seconds.
+    void closeGuests(int64_t seconds);
     // Periodic work: connections that never log in are closed after two minutes, seated players
     // without a round get the idle notice, and hung credit past its time goes back.
     void tick();

@@ -1,11 +1,62 @@
-// kelvira-server and kelvira-bot as programs under hostile or broken conditions: secrets kept
-// off command lines.
+// kelvira-server and kelvira-bot as programs under hostile or broken conditions: running out
+// of descriptors, and secrets kept off command lines.
 #include "ServerProcess.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <QTcpSocket>
+
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace servertest {
 namespace {
+
+// User and system time a process has used so far, from /proc.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> parts = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (parts.size() < 13)
+        return 0;
+    return (parts[11].toDouble() + parts[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void runEvents(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST_F(ServerProcess, OutOfDescriptorsItWaitsInsteadOfSpinningAndAcceptsAgainWhenOneFrees)
+{
+    ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
+    // Caps above what the descriptors allow: accepting itself fails.
+    configure("max_connections=1000\nmax_connections_per_address=1000\n");
+    limitDescriptors(48);
+    start();
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 80; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost("127.0.0.1", port_);
+    }
+    runEvents(500);
+    const double before = cpuSeconds(server_.processId());
+    runEvents(1000);
+    // A loop that retries the failing accept burns the whole second.
+    EXPECT_LT(cpuSeconds(server_.processId()) - before, 0.5);
+    idle.clear();
+    bot::SyncClient ani;
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    EXPECT_EQ(ani.login("ani", "rahasia1", "36").value_or("").substr(0, 4), "i:2;");
+}
 
 TEST_F(ServerProcess, TheBotTakesItsPasswordFromStdinOrTheEnvironmentNeverTheCommandLine)
 {

@@ -7,6 +7,10 @@
 #include "bot/SyncClient.h"
 #include "net/Frame.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+
 namespace servertest {
 namespace {
 
@@ -120,6 +124,73 @@ TEST_F(NetTest, AFloodOfLoginsInOneWriteCostsOneCheckAndEndsTheConnection)
     EXPECT_EQ(ani->ask("y:", "y").value_or(""), "y:"); // served while the flood is checked
     EXPECT_TRUE(attacker->waitClosed());
     EXPECT_EQ(attacker->inbox(), std::deque<std::string>{"i:0;0;0;Username atau password salah"});
+    EXPECT_EQ(ani->ask("y:", "y").value_or(""), "y:");
+}
+
+// A connection that never logs in, from a given loopback address.
+std::unique_ptr<QTcpSocket> guest(const char* from, quint16 port)
+{
+    auto s = std::make_unique<QTcpSocket>();
+    s->bind(QHostAddress(QString(from)));
+    s->connectToHost(QHostAddress::LocalHost, port);
+    s->waitForConnected(5000);
+    return s;
+}
+
+// Waits until the server has closed the socket; false when it is still open after ms.
+bool closedByServer(QTcpSocket& s, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (s.state() == QAbstractSocket::ConnectedState && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        s.waitForReadyRead(20);
+    }
+    return s.state() != QAbstractSocket::ConnectedState;
+}
+
+TEST_F(NetTest, ConnectionsAreCappedInTotalAndPerAddress)
+{
+    net_.setLimits({.total = 4, .perAddress = 2, .busyGuestSeconds = 600});
+    const struct
+    {
+        const char* from;
+        bool kept;
+    } rows[] = {
+        {"127.0.0.1", true}, {"127.0.0.1", true}, {"127.0.0.1", false}, // a third from one address
+        {"127.0.0.2", true}, {"127.0.0.3", true}, {"127.0.0.4", false}, // a fifth in all
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> open;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.from);
+        auto s = guest(r.from, net_.port());
+        if (r.kept)
+            open.push_back(std::move(s));
+        else
+            EXPECT_TRUE(closedByServer(*s));
+    }
+    for (auto& s : open)
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+    open.pop_back(); // one ends: room for another once the server has seen it go
+    closedByServer(*open.back(), 200);
+    auto again = guest("127.0.0.4", net_.port());
+    EXPECT_FALSE(closedByServer(*again, 300));
+}
+
+TEST_F(NetTest, NearTheCapConnectionsThatDoNotLogInGetLessTime)
+{
+    net_.setLimits({.total = 10, .perAddress = 10, .busyGuestSeconds = 10});
+    addPlayer("ani", 1000);
+    auto ani = client("ani");
+    std::vector<std::unique_ptr<QTcpSocket>> guests;
+    for (int i = 0; i < 7; ++i)
+        guests.push_back(guest("127.0.0.1", net_.port()));
+    EXPECT_FALSE(closedByServer(*guests.back(), 300)); // eight of ten: not near yet
+    now_ += 11;
+    auto late = guest("127.0.0.1", net_.port()); // the ninth
+    for (auto& g : guests)
+        EXPECT_TRUE(closedByServer(*g));
+    EXPECT_FALSE(closedByServer(*late, 300)); // it has its ten seconds
     EXPECT_EQ(ani->ask("y:", "y").value_or(""), "y:");
 }
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/resource.h>
+
 namespace servertest {
 
 inline quint16 freePort()
@@ -37,9 +39,24 @@ class ServerProcess : public ::testing::Test
             server_.waitForFinished();
         }
     }
+    // Adds lines to the configuration file's [General] section.
+    void configure(const QByteArray& lines)
+    {
+        QFile config(dir_.filePath("server.ini"));
+        config.open(QIODevice::Append);
+        config.write(lines);
+    }
     QStringList common() const
     {
         return {"--db", dir_.filePath("kelvira.db"), "--config", dir_.filePath("server.ini")};
+    }
+    // The server runs with at most this many open descriptors.
+    void limitDescriptors(rlim_t count)
+    {
+        server_.setChildProcessModifier([count] {
+            const rlimit limit{count, count};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
     }
     void start()
     {
