@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <ctime>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -30,8 +31,17 @@ int main(int argc, char** argv)
         return app::runAdmin(options);
 
     try {
-        store::Db db(options.db.toStdString());
-        store::migrate(db);
+        std::unique_ptr<store::Db> opened;
+        try {
+            opened = std::make_unique<store::Db>(options.db.toStdString());
+            store::migrate(*opened);
+            store::checkReady(*opened);
+        } catch (const store::DbError& e) {
+            QTextStream(stderr) << "kelvira-server: cannot serve from the database " << options.db << ": "
+                                << e.what() << "\n";
+            return 1;
+        }
+        store::Db& db = *opened;
         game::SodiumDealer dealer;
         app::NetServer net;
         game::Game game(

@@ -8,6 +8,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -17,6 +18,9 @@ namespace {
 
 // Requests held behind a login being checked; a client sends a handful at most.
 constexpr size_t MaxWaitingRequests = 64;
+
+constexpr const char* StorageDown =
+    "Server sedang mengalami gangguan penyimpanan data. Silakan coba lagi nanti";
 
 struct Route
 {
@@ -79,7 +83,16 @@ void Game::broadcast(const std::string& text)
         send(session, text);
 }
 
-void Game::transact(const std::function<void()>& fn)
+void Game::endForStorage(SessionId session)
+{
+    transport_.deliver(session, msg::Compose("u", {StorageDown, "2"}));
+    transport_.close(session);
+    const auto it = sessions_.find(session);
+    if (it != sessions_.end())
+        it->second.refused = true;
+}
+
+void Game::transact(const std::function<void()>& fn, SessionId asking)
 {
     outbox_.clear();
     closing_.clear();
@@ -105,6 +118,10 @@ void Game::transact(const std::function<void()>& fn)
         outbox_.clear();
         closing_.clear();
         afterCommit_.clear();
+        // Unless nothing can be written at all: then no repeat will ever be answered.
+        const auto* db = dynamic_cast<const store::DbError*>(&e);
+        if (asking != 0 && db && db->storageFailure())
+            endForStorage(asking);
         return;
     }
     // Taken out first: delivering or closing may come back here for another session.
@@ -162,8 +179,10 @@ void Game::endBatch()
             db_.exec("ROLLBACK");
         } catch (const std::exception&) {
         }
+        std::sort(batchSessions_.begin(), batchSessions_.end());
+        batchSessions_.erase(std::unique(batchSessions_.begin(), batchSessions_.end()), batchSessions_.end());
         for (SessionId s : batchSessions_)
-            transport_.close(s);
+            endForStorage(s);
         return;
     }
     for (auto& [session, text] : outbox)
@@ -210,7 +229,7 @@ void Game::received(SessionId id, std::string_view text)
         Context c{id, session->second, *message, clock_()};
         if (batch_)
             batchSessions_.push_back(id);
-        transact([&] { (this->*r.handler)(c); });
+        transact([&] { (this->*r.handler)(c); }, id);
         return;
     }
 }

@@ -100,8 +100,11 @@ class Game
         std::string address;
     };
 
-    // Runs fn in one transaction; what it queued goes out only after the commit.
-    void transact(const std::function<void()>& fn);
+    // Runs fn in one transaction; what it queued goes out only after the commit. When the
+    // database cannot be written, the session that asked is told and closed.
+    void transact(const std::function<void()>& fn, SessionId asking = 0);
+    // Tells a session that the server cannot keep its changes and closes it.
+    void endForStorage(SessionId session);
     void send(SessionId session, std::string text);
     void broadcast(const std::string& text);
 

@@ -129,7 +129,7 @@ void Game::loginChecked(const LoginAttempt& attempt, bool ok)
     it->second.loginPending = false;
     const msg::Message none;
     Context c{attempt.session, it->second, none, now};
-    transact([&] { finishLogin(c, attempt, ok); });
+    transact([&] { finishLogin(c, attempt, ok); }, attempt.session);
     if (it->second.refused) {
         transport_.close(attempt.session);
         return;

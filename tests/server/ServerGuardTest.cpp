@@ -1,5 +1,5 @@
 // kelvira-server and kelvira-bot as programs under hostile or broken conditions: running out
-// of descriptors, and secrets kept off command lines.
+// of descriptors, a database it cannot write, and secrets kept off command lines.
 #include "ServerProcess.h"
 
 #include <QCoreApplication>
@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -56,6 +57,29 @@ TEST_F(ServerProcess, OutOfDescriptorsItWaitsInsteadOfSpinningAndAcceptsAgainWhe
     bot::SyncClient ani;
     ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
     EXPECT_EQ(ani.login("ani", "rahasia1", "36").value_or("").substr(0, 4), "i:2;");
+}
+
+TEST_F(ServerProcess, ADatabaseItCannotWriteStopsItAtStartWithAClearMessage)
+{
+    ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
+    // The file is read-only; the folder takes the journal. Root writes anything: the server
+    // runs as nobody then.
+    ::chmod(dir_.path().toLocal8Bit().constData(), 0777);
+    ::chmod(dir_.filePath("server.ini").toLocal8Bit().constData(), 0644);
+    ::chmod(dir_.filePath("kelvira.db").toLocal8Bit().constData(), 0444);
+    QFile::remove(dir_.filePath("kelvira.db-wal"));
+    QFile::remove(dir_.filePath("kelvira.db-shm"));
+    QProcess server;
+    if (::getuid() == 0)
+        server.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        });
+    server.start(KELVIRA_SERVER_BIN, common() << "--port" << QString::number(port_));
+    ASSERT_TRUE(server.waitForFinished(10000)) << "it serves from a database it cannot write";
+    EXPECT_EQ(server.exitCode(), 1);
+    const QString output = QString::fromUtf8(server.readAllStandardError());
+    EXPECT_TRUE(output.contains("read-only")) << output.toStdString();
 }
 
 TEST_F(ServerProcess, TheBotTakesItsPasswordFromStdinOrTheEnvironmentNeverTheCommandLine)
