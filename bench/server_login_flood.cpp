@@ -4,7 +4,8 @@
 // Both phases run in the same run, against the same server, with production password costs.
 // Reports p50, p99 and max of the heartbeat answer in each phase and the p99 ratio.
 // Run: build*/bin/bench_server_login_flood [--benchmark_counters_tabular=true]
-//   KELVIRA_FLOOD_SECONDS (5 per phase), KELVIRA_FLOOD_FRAMES (1000 per write).
+//   KELVIRA_FLOOD_SECONDS (5 per phase), KELVIRA_FLOOD_FRAMES (1000 per write),
+//   KELVIRA_FLOOD_SERVER (another kelvira-server program to measure, e.g. an older build).
 #include "bot/SyncClient.h"
 #include "net/Frame.h"
 #include "store/Accounts.h"
@@ -87,7 +88,8 @@ void BM_LoginFlood(benchmark::State& state)
         QProcess server;
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server.setStandardOutputFile(QProcess::nullDevice());
-        server.start(KELVIRA_SERVER_BIN,
+        const char* program = std::getenv("KELVIRA_FLOOD_SERVER");
+        server.start(program ? program : KELVIRA_SERVER_BIN,
                      {"--db", QString::fromStdString(db), "--port", QString::number(port)});
         server.waitForStarted();
         QThread::msleep(500);
