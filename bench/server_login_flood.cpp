@@ -40,23 +40,29 @@ struct Latency
 {
     double p50 = 0, p99 = 0, max = 0;
     int samples = 0;
+    int unanswered = 0; // heartbeats without an answer within a minute (the phase ends there)
 };
 
 // Heartbeats of a logged-in player, one every 10 ms, for the given time.
 Latency heartbeats(bot::SyncClient& player, int seconds)
 {
     std::vector<double> ms;
+    int unanswered = 0;
     QElapsedTimer phase;
     phase.start();
     while (phase.elapsed() < seconds * 1000) {
         QElapsedTimer t;
         t.start();
-        if (!player.ask("y:", "y", 30000))
+        const bool answered = player.ask("y:", "y", 60000).has_value();
+        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6); // a minute when unanswered
+        if (!answered) {
+            ++unanswered;
             break;
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        }
         QThread::msleep(10);
     }
     Latency l;
+    l.unanswered = unanswered;
     if (ms.empty())
         return l;
     std::sort(ms.begin(), ms.end());
@@ -99,15 +105,18 @@ void BM_LoginFlood(benchmark::State& state)
         player.login("pemain", "rahasia1");
         const Latency quiet = heartbeats(player, seconds);
 
-        // Wrong passwords for an account and for names that do not exist, taking turns.
-        auto flood = [frames](int connection) {
-            const std::string name = connection % 2 ? "korban" : "tamu" + std::to_string(connection);
+        // A new name in every frame (names that do not exist, so no name is ever locked) and a
+        // wrong password: the costliest flood for a server that checks every frame. Written
+        // beforehand, so the flooding thread spends its time on the socket, not on ciphering.
+        std::vector<QByteArray> floods;
+        for (int variant = 0; variant < 16; ++variant) {
             std::string bytes;
             for (int i = 0; i < frames; ++i)
-                bytes +=
-                    frame::Encode("i:" + name + ";salah" + std::to_string(i) + ";36;m;kelvira", 1 + i % 78);
-            return QByteArray::fromStdString(bytes);
-        };
+                bytes += frame::Encode("i:tamu" + std::to_string(variant) + "x" + std::to_string(i) +
+                                           ";salah123;36;m;kelvira",
+                                       1 + i % 78);
+            floods.push_back(QByteArray::fromStdString(bytes));
+        }
         std::atomic<bool> stop{false};
         std::atomic<int> connections{0};
         std::atomic<int> answers{0};
@@ -116,7 +125,7 @@ void BM_LoginFlood(benchmark::State& state)
                 bot::SyncClient attacker;
                 if (!attacker.connectTo("127.0.0.1", port, 2000))
                     continue;
-                attacker.sendRaw(flood(++connections));
+                attacker.sendRaw(floods[static_cast<size_t>(connections++) % floods.size()]);
                 attacker.waitClosed(2000);
                 answers += static_cast<int>(attacker.inbox().size());
             }
@@ -136,6 +145,7 @@ void BM_LoginFlood(benchmark::State& state)
         state.counters["flood_max_ms"] = flooded.max;
         state.counters["p99_ratio"] = quiet.p99 > 0 ? flooded.p99 / quiet.p99 : 0;
         state.counters["heartbeats"] = quiet.samples + flooded.samples;
+        state.counters["unanswered"] = quiet.unanswered + flooded.unanswered;
         state.counters["flood_connections"] = connections.load();
         state.counters["flood_answers"] = answers.load();
         server.terminate();
