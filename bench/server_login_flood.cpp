@@ -5,7 +5,8 @@
 // Reports p50, p99 and max of the heartbeat answer in each phase and the p99 ratio.
 // Run: build*/bin/bench_server_login_flood [--benchmark_counters_tabular=true]
 //   KELVIRA_FLOOD_SECONDS (5 per phase), KELVIRA_FLOOD_FRAMES (1000 per write),
-//   KELVIRA_FLOOD_SERVER (another kelvira-server program to measure, e.g. an older build).
+//   KELVIRA_FLOOD_SERVER (another kelvira-server program to measure, e.g. an older build),
+//   KELVIRA_FLOOD_LOGIN_THREADS (the server's login_threads; its default when unset).
 #include "bot/SyncClient.h"
 #include "net/Frame.h"
 #include "store/Accounts.h"
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,6 +36,19 @@ int setting(const char* name, int fallback)
 {
     const char* v = std::getenv(name);
     return v ? std::atoi(v) : fallback;
+}
+
+// User and system time a process has used so far, from /proc.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> parts = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (parts.size() < 13)
+        return 0;
+    return (parts[11].toDouble() + parts[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 struct Latency
@@ -94,16 +109,24 @@ void BM_LoginFlood(benchmark::State& state)
         QProcess server;
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server.setStandardOutputFile(QProcess::nullDevice());
+        QStringList arguments{"--db", QString::fromStdString(db), "--port", QString::number(port)};
+        if (const char* threads = std::getenv("KELVIRA_FLOOD_LOGIN_THREADS")) {
+            QFile config(dir.filePath("server.ini"));
+            config.open(QIODevice::WriteOnly);
+            config.write(QByteArray("[General]\nlogin_threads=") + threads + "\n");
+            arguments << "--config" << config.fileName();
+        }
         const char* program = std::getenv("KELVIRA_FLOOD_SERVER");
-        server.start(program ? program : KELVIRA_SERVER_BIN,
-                     {"--db", QString::fromStdString(db), "--port", QString::number(port)});
+        server.start(program ? program : KELVIRA_SERVER_BIN, arguments);
         server.waitForStarted();
         QThread::msleep(500);
 
         bot::SyncClient player;
         player.connectTo("127.0.0.1", port);
         player.login("pemain", "rahasia1");
+        const double cpuAtStart = cpuSeconds(server.processId());
         const Latency quiet = heartbeats(player, seconds);
+        const double cpuQuiet = cpuSeconds(server.processId()) - cpuAtStart;
 
         // A new name in every frame (names that do not exist, so no name is ever locked) and a
         // wrong password: the costliest flood for a server that checks every frame. Written
@@ -131,7 +154,9 @@ void BM_LoginFlood(benchmark::State& state)
             }
         });
         flooder->start();
+        const double cpuBeforeFlood = cpuSeconds(server.processId());
         const Latency flooded = heartbeats(player, seconds);
+        const double cpuFlood = cpuSeconds(server.processId()) - cpuBeforeFlood;
         stop = true;
         flooder->wait();
         delete flooder;
@@ -146,6 +171,8 @@ void BM_LoginFlood(benchmark::State& state)
         state.counters["p99_ratio"] = quiet.p99 > 0 ? flooded.p99 / quiet.p99 : 0;
         state.counters["heartbeats"] = quiet.samples + flooded.samples;
         state.counters["unanswered"] = quiet.unanswered + flooded.unanswered;
+        state.counters["server_cpu_quiet_s"] = cpuQuiet; // the server's CPU time in each phase
+        state.counters["server_cpu_flood_s"] = cpuFlood;
         state.counters["flood_connections"] = connections.load();
         state.counters["flood_answers"] = answers.load();
         server.terminate();

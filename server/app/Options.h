@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
+#include <algorithm>
 #include <optional>
 
 namespace app {
@@ -18,7 +20,9 @@ struct Options
     QString db = "kelvira-server.db";
     QString config;
     int tickSeconds = 30; // how often idle seats and hung credit are looked at
-    int loginThreads = 2; // threads checking passwords
+    // Threads checking passwords: one core fewer than the machine has (at least one), so the
+    // event loop keeps a core while logins are checked.
+    int loginThreads = std::max(1, QThread::idealThreadCount() - 1);
     ConnectionLimits connections;
     game::Settings settings;
     QStringList command;              // the administration command and its words; empty to serve
