@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 
 #include <sodium.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -19,6 +21,15 @@ constexpr size_t MaxUnreadInput = 256 * 1024;
 
 void UnbufferedTcpServer::incomingConnection(qintptr descriptor)
 {
+    if (refuse) {
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+            refuse(QHostAddress(reinterpret_cast<const sockaddr*>(&peer)))) {
+            turnAway(static_cast<int>(descriptor));
+            return;
+        }
+    }
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState,
                                      QIODevice::ReadWrite | QIODevice::Unbuffered)) {
@@ -28,8 +39,25 @@ void UnbufferedTcpServer::incomingConnection(qintptr descriptor)
     addPendingConnection(socket);
 }
 
+void UnbufferedTcpServer::turnAway(int descriptor)
+{
+    // What the client sent already is read and dropped first: closing with unread data would
+    // reset the connection, which may discard the answer before the client reads it.
+    char scratch[4096];
+    for (int i = 0; i < 16 && ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT) > 0; ++i) {
+    }
+    [[maybe_unused]] const ssize_t sent =
+        ::send(descriptor, refusal.data(), refusal.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::close(descriptor);
+}
+
 NetServer::NetServer(QObject* parent) : QObject(parent)
 {
+    server_.refusal =
+        frame::Encode(game::Game::addressRefusal(), static_cast<int>(randombytes_uniform(78)) + 1);
+    server_.refuse = [this](const QHostAddress& address) {
+        return game_ && game_->addressLocked(address.toString().toStdString());
+    };
     connect(&server_, &QTcpServer::newConnection, this, &NetServer::onNewConnection);
     connect(&server_, &QTcpServer::acceptError, this, &NetServer::onAcceptError);
     resumeTimer_.setSingleShot(true);

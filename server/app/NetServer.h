@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,8 +30,17 @@ class UnbufferedTcpServer : public QTcpServer
   public:
     using QTcpServer::QTcpServer;
 
+    // Connections from an address this refuses get `refusal` (a whole frame) and are closed at
+    // once, before a socket object or a session exists for them: a flood from an address that
+    // is turned away costs little more than the accept.
+    std::function<bool(const QHostAddress&)> refuse;
+    std::string refusal;
+
   protected:
     void incomingConnection(qintptr descriptor) override;
+
+  private:
+    void turnAway(int descriptor);
 };
 
 // Caps on connections, so that idle or hostile ones cannot take every descriptor.

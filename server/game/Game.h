@@ -71,6 +71,11 @@ class Game
     void received(SessionId session, std::string_view text);
     // The connection is gone: the seat and its credit hang (or the seat frees when empty).
     void closed(SessionId session);
+    // True while logins from the address are refused without a check (too many failures);
+    // the answer they get.
+    bool addressLocked(const std::string& address);
+    static std::string addressRefusal();
+
     // Closes the connections that have not logged in (nor wait for a login's check) for this
     // many seconds.
     void closeGuests(int64_t seconds);

@@ -26,6 +26,16 @@ constexpr const char* Busy = "Server sedang sibuk, silakan coba lagi sebentar";
 
 } // namespace
 
+bool Game::addressLocked(const std::string& address)
+{
+    return loginLimits_.locked(address, clock_());
+}
+
+std::string Game::addressRefusal()
+{
+    return msg::Compose("i", {"0", "0", "0", AddressLocked});
+}
+
 void Game::refuseLogin(Context& c, const std::string& answer)
 {
     // A connection that has not logged in serves nothing else: it ends after the answer (the
@@ -51,7 +61,7 @@ void Game::onLogin(Context& c)
         return;
     }
     if (loginLimits_.locked(c.session.address, c.now)) {
-        refuseLogin(c, msg::Compose("i", {"0", "0", "0", AddressLocked}));
+        refuseLogin(c, addressRefusal());
         return;
     }
     if (static_cast<int>(queuedChecks_.size()) >= settings_.loginQueue) {

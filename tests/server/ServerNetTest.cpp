@@ -127,6 +127,26 @@ TEST_F(NetTest, AFloodOfLoginsInOneWriteCostsOneCheckAndEndsTheConnection)
     EXPECT_EQ(ani->ask("y:", "y").value_or(""), "y:");
 }
 
+TEST_F(NetTest, AnAddressPastItsFailuresIsTurnedAwayAsSoonAsItConnects)
+{
+    settings_.loginFailuresPerAddress = 1;
+    game_ = std::make_unique<game::Game>(
+        *db_, net_, dealer_, [this] { return now_; }, settings_);
+    game_->setPasswordCheck(&hashing_);
+    net_.setGame(game_.get());
+    addPlayer("ani", 1000);
+    auto first = client("");
+    EXPECT_EQ(first->login("ani", "salah123").value_or(""), "i:0;0;0;Username atau password salah");
+    EXPECT_TRUE(first->waitClosed());
+    auto next = client(""); // says nothing: the refusal comes at once
+    EXPECT_EQ(next->waitFor("i").value_or("").rfind("i:0;0;0;Terlalu banyak percobaan login dari alamat", 0),
+              0u);
+    EXPECT_TRUE(next->waitClosed());
+    now_ += 600; // the failure no longer counts
+    auto later = client("");
+    EXPECT_EQ(later->login("ani", "rahasia1").value_or("").substr(0, 4), "i:2;");
+}
+
 // A connection that never logs in, from a given loopback address.
 std::unique_ptr<QTcpSocket> guest(const char* from, quint16 port)
 {
