@@ -8,3 +8,9 @@ add_dependencies(bench_server_load kelvira-server)
 
 # The game's request handling without sockets (requests per second on one core).
 kelvira_bench(bench_server_game SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_game.cpp LIBS kelvira_server_core)
+
+# A logged-in player's heartbeat on a quiet server and during a one-connection login flood.
+kelvira_bench(bench_server_login_flood SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_login_flood.cpp
+    LIBS kelvira_bot kelvira_server_core)
+target_compile_definitions(bench_server_login_flood PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
+add_dependencies(bench_server_login_flood kelvira-server)

@@ -1,5 +1,7 @@
 // kelvira-server: serves the game, or runs one administration command on its database.
 #include "app/Admin.h"
+#include "app/Descriptors.h"
+#include "app/HashPool.h"
 #include "app/NetServer.h"
 #include "app/Options.h"
 #include "app/StopSignals.h"
@@ -13,6 +15,7 @@
 #include <QTimer>
 
 #include <ctime>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -28,13 +31,26 @@ int main(int argc, char** argv)
         return app::runAdmin(options);
 
     try {
-        store::Db db(options.db.toStdString());
-        store::migrate(db);
+        std::unique_ptr<store::Db> opened;
+        try {
+            opened = std::make_unique<store::Db>(options.db.toStdString());
+            store::migrate(*opened);
+            store::checkReady(*opened);
+        } catch (const store::DbError& e) {
+            QTextStream(stderr) << "kelvira-server: cannot serve from the database " << options.db << ": "
+                                << e.what() << "\n";
+            return 1;
+        }
+        store::Db& db = *opened;
         game::SodiumDealer dealer;
         app::NetServer net;
         game::Game game(
             db, net, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, options.settings);
+        app::HashPool hashing(options.loginThreads);
+        game.setPasswordCheck(&hashing);
         net.setGame(&game);
+        net.setLimits(options.connections);
+        app::fitDescriptorLimit(options.connections.total);
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

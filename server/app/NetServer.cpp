@@ -1,9 +1,10 @@
 #include "app/NetServer.h"
 
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <sodium.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -11,11 +12,24 @@ namespace {
 
 // A client that reads nothing cannot make the server hold more than this for it.
 constexpr qint64 MaxPendingOutput = 1 << 20;
+// Frames deciphered per connection and turn of the event loop, and the bytes it may have
+// waiting to be deciphered (a client waits for its answers: a few frames at most).
+constexpr int MaxFramesPerTurn = 16;
+constexpr size_t MaxUnreadInput = 256 * 1024;
 
 } // namespace
 
 void UnbufferedTcpServer::incomingConnection(qintptr descriptor)
 {
+    if (refuse) {
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+            refuse(QHostAddress(reinterpret_cast<const sockaddr*>(&peer)))) {
+            turnAway(static_cast<int>(descriptor));
+            return;
+        }
+    }
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState,
                                      QIODevice::ReadWrite | QIODevice::Unbuffered)) {
@@ -25,9 +39,29 @@ void UnbufferedTcpServer::incomingConnection(qintptr descriptor)
     addPendingConnection(socket);
 }
 
+void UnbufferedTcpServer::turnAway(int descriptor)
+{
+    // What the client sent already is read and dropped first: closing with unread data would
+    // reset the connection, which may discard the answer before the client reads it.
+    char scratch[4096];
+    for (int i = 0; i < 16 && ::recv(descriptor, scratch, sizeof scratch, MSG_DONTWAIT) > 0; ++i) {
+    }
+    [[maybe_unused]] const ssize_t sent =
+        ::send(descriptor, refusal.data(), refusal.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::close(descriptor);
+}
+
 NetServer::NetServer(QObject* parent) : QObject(parent)
 {
+    server_.refusal =
+        frame::Encode(game::Game::addressRefusal(), static_cast<int>(randombytes_uniform(78)) + 1);
+    server_.refuse = [this](const QHostAddress& address) {
+        return game_ && game_->addressLocked(address.toString().toStdString());
+    };
     connect(&server_, &QTcpServer::newConnection, this, &NetServer::onNewConnection);
+    connect(&server_, &QTcpServer::acceptError, this, &NetServer::onAcceptError);
+    resumeTimer_.setSingleShot(true);
+    connect(&resumeTimer_, &QTimer::timeout, this, &NetServer::resumeAccepting);
 }
 
 NetServer::~NetServer()
@@ -44,9 +78,20 @@ bool NetServer::listen(const QHostAddress& address, quint16 port)
 void NetServer::onNewConnection()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        acceptFailing_ = false;
+        const QString address = socket->peerAddress().toString();
+        const auto sameAddress = perAddress_.find(address);
+        if (connections_.size() >= static_cast<size_t>(limits_.total) ||
+            (sameAddress != perAddress_.end() && sameAddress->second >= limits_.perAddress)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++perAddress_[address];
         const game::SessionId id = nextId_++;
         auto c = std::make_unique<Connection>();
         c->socket = socket;
+        c->address = address;
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { onReadyRead(id); });
         // Queued: the game must not hear of a close while it is still handling that session.
@@ -55,8 +100,45 @@ void NetServer::onNewConnection()
             Qt::QueuedConnection);
         connections_.emplace(id, std::move(c));
         if (game_)
-            game_->opened(id);
+            game_->opened(id, address.toStdString());
     }
+    // Near the cap, connections that have not logged in get less time to do so.
+    if (game_ && connections_.size() * 10 >= static_cast<size_t>(limits_.total) * 9)
+        game_->closeGuests(limits_.busyGuestSeconds);
+}
+
+void NetServer::onAcceptError(QAbstractSocket::SocketError error)
+{
+    server_.pauseAccepting();
+    if (!acceptFailing_)
+        qWarning("cannot accept connections (%s): paused until a connection ends",
+                 qPrintable(server_.errorString()));
+    acceptFailing_ = true; // said once until a connection is accepted again
+    acceptPaused_ = true;
+    if (error == QAbstractSocket::SocketResourceError && game_)
+        game_->closeGuests(limits_.busyGuestSeconds);
+    resumeTimer_.start(1000);
+}
+
+void NetServer::resumeAccepting()
+{
+    if (!acceptPaused_)
+        return;
+    acceptPaused_ = false;
+    resumeTimer_.stop();
+    server_.resumeAccepting(); // a failure again pauses again
+}
+
+void NetServer::forget(game::SessionId id)
+{
+    const auto it = connections_.find(id);
+    if (it == connections_.end())
+        return;
+    const auto count = perAddress_.find(it->second->address);
+    if (count != perAddress_.end() && --count->second <= 0)
+        perAddress_.erase(count);
+    it->second->socket->deleteLater();
+    connections_.erase(it);
 }
 
 void NetServer::onReadyRead(game::SessionId id)
@@ -68,9 +150,22 @@ void NetServer::onReadyRead(game::SessionId id)
     const QByteArray data = c.socket->readAll();
     if (c.closing)
         return;
+    if (c.reader.buffered() + static_cast<size_t>(data.size()) > MaxUnreadInput) {
+        qInfo("session %llu sends faster than it is answered: closed", static_cast<unsigned long long>(id));
+        close(id);
+        return;
+    }
     c.reader.append(data.constData(), static_cast<size_t>(data.size()));
+    takeFrames(id, c);
+}
+
+void NetServer::takeFrames(game::SessionId id, Connection& c)
+{
+    // A few frames per turn of the event loop: a connection that writes a thousand at once
+    // does not hold up the others, and what follows a request that ends the connection (a
+    // refused login) is never even deciphered.
     std::string text;
-    for (;;) {
+    for (int n = 0; n < MaxFramesPerTurn; ++n) {
         const frame::Reader::Status status = c.reader.next(text);
         if (status == frame::Reader::Status::NeedMore)
             break;
@@ -81,6 +176,8 @@ void NetServer::onReadyRead(game::SessionId id)
         }
         pending_.emplace_back(id, std::move(text));
     }
+    if (c.reader.buffered() >= 3) // perhaps more complete frames: looked at on the next turn
+        backlog_.insert(id);
     if (!pending_.empty() && !handleScheduled_) {
         handleScheduled_ = true;
         QTimer::singleShot(0, this, &NetServer::handlePending);
@@ -92,16 +189,23 @@ void NetServer::handlePending()
     handleScheduled_ = false;
     auto requests = std::move(pending_);
     pending_.clear();
-    if (!game_)
-        return;
-    game_->beginBatch();
-    for (auto& [id, text] : requests) {
-        // A session closed meanwhile (a bad frame, a second login) asks nothing more.
+    if (game_) {
+        game_->beginBatch();
+        for (auto& [id, text] : requests) {
+            // A session closed meanwhile (a bad frame, a second login) asks nothing more.
+            const auto it = connections_.find(id);
+            if (it != connections_.end() && !it->second->closing)
+                game_->received(id, text);
+        }
+        game_->endBatch();
+    }
+    const auto backlog = std::move(backlog_);
+    backlog_.clear();
+    for (game::SessionId id : backlog) {
         const auto it = connections_.find(id);
         if (it != connections_.end() && !it->second->closing)
-            game_->received(id, text);
+            takeFrames(id, *it->second);
     }
-    game_->endBatch();
 }
 
 void NetServer::deliver(game::SessionId id, const std::string& text)
@@ -132,11 +236,10 @@ void NetServer::close(game::SessionId id)
 
 void NetServer::onDisconnected(game::SessionId id)
 {
-    const auto it = connections_.find(id);
-    if (it == connections_.end())
+    if (!connections_.count(id))
         return;
-    it->second->socket->deleteLater();
-    connections_.erase(it);
+    forget(id);
+    resumeAccepting(); // a descriptor is free again
     if (game_)
         game_->closed(id);
 }
@@ -154,8 +257,7 @@ void NetServer::shutdown()
         if (it != connections_.end()) {
             it->second->socket->disconnect(this);
             it->second->socket->abort();
-            it->second->socket->deleteLater();
-            connections_.erase(it);
+            forget(id);
         }
     }
 }

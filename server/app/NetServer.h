@@ -8,10 +8,13 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,8 +30,25 @@ class UnbufferedTcpServer : public QTcpServer
   public:
     using QTcpServer::QTcpServer;
 
+    // Connections from an address this refuses get `refusal` (a whole frame) and are closed at
+    // once, before a socket object or a session exists for them: a flood from an address that
+    // is turned away costs little more than the accept.
+    std::function<bool(const QHostAddress&)> refuse;
+    std::string refusal;
+
   protected:
     void incomingConnection(qintptr descriptor) override;
+
+  private:
+    void turnAway(int descriptor);
+};
+
+// Caps on connections, so that idle or hostile ones cannot take every descriptor.
+struct ConnectionLimits
+{
+    int total = 1000;          // connections at once; more are closed as soon as they are accepted
+    int perAddress = 32;       // connections from one address at once
+    int busyGuestSeconds = 10; // near the total cap, connections not logged in this long are closed
 };
 
 class NetServer : public QObject, public game::Transport
@@ -37,6 +57,7 @@ class NetServer : public QObject, public game::Transport
     explicit NetServer(QObject* parent = nullptr);
     ~NetServer() override;
 
+    void setLimits(const ConnectionLimits& limits) { limits_ = limits; }
     void setGame(game::Game* game) { game_ = game; }
     bool listen(const QHostAddress& address, quint16 port);
     quint16 port() const { return server_.serverPort(); }
@@ -52,22 +73,37 @@ class NetServer : public QObject, public game::Transport
     struct Connection
     {
         QTcpSocket* socket = nullptr;
+        QString address;
         frame::Reader reader;
         bool closing = false;
     };
 
     void onNewConnection();
+    // Accepting failed for want of descriptors: paused until a connection ends (or a second
+    // passes: descriptors may free elsewhere), instead of retrying on every loop turn.
+    void onAcceptError(QAbstractSocket::SocketError error);
+    void resumeAccepting();
+    // Forgets a connection's socket and its place in the counts.
+    void forget(game::SessionId id);
     void onReadyRead(game::SessionId id);
+    // Deciphers the next frames of a connection into pending_.
+    void takeFrames(game::SessionId id, Connection& c);
     void onDisconnected(game::SessionId id);
     // Hands the requests that arrived since the last turn of the event loop to the game as one
     // batch: one commit for all of them.
     void handlePending();
 
     UnbufferedTcpServer server_;
+    ConnectionLimits limits_;
+    std::unordered_map<QString, int> perAddress_;
+    QTimer resumeTimer_;
+    bool acceptPaused_ = false;
+    bool acceptFailing_ = false;
     game::Game* game_ = nullptr;
     game::SessionId nextId_ = 1;
     std::unordered_map<game::SessionId, std::unique_ptr<Connection>> connections_;
     std::vector<std::pair<game::SessionId, std::string>> pending_;
+    std::unordered_set<game::SessionId> backlog_; // connections with frames not yet deciphered
     bool handleScheduled_ = false;
 };
 

@@ -29,6 +29,16 @@ std::optional<QString> readConfig(const QString& path, Options& o)
     g.pwhash.ops = s.value("pwhash_ops", static_cast<qulonglong>(g.pwhash.ops)).toULongLong();
     g.pwhash.mem = static_cast<size_t>(
         s.value("pwhash_mem_kib", static_cast<qulonglong>(g.pwhash.mem / 1024)).toULongLong() * 1024);
+    o.loginThreads = std::max(1, s.value("login_threads", o.loginThreads).toInt());
+    ConnectionLimits& n = o.connections;
+    n.total = std::max(1, s.value("max_connections", n.total).toInt());
+    n.perAddress = std::max(1, s.value("max_connections_per_address", n.perAddress).toInt());
+    n.busyGuestSeconds = std::max(1, s.value("busy_guest_seconds", n.busyGuestSeconds).toInt());
+    g.loginChecks = std::max(1, s.value("login_checks", g.loginChecks).toInt());
+    g.loginChecksPerAddress =
+        std::max(1, s.value("login_checks_per_address", g.loginChecksPerAddress).toInt());
+    g.loginFailuresPerAddress =
+        std::max(1, s.value("login_failures_per_address", g.loginFailuresPerAddress).toInt());
     return std::nullopt;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The command line and the configuration file of kelvira-server.
 
+#include "app/NetServer.h"
 #include "game/Settings.h"
 
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
+#include <algorithm>
 #include <optional>
 
 namespace app {
@@ -17,6 +20,10 @@ struct Options
     QString db = "kelvira-server.db";
     QString config;
     int tickSeconds = 30; // how often idle seats and hung credit are looked at
+    // Threads checking passwords: one core fewer than the machine has (at least one), so the
+    // event loop keeps a core while logins are checked.
+    int loginThreads = std::max(1, QThread::idealThreadCount() - 1);
+    ConnectionLimits connections;
     game::Settings settings;
     QStringList command;              // the administration command and its words; empty to serve
     std::optional<long long> balance; // --balance of "user add"

@@ -6,6 +6,35 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* PasswordVariable = "KELVIRA_BOT_PASSWORD";
+
+// The accounts' password never comes from the command line, where every user of the machine
+// sees it in the process list: "--password -" reads the first line of standard input, else
+// the environment variable is used, else the password of the test accounts.
+std::optional<std::string> password(const QString& option)
+{
+    if (option.isEmpty()) {
+        const char* fromEnvironment = std::getenv(PasswordVariable);
+        return std::string(fromEnvironment ? fromEnvironment : "rahasia1");
+    }
+    if (option != "-")
+        return std::nullopt;
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
@@ -17,13 +46,23 @@ int main(int argc, char** argv)
         {"port", "Server port.", "n", "7979"},
         {"players", "Number of players (accounts PREFIX1, PREFIX2, ...).", "n", "1"},
         {"prefix", "Account name prefix.", "text", "bot"},
-        {"password", "Password of every account.", "text", "rahasia1"},
+        {"password",
+         "Password of every account: only \"-\" (read from standard input); without the option it is "
+         "taken from KELVIRA_BOT_PASSWORD, else rahasia1.",
+         "-"},
         {"first-table", "Table of the first player; the others take the next ones.", "n", "481"},
         {"rounds", "Rounds per player.", "n", "100"},
         {"gamble", "Chance of gambling a win (0..1).", "p", "0.3"},
         {"think", "Milliseconds before each request.", "ms", "0"},
     });
     parser.process(application);
+    const std::optional<std::string> pass = password(parser.value("password"));
+    if (!pass) {
+        QTextStream(stderr) << "kelvira-bot: a password on the command line shows in the process list; use "
+                               "--password - (standard input) or "
+                            << PasswordVariable << "\n";
+        return 2;
+    }
     std::vector<bot::PlayerConfig> configs;
     const int players = parser.value("players").toInt();
     for (int i = 0; i < players; ++i) {
@@ -31,7 +70,7 @@ int main(int argc, char** argv)
         c.host = parser.value("host");
         c.port = static_cast<quint16>(parser.value("port").toUInt());
         c.name = (parser.value("prefix") + QString::number(i + 1)).toStdString();
-        c.password = parser.value("password").toStdString();
+        c.password = *pass;
         c.table = parser.value("first-table").toInt() + i;
         c.rounds = parser.value("rounds").toInt();
         c.gambleChance = parser.value("gamble").toDouble();

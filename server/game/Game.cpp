@@ -8,12 +8,19 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 namespace game {
 
 namespace {
+
+// Requests held behind a login being checked; a client sends a handful at most.
+constexpr size_t MaxWaitingRequests = 64;
+
+constexpr const char* StorageDown =
+    "Server sedang mengalami gangguan penyimpanan data. Silakan coba lagi nanti";
 
 struct Route
 {
@@ -26,7 +33,8 @@ struct Route
 
 Game::Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings)
     : db_(db), transport_(transport), dealer_(dealer), clock_(std::move(clock)),
-      settings_(std::move(settings))
+      settings_(std::move(settings)),
+      loginLimits_(settings_.loginChecksPerAddress, settings_.loginFailuresPerAddress)
 {
     settings_.announcement = fieldText(settings_.announcement, 1000);
     dummyHash_ = store::hashPassword("kelvira-dummy-password-1", settings_.pwhash);
@@ -52,9 +60,12 @@ void Game::recover()
 
 Game::~Game() = default;
 
-void Game::opened(SessionId id)
+void Game::opened(SessionId id, std::string address)
 {
-    sessions_.emplace(id, Session{clock_()});
+    Session s;
+    s.openedAt = clock_();
+    s.address = std::move(address);
+    sessions_.emplace(id, std::move(s));
 }
 
 void Game::send(SessionId session, std::string text)
@@ -72,7 +83,16 @@ void Game::broadcast(const std::string& text)
         send(session, text);
 }
 
-void Game::transact(const std::function<void()>& fn)
+void Game::endForStorage(SessionId session)
+{
+    transport_.deliver(session, msg::Compose("u", {StorageDown, "2"}));
+    transport_.close(session);
+    const auto it = sessions_.find(session);
+    if (it != sessions_.end())
+        it->second.refused = true;
+}
+
+void Game::transact(const std::function<void()>& fn, SessionId asking)
 {
     outbox_.clear();
     closing_.clear();
@@ -98,6 +118,10 @@ void Game::transact(const std::function<void()>& fn)
         outbox_.clear();
         closing_.clear();
         afterCommit_.clear();
+        // Unless nothing can be written at all: then no repeat will ever be answered.
+        const auto* db = dynamic_cast<const store::DbError*>(&e);
+        if (asking != 0 && db && db->storageFailure())
+            endForStorage(asking);
         return;
     }
     // Taken out first: delivering or closing may come back here for another session.
@@ -155,8 +179,10 @@ void Game::endBatch()
             db_.exec("ROLLBACK");
         } catch (const std::exception&) {
         }
+        std::sort(batchSessions_.begin(), batchSessions_.end());
+        batchSessions_.erase(std::unique(batchSessions_.begin(), batchSessions_.end()), batchSessions_.end());
         for (SessionId s : batchSessions_)
-            transport_.close(s);
+            endForStorage(s);
         return;
     }
     for (auto& [session, text] : outbox)
@@ -178,8 +204,19 @@ void Game::received(SessionId id, std::string_view text)
         {"g", true, &Game::onGambleGuess},
     };
     const auto session = sessions_.find(id);
-    if (session == sessions_.end())
+    if (session == sessions_.end() || session->second.refused)
         return;
+    if (session->second.loginPending) {
+        if (session->second.waiting.size() >= MaxWaitingRequests) {
+            // No client sends this much before its login is answered: the rest is dropped,
+            // and the connection ends once the login is answered.
+            qInfo("session %llu sent too much behind its login", static_cast<unsigned long long>(id));
+            session->second.refused = true;
+            return;
+        }
+        session->second.waiting.emplace_back(text);
+        return;
+    }
     const std::optional<msg::Message> message = msg::Split(text);
     if (!message)
         return; // more than 25 fields: not a request
@@ -192,7 +229,7 @@ void Game::received(SessionId id, std::string_view text)
         Context c{id, session->second, *message, clock_()};
         if (batch_)
             batchSessions_.push_back(id);
-        transact([&] { (this->*r.handler)(c); });
+        transact([&] { (this->*r.handler)(c); }, id);
         return;
     }
 }
@@ -212,20 +249,32 @@ void Game::closed(SessionId id)
         const std::optional<store::Seat> seat = store::seatOf(db_, account);
         if (!seat)
             return;
-        const std::optional<store::Round> round = store::latestRound(db_, account);
-        if (seat->credit == 0 && !(round && round->open()))
+        std::optional<store::Round> round = store::latestRound(db_, account);
+        // Whoever leaves after a won guess has the stake on screen as credit (collected or
+        // about to be): it goes onto the table, so the next login finds credit, not a gamble.
+        // A guess still due is kept and resumes as one.
+        if (round && round->state == store::RoundState::GambleWon)
+            settleCollected(*round);
+        const int64_t credit = store::seatOf(db_, account)->credit;
+        if (credit == 0 && !(round && round->open()))
             store::freeSeat(db_, seat->tableNo); // nothing to keep
         else
             store::setHung(db_, account, now);
     });
 }
 
-void Game::tick()
+void Game::closeGuests(int64_t seconds)
 {
     const int64_t now = clock_();
     for (const auto& [id, s] : sessions_)
-        if (s.accountId == 0 && s.openedAt < now - 120)
+        if (s.accountId == 0 && !s.loginPending && s.openedAt < now - seconds)
             transport_.close(id);
+}
+
+void Game::tick()
+{
+    const int64_t now = clock_();
+    closeGuests(120);
     transact([&] {
         for (const store::Seat& seat : store::idleBefore(db_, now - settings_.idleSeconds)) {
             const auto online = online_.find(seat.accountId);

@@ -4,13 +4,17 @@
 // texts in and carries the answers out through a Transport.
 
 #include "game/Dealer.h"
+#include "game/LoginLimits.h"
+#include "game/PasswordCheck.h"
 #include "game/Settings.h"
 #include "store/Accounts.h"
 #include "store/Rounds.h"
 #include "store/Tables.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,10 +61,24 @@ class Game
     void beginBatch();
     void endBatch();
 
-    void opened(SessionId session);
+    // Password checks go to this (not owned) instead of running inside the request.
+    void setPasswordCheck(PasswordCheck* check) { check_ = check; }
+
+    // A new connection from an address (login attempts are limited per address).
+    void opened(SessionId session, std::string address = {});
+    // A login waiting for its password check holds back the requests of its session that
+    // follow it: they are handled, in order, once it is answered.
     void received(SessionId session, std::string_view text);
     // The connection is gone: the seat and its credit hang (or the seat frees when empty).
     void closed(SessionId session);
+    // True while logins from the address are refused without a check (too many failures);
+    // the answer they get.
+    bool addressLocked(const std::string& address);
+    static std::string addressRefusal();
+
+    // Closes the connections that have not logged in (nor wait for a login's check) for this
+    // many seconds.
+    void closeGuests(int64_t seconds);
     // Periodic work: connections that never log in are closed after two minutes, seated players
     // without a round get the idle notice, and hung credit past its time goes back.
     void tick();
@@ -71,18 +89,38 @@ class Game
     struct Session
     {
         int64_t openedAt = 0;
+        std::string address;
         int64_t accountId = 0;
         std::string name;
         bool idleNoticeSent = false;
+        bool loginPending = false; // its password is being checked
+        bool refused = false;      // a refused login (or a flood behind one): ends, nothing more is handled
+        std::deque<std::string> waiting; // requests behind the pending login
+    };
+    struct LoginAttempt
+    {
+        SessionId session = 0;
+        std::string name;
+        int64_t accountId = 0; // 0 for a name without an account
+        std::string address;
     };
 
-    // Runs fn in one transaction; what it queued goes out only after the commit.
-    void transact(const std::function<void()>& fn);
+    // Runs fn in one transaction; what it queued goes out only after the commit. When the
+    // database cannot be written, the session that asked is told and closed.
+    void transact(const std::function<void()>& fn, SessionId asking = 0);
+    // Tells a session that the server cannot keep its changes and closes it.
+    void endForStorage(SessionId session);
     void send(SessionId session, std::string text);
     void broadcast(const std::string& text);
 
     // Requests.
     void onLogin(Context& c);
+    // The password check of a login is done: the answer, then the requests that waited.
+    void loginChecked(const LoginAttempt& attempt, bool ok);
+    void finishLogin(Context& c, const LoginAttempt& attempt, bool ok);
+    void refuseLogin(Context& c, const std::string& answer);
+    // Hands waiting checks to the password check as far as the limits allow.
+    void startChecks();
     void onTableList(Context& c);
     void onJoin(Context& c);
     void onSpecialHands(Context& c);
@@ -117,6 +155,18 @@ class Game
     Clock clock_;
     Settings settings_;
     std::string dummyHash_; // verified against for unknown names, so both failures cost the same
+    InlinePasswordCheck inlineCheck_;
+    PasswordCheck* check_ = &inlineCheck_;
+    LoginLimits loginLimits_;
+    struct QueuedCheck
+    {
+        LoginAttempt attempt;
+        std::string hash;
+        std::string password;
+    };
+    std::deque<QueuedCheck> queuedChecks_; // in the order the logins came
+    int checksInFlight_ = 0;
+    bool startingChecks_ = false;
 
     std::unordered_map<SessionId, Session> sessions_;
     std::unordered_map<int64_t, SessionId> online_; // account -> its session

@@ -6,6 +6,8 @@
 #include "net/MessageText.h"
 #include "store/Accounts.h"
 
+#include <algorithm>
+
 namespace game {
 
 struct Game::Context
@@ -25,6 +27,12 @@ inline std::optional<int64_t> wholeField(const std::string& text, int64_t low, i
     if (!(v >= static_cast<double>(low) && v <= static_cast<double>(high)))
         return std::nullopt;
     return static_cast<int64_t>(v);
+}
+
+// Coins of table credit that fit into a balance below its ceiling, in whole table credits.
+inline int64_t creditThatFits(int64_t balance, int64_t divisor)
+{
+    return std::max<int64_t>(0, store::MaxBalance - balance) / divisor * divisor;
 }
 
 } // namespace game

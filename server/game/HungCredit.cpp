@@ -1,6 +1,7 @@
 // Credit hung on a table past its time: the round is ended as the player left it, the credit
 // goes back to the balance, and the seat frees.
 #include "game/Game.h"
+#include "game/GameContext.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 
@@ -40,14 +41,26 @@ void Game::settleHung(const store::Seat& hung)
     if (round)
         settleCollected(*round);
     const int64_t credit = store::seatOf(db_, hung.accountId)->credit;
-    if (credit > 0)
+    // Up to the balance's ceiling; what does not fit stays on the seat.
+    const int64_t d = creditDivisor(store::loadTable(db_, seat->tableNo)->room);
+    const int64_t moved =
+        std::min(credit, creditThatFits(store::accountById(db_, hung.accountId)->balance, d));
+    if (moved > 0)
         store::apply(db_,
                      {.accountId = hung.accountId,
                       .kind = "HANG_RETURN",
-                      .balance = credit,
-                      .credit = -credit,
+                      .balance = moved,
+                      .credit = -moved,
                       .tableNo = seat->tableNo},
                      now);
+    if (moved < credit) {
+        // The rest stays on the seat, hung again for a whole period: tried again only then.
+        store::setHung(db_, hung.accountId, now);
+        qInfo("hung credit of %s: %lld coins stay on table %lld, the balance is at its ceiling",
+              account->name.c_str(), static_cast<long long>(credit - moved),
+              static_cast<long long>(seat->tableNo));
+        return;
+    }
     store::freeSeat(db_, seat->tableNo);
     qInfo("hung credit of %s returned to the balance", account->name.c_str());
 }

@@ -1,4 +1,5 @@
-// Login "i": product and version checks, the password, the failed-login lock, a second login
+// Login "i": product and version checks, the limits of attempts, the password (checked off the
+// request: the answer goes out when the check is done), the failed-login lock, a second login
 // of the same player, and the answer that puts the player back where the game was left.
 #include "game/Game.h"
 #include "game/GameContext.h"
@@ -19,44 +20,150 @@ constexpr const char* LockedLogin = "Terlalu banyak percobaan login. Silakan cob
 constexpr const char* OtherProduct = "Program ini tidak dapat dipakai di server ini";
 constexpr const char* OldVersion = "Versi program Anda sudah lama, silakan update program Anda";
 constexpr const char* SecondLogin = "akun Anda baru saja login dari tempat lain";
+constexpr const char* AddressLocked =
+    "Terlalu banyak percobaan login dari alamat Anda. Silakan coba lagi nanti";
+constexpr const char* Busy = "Server sedang sibuk, silakan coba lagi sebentar";
 
 } // namespace
+
+bool Game::addressLocked(const std::string& address)
+{
+    return loginLimits_.locked(address, clock_());
+}
+
+std::string Game::addressRefusal()
+{
+    return msg::Compose("i", {"0", "0", "0", AddressLocked});
+}
+
+void Game::refuseLogin(Context& c, const std::string& answer)
+{
+    // A connection that has not logged in serves nothing else: it ends after the answer (the
+    // client closes its side on a refusal too), so each attempt costs a new connection.
+    send(c.id, answer);
+    closing_.push_back(c.id);
+    c.session.refused = true;
+}
 
 void Game::onLogin(Context& c)
 {
     if (msg::ToLower(c.field(5)) != settings_.product) {
-        send(c.id, msg::Compose("i", {"3", "0", "0", OtherProduct}));
+        refuseLogin(c, msg::Compose("i", {"3", "0", "0", OtherProduct}));
         return;
     }
     if (msg::Val(c.field(3)) < settings_.minVersion) {
         if (!settings_.updateUrl.empty())
-            send(c.id, msg::Compose("au", {fieldText(settings_.updateUrl, 1000),
-                                           std::to_string(settings_.updateSize),
-                                           fieldText(settings_.updatePage, 1000)}));
+            refuseLogin(c, msg::Compose("au", {fieldText(settings_.updateUrl, 1000),
+                                               std::to_string(settings_.updateSize),
+                                               fieldText(settings_.updatePage, 1000)}));
         else
-            send(c.id, msg::Compose("i", {"3", "0", "0", OldVersion}));
+            refuseLogin(c, msg::Compose("i", {"3", "0", "0", OldVersion}));
         return;
     }
-    const std::string name = store::normaliseName(c.field(1));
-    const std::string& password = c.field(2);
-    if (!store::validName(name)) {
-        store::verifyPassword(dummyHash_, password);
-        send(c.id, msg::Compose("i", {"0", "0", "0", WrongLogin}));
+    if (loginLimits_.locked(c.session.address, c.now)) {
+        refuseLogin(c, addressRefusal());
         return;
     }
-    if (store::loginLocked(db_, name, c.now)) {
-        send(c.id, msg::Compose("i", {"0", "0", "0", LockedLogin}));
+    if (static_cast<int>(queuedChecks_.size()) >= settings_.loginQueue) {
+        refuseLogin(c, msg::Compose("i", {"0", "0", "0", Busy}));
         return;
     }
-    const std::optional<store::Account> account = store::findAccount(db_, name);
-    const bool ok = account ? store::verifyPassword(store::passwordHash(db_, account->id), password)
-                            : (store::verifyPassword(dummyHash_, password), false);
-    if (!ok) {
-        store::recordLoginFailure(db_, name, c.now);
-        send(c.id, msg::Compose("i", {"0", "0", "0", WrongLogin}));
-        qInfo("login refused for %s", name.c_str());
+    LoginAttempt attempt{c.id, store::normaliseName(c.field(1)), 0, c.session.address};
+    // Unknown and malformed names are checked against a dummy hash: every refusal costs the
+    // same, so the time of an answer does not tell which names exist.
+    std::string hash = dummyHash_;
+    if (store::validName(attempt.name)) {
+        if (store::loginLocked(db_, attempt.name, c.now)) {
+            refuseLogin(c, msg::Compose("i", {"0", "0", "0", LockedLogin}));
+            return;
+        }
+        if (const std::optional<store::Account> account = store::findAccount(db_, attempt.name)) {
+            attempt.accountId = account->id;
+            hash = store::passwordHash(db_, account->id);
+        }
+    }
+    // The check is queued once this request is committed; the session's later requests wait.
+    afterCommit_.push_back([this, attempt, hash = std::move(hash), password = c.field(2)]() mutable {
+        const auto s = sessions_.find(attempt.session);
+        if (s == sessions_.end())
+            return;
+        s->second.loginPending = true;
+        queuedChecks_.push_back({attempt, std::move(hash), std::move(password)});
+        startChecks();
+    });
+}
+
+void Game::startChecks()
+{
+    if (startingChecks_)
+        return; // a check finished at once (inline) inside the loop below: the loop goes on
+    startingChecks_ = true;
+    for (bool started = true; started;) {
+        started = false;
+        for (size_t i = 0; i < queuedChecks_.size() && checksInFlight_ < settings_.loginChecks; ++i) {
+            const auto it = queuedChecks_.begin() + static_cast<std::ptrdiff_t>(i);
+            if (!sessions_.count(it->attempt.session)) { // left while waiting
+                queuedChecks_.erase(it);
+                --i;
+                continue;
+            }
+            if (!loginLimits_.mayStart(it->attempt.address))
+                continue;
+            QueuedCheck job = std::move(*it);
+            queuedChecks_.erase(it);
+            ++checksInFlight_;
+            loginLimits_.checkStarted(job.attempt.address);
+            // May finish at once and queue more: the scan starts over.
+            check_->check(std::move(job.hash), std::move(job.password),
+                          [this, attempt = job.attempt](bool ok) { loginChecked(attempt, ok); });
+            started = true;
+            break;
+        }
+    }
+    startingChecks_ = false;
+}
+
+void Game::loginChecked(const LoginAttempt& attempt, bool ok)
+{
+    --checksInFlight_;
+    const int64_t now = clock_();
+    loginLimits_.checkEnded(attempt.address, !ok, now);
+    startChecks();
+    const auto it = sessions_.find(attempt.session);
+    if (it == sessions_.end()) {
+        // Gone while the password was checked: a failure still counts against the name.
+        if (!ok && store::validName(attempt.name))
+            transact([&] { store::recordLoginFailure(db_, attempt.name, now); });
         return;
     }
+    it->second.loginPending = false;
+    const msg::Message none;
+    Context c{attempt.session, it->second, none, now};
+    transact([&] { finishLogin(c, attempt, ok); }, attempt.session);
+    if (it->second.refused) {
+        transport_.close(attempt.session);
+        return;
+    }
+    // The requests that arrived behind the login, in order, each on its own.
+    const std::deque<std::string> waiting = std::move(it->second.waiting);
+    it->second.waiting.clear();
+    for (const std::string& text : waiting)
+        received(attempt.session, text);
+}
+
+void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
+{
+    const std::optional<store::Account> account =
+        ok && attempt.accountId != 0 ? store::accountById(db_, attempt.accountId) : std::nullopt;
+    if (!account) {
+        if (store::validName(attempt.name)) {
+            store::recordLoginFailure(db_, attempt.name, c.now);
+            qInfo("login refused for %s", attempt.name.c_str());
+        }
+        refuseLogin(c, msg::Compose("i", {"0", "0", "0", WrongLogin}));
+        return;
+    }
+    const std::string& name = account->name;
     store::clearLoginFailures(db_, name);
 
     // A second login of the same player: the first connection is told and closed.
@@ -67,7 +174,7 @@ void Game::onLogin(Context& c)
         send(*replaced, msg::Compose("u", {SecondLogin, "2"}));
         closing_.push_back(*replaced);
     }
-    afterCommit_.push_back([this, id = c.id, accountId = account->id, name = account->name, replaced] {
+    afterCommit_.push_back([this, id = c.id, accountId = account->id, name, replaced] {
         if (replaced) {
             const auto old = sessions_.find(*replaced);
             if (old != sessions_.end())

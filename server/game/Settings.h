@@ -20,6 +20,13 @@ struct Settings
     int64_t hangSeconds = 24 * 3600; // hung credit goes back to the balance after this
     int64_t idleSeconds = 60 * 60;   // a seated player without a round this long gets "wg"
     store::PwhashLimits pwhash;
+    // Login attempts: password checks under way at once, in all and per address (more wait for
+    // their turn; past loginQueue waiting, logins are answered "busy"), and the failures of one
+    // address within ten minutes past which its attempts are refused without a check.
+    int loginChecks = 8;
+    int loginChecksPerAddress = 2;
+    int loginQueue = 256;
+    int loginFailuresPerAddress = 20;
 };
 
 // A text made safe to travel in one field: no ";", no control characters, at most max characters.

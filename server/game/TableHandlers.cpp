@@ -17,6 +17,8 @@ constexpr const char* CreditElsewhere = "Credit masih ada di meja lain, ambil cr
 constexpr const char* Goodbye = "Terima kasih telah bermain. Sampai jumpa lagi!";
 constexpr const char* RoundOpen = "Ronde belum selesai, buka semua kartu terlebih dahulu";
 constexpr const char* CreditLeft = "Credit masih ada, cancel credit terlebih dahulu";
+constexpr const char* BalanceFull =
+    "Saldo Anda sudah mencapai batas maksimum. Sisa credit tetap di meja dan dapat dimainkan";
 
 // The refused join carries a list (or a short notice) after two characters the client skips.
 std::string refusedJoin(const std::string& listOrNotice)
@@ -129,19 +131,21 @@ void Game::onCreditOut(Context& c)
     seat = store::seatOf(db_, accountId);
     const store::Account account = *store::accountById(db_, accountId);
     const int64_t d = creditDivisor(store::loadTable(db_, seat->tableNo)->room);
-    const bool allowed =
-        !roundOpen && seat->credit > 0 && account.balance + seat->credit <= store::MaxBalance;
-    if (allowed)
+    // Up to the balance's ceiling; what does not fit stays on the table.
+    const int64_t moved = roundOpen ? 0 : std::min(seat->credit, creditThatFits(account.balance, d));
+    if (moved > 0)
         store::apply(db_,
                      {.accountId = accountId,
                       .kind = "CREDIT_OUT",
-                      .balance = seat->credit,
-                      .credit = -seat->credit,
+                      .balance = moved,
+                      .credit = -moved,
                       .tableNo = seat->tableNo},
                      c.now);
-    const int64_t balance = account.balance + (allowed ? seat->credit : 0);
-    const int64_t credit = allowed ? 0 : seat->credit;
+    const int64_t balance = account.balance + moved;
+    const int64_t credit = seat->credit - moved;
     send(c.id, msg::Compose("w", {std::to_string(balance), std::to_string(credit / d)}));
+    if (!roundOpen && credit > 0)
+        send(c.id, msg::Compose("u", {BalanceFull, ""}));
 }
 
 void Game::onLeave(Context& c)

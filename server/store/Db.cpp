@@ -112,7 +112,7 @@ void Db::exec(const char* sql)
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
-        throw DbError(std::string("exec: ") + message);
+        throw DbError(std::string("exec: ") + message, sqlite3_extended_errcode(db_));
     }
 }
 
@@ -126,9 +126,25 @@ int Db::changes() const
     return sqlite3_changes(db_);
 }
 
+bool DbError::storageFailure() const
+{
+    switch (code & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Db::fail(const char* what) const
 {
-    throw DbError(std::string(what) + ": " + sqlite3_errmsg(db_));
+    throw DbError(std::string(what) + ": " + sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
 }
 
 void keepFreedMemory()

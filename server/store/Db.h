@@ -17,7 +17,13 @@ namespace store {
 
 struct DbError : std::runtime_error
 {
-    using std::runtime_error::runtime_error;
+    explicit DbError(const std::string& what, int sqliteCode = 0) : std::runtime_error(what), code(sqliteCode)
+    {}
+    // True when the file itself cannot be written or read (read-only, full disk, I/O error,
+    // damaged), not a refusal of the request: every later write will fail the same way.
+    bool storageFailure() const;
+
+    int code; // SQLite's extended result code, 0 for the program's own refusals
 };
 
 class Db;

@@ -3,6 +3,8 @@
 #include "game/Rooms.h"
 #include "store/Db.h"
 
+#include <sqlite3.h>
+
 #include <string>
 
 namespace store {
@@ -142,6 +144,30 @@ int migrate(Db& db)
         migrations[version](db);
         db.exec(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
         tx.commit();
+    }
+}
+
+void checkReady(Db& db)
+{
+    if (sqlite3_db_readonly(db.handle(), "main") == 1)
+        throw DbError("the database file is read-only: the server needs to write to it (check the "
+                      "permissions of the file and of its folder)");
+    int version = 0;
+    {
+        Stmt s = db.query("PRAGMA user_version");
+        if (s.step())
+            version = static_cast<int>(s.integer(0));
+    }
+    if (version != schemaVersion())
+        throw DbError("the database is at version " + std::to_string(version) + ", this program needs " +
+                      std::to_string(schemaVersion()));
+    // A write that reaches the file, so a folder that takes no journal shows here too.
+    try {
+        Transaction tx(db);
+        db.exec(("PRAGMA user_version = " + std::to_string(version)).c_str());
+        tx.commit();
+    } catch (const DbError& e) {
+        throw DbError(std::string("the database cannot be written: ") + e.what(), e.code);
     }
 }
 

@@ -12,4 +12,8 @@ int migrate(Db& db);
 // The version the program knows.
 int schemaVersion();
 
+// Throws DbError with a text for the operator unless the file is at this program's version
+// and takes writes (a read-only file would leave every request unanswered).
+void checkReady(Db& db);
+
 } // namespace store

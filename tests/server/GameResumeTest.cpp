@@ -55,33 +55,60 @@ TEST_F(GameTest, AResultNotCollectedResumesAsPg)
     expectMoneyAddsUp();
 }
 
-TEST_F(GameTest, ADoubleUpResumesAsKInItsGuessPhase)
+TEST_F(GameTest, ADoubleUpWithItsGuessDueResumesAsK)
 {
-    for (const bool won : {false, true}) {
-        SCOPED_TRACE(won);
-        const std::string name = won ? "budi" : "ani";
-        const std::string who = name + (won ? ";482;" : ";481;");
-        game::SessionId s = seated(name, won ? 482 : 481, 1000);
+    game::SessionId s = seated("ani", 481, 1000);
+    dealer_.next("Ac 3d Ah 7s Kc 2d 8h");
+    for (const char* r : {"n:1", "d:2", "d:3", "d:4"})
+        ask(s, r);
+    dealer_.next("Kh 2c 3c 4c 5c 6c 9d");
+    ask(s, "f:ani;481;d");
+    game_->closed(s); // dropped while the guess is due
+    s = login("ani");
+    const auto k = fields(transport_.sent[s].front());
+    ASSERT_EQ(k[0], "k");
+    EXPECT_EQ(k[2], "41|42|43|44|45|35");
+    EXPECT_EQ(k[8], "60");  // the credit without the stake
+    EXPECT_EQ(k[15], "40"); // the stake
+    EXPECT_EQ(k[16], "10");
+    const auto g = fields(ask(s, "g:ani;481;s"));
+    EXPECT_EQ(g[1], "l"); // Kh was BIG
+    EXPECT_EQ(g[3], "60");
+    expectMoneyAddsUp();
+}
+
+// A won stake is on the player's screen as credit: however the player leaves with the seat
+// kept (the quit menu and the close box end the connection, "kk:" asks the server to), the
+// next login finds it as table credit, not as a gamble again.
+TEST_F(GameTest, LeavingAfterAWonGuessKeepsTheStakeAsCredit)
+{
+    const struct
+    {
+        const char* how;
+        bool kk;
+    } ways[] = {{"the connection ends", false}, {"kk:", true}};
+    int table = 481;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const std::string name = "pemain" + std::to_string(table);
+        const std::string who = name + ";" + std::to_string(table) + ";";
+        game::SessionId s = seated(name, table, 1000);
         dealer_.next("Ac 3d Ah 7s Kc 2d 8h");
         for (const char* r : {"n:1", "d:2", "d:3", "d:4"})
             ask(s, r);
         dealer_.next("Kh 2c 3c 4c 5c 6c 9d");
         ask(s, "f:" + who + "d");
-        if (won)
-            ask(s, "g:" + who + "b");
+        EXPECT_EQ(fields(ask(s, "g:" + who + "b"))[3], "140"); // 60 and a stake of 80
+        if (way.kk) {
+            send(s, "kk:" + name);
+            EXPECT_TRUE(transport_.closed.count(s));
+        }
         game_->closed(s);
-        if (won)
-            dealer_.next("5h 9c Tc Jc Qc Kc 9s"); // the fresh row of a won stake
         s = login(name);
-        const auto k = fields(transport_.sent[s].front());
-        ASSERT_EQ(k[0], "k");
-        EXPECT_EQ(k[2], won ? "48|49|50|51|52|9" : "41|42|43|44|45|35");
-        EXPECT_EQ(k[8], "60");               // the credit without the stake
-        EXPECT_EQ(k[15], won ? "80" : "40"); // the stake
-        EXPECT_EQ(k[16], "10");
-        const auto g = fields(ask(s, "g:" + who + "s"));
-        EXPECT_EQ(g[1], won ? "w" : "l"); // 5h is SMALL; Kh was BIG
-        EXPECT_EQ(g[3], won ? "220" : "60");
+        const auto i = fields(transport_.sent[s].front());
+        EXPECT_EQ(i[0] + ";" + i[1] + ";" + i[2] + ";" + i[3], "i;4;140;900"); // all of it as credit
+        EXPECT_EQ(i[5], std::to_string(table));
+        ++table;
     }
     expectMoneyAddsUp();
 }

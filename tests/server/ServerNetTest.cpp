@@ -2,9 +2,14 @@
 // frames may arrive in any pieces, a second login replaces the first, and a stop keeps seats.
 #include "GameFixture.h"
 
+#include "app/HashPool.h"
 #include "app/NetServer.h"
 #include "bot/SyncClient.h"
 #include "net/Frame.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpSocket>
 
 namespace servertest {
 namespace {
@@ -16,6 +21,7 @@ class NetTest : public GameTest
     {
         game_ = std::make_unique<game::Game>(
             *db_, net_, dealer_, [this] { return now_; }, settings_);
+        game_->setPasswordCheck(&hashing_);
         net_.setGame(game_.get());
         EXPECT_TRUE(net_.listen(QHostAddress::LocalHost, 0));
     }
@@ -29,6 +35,7 @@ class NetTest : public GameTest
         return c;
     }
     ~NetTest() override { net_.setGame(nullptr); }
+    app::HashPool hashing_{2};
     app::NetServer net_;
 };
 
@@ -102,6 +109,109 @@ TEST_F(NetTest, AStopKeepsSeatsAndOpenRounds)
     bot::SyncClient c;
     ASSERT_TRUE(c.connectTo("127.0.0.1", again.port()));
     EXPECT_EQ(c.login("ani", "rahasia1").value_or("").substr(0, 4), "j:48");
+}
+
+TEST_F(NetTest, AFloodOfLoginsInOneWriteCostsOneCheckAndEndsTheConnection)
+{
+    addPlayer("ani", 1000);
+    addPlayer("budi", 1000);
+    auto ani = client("ani");
+    std::string flood;
+    for (int i = 0; i < 1000; ++i)
+        flood += frame::Encode("i:budi;salah" + std::to_string(i) + ";36;m;kelvira", 1 + i % 78);
+    auto attacker = client("");
+    attacker->sendRaw(QByteArray::fromStdString(flood));
+    EXPECT_EQ(ani->ask("y:", "y").value_or(""), "y:"); // served while the flood is checked
+    EXPECT_TRUE(attacker->waitClosed());
+    EXPECT_EQ(attacker->inbox(), std::deque<std::string>{"i:0;0;0;Username atau password salah"});
+    EXPECT_EQ(ani->ask("y:", "y").value_or(""), "y:");
+}
+
+TEST_F(NetTest, AnAddressPastItsFailuresIsTurnedAwayAsSoonAsItConnects)
+{
+    settings_.loginFailuresPerAddress = 1;
+    game_ = std::make_unique<game::Game>(
+        *db_, net_, dealer_, [this] { return now_; }, settings_);
+    game_->setPasswordCheck(&hashing_);
+    net_.setGame(game_.get());
+    addPlayer("ani", 1000);
+    auto first = client("");
+    EXPECT_EQ(first->login("ani", "salah123").value_or(""), "i:0;0;0;Username atau password salah");
+    EXPECT_TRUE(first->waitClosed());
+    auto next = client(""); // says nothing: the refusal comes at once
+    EXPECT_EQ(next->waitFor("i").value_or("").rfind("i:0;0;0;Terlalu banyak percobaan login dari alamat", 0),
+              0u);
+    EXPECT_TRUE(next->waitClosed());
+    now_ += 600; // the failure no longer counts
+    auto later = client("");
+    EXPECT_EQ(later->login("ani", "rahasia1").value_or("").substr(0, 4), "i:2;");
+}
+
+// A connection that never logs in, from a given loopback address.
+std::unique_ptr<QTcpSocket> guest(const char* from, quint16 port)
+{
+    auto s = std::make_unique<QTcpSocket>();
+    s->bind(QHostAddress(QString(from)));
+    s->connectToHost(QHostAddress::LocalHost, port);
+    s->waitForConnected(5000);
+    return s;
+}
+
+// Waits until the server has closed the socket; false when it is still open after ms.
+bool closedByServer(QTcpSocket& s, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (s.state() == QAbstractSocket::ConnectedState && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        s.waitForReadyRead(20);
+    }
+    return s.state() != QAbstractSocket::ConnectedState;
+}
+
+TEST_F(NetTest, ConnectionsAreCappedInTotalAndPerAddress)
+{
+    net_.setLimits({.total = 4, .perAddress = 2, .busyGuestSeconds = 600});
+    const struct
+    {
+        const char* from;
+        bool kept;
+    } rows[] = {
+        {"127.0.0.1", true}, {"127.0.0.1", true}, {"127.0.0.1", false}, // a third from one address
+        {"127.0.0.2", true}, {"127.0.0.3", true}, {"127.0.0.4", false}, // a fifth in all
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> open;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.from);
+        auto s = guest(r.from, net_.port());
+        if (r.kept)
+            open.push_back(std::move(s));
+        else
+            EXPECT_TRUE(closedByServer(*s));
+    }
+    for (auto& s : open)
+        EXPECT_EQ(s->state(), QAbstractSocket::ConnectedState);
+    open.pop_back(); // one ends: room for another once the server has seen it go
+    closedByServer(*open.back(), 200);
+    auto again = guest("127.0.0.4", net_.port());
+    EXPECT_FALSE(closedByServer(*again, 300));
+}
+
+TEST_F(NetTest, NearTheCapConnectionsThatDoNotLogInGetLessTime)
+{
+    net_.setLimits({.total = 10, .perAddress = 10, .busyGuestSeconds = 10});
+    addPlayer("ani", 1000);
+    auto ani = client("ani");
+    std::vector<std::unique_ptr<QTcpSocket>> guests;
+    for (int i = 0; i < 7; ++i)
+        guests.push_back(guest("127.0.0.1", net_.port()));
+    EXPECT_FALSE(closedByServer(*guests.back(), 300)); // eight of ten: not near yet
+    now_ += 11;
+    auto late = guest("127.0.0.1", net_.port()); // the ninth
+    for (auto& g : guests)
+        EXPECT_TRUE(closedByServer(*g));
+    EXPECT_FALSE(closedByServer(*late, 300)); // it has its ten seconds
+    EXPECT_EQ(ani->ask("y:", "y").value_or(""), "y:");
 }
 
 TEST_F(NetTest, ConnectionsThatNeverLogInAreClosed)

@@ -1,79 +1,18 @@
 // kelvira-server as a program: administration commands while it serves, thousands of bot
 // rounds with gambles and a SIGKILL in the middle (nothing lost or doubled), and SIGTERM.
+#include "ServerProcess.h"
 #include "MoneyCheck.h"
 
 #include "bot/LoadRun.h"
 #include "bot/SyncClient.h"
 #include "store/Db.h"
 
-#include <gtest/gtest.h>
-
-#include <QProcess>
-#include <QTcpServer>
-#include <QTemporaryDir>
-#include <QThread>
-
 #include <csignal>
 #include <cstdio>
 
 namespace {
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-class ServerProcess : public ::testing::Test
-{
-  protected:
-    ServerProcess() : port_(freePort())
-    {
-        QFile config(dir_.filePath("server.ini"));
-        config.open(QIODevice::WriteOnly);
-        config.write("[General]\npwhash_ops=1\npwhash_mem_kib=8\nannouncement=Halo\n");
-    }
-    ~ServerProcess() override
-    {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.kill();
-            server_.waitForFinished();
-        }
-    }
-    QStringList common() const
-    {
-        return {"--db", dir_.filePath("kelvira.db"), "--config", dir_.filePath("server.ini")};
-    }
-    void start()
-    {
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(KELVIRA_SERVER_BIN, common() << "--port" << QString::number(port_));
-        ASSERT_TRUE(server_.waitForStarted());
-        // Listening once a connection is accepted.
-        for (int i = 0; i < 100; ++i) {
-            bot::SyncClient probe;
-            if (probe.connectTo("127.0.0.1", port_, 200))
-                return;
-            QThread::msleep(50);
-        }
-        FAIL() << "the server does not listen";
-    }
-    // Runs an administration command; returns its exit code.
-    int admin(const QStringList& words, QString* output = nullptr)
-    {
-        QProcess p;
-        p.start(KELVIRA_SERVER_BIN, common() + words);
-        p.waitForFinished(30000);
-        if (output)
-            *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-
-    QTemporaryDir dir_;
-    quint16 port_;
-    QProcess server_;
-};
+using servertest::ServerProcess;
 
 TEST_F(ServerProcess, AdministrationWorksWhileTheServerRuns)
 {

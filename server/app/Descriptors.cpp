@@ -1,0 +1,32 @@
+#include "app/Descriptors.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <sys/resource.h>
+
+namespace app {
+
+namespace {
+
+constexpr rlim_t Reserve = 32; // the database, its journal, the event loop, the listening socket
+
+} // namespace
+
+void fitDescriptorLimit(int connections)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const rlim_t wanted = static_cast<rlim_t>(connections) + Reserve;
+    if (limit.rlim_cur < wanted && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = std::min(wanted, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur < wanted)
+        qWarning("only %llu descriptors for %d connections: accepting pauses while they run out",
+                 static_cast<unsigned long long>(limit.rlim_cur), connections);
+}
+
+} // namespace app

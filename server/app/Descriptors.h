@@ -1,0 +1,11 @@
+#pragma once
+// The process's limit of open descriptors, which bounds how many connections it can hold.
+
+namespace app {
+
+// Raises the soft limit of open descriptors up to the hard one when it is below what
+// `connections` need (plus a few for the database and the event loop), and warns when even
+// the hard limit is below that: accepting then pauses whenever descriptors run out.
+void fitDescriptorLimit(int connections);
+
+} // namespace app

@@ -1,0 +1,58 @@
+#include "app/HashPool.h"
+
+#include "store/Accounts.h"
+
+#include <sodium.h>
+
+namespace app {
+
+HashPool::HashPool(int threads, QObject* parent) : QObject(parent)
+{
+    for (int i = 0; i < std::max(1, threads); ++i)
+        threads_.emplace_back([this] { work(); });
+}
+
+HashPool::~HashPool()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        for (Job& job : jobs_)
+            sodium_memzero(job.password.data(), job.password.size());
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_)
+        t.join();
+}
+
+void HashPool::check(std::string hash, std::string password, std::function<void(bool)> done)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        jobs_.push_back({std::move(hash), std::move(password), std::move(done)});
+    }
+    wake_.notify_one();
+}
+
+void HashPool::work()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_)
+                return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        const bool ok = store::verifyPassword(job.hash, job.password);
+        sodium_memzero(job.password.data(), job.password.size());
+        // Delivered on the pool's own thread (the event loop's); dropped if the pool is gone.
+        QMetaObject::invokeMethod(
+            this, [done = std::move(job.done), ok] { done(ok); }, Qt::QueuedConnection);
+    }
+}
+
+} // namespace app

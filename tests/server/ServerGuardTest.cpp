@@ -1,0 +1,121 @@
+// kelvira-server and kelvira-bot as programs under hostile or broken conditions: running out
+// of descriptors, a database it cannot write, and secrets kept off command lines.
+#include "ServerProcess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QTcpSocket>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace servertest {
+namespace {
+
+// User and system time a process has used so far, from /proc.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> parts = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (parts.size() < 13)
+        return 0;
+    return (parts[11].toDouble() + parts[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void runEvents(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST_F(ServerProcess, OutOfDescriptorsItWaitsInsteadOfSpinningAndAcceptsAgainWhenOneFrees)
+{
+    ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
+    // Caps above what the descriptors allow: accepting itself fails.
+    configure("max_connections=1000\nmax_connections_per_address=1000\n");
+    limitDescriptors(48);
+    start();
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 80; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost("127.0.0.1", port_);
+    }
+    runEvents(500);
+    const double before = cpuSeconds(server_.processId());
+    runEvents(1000);
+    // A loop that retries the failing accept burns the whole second.
+    EXPECT_LT(cpuSeconds(server_.processId()) - before, 0.5);
+    idle.clear();
+    bot::SyncClient ani;
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    EXPECT_EQ(ani.login("ani", "rahasia1", "36").value_or("").substr(0, 4), "i:2;");
+}
+
+TEST_F(ServerProcess, ADatabaseItCannotWriteStopsItAtStartWithAClearMessage)
+{
+    ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
+    // The file is read-only; the folder takes the journal. Root writes anything: the server
+    // runs as nobody then.
+    ::chmod(dir_.path().toLocal8Bit().constData(), 0777);
+    ::chmod(dir_.filePath("server.ini").toLocal8Bit().constData(), 0644);
+    ::chmod(dir_.filePath("kelvira.db").toLocal8Bit().constData(), 0444);
+    QFile::remove(dir_.filePath("kelvira.db-wal"));
+    QFile::remove(dir_.filePath("kelvira.db-shm"));
+    QProcess server;
+    if (::getuid() == 0)
+        server.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(99);
+        });
+    server.start(KELVIRA_SERVER_BIN, common() << "--port" << QString::number(port_));
+    ASSERT_TRUE(server.waitForFinished(10000)) << "it serves from a database it cannot write";
+    EXPECT_EQ(server.exitCode(), 1);
+    const QString output = QString::fromUtf8(server.readAllStandardError());
+    EXPECT_TRUE(output.contains("read-only")) << output.toStdString();
+}
+
+TEST_F(ServerProcess, TheBotTakesItsPasswordFromStdinOrTheEnvironmentNeverTheCommandLine)
+{
+    ASSERT_EQ(admin({"user", "add", "bot1", "rahasia1", "--balance", "10000"}), 0);
+    start();
+    const struct
+    {
+        const char* how;
+        QStringList arguments;
+        QByteArray input;
+        QString environment; // KELVIRA_BOT_PASSWORD, when not empty
+        int exitCode;
+    } cases[] = {
+        {"on the command line", {"--password", "rahasia1"}, {}, {}, 2},
+        {"from standard input", {"--password", "-"}, "rahasia1\n", {}, 0},
+        {"from the environment", {}, {}, "rahasia1", 0},
+        {"a wrong one from standard input", {"--password", "-"}, "salah123\n", {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QProcess bot;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("KELVIRA_BOT_PASSWORD");
+        if (!c.environment.isEmpty())
+            env.insert("KELVIRA_BOT_PASSWORD", c.environment);
+        bot.setProcessEnvironment(env);
+        bot.start(KELVIRA_BOT_BIN,
+                  QStringList{"--port", QString::number(port_), "--rounds", "1"} + c.arguments);
+        ASSERT_TRUE(bot.waitForStarted());
+        bot.write(c.input);
+        bot.closeWriteChannel();
+        ASSERT_TRUE(bot.waitForFinished(30000));
+        EXPECT_EQ(bot.exitCode(), c.exitCode) << bot.readAll().toStdString();
+    }
+}
+
+} // namespace
+} // namespace servertest
