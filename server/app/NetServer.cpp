@@ -55,7 +55,7 @@ void NetServer::onNewConnection()
             Qt::QueuedConnection);
         connections_.emplace(id, std::move(c));
         if (game_)
-            game_->opened(id);
+            game_->opened(id, socket->peerAddress().toString().toStdString());
     }
 }
 

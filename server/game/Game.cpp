@@ -20,6 +20,7 @@ struct Route
     const char* word;
     bool needsLogin;
     void (Game::*handler)(Game::Context&);
+    bool eitherWay = false; // also before login (a registration for a friend comes after it)
 };
 
 } // namespace
@@ -52,9 +53,11 @@ void Game::recover()
 
 Game::~Game() = default;
 
-void Game::opened(SessionId id)
+void Game::opened(SessionId id, std::string address)
 {
-    sessions_.emplace(id, Session{clock_()});
+    Session s{clock_()};
+    s.address = std::move(address);
+    sessions_.emplace(id, std::move(s));
 }
 
 void Game::send(SessionId session, std::string text)
@@ -167,6 +170,7 @@ void Game::endBatch()
 
 void Game::received(SessionId id, std::string_view text)
 {
+    // clang-format off
     static constexpr Route routes[] = {
         {"i", false, &Game::onLogin},      {"a", true, &Game::onTableList},
         {"b", true, &Game::onJoin},        {"c", true, &Game::onSpecialHands},
@@ -176,7 +180,11 @@ void Game::received(SessionId id, std::string_view text)
         {"n", true, &Game::onNewRound},    {"d", true, &Game::onStep},
         {"e", true, &Game::onStep},        {"f", true, &Game::onGambleStart},
         {"g", true, &Game::onGambleGuess},
+        // Services.
+        {"rb", false, &Game::onRegister, true}, {"rx", false, &Game::onResetRequest},
+        {"l", true, &Game::onPasswordChange},
     };
+    // clang-format on
     const auto session = sessions_.find(id);
     if (session == sessions_.end())
         return;
@@ -187,8 +195,10 @@ void Game::received(SessionId id, std::string_view text)
     for (const Route& r : routes) {
         if (word != r.word)
             continue;
-        if (r.needsLogin != (session->second.accountId != 0))
+        if (!r.eitherWay && r.needsLogin != (session->second.accountId != 0))
             return; // before login only "i", after it everything but "i"
+        if (session->second.served)
+            return; // the connection is closing after its one request
         Context c{id, session->second, *message, clock_()};
         if (batch_)
             batchSessions_.push_back(id);

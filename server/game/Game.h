@@ -57,13 +57,20 @@ class Game
     void beginBatch();
     void endBatch();
 
-    void opened(SessionId session);
+    // address: the peer's address, for the limits on registrations and reset requests.
+    void opened(SessionId session, std::string address = {});
     void received(SessionId session, std::string_view text);
     // The connection is gone: the seat and its credit hang (or the seat frees when empty).
     void closed(SessionId session);
     // Periodic work: connections that never log in are closed after two minutes, seated players
     // without a round get the idle notice, and hung credit past its time goes back.
     void tick();
+
+    // Pushes from the operator's side (the control socket of the running server). Each returns
+    // false when the player is not online.
+    bool pushBalance(std::string_view player, std::string_view text);
+    bool pushChat(std::string_view player, std::string_view from, std::string_view text);
+    bool pushChatLock(std::string_view player, bool locked);
 
     struct Context; // one request being handled (internal to the handlers)
 
@@ -74,6 +81,8 @@ class Game
         int64_t accountId = 0;
         std::string name;
         bool idleNoticeSent = false;
+        std::string address;
+        bool served = false; // a registration or reset answered before login: nothing more
     };
 
     // Runs fn in one transaction; what it queued goes out only after the commit.
@@ -96,6 +105,23 @@ class Game
     void onStep(Context& c);
     void onGambleStart(Context& c);
     void onGambleGuess(Context& c);
+    // Accounts.
+    void onRegister(Context& c);
+    void onResetRequest(Context& c);
+    void onPasswordChange(Context& c);
+    // Bank.
+    void onBankHistory(Context& c);
+    void onWithdraw(Context& c);
+    void onTransfer(Context& c);
+    void onDepositConfirm(Context& c);
+    void onBonusQuery(Context& c);
+    void onBonusTransfer(Context& c);
+    // Chat.
+    void onChat(Context& c);
+    // After an accepted login: the operator's name, the chat lock and the deposit account.
+    void servicesAfterLogin(Context& c, const store::Account& account);
+    // The session of an online player by name.
+    std::optional<SessionId> onlineSession(std::string_view player);
 
     // At start: seats of players who were connected when the last run ended begin to hang.
     void recover();

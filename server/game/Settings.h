@@ -20,6 +20,13 @@ struct Settings
     int64_t hangSeconds = 24 * 3600; // hung credit goes back to the balance after this
     int64_t idleSeconds = 60 * 60;   // a seated player without a round this long gets "wg"
     store::PwhashLimits pwhash;
+    int registrationsPerHour = 3; // per connection address; reset requests count alike
+    std::string chatOperator = "Operator";
+    int chatLinesPerMinute = 20; // a player's lines beyond this are dropped
+    // The operator's account players pay deposits into ("rdp").
+    std::string depositBank;
+    std::string depositHolder;
+    std::string depositAccount;
 };
 
 // A text made safe to travel in one field: no ";", no control characters, at most max characters.

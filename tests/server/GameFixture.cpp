@@ -61,6 +61,13 @@ int64_t GameTest::addPlayer(const std::string& name, int64_t balance, const std:
     return store::addUser(*db_, name, password, balance, settings_.pwhash, now_).id;
 }
 
+game::SessionId GameTest::connect(const std::string& address)
+{
+    const game::SessionId s = nextSession_++;
+    game_->opened(s, address);
+    return s;
+}
+
 game::SessionId GameTest::login(const std::string& name, const std::string& password)
 {
     const game::SessionId s = nextSession_++;

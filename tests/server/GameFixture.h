@@ -46,9 +46,13 @@ class GameTest : public ::testing::Test
 {
   protected:
     GameTest();
+    // Every test ends with the money adding up.
+    void TearDown() override { expectMoneyAddsUp(); }
 
     // Adds an account (fast password hashing) with a balance.
     int64_t addPlayer(const std::string& name, int64_t balance, const std::string& password = "rahasia1");
+    // Opens a session from an address without logging in.
+    game::SessionId connect(const std::string& address = "127.0.0.1");
     // Opens a session and logs it in; returns the session.
     game::SessionId login(const std::string& name, const std::string& password = "rahasia1");
     // Sends a text and returns everything the session got for it.
