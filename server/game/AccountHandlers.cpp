@@ -26,8 +26,7 @@ constexpr const char* UnknownBank = "Bank tidak dikenal";
 constexpr const char* TooManyRegistrations = "Terlalu banyak pendaftaran, silakan coba lagi nanti";
 constexpr const char* ResetReceived = "Permintaan reset password sudah kami terima. Operator akan "
                                       "menghubungi nomor handphone Anda yang terdaftar.";
-constexpr const char* ChangeLocked =
-    "Terlalu banyak percobaan ganti password. Silakan coba lagi 5 menit lagi";
+constexpr const char* ChangeLocked = "Terlalu banyak password salah. Silakan coba lagi 5 menit lagi";
 
 constexpr std::array<const char*, 3> Banks = {"BCA", "BNI", "MANDIRI"};
 

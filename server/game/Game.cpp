@@ -182,7 +182,10 @@ void Game::received(SessionId id, std::string_view text)
         {"g", true, &Game::onGambleGuess},
         // Services.
         {"rb", false, &Game::onRegister, true}, {"rx", false, &Game::onResetRequest},
-        {"l", true, &Game::onPasswordChange},
+        {"l", true, &Game::onPasswordChange}, {"o", true, &Game::onBankHistory},
+        {"p", true, &Game::onWithdraw}, {"q", true, &Game::onTransfer},
+        {"kdp", true, &Game::onDepositConfirm}, {"bnc", true, &Game::onBonusQuery},
+        {"tbc", true, &Game::onBonusTransfer},
     };
     // clang-format on
     const auto session = sessions_.find(id);

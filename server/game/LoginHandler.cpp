@@ -83,6 +83,7 @@ void Game::onLogin(Context& c)
     });
     qInfo("login of %s", name.c_str());
     welcome(c, *account);
+    servicesAfterLogin(c, *account);
 }
 
 out::TableFigures Game::tableFigures(const store::Seat& seat, int64_t balance)
