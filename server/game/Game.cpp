@@ -185,7 +185,7 @@ void Game::received(SessionId id, std::string_view text)
         {"l", true, &Game::onPasswordChange}, {"o", true, &Game::onBankHistory},
         {"p", true, &Game::onWithdraw}, {"q", true, &Game::onTransfer},
         {"kdp", true, &Game::onDepositConfirm}, {"bnc", true, &Game::onBonusQuery},
-        {"tbc", true, &Game::onBonusTransfer},
+        {"tbc", true, &Game::onBonusTransfer}, {"s", true, &Game::onChat},
     };
     // clang-format on
     const auto session = sessions_.find(id);

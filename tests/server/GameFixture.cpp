@@ -87,7 +87,12 @@ std::vector<std::string> GameTest::send(game::SessionId s, const std::string& te
 std::string GameTest::ask(game::SessionId s, const std::string& text)
 {
     std::vector<std::string> got = send(s, text);
-    std::erase_if(got, [](const std::string& t) { return t.rfind("t:", 0) == 0; }); // announcements
+    std::erase_if(got, [](const std::string& t) { // announcements and what follows a login
+        for (const char* push : {"t:", "ma:", "lc:", "rdp:"})
+            if (t.rfind(push, 0) == 0)
+                return true;
+        return false;
+    });
     EXPECT_EQ(got.size(), 1u) << "answers to " << text;
     return got.empty() ? std::string() : got.front();
 }

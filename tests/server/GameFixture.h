@@ -57,7 +57,8 @@ class GameTest : public ::testing::Test
     game::SessionId login(const std::string& name, const std::string& password = "rahasia1");
     // Sends a text and returns everything the session got for it.
     std::vector<std::string> send(game::SessionId s, const std::string& text);
-    // The one answer to a request, announcements aside (fails the test when there is not exactly one).
+    // The one answer to a request, announcements and the pushes after a login aside (fails the test when
+    // there is not exactly one).
     std::string ask(game::SessionId s, const std::string& text);
     // Logs in, joins a table and puts credit on it (one "v:").
     game::SessionId seated(const std::string& name, int table, int64_t balance);
