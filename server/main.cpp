@@ -1,5 +1,6 @@
 // kelvira-server: serves the game, or runs one administration command on its database.
 #include "app/Admin.h"
+#include "app/Control.h"
 #include "app/NetServer.h"
 #include "app/Options.h"
 #include "app/StopSignals.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv)
         game::Game game(
             db, net, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, options.settings);
         net.setGame(&game);
+        app::ControlServer control(game);
+        if (!control.listen(app::controlPath(options)))
+            qWarning("no control socket at %s: %s", qPrintable(app::controlPath(options)),
+                     qPrintable(control.errorString()));
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

@@ -1,11 +1,29 @@
 #include "app/Options.h"
 
+#include "app/ServiceAdmin.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
 namespace app {
 
 namespace {
+
+// The keys of the player services: registration limits, chat and the deposit account.
+void readServiceConfig(const QSettings& s, Options& o)
+{
+    game::Settings& g = o.settings;
+    const auto text = [&s](const char* key, std::string& value) {
+        value = s.value(key, QString::fromStdString(value)).toString().toStdString();
+    };
+    o.controlSocket = s.value("control_socket", o.controlSocket).toString();
+    g.registrationsPerHour = s.value("registrations_per_hour", g.registrationsPerHour).toInt();
+    g.chatLinesPerMinute = s.value("chat_lines_per_minute", g.chatLinesPerMinute).toInt();
+    text("chat_operator", g.chatOperator);
+    text("deposit_bank", g.depositBank);
+    text("deposit_holder", g.depositHolder);
+    text("deposit_account", g.depositAccount);
+}
 
 std::optional<QString> readConfig(const QString& path, Options& o)
 {
@@ -29,6 +47,7 @@ std::optional<QString> readConfig(const QString& path, Options& o)
     g.pwhash.ops = s.value("pwhash_ops", static_cast<qulonglong>(g.pwhash.ops)).toULongLong();
     g.pwhash.mem = static_cast<size_t>(
         s.value("pwhash_mem_kib", static_cast<qulonglong>(g.pwhash.mem / 1024)).toULongLong() * 1024);
+    readServiceConfig(s, o);
     return std::nullopt;
 }
 
@@ -78,7 +97,8 @@ QString usage()
            "  kelvira-server [--listen ADDR] [--port N] [--db FILE] [--config FILE]\n"
            "  kelvira-server [--db FILE] user add NAME PASSWORD [--balance N]   (PASSWORD - reads it from "
            "stdin)\n"
-           "  kelvira-server [--db FILE] deposit NAME AMOUNT\n";
+           "  kelvira-server [--db FILE] deposit NAME AMOUNT\n" +
+           serviceUsage();
 }
 
 } // namespace app

@@ -16,7 +16,8 @@ struct Options
     quint16 port = 7979;
     QString db = "kelvira-server.db";
     QString config;
-    int tickSeconds = 30; // how often idle seats and hung credit are looked at
+    int tickSeconds = 30;  // how often idle seats and hung credit are looked at
+    QString controlSocket; // the running server's control socket; empty: beside the database
     game::Settings settings;
     QStringList command;              // the administration command and its words; empty to serve
     std::optional<long long> balance; // --balance of "user add"
