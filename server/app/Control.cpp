@@ -33,8 +33,7 @@ ControlServer::ControlServer(game::Game& game, QObject* parent) : QObject(parent
 
 bool ControlServer::listen(const QString& path)
 {
-    if (server_.listen(path))
-        return true;
+    // Asked first: listening with owner-only access replaces whatever file is at the path.
     QLocalSocket probe;
     probe.connectToServer(path);
     if (probe.waitForConnected(500))
