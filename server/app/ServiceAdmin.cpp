@@ -140,7 +140,10 @@ int confirmations(const Options& o, store::Db& db, const QStringList& c, int64_t
     out() << (approve ? "approved: " : "rejected: ") << decidedText(*d);
     if (!approve)
         return 0;
-    return told(o, {"balance", QString::fromStdString(d->player), "Deposit Anda sudah masuk"}, AtLogin);
+    return told(o,
+                {"balance", QString::fromStdString(d->player),
+                 QString("Deposit sebesar %1c sudah masuk").arg(d->amount)},
+                AtLogin);
 }
 
 int resets(store::Db& db, const QStringList& c)

@@ -3,6 +3,8 @@
 
 #include "store/Db.h"
 
+#include <QFile>
+
 namespace servertest {
 namespace {
 
@@ -150,6 +152,16 @@ TEST_F(AccountTest, PasswordChange)
         EXPECT_EQ(send(s, r.request), r.answers) << r.request;
     EXPECT_EQ(ask(connect(), "i:ani;rahasia1;36;m;kelvira").rfind("i:0;", 0), 0u);
     EXPECT_EQ(ask(connect(), "i:ani;Baru_123;36;m;kelvira").rfind("i:2;", 0), 0u);
+    // No password is anywhere in the database files in the clear.
+    ASSERT_EQ(registerFrom("10.0.0.1", registration("BUDI", "1234567890", "081234567890", "Rhs4Budi")), "9");
+    for (const char* file : {"game.db", "game.db-wal"}) {
+        QFile f(dir_.filePath(file));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = f.readAll();
+        for (const char* password : {"Baru_123", "rahasia1", "Rhs4Budi"})
+            EXPECT_FALSE(bytes.contains(password)) << file << " holds " << password;
+    }
 }
 
 TEST_F(AccountTest, FiveWrongOldPasswordsLockTheChange)

@@ -209,7 +209,7 @@ TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSock
     EXPECT_TRUE(output.contains("ani") && output.contains("50000")) << output.toStdString();
     EXPECT_EQ(admin({"confirmation", "approve", "1"}, &output), 0);
     EXPECT_TRUE(output.contains("told")) << output.toStdString();
-    EXPECT_EQ(ani.waitFor("r").value_or(""), "r:Deposit Anda sudah masuk;50000;");
+    EXPECT_EQ(ani.waitFor("r").value_or(""), "r:Deposit sebesar 50000c sudah masuk;50000;");
 
     // A withdrawal rejected: the money comes back and the player hears of it.
     EXPECT_EQ(ani.ask("p:1000;rahasia1", "p").value_or("").substr(0, 8), "p:1;4900");
