@@ -16,10 +16,9 @@ namespace app {
 
 namespace {
 
-QTextStream& out()
+QTextStream out()
 {
-    static QTextStream stream(stdout);
-    return stream;
+    return QTextStream(stdout);
 }
 
 int fail(const QString& text)
@@ -226,20 +225,29 @@ std::optional<int> runServiceAdmin(const Options& o, store::Db& db, int64_t now)
         out() << "password of " << QString::fromStdString(a.name) << " set\n";
         return 0;
     }
+    if (c.size() == 4 && c[0] == "user" && c[1] == "mobile") {
+        const std::string mobile = c[3].toStdString();
+        if (mobile.size() < 10 || mobile.size() > 12 || mobile[0] != '0' ||
+            mobile.find_first_not_of("0123456789") != std::string::npos)
+            return fail("a mobile number starts with 0 and has 10 to 12 digits");
+        const store::Account a = player(db, c[2]);
+        store::setMobile(db, a.id, mobile);
+        out() << "mobile number of " << QString::fromStdString(a.name) << " set\n";
+        return 0;
+    }
     return std::nullopt;
 }
 
 QString serviceUsage()
 {
-    return "  kelvira-server [--db FILE] user password NAME PASSWORD          (PASSWORD - reads it from "
-           "stdin)\n"
+    return "  kelvira-server [--db FILE] user password NAME PASSWORD   (PASSWORD - reads it from stdin)\n"
+           "  kelvira-server [--db FILE] user mobile NAME NUMBER\n"
            "  kelvira-server [--db FILE] withdrawals | withdrawal pay ID | withdrawal reject ID\n"
            "  kelvira-server [--db FILE] confirmations | confirmation approve ID | confirmation reject ID\n"
            "  kelvira-server [--db FILE] bonus NAME AMOUNT\n"
            "  kelvira-server [--db FILE] resets | reset done ID\n"
-           "  kelvira-server [--db FILE] chat lines [NAME] | chat reply NAME TEXT | chat lock NAME | chat "
-           "unlock "
-           "NAME\n";
+           "  kelvira-server [--db FILE] chat lines [NAME] | chat reply NAME TEXT\n"
+           "  kelvira-server [--db FILE] chat lock NAME | chat unlock NAME\n";
 }
 
 } // namespace app

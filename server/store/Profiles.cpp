@@ -53,6 +53,11 @@ std::string mobileOf(Db& db, int64_t accountId)
     return s.step() ? s.text(0) : std::string();
 }
 
+void setMobile(Db& db, int64_t accountId, std::string_view digits)
+{
+    db.query("UPDATE accounts SET mobile = ? WHERE id = ?").bind(1, digits).bind(2, accountId).run();
+}
+
 std::string bankAccountOf(Db& db, int64_t accountId)
 {
     Stmt s = db.query("SELECT COALESCE(bank_account, '') FROM accounts WHERE id = ?");

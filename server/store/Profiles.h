@@ -34,6 +34,7 @@ int64_t registerAccount(Db& db, const Registration& r, const std::string& passHa
 
 void setPasswordHash(Db& db, int64_t accountId, const std::string& passHash);
 std::string mobileOf(Db& db, int64_t accountId);
+void setMobile(Db& db, int64_t accountId, std::string_view digits);
 std::string bankAccountOf(Db& db, int64_t accountId);
 
 // Reset requests: recorded whether or not they match an account.

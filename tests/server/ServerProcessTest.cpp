@@ -226,6 +226,12 @@ TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSock
     EXPECT_EQ(admin({"chat", "lock", "ani"}), 0);
     EXPECT_EQ(ani.waitFor("lc").value_or(""), "lc:0");
 
+    // A transfer needs the sender's mobile number, which the operator sets for players it adds.
+    ASSERT_EQ(admin({"user", "add", "budi", "rahasia1"}), 0);
+    EXPECT_EQ(ani.ask("q:budi;500;rahasia1;081234567890", "q").value_or("").substr(0, 4), "q:3;");
+    EXPECT_EQ(admin({"user", "mobile", "ani", "081234567890"}), 0);
+    EXPECT_EQ(ani.ask("q:budi;500;rahasia1;081234567890", "q").value_or("").substr(0, 4), "q:1;");
+
     // The bonus credit granted by the operator moves into the balance.
     EXPECT_EQ(admin({"bonus", "ani", "700"}), 0);
     EXPECT_EQ(ani.ask("bnc:", "bnc").value_or(""), "bnc:700");
@@ -234,7 +240,7 @@ TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSock
     const QStringList refused[] = {
         {"confirmation", "approve", "1"}, // decided already
         {"withdrawal", "pay", "x"},       {"withdrawal", "pay", "-1"}, {"chat", "reply", "nobody", "x"},
-        {"bonus", "ani", "-5"},           {"reset", "done", "9"},
+        {"bonus", "ani", "-5"},           {"reset", "done", "9"},      {"user", "mobile", "ani", "12345"},
     };
     for (const QStringList& words : refused)
         EXPECT_NE(admin(words), 0) << words.join(' ').toStdString();
@@ -243,7 +249,7 @@ TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSock
     servertest::expectMoneyAddsUp(db);
     store::Stmt balance = db.query("SELECT balance FROM accounts WHERE name = 'ani'");
     ASSERT_TRUE(balance.step());
-    EXPECT_EQ(balance.integer(0), 50700);
+    EXPECT_EQ(balance.integer(0), 50200);
 }
 
 } // namespace
