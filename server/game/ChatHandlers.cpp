@@ -48,6 +48,7 @@ void Game::onChat(Context& c)
         return;
     }
     store::addChatLine(db_, id, true, fieldText(c.field(2), 20), line, c.now);
+    qInfo("chat line from %s", c.session.name.c_str()); // never the line itself
 }
 
 } // namespace game
