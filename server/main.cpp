@@ -1,5 +1,6 @@
 // kelvira-server: serves the game, or runs one administration command on its database.
 #include "app/Admin.h"
+#include "app/Control.h"
 #include "app/Descriptors.h"
 #include "app/HashPool.h"
 #include "app/NetServer.h"
@@ -51,6 +52,10 @@ int main(int argc, char** argv)
         net.setGame(&game);
         net.setLimits(options.connections);
         app::fitDescriptorLimit(options.connections.total);
+        app::ControlServer control(game);
+        if (!control.listen(app::controlPath(options)))
+            qWarning("no control socket at %s: %s", qPrintable(app::controlPath(options)),
+                     qPrintable(control.errorString()));
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

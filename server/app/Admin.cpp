@@ -1,5 +1,7 @@
 #include "app/Admin.h"
 
+#include "app/ServiceAdmin.h"
+
 #include "store/Accounts.h"
 #include "store/Db.h"
 #include "store/Schema.h"
@@ -42,6 +44,8 @@ int runAdmin(const Options& o)
         store::Db db(o.db.toStdString());
         store::migrate(db);
         const int64_t now = std::time(nullptr);
+        if (const std::optional<int> code = runServiceAdmin(o, db, now))
+            return *code;
         if (c.size() == 4 && c[0] == "user" && c[1] == "add") {
             const store::Account a = store::addUser(db, c[2].toStdString(), passwordArgument(c[3]),
                                                     o.balance.value_or(0), o.settings.pwhash, now);

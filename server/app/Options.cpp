@@ -1,11 +1,29 @@
 #include "app/Options.h"
 
+#include "app/ServiceAdmin.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
 namespace app {
 
 namespace {
+
+// The keys of the player services: registration limits, chat and the deposit account.
+void readServiceConfig(const QSettings& s, Options& o)
+{
+    game::Settings& g = o.settings;
+    const auto text = [&s](const char* key, std::string& value) {
+        value = s.value(key, QString::fromStdString(value)).toString().toStdString();
+    };
+    o.controlSocket = s.value("control_socket", o.controlSocket).toString();
+    g.registrationsPerHour = s.value("registrations_per_hour", g.registrationsPerHour).toInt();
+    g.chatLinesPerMinute = s.value("chat_lines_per_minute", g.chatLinesPerMinute).toInt();
+    text("chat_operator", g.chatOperator);
+    text("deposit_bank", g.depositBank);
+    text("deposit_holder", g.depositHolder);
+    text("deposit_account", g.depositAccount);
+}
 
 std::optional<QString> readConfig(const QString& path, Options& o)
 {
@@ -39,6 +57,7 @@ std::optional<QString> readConfig(const QString& path, Options& o)
         std::max(1, s.value("login_checks_per_address", g.loginChecksPerAddress).toInt());
     g.loginFailuresPerAddress =
         std::max(1, s.value("login_failures_per_address", g.loginFailuresPerAddress).toInt());
+    readServiceConfig(s, o);
     return std::nullopt;
 }
 
@@ -88,7 +107,8 @@ QString usage()
            "  kelvira-server [--listen ADDR] [--port N] [--db FILE] [--config FILE]\n"
            "  kelvira-server [--db FILE] user add NAME PASSWORD [--balance N]   (PASSWORD - reads it from "
            "stdin)\n"
-           "  kelvira-server [--db FILE] deposit NAME AMOUNT\n";
+           "  kelvira-server [--db FILE] deposit NAME AMOUNT\n" +
+           serviceUsage();
 }
 
 } // namespace app

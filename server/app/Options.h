@@ -24,6 +24,7 @@ struct Options
     // event loop keeps a core while logins are checked.
     int loginThreads = std::max(1, QThread::idealThreadCount() - 1);
     ConnectionLimits connections;
+    QString controlSocket; // the running server's control socket; empty: beside the database
     game::Settings settings;
     QStringList command;              // the administration command and its words; empty to serve
     std::optional<long long> balance; // --balance of "user add"

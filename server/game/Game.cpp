@@ -27,6 +27,7 @@ struct Route
     const char* word;
     bool needsLogin;
     void (Game::*handler)(Game::Context&);
+    bool eitherWay = false; // also before login (a registration for a friend comes after it)
 };
 
 } // namespace
@@ -193,6 +194,7 @@ void Game::endBatch()
 
 void Game::received(SessionId id, std::string_view text)
 {
+    // clang-format off
     static constexpr Route routes[] = {
         {"i", false, &Game::onLogin},      {"a", true, &Game::onTableList},
         {"b", true, &Game::onJoin},        {"c", true, &Game::onSpecialHands},
@@ -202,7 +204,14 @@ void Game::received(SessionId id, std::string_view text)
         {"n", true, &Game::onNewRound},    {"d", true, &Game::onStep},
         {"e", true, &Game::onStep},        {"f", true, &Game::onGambleStart},
         {"g", true, &Game::onGambleGuess},
+        // Services.
+        {"rb", false, &Game::onRegister, true}, {"rx", false, &Game::onResetRequest},
+        {"l", true, &Game::onPasswordChange}, {"o", true, &Game::onBankHistory},
+        {"p", true, &Game::onWithdraw}, {"q", true, &Game::onTransfer},
+        {"kdp", true, &Game::onDepositConfirm}, {"bnc", true, &Game::onBonusQuery},
+        {"tbc", true, &Game::onBonusTransfer}, {"s", true, &Game::onChat},
     };
+    // clang-format on
     const auto session = sessions_.find(id);
     if (session == sessions_.end() || session->second.refused)
         return;
@@ -224,8 +233,10 @@ void Game::received(SessionId id, std::string_view text)
     for (const Route& r : routes) {
         if (word != r.word)
             continue;
-        if (r.needsLogin != (session->second.accountId != 0))
+        if (!r.eitherWay && r.needsLogin != (session->second.accountId != 0))
             return; // before login only "i", after it everything but "i"
+        if (session->second.served)
+            return; // the connection is closing after its one request
         Context c{id, session->second, *message, clock_()};
         if (batch_)
             batchSessions_.push_back(id);

@@ -64,7 +64,8 @@ class Game
     // Password checks go to this (not owned) instead of running inside the request.
     void setPasswordCheck(PasswordCheck* check) { check_ = check; }
 
-    // A new connection from an address (login attempts are limited per address).
+    // A new connection from an address (login attempts, registrations and reset requests are
+    // limited per address).
     void opened(SessionId session, std::string address = {});
     // A login waiting for its password check holds back the requests of its session that
     // follow it: they are handled, in order, once it is answered.
@@ -83,6 +84,12 @@ class Game
     // without a round get the idle notice, and hung credit past its time goes back.
     void tick();
 
+    // Pushes from the operator's side (the control socket of the running server). Each returns
+    // false when the player is not online.
+    bool pushBalance(std::string_view player, std::string_view text);
+    bool pushChat(std::string_view player, std::string_view from, std::string_view text);
+    bool pushChatLock(std::string_view player, bool locked);
+
     struct Context; // one request being handled (internal to the handlers)
 
   private:
@@ -96,6 +103,7 @@ class Game
         bool loginPending = false; // its password is being checked
         bool refused = false;      // a refused login (or a flood behind one): ends, nothing more is handled
         std::deque<std::string> waiting; // requests behind the pending login
+        bool served = false;             // a registration or reset answered before login: nothing more
     };
     struct LoginAttempt
     {
@@ -134,6 +142,23 @@ class Game
     void onStep(Context& c);
     void onGambleStart(Context& c);
     void onGambleGuess(Context& c);
+    // Accounts.
+    void onRegister(Context& c);
+    void onResetRequest(Context& c);
+    void onPasswordChange(Context& c);
+    // Bank.
+    void onBankHistory(Context& c);
+    void onWithdraw(Context& c);
+    void onTransfer(Context& c);
+    void onDepositConfirm(Context& c);
+    void onBonusQuery(Context& c);
+    void onBonusTransfer(Context& c);
+    // Chat.
+    void onChat(Context& c);
+    // After an accepted login: the operator's name, the chat lock and the deposit account.
+    void servicesAfterLogin(Context& c, const store::Account& account);
+    // The session of an online player by name.
+    std::optional<SessionId> onlineSession(std::string_view player);
 
     // At start: seats of players who were connected when the last run ended begin to hang.
     void recover();

@@ -190,6 +190,7 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
     });
     qInfo("login of %s", name.c_str());
     welcome(c, *account);
+    servicesAfterLogin(c, *account);
 }
 
 out::TableFigures Game::tableFigures(const store::Seat& seat, int64_t balance)

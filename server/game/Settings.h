@@ -27,6 +27,13 @@ struct Settings
     int loginChecksPerAddress = 2;
     int loginQueue = 256;
     int loginFailuresPerAddress = 20;
+    int registrationsPerHour = 3; // per connection address; reset requests count alike
+    std::string chatOperator = "Operator";
+    int chatLinesPerMinute = 20; // a player's lines beyond this are dropped
+    // The operator's account players pay deposits into ("rdp").
+    std::string depositBank;
+    std::string depositHolder;
+    std::string depositAccount;
 };
 
 // A text made safe to travel in one field: no ";", no control characters, at most max characters.

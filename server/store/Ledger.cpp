@@ -5,6 +5,20 @@
 
 namespace store {
 
+namespace {
+
+// The bonus credit lives beside the balance; its rows carry the change in d_bonus.
+void moveBonus(Db& db, const Move& m, int64_t ledgerId)
+{
+    Stmt s = db.query("UPDATE accounts SET bonus = bonus + ? WHERE id = ? RETURNING bonus");
+    s.bind(1, m.bonus).bind(2, m.accountId);
+    if (!s.step() || s.integer(0) < 0 || s.integer(0) > MaxBalance)
+        throw DbError("bonus credit out of range");
+    db.query("UPDATE ledger SET d_bonus = ? WHERE id = ?").bind(1, m.bonus).bind(2, ledgerId).run();
+}
+
+} // namespace
+
 void apply(Db& db, const Move& m, int64_t now)
 {
     // Only the figures that change are written: every page written costs a write at commit.
@@ -60,6 +74,8 @@ void apply(Db& db, const Move& m, int64_t now)
         s.bindNull(10);
     s.bind(11, m.note);
     s.run();
+    if (m.bonus != 0)
+        moveBonus(db, m, db.lastInsertId());
 }
 
 } // namespace store

@@ -19,6 +19,7 @@ struct Move
     int64_t tableNo = 0;   // 0 when the move is off the tables
     int64_t roundId = 0;   // 0 when no round takes part
     std::string_view note;
+    int64_t bonus = 0; // change of the bonus credit
 };
 
 // Applies the move and records it. Throws DbError when a figure would fall below zero or the

@@ -2,6 +2,7 @@
 
 #include "game/Rooms.h"
 #include "store/Db.h"
+#include "store/ServiceSchema.h"
 
 #include <sqlite3.h>
 
@@ -115,7 +116,7 @@ CREATE INDEX login_failures_by_name ON login_failures(name, at);
 }
 
 using Migration = void (*)(Db&);
-constexpr Migration migrations[] = {createTables};
+constexpr Migration migrations[] = {createTables, addServiceTables};
 
 } // namespace
 

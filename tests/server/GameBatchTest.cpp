@@ -42,8 +42,8 @@ TEST_F(GameTest, ALoginAndTheRequestsAfterItMayShareABatch)
     game_->received(s, "b:481;ani");
     game_->received(s, "v:");
     game_->endBatch();
-    ASSERT_EQ(transport_.sent[s].size(), 3u);
-    EXPECT_EQ(transport_.sent[s][2], "h:100;900");
+    ASSERT_EQ(transport_.sent[s].size(), 4u); // the login's answer and the operator's name first
+    EXPECT_EQ(transport_.sent[s][3], "h:100;900");
 }
 
 } // namespace

@@ -61,6 +61,13 @@ int64_t GameTest::addPlayer(const std::string& name, int64_t balance, const std:
     return store::addUser(*db_, name, password, balance, settings_.pwhash, now_).id;
 }
 
+game::SessionId GameTest::connect(const std::string& address)
+{
+    const game::SessionId s = nextSession_++;
+    game_->opened(s, address);
+    return s;
+}
+
 game::SessionId GameTest::login(const std::string& name, const std::string& password)
 {
     const game::SessionId s = nextSession_++;
@@ -77,10 +84,18 @@ std::vector<std::string> GameTest::send(game::SessionId s, const std::string& te
     return {got.begin(), got.end()};
 }
 
+bool GameTest::isPush(const std::string& text)
+{
+    for (const char* push : {"t:", "ma:", "lc:", "rdp:"})
+        if (text.rfind(push, 0) == 0)
+            return true;
+    return false;
+}
+
 std::string GameTest::ask(game::SessionId s, const std::string& text)
 {
     std::vector<std::string> got = send(s, text);
-    std::erase_if(got, [](const std::string& t) { return t.rfind("t:", 0) == 0; }); // announcements
+    std::erase_if(got, isPush);
     EXPECT_EQ(got.size(), 1u) << "answers to " << text;
     return got.empty() ? std::string() : got.front();
 }

@@ -46,15 +46,22 @@ class GameTest : public ::testing::Test
 {
   protected:
     GameTest();
+    // Every test ends with the money adding up.
+    void TearDown() override { expectMoneyAddsUp(); }
 
     // Adds an account (fast password hashing) with a balance.
     int64_t addPlayer(const std::string& name, int64_t balance, const std::string& password = "rahasia1");
+    // Opens a session from an address without logging in.
+    game::SessionId connect(const std::string& address = "127.0.0.1");
     // Opens a session and logs it in; returns the session.
     game::SessionId login(const std::string& name, const std::string& password = "rahasia1");
     // Sends a text and returns everything the session got for it.
     std::vector<std::string> send(game::SessionId s, const std::string& text);
-    // The one answer to a request, announcements aside (fails the test when there is not exactly one).
+    // The one answer to a request, announcements and the pushes after a login aside (fails the test when
+    // there is not exactly one).
     std::string ask(game::SessionId s, const std::string& text);
+    // Announcements and what a login brings besides its answer ("ma", "lc", "rdp").
+    static bool isPush(const std::string& text);
     // Logs in, joins a table and puts credit on it (one "v:").
     game::SessionId seated(const std::string& name, int table, int64_t balance);
 

@@ -62,13 +62,16 @@ class LoginLimitTest : public GameTest
     {
         std::vector<std::string> out;
         for (const std::string& text : transport_.sent[s])
-            out.push_back(text.substr(0, text.find(':')));
+            if (!isPush(text))
+                out.push_back(text.substr(0, text.find(':')));
         return out;
     }
     std::string only(game::SessionId s)
     {
-        EXPECT_EQ(transport_.sent[s].size(), 1u);
-        return transport_.sent[s].empty() ? std::string() : transport_.sent[s].front();
+        std::vector<std::string> got(transport_.sent[s].begin(), transport_.sent[s].end());
+        std::erase_if(got, isPush);
+        EXPECT_EQ(got.size(), 1u);
+        return got.empty() ? std::string() : got.front();
     }
 
     HeldCheck check_;

@@ -2,6 +2,7 @@
 // frames may arrive in any pieces, a second login replaces the first, and a stop keeps seats.
 #include "GameFixture.h"
 
+#include "app/Control.h"
 #include "app/HashPool.h"
 #include "app/NetServer.h"
 #include "bot/SyncClient.h"
@@ -222,6 +223,41 @@ TEST_F(NetTest, ConnectionsThatNeverLogInAreClosed)
     now_ += 121;
     game_->tick();
     EXPECT_TRUE(idle.waitClosed());
+}
+
+TEST_F(NetTest, ARegistrationOverASocketIsAnsweredAndTheConnectionClosed)
+{
+    auto c = client("");
+    c->send("rb:BUDI;081234567890;1234567;BUDI;abc123;KELVIRA;;BCA;tikus");
+    EXPECT_EQ(c->waitFor("rb").value_or("").substr(0, 5), "rb:9;");
+    EXPECT_TRUE(c->waitClosed());
+    EXPECT_EQ(client("")->login("budi", "abc123").value_or("").substr(0, 4), "i:2;");
+}
+
+TEST_F(NetTest, TheControlSocketPushesToOnlinePlayersAndRefusesBadRequests)
+{
+    addPlayer("ani", 1000);
+    auto ani = client("ani");
+    app::ControlServer control(*game_);
+    const QString path = dir_.filePath("control.ctl");
+    ASSERT_TRUE(control.listen(path));
+    const struct
+    {
+        QString line;
+        const char* answer;
+    } rows[] = {
+        {"chat\tani\tSinta\thalo", "sent"}, {"lock\tani\t1", "sent"},
+        {"balance\tbudi\tx", "offline"},    {"", "bad request"},
+        {"lock\tani\t2", "bad request"},    {"chat\tani\thalo", "bad request"},
+        {"hapus\tani", "bad request"},      {QString(5000, 'x'), "bad request"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(control.handle(r.line).toStdString(), r.answer) << r.line.left(40).toStdString();
+    EXPECT_EQ(ani->waitFor("s").value_or(""), "s:Sinta>halo;");
+    EXPECT_EQ(ani->waitFor("lc").value_or(""), "lc:0");
+    // A second server on the same socket is refused while the first listens.
+    app::ControlServer second(*game_);
+    EXPECT_FALSE(second.listen(path));
 }
 
 } // namespace

@@ -7,6 +7,14 @@
 #include "bot/SyncClient.h"
 #include "store/Db.h"
 
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
 #include <csignal>
 #include <cstdio>
 
@@ -123,6 +131,71 @@ TEST_F(ServerProcess, SigtermStopsGracefullyAndKeepsTheRound)
     ASSERT_TRUE(again.connectTo("127.0.0.1", port_));
     EXPECT_EQ(again.login("ani", "rahasia1").value_or("").substr(0, 2), "j:");
     EXPECT_EQ(again.ask("e:2", "e").value_or("").substr(0, 2), "e:");
+}
+
+TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSocket)
+{
+    start();
+    ASSERT_EQ(admin({"user", "add", "ani", "rahasia1"}), 0);
+    bot::SyncClient ani;
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    ASSERT_EQ(ani.login("ani", "rahasia1").value_or(""), "i:2;0;0;Halo");
+    EXPECT_EQ(ani.waitFor("ma").value_or(""), "ma:Operator");
+    const QFileInfo socket(dir_.filePath("kelvira.db.ctl"));
+    ASSERT_TRUE(socket.exists());
+    EXPECT_EQ(socket.permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions())
+        << "the owner's only";
+
+    // A deposit confirmation approved by the operator.
+    EXPECT_EQ(ani.ask("kdp:50000", "kdp").value_or("").substr(0, 6), "kdp:1;");
+    QString output;
+    EXPECT_EQ(admin({"confirmations"}, &output), 0);
+    EXPECT_TRUE(output.contains("ani") && output.contains("50000")) << output.toStdString();
+    EXPECT_EQ(admin({"confirmation", "approve", "1"}, &output), 0);
+    EXPECT_TRUE(output.contains("told")) << output.toStdString();
+    EXPECT_EQ(ani.waitFor("r").value_or(""), "r:Deposit sebesar 50000c sudah masuk;50000;");
+
+    // A withdrawal rejected: the money comes back and the player hears of it.
+    EXPECT_EQ(ani.ask("p:1000;rahasia1", "p").value_or("").substr(0, 8), "p:1;4900");
+    EXPECT_EQ(admin({"withdrawal", "reject", "1"}), 0);
+    EXPECT_EQ(ani.waitFor("r").value_or("").substr(0, 2), "r:");
+
+    // Chat both ways, and the lock.
+    ani.send("s:ani;Operator;halo; ada orang?");
+    EXPECT_TRUE(ani.silent("s", 200));
+    EXPECT_EQ(admin({"chat", "lines", "ani"}, &output), 0);
+    EXPECT_TRUE(output.contains("halo; ada orang?")) << output.toStdString();
+    EXPECT_EQ(admin({"chat", "reply", "ani", "ada,", "silakan"}), 0);
+    EXPECT_EQ(ani.waitFor("s").value_or(""), "s:Operator>ada, silakan;");
+    EXPECT_EQ(admin({"chat", "lock", "ani"}), 0);
+    EXPECT_EQ(ani.waitFor("lc").value_or(""), "lc:0");
+
+    // A transfer needs the sender's mobile number, which the operator sets for players it adds.
+    ASSERT_EQ(admin({"user", "add", "budi", "rahasia1"}), 0);
+    EXPECT_EQ(ani.ask("q:budi;500;rahasia1;081234567890", "q").value_or("").substr(0, 4), "q:3;");
+    EXPECT_EQ(admin({"user", "mobile", "ani", "081234567890"}), 0);
+    EXPECT_EQ(ani.ask("q:budi;500;rahasia1;081234567890", "q").value_or("").substr(0, 4), "q:1;");
+
+    // The bonus credit granted by the operator moves into the balance.
+    EXPECT_EQ(admin({"bonus", "ani", "700"}), 0);
+    EXPECT_EQ(ani.ask("bnc:", "bnc").value_or(""), "bnc:700");
+    EXPECT_EQ(ani.ask("tbc:", "tbc").value_or("").substr(0, 6), "tbc:1;");
+
+    const QStringList refused[] = {
+        {"confirmation", "approve", "1"}, // decided already
+        {"withdrawal", "pay", "x"},       {"withdrawal", "pay", "-1"}, {"chat", "reply", "nobody", "x"},
+        {"bonus", "ani", "-5"},           {"reset", "done", "9"},      {"user", "mobile", "ani", "12345"},
+    };
+    for (const QStringList& words : refused)
+        EXPECT_NE(admin(words), 0) << words.join(' ').toStdString();
+
+    store::Db db(dir_.filePath("kelvira.db").toStdString());
+    servertest::expectMoneyAddsUp(db);
+    store::Stmt balance = db.query("SELECT balance FROM accounts WHERE name = 'ani'");
+    ASSERT_TRUE(balance.step());
+    EXPECT_EQ(balance.integer(0), 50200);
 }
 
 } // namespace

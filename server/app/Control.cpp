@@ -1,0 +1,97 @@
+#include "app/Control.h"
+
+#include "game/Game.h"
+
+#include <QFileInfo>
+#include <QLocalSocket>
+
+namespace app {
+
+namespace {
+
+constexpr qint64 MaxLine = 4096;
+
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+
+} // namespace
+
+QString controlPath(const Options& o)
+{
+    if (!o.controlSocket.isEmpty())
+        return o.controlSocket;
+    return QFileInfo(o.db).absoluteFilePath() + ".ctl";
+}
+
+ControlServer::ControlServer(game::Game& game, QObject* parent) : QObject(parent), game_(game)
+{
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, &ControlServer::onNewConnection);
+}
+
+bool ControlServer::listen(const QString& path)
+{
+    // Asked first: listening with owner-only access replaces whatever file is at the path.
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.waitForConnected(500))
+        return false; // another server runs on this database
+    QLocalServer::removeServer(path);
+    return server_.listen(path);
+}
+
+void ControlServer::onNewConnection()
+{
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > MaxLine)
+                    socket->abort();
+                return;
+            }
+            const QByteArray line = socket->readLine(MaxLine).trimmed();
+            socket->write((handle(QString::fromUtf8(line)) + "\n").toUtf8());
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+QString ControlServer::handle(const QString& line)
+{
+    const QStringList w = line.split('\t');
+    bool sent = false;
+    if (w.size() == 3 && w[0] == "balance")
+        sent = game_.pushBalance(utf8(w[1]), utf8(w[2]));
+    else if (w.size() == 4 && w[0] == "chat")
+        sent = game_.pushChat(utf8(w[1]), utf8(w[2]), utf8(w[3]));
+    else if (w.size() == 3 && w[0] == "lock" && (w[2] == "0" || w[2] == "1"))
+        sent = game_.pushChatLock(utf8(w[1]), w[2] == "1");
+    else
+        return "bad request";
+    return sent ? "sent" : "offline";
+}
+
+PushResult push(const QString& path, QStringList words)
+{
+    for (QString& w : words)
+        w.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(1000))
+        return PushResult::NoServer;
+    socket.write((words.join('\t') + "\n").toUtf8());
+    if (!socket.waitForBytesWritten(3000))
+        return PushResult::NoServer;
+    while (!socket.canReadLine())
+        if (!socket.waitForReadyRead(5000))
+            return PushResult::NoServer;
+    const QByteArray answer = socket.readLine().trimmed();
+    return answer == "sent"      ? PushResult::Sent
+           : answer == "offline" ? PushResult::Offline
+                                 : PushResult::NoServer;
+}
+
+} // namespace app

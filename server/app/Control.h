@@ -1,0 +1,50 @@
+#pragma once
+// The running server's local control socket: administration commands ask the server to tell
+// a connected player something (a new balance, a chat reply, the chat lock). One request per
+// connection: words separated by tabs on one line; the answer is one line, "sent", "offline"
+// or "bad request". The socket is the owner's only.
+
+#include "app/Options.h"
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace game {
+class Game;
+}
+
+namespace app {
+
+// The socket's path: the configured one, else the database file's path with ".ctl".
+QString controlPath(const Options& options);
+
+class ControlServer : public QObject
+{
+  public:
+    explicit ControlServer(game::Game& game, QObject* parent = nullptr);
+    // Listens; a socket left by a server that is gone is replaced, a live one is not.
+    bool listen(const QString& path);
+    QString errorString() const { return server_.errorString(); }
+    // One request line without its line end; the answer without its line end.
+    QString handle(const QString& line);
+
+  private:
+    void onNewConnection();
+
+    game::Game& game_;
+    QLocalServer server_;
+};
+
+enum class PushResult
+{
+    Sent,
+    Offline,  // the player is not connected
+    NoServer, // no server answers on the socket
+};
+
+// Asks the server behind path; words must not hold tabs or line ends (they become blanks).
+PushResult push(const QString& path, QStringList words);
+
+} // namespace app

@@ -1,0 +1,253 @@
+#include "app/ServiceAdmin.h"
+
+#include "app/Control.h"
+#include "game/Messages.h"
+#include "store/Accounts.h"
+#include "store/Bank.h"
+#include "store/Chat.h"
+#include "store/Db.h"
+#include "store/Profiles.h"
+
+#include <QTextStream>
+
+#include <iostream>
+
+namespace app {
+
+namespace {
+
+QTextStream out()
+{
+    return QTextStream(stdout);
+}
+
+int fail(const QString& text)
+{
+    QTextStream(stderr) << "kelvira-server: " << text << "\n";
+    return 1;
+}
+
+QString when(int64_t at)
+{
+    return QString::fromStdString(game::out::timeText(at));
+}
+
+std::optional<int64_t> number(const QString& word)
+{
+    bool ok = false;
+    const qlonglong v = word.toLongLong(&ok);
+    if (!ok || v <= 0)
+        return std::nullopt;
+    return v;
+}
+
+store::Account player(store::Db& db, const QString& name)
+{
+    const std::optional<store::Account> a = store::findAccount(db, store::normaliseName(name.toStdString()));
+    if (!a)
+        throw store::AccountError("no player is named " + store::normaliseName(name.toStdString()));
+    return *a;
+}
+
+// Tells the player through the running server and says what became of it; later: what the
+// player sees when the server could not be asked.
+int told(const Options& o, const QStringList& request, const char* later)
+{
+    switch (push(controlPath(o), request)) {
+    case PushResult::Sent:
+        out() << "the player was told\n";
+        break;
+    case PushResult::Offline:
+        out() << "the player is not online: " << later << "\n";
+        break;
+    case PushResult::NoServer:
+        out() << "the server is not running: " << later << "\n";
+        break;
+    }
+    return 0;
+}
+
+constexpr const char* AtLogin = "the next login shows it";
+constexpr const char* NotShown = "the reply is stored, the player does not see it";
+
+QString decidedText(const store::Decided& d)
+{
+    return QString("%1 %2, balance %3\n").arg(QString::fromStdString(d.player)).arg(d.amount).arg(d.balance);
+}
+
+// Runs a store decision in its own transaction; the push follows the commit.
+template <typename Fn> std::optional<store::Decided> decide(store::Db& db, Fn fn)
+{
+    store::Transaction tx(db);
+    std::optional<store::Decided> d = fn();
+    tx.commit();
+    return d;
+}
+
+std::string passwordArgument(const QString& word)
+{
+    if (word != "-")
+        return word.toStdString();
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+int withdrawals(const Options& o, store::Db& db, const QStringList& c, int64_t now)
+{
+    if (c.size() == 1) {
+        for (const store::Withdrawal& w : store::pendingWithdrawals(db))
+            out() << w.id << "  " << when(w.at) << "  " << QString::fromStdString(w.player) << "  "
+                  << w.amount << "  " << QString::fromStdString(w.bank) << "\n";
+        return 0;
+    }
+    const std::optional<int64_t> id = c.size() == 3 ? number(c[2]) : std::nullopt;
+    if (!id || (c[1] != "pay" && c[1] != "reject"))
+        return fail("usage: withdrawals | withdrawal pay ID | withdrawal reject ID");
+    const bool pay = c[1] == "pay";
+    const auto d = decide(
+        db, [&] { return pay ? store::payWithdrawal(db, *id, now) : store::rejectWithdrawal(db, *id, now); });
+    if (!d)
+        return fail("no pending withdrawal has that number");
+    out() << (pay ? "paid: " : "rejected, the amount is back: ") << decidedText(*d);
+    if (pay)
+        return 0;
+    return told(o,
+                {"balance", QString::fromStdString(d->player), "Penarikan dibatalkan, dana kembali ke saldo"},
+                AtLogin);
+}
+
+int confirmations(const Options& o, store::Db& db, const QStringList& c, int64_t now)
+{
+    if (c.size() == 1) {
+        for (const store::Confirmation& k : store::pendingConfirmationList(db))
+            out() << k.id << "  " << when(k.at) << "  " << QString::fromStdString(k.player) << "  "
+                  << k.amount << "\n";
+        return 0;
+    }
+    const std::optional<int64_t> id = c.size() == 3 ? number(c[2]) : std::nullopt;
+    if (!id || (c[1] != "approve" && c[1] != "reject"))
+        return fail("usage: confirmations | confirmation approve ID | confirmation reject ID");
+    const bool approve = c[1] == "approve";
+    const auto d = decide(db, [&] {
+        return approve ? store::approveConfirmation(db, *id, now) : store::rejectConfirmation(db, *id, now);
+    });
+    if (!d)
+        return fail("no pending deposit confirmation has that number");
+    out() << (approve ? "approved: " : "rejected: ") << decidedText(*d);
+    if (!approve)
+        return 0;
+    return told(o,
+                {"balance", QString::fromStdString(d->player),
+                 QString("Deposit sebesar %1c sudah masuk").arg(d->amount)},
+                AtLogin);
+}
+
+int resets(store::Db& db, const QStringList& c)
+{
+    if (c.size() == 1) {
+        for (const store::ResetRequest& r : store::openResetRequests(db))
+            out() << r.id << "  " << when(r.at) << "  " << QString::fromStdString(r.holder) << "  "
+                  << QString::fromStdString(r.bankAccount) << "  "
+                  << (r.player.empty() ? QString("(no account matches)")
+                                       : QString::fromStdString(r.player + " " + r.mobile))
+                  << "\n";
+        return 0;
+    }
+    const std::optional<int64_t> id = c.size() == 3 && c[1] == "done" ? number(c[2]) : std::nullopt;
+    if (!id)
+        return fail("usage: resets | reset done ID");
+    if (!store::closeResetRequest(db, *id))
+        return fail("no open reset request has that number");
+    out() << "reset request " << *id << " closed\n";
+    return 0;
+}
+
+int chat(const Options& o, store::Db& db, const QStringList& c, int64_t now)
+{
+    if (c.size() >= 2 && c[1] == "lines") {
+        const int64_t account = c.size() >= 3 ? player(db, c.mid(2).join(' ')).id : 0;
+        for (const store::ChatLine& l : store::latestChat(db, account, 50))
+            out() << when(l.at) << "  "
+                  << QString::fromStdString(l.fromPlayer ? l.player : l.operatorName + " > " + l.player)
+                  << ": " << QString::fromStdString(l.text) << "\n";
+        return 0;
+    }
+    if (c.size() >= 4 && c[1] == "reply") {
+        const store::Account a = player(db, c[2]);
+        const std::string text = game::fieldText(c.mid(3).join(' ').toStdString(), 150);
+        store::addChatLine(db, a.id, false, o.settings.chatOperator, text, now);
+        return told(o,
+                    {"chat", QString::fromStdString(a.name), QString::fromStdString(o.settings.chatOperator),
+                     QString::fromStdString(text)},
+                    NotShown);
+    }
+    if (c.size() == 3 && (c[1] == "lock" || c[1] == "unlock")) {
+        const store::Account a = player(db, c[2]);
+        store::setChatLocked(db, a.id, c[1] == "lock");
+        return told(o, {"lock", QString::fromStdString(a.name), c[1] == "lock" ? "1" : "0"}, AtLogin);
+    }
+    return fail("usage: chat lines [NAME] | chat reply NAME TEXT | chat lock NAME | chat unlock NAME");
+}
+
+} // namespace
+
+std::optional<int> runServiceAdmin(const Options& o, store::Db& db, int64_t now)
+{
+    const QStringList& c = o.command;
+    const QString& w = c.value(0);
+    if (w == "withdrawals" || w == "withdrawal")
+        return withdrawals(o, db, c, now);
+    if (w == "confirmations" || w == "confirmation")
+        return confirmations(o, db, c, now);
+    if (w == "resets" || w == "reset")
+        return resets(db, c);
+    if (w == "chat")
+        return chat(o, db, c, now);
+    if (w == "bonus") {
+        const std::optional<int64_t> amount = c.size() == 3 ? number(c[2]) : std::nullopt;
+        if (!amount)
+            return fail("usage: bonus NAME AMOUNT");
+        store::Transaction tx(db);
+        const int64_t bonus = store::grantBonus(db, player(db, c[1]).id, *amount, now);
+        tx.commit();
+        out() << "bonus credit now " << bonus << "\n";
+        return 0;
+    }
+    if (c.size() == 4 && c[0] == "user" && c[1] == "password") {
+        const std::string password = passwordArgument(c[3]);
+        if (!store::validNewPassword(password))
+            return fail("a password has 6 to 12 characters with a letter and a digit, without ; ' or \"");
+        const store::Account a = player(db, c[2]);
+        store::setPasswordHash(db, a.id, store::hashPassword(password, o.settings.pwhash));
+        out() << "password of " << QString::fromStdString(a.name) << " set\n";
+        return 0;
+    }
+    if (c.size() == 4 && c[0] == "user" && c[1] == "mobile") {
+        const std::string mobile = c[3].toStdString();
+        if (mobile.size() < 10 || mobile.size() > 12 || mobile[0] != '0' ||
+            mobile.find_first_not_of("0123456789") != std::string::npos)
+            return fail("a mobile number starts with 0 and has 10 to 12 digits");
+        const store::Account a = player(db, c[2]);
+        store::setMobile(db, a.id, mobile);
+        out() << "mobile number of " << QString::fromStdString(a.name) << " set\n";
+        return 0;
+    }
+    return std::nullopt;
+}
+
+QString serviceUsage()
+{
+    return "  kelvira-server [--db FILE] user password NAME PASSWORD   (PASSWORD - reads it from stdin)\n"
+           "  kelvira-server [--db FILE] user mobile NAME NUMBER\n"
+           "  kelvira-server [--db FILE] withdrawals | withdrawal pay ID | withdrawal reject ID\n"
+           "  kelvira-server [--db FILE] confirmations | confirmation approve ID | confirmation reject ID\n"
+           "  kelvira-server [--db FILE] bonus NAME AMOUNT\n"
+           "  kelvira-server [--db FILE] resets | reset done ID\n"
+           "  kelvira-server [--db FILE] chat lines [NAME] | chat reply NAME TEXT\n"
+           "  kelvira-server [--db FILE] chat lock NAME | chat unlock NAME\n";
+}
+
+} // namespace app

@@ -1,0 +1,186 @@
+// Accounts: registration "rb", the password reset request "rx" and the password change "l".
+// A connection that has not logged in serves one registration or reset and is then closed.
+#include "game/Game.h"
+#include "game/GameContext.h"
+#include "store/Db.h"
+#include "store/Profiles.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
+
+namespace game {
+
+namespace {
+
+constexpr const char* Registered = "Pendaftaran berhasil. Selamat datang di Kelvira, silakan login";
+constexpr const char* BadNick = "Nickname harus 3 sampai 20 huruf, angka atau spasi";
+constexpr const char* NickTaken = "Nickname sudah dipakai, silakan pilih nickname lain";
+constexpr const char* BadBankAccount = "Nomor rekening harus 5 sampai 20 angka";
+constexpr const char* BankAccountTaken = "Nomor rekening sudah terdaftar";
+constexpr const char* BadMobile = "Nomor handphone harus diawali 0, 10 sampai 12 angka";
+constexpr const char* BadHolder = "Nama rekening hanya boleh huruf, spasi dan /";
+constexpr const char* WeakPassword = "Password harus 6 sampai 12 karakter, kombinasi huruf dan angka";
+constexpr const char* UnknownBank = "Bank tidak dikenal";
+constexpr const char* TooManyRegistrations = "Terlalu banyak pendaftaran, silakan coba lagi nanti";
+constexpr const char* ResetReceived = "Permintaan reset password sudah kami terima. Operator akan "
+                                      "menghubungi nomor handphone Anda yang terdaftar.";
+constexpr const char* ChangeLocked = "Terlalu banyak password salah. Silakan coba lagi 5 menit lagi";
+
+constexpr std::array<const char*, 3> Banks = {"BCA", "BNI", "MANDIRI"};
+
+// Codes of the registration answer besides "9" (registered).
+constexpr const char* NickProblem = "1";
+constexpr const char* BankAccountProblem = "2";
+constexpr const char* OtherProblem = "3";
+
+std::string trimmed(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::string upper(std::string text)
+{
+    for (char& ch : text)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    return text;
+}
+
+bool digitsOnly(std::string_view text, size_t low, size_t high)
+{
+    return text.size() >= low && text.size() <= high &&
+           std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// The mobile number without the blanks a player may type inside it.
+std::string mobileDigits(std::string_view text)
+{
+    std::string out;
+    for (char ch : text)
+        if (ch != ' ')
+            out += ch;
+    return out;
+}
+
+bool validMobile(std::string_view digits)
+{
+    return digitsOnly(digits, 10, 12) && digits.front() == '0';
+}
+
+bool validHolder(std::string_view holder)
+{
+    return holder.size() >= 2 && holder.size() <= 30 &&
+           std::any_of(holder.begin(), holder.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }) &&
+           std::all_of(holder.begin(), holder.end(),
+                       [](char ch) { return (ch >= 'A' && ch <= 'Z') || ch == ' ' || ch == '/'; });
+}
+
+} // namespace
+
+void Game::onRegister(Context& c)
+{
+    if (c.session.accountId == 0) {
+        c.session.served = true;
+        closing_.push_back(c.id);
+    }
+    const auto answer = [&](const char* code, const char* text) {
+        send(c.id, msg::Compose("rb", {code, text}));
+    };
+    if (store::registrationsFrom(db_, c.session.address, c.now - 3600) >= settings_.registrationsPerHour) {
+        answer(OtherProblem, TooManyRegistrations);
+        return;
+    }
+    store::Registration r;
+    r.name = store::normaliseName(c.field(1));
+    r.mobile = mobileDigits(c.field(2));
+    r.bankAccount = trimmed(c.field(3));
+    r.bankHolder = upper(trimmed(c.field(4)));
+    const std::string& password = c.field(5);
+    r.sponsor = fieldText(trimmed(c.field(6)), 20);
+    r.email = fieldText(trimmed(c.field(7)), 64);
+    r.bankName = upper(trimmed(c.field(8)));
+    r.address = c.session.address;
+    if (!store::validName(r.name)) {
+        answer(NickProblem, BadNick);
+        return;
+    }
+    if (store::nameTaken(db_, r.name)) {
+        answer(NickProblem, NickTaken);
+        return;
+    }
+    if (!digitsOnly(r.bankAccount, 5, 20)) {
+        answer(BankAccountProblem, BadBankAccount);
+        return;
+    }
+    if (store::bankAccountTaken(db_, r.bankAccount)) {
+        answer(BankAccountProblem, BankAccountTaken);
+        return;
+    }
+    const char* problem = !validMobile(r.mobile)                                             ? BadMobile
+                          : !validHolder(r.bankHolder)                                       ? BadHolder
+                          : !store::validNewPassword(password)                               ? WeakPassword
+                          : std::find(Banks.begin(), Banks.end(), r.bankName) == Banks.end() ? UnknownBank
+                                                                                             : nullptr;
+    if (problem) {
+        answer(OtherProblem, problem);
+        return;
+    }
+    const std::string hash = store::hashPassword(password, settings_.pwhash);
+    store::registerAccount(db_, r, hash, c.now);
+    qInfo("registered %s", r.name.c_str());
+    answer("9", Registered);
+}
+
+void Game::onResetRequest(Context& c)
+{
+    c.session.served = true;
+    closing_.push_back(c.id);
+    // The same answer whether or not anything matches: the request cannot tell which accounts
+    // exist. The operator confirms by calling the registered number and sets the password.
+    const std::string holder = upper(fieldText(trimmed(c.field(1)), 30));
+    const std::string number = fieldText(trimmed(c.field(2)), 20);
+    if (!holder.empty() && !number.empty() &&
+        store::resetRequestsFrom(db_, c.session.address, c.now - 3600) < settings_.registrationsPerHour)
+        store::recordResetRequest(db_, holder, number, store::accountByBank(db_, holder, number),
+                                  c.session.address, c.now);
+    send(c.id, msg::Compose("rx", {"1", ResetReceived}));
+}
+
+void Game::onPasswordChange(Context& c)
+{
+    const int64_t account = c.session.accountId;
+    if (store::passwordChangeLocked(db_, account, c.now)) {
+        send(c.id, msg::Compose("u", {ChangeLocked, ""}));
+        send(c.id, "l:0");
+        return;
+    }
+    const std::string& oldPassword = c.field(2);
+    const std::string& newPassword = c.field(3);
+    const bool newValid = store::validNewPassword(newPassword);
+    // This request's hashing: the old password checked, then the new one hashed.
+    const bool oldOk = store::verifyPassword(store::passwordHash(db_, account), oldPassword);
+    const std::string newHash =
+        oldOk && newValid ? store::hashPassword(newPassword, settings_.pwhash) : std::string();
+    if (!oldOk) {
+        store::recordPasswordFailure(db_, account, c.now);
+        send(c.id, "l:0");
+        return;
+    }
+    if (!newValid) {
+        // The answer has no refusal of its own: the reason goes first as a notice.
+        send(c.id, msg::Compose("u", {WeakPassword, ""}));
+        send(c.id, "l:0");
+        return;
+    }
+    store::clearPasswordFailures(db_, account);
+    store::setPasswordHash(db_, account, newHash);
+    qInfo("password changed for %s", c.session.name.c_str());
+    send(c.id, "l:1");
+}
+
+} // namespace game

@@ -1,0 +1,85 @@
+// Messages the server sends without a request: after a login (the deposit account, the chat
+// operator and lock) and on the operator's behalf (a new balance, a chat reply, the chat lock).
+#include "game/Game.h"
+#include "game/GameContext.h"
+#include "store/Chat.h"
+#include "store/Db.h"
+
+namespace game {
+
+namespace {
+
+// An operator's name as the chat shows it: no ">", which ends the name in a chat line.
+std::string operatorName(std::string_view name)
+{
+    std::string out = fieldText(name, 20);
+    for (char& ch : out)
+        if (ch == '>')
+            ch = ' ';
+    return out;
+}
+
+} // namespace
+
+std::optional<SessionId> Game::onlineSession(std::string_view player)
+{
+    const std::optional<store::Account> account = store::findAccount(db_, store::normaliseName(player));
+    if (!account)
+        return std::nullopt;
+    const auto online = online_.find(account->id);
+    if (online == online_.end())
+        return std::nullopt;
+    return online->second;
+}
+
+void Game::servicesAfterLogin(Context& c, const store::Account& account)
+{
+    send(c.id, msg::Compose("ma", {operatorName(settings_.chatOperator)}));
+    if (store::chatLocked(db_, account.id))
+        send(c.id, "lc:0");
+    if (!settings_.depositAccount.empty())
+        send(c.id, msg::Compose("rdp",
+                                {fieldText(settings_.depositBank, 30), fieldText(settings_.depositHolder, 50),
+                                 fieldText(settings_.depositAccount, 30)}));
+}
+
+bool Game::pushBalance(std::string_view player, std::string_view text)
+{
+    bool sent = false;
+    transact([&] {
+        const std::optional<SessionId> session = onlineSession(player);
+        if (!session)
+            return;
+        const int64_t balance = store::findAccount(db_, store::normaliseName(player))->balance;
+        send(*session, msg::Compose("r", {fieldText(text, 200), std::to_string(balance), ""}));
+        sent = true;
+    });
+    return sent;
+}
+
+bool Game::pushChat(std::string_view player, std::string_view from, std::string_view text)
+{
+    bool sent = false;
+    transact([&] {
+        if (const std::optional<SessionId> session = onlineSession(player)) {
+            // Field 2 empty: the line may open the player's chat window.
+            send(*session, msg::Compose("s", {operatorName(from) + ">" + fieldText(text, 150), ""}));
+            sent = true;
+        }
+    });
+    return sent;
+}
+
+bool Game::pushChatLock(std::string_view player, bool locked)
+{
+    bool sent = false;
+    transact([&] {
+        if (const std::optional<SessionId> session = onlineSession(player)) {
+            send(*session, locked ? "lc:0" : "lc:1");
+            sent = true;
+        }
+    });
+    return sent;
+}
+
+} // namespace game

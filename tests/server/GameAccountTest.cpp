@@ -1,0 +1,185 @@
+// Accounts: registration "rb", the reset request "rx" and the password change "l".
+#include "GameFixture.h"
+
+#include "store/Db.h"
+
+#include <QFile>
+
+namespace servertest {
+namespace {
+
+// nick;mobile;account number;holder;password;sponsor;e-mail;bank;tikus
+std::string registration(const std::string& nick, const std::string& account,
+                         const std::string& mobile = "081234567890", const std::string& password = "abc123",
+                         const std::string& bank = "BCA", const std::string& holder = "BUDI SANTOSO")
+{
+    return "rb:" + nick + ";" + mobile + ";" + account + ";" + holder + ";" + password + ";KELVIRA;b@x.id;" +
+           bank + ";tikus";
+}
+
+class AccountTest : public GameTest
+{
+  protected:
+    // One registration over a fresh connection from its own address; returns the answer's code.
+    std::string registerFrom(const std::string& address, const std::string& request)
+    {
+        const game::SessionId s = connect(address);
+        const std::string answer = ask(s, request);
+        EXPECT_TRUE(transport_.closed.count(s)) << "a pre-login connection serves one request";
+        return fields(answer)[1];
+    }
+
+    int64_t count(const char* sql)
+    {
+        store::Stmt s = db_->query(sql);
+        s.step();
+        return s.integer(0);
+    }
+};
+
+TEST_F(AccountTest, RegistrationOutcomes)
+{
+    ASSERT_EQ(registerFrom("10.0.0.1", registration("BUDI", "1234567890")), "9");
+    const std::string huge(7000, 'A');
+    const struct
+    {
+        std::string request;
+        const char* code;
+    } rows[] = {
+        {registration(" budi ", "5555555555"), "1"}, // taken, ignoring case and blanks
+        {registration("AB", "5555555555"), "1"},     // too short
+        {registration("ANI_1", "5555555555"), "1"},  // not a letter, digit or blank
+        {registration(huge.substr(0, 6000), "5555555555"), "1"},
+        {registration("ANI", "1234567890"), "2"}, // account number taken
+        {registration("ANI", "12345x7890"), "2"},
+        {registration("ANI", "-5"), "2"},
+        {registration("ANI", "5555555555", "1812345678"), "3"}, // does not begin with 0
+        {registration("ANI", "5555555555", "081234"), "3"},
+        {registration("ANI", "5555555555", "0812345678901"), "3"},
+        {registration("ANI", "5555555555", "081234567890", "abcdef"), "3"}, // no digit
+        {registration("ANI", "5555555555", "081234567890", "123456"), "3"}, // no letter
+        {registration("ANI", "5555555555", "081234567890", "abc1234567890"), "3"},
+        {registration("ANI", "5555555555", "081234567890", "abc123", "CITI"), "3"},
+        {registration("ANI", "5555555555", "081234567890", "abc123", "BCA", ""), "3"},
+        {"rb:", "1"},
+        {"rb:ANI", "2"},
+    };
+    int address = 10;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.request.substr(0, 80));
+        EXPECT_EQ(registerFrom("10.0.1." + std::to_string(address++), r.request), r.code);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts"), 1);
+    // Blanks inside the mobile number are the player's; the account logs in with its password.
+    ASSERT_EQ(registerFrom("10.0.0.2", registration("ANI PUTRI", "5555555555", "0812 3456 789")), "9");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts WHERE name = 'ani putri' AND mobile = '08123456789' AND "
+                    "bank_holder = 'BUDI SANTOSO' AND balance = 0"),
+              1);
+    const game::SessionId s = connect();
+    EXPECT_EQ(ask(s, "i:ANI PUTRI;abc123;36;m;kelvira").rfind("i:2;0;0;", 0), 0u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts WHERE pass_hash LIKE '%abc123%'"), 0);
+}
+
+TEST_F(AccountTest, AConnectionServesOneRequestBeforeLogin)
+{
+    const game::SessionId s = connect();
+    ask(s, "rx:BUDI;123456");
+    EXPECT_TRUE(send(s, registration("BUDI", "1234567890")).empty());
+    EXPECT_TRUE(send(s, "i:budi;abc123;36;m;kelvira").empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts"), 0);
+}
+
+TEST_F(AccountTest, RegistrationsPerAddressAreLimitedPerHour)
+{
+    settings_.registrationsPerHour = 2;
+    game_ = std::make_unique<game::Game>(
+        *db_, transport_, dealer_, [this] { return now_; }, settings_);
+    EXPECT_EQ(registerFrom("10.0.0.1", registration("ANI", "1000001")), "9");
+    EXPECT_EQ(registerFrom("10.0.0.1", registration("BUDI", "1000002")), "9");
+    EXPECT_EQ(registerFrom("10.0.0.1", registration("CICI", "1000003")), "3");
+    EXPECT_EQ(registerFrom("10.0.0.9", registration("CICI", "1000003")), "9");
+    now_ += 3601;
+    EXPECT_EQ(registerFrom("10.0.0.1", registration("DODI", "1000004")), "9");
+}
+
+TEST_F(AccountTest, AFriendIsRegisteredOverTheOpenConnection)
+{
+    addPlayer("ani", 0);
+    const game::SessionId s = login("ani");
+    EXPECT_EQ(fields(ask(s, registration("TEMAN ANI", "7777777", "081234567890", "abc123", "BNI")))[1], "9");
+    EXPECT_FALSE(transport_.closed.count(s));
+    EXPECT_EQ(ask(s, "y:"), "y:");
+}
+
+TEST_F(AccountTest, AResetRequestIsRecordedAndAnsweredAlikeWhetherOrNotItMatches)
+{
+    ASSERT_EQ(registerFrom("10.0.0.1", registration("BUDI", "1234567890")), "9");
+    const game::SessionId matching = connect("10.0.0.2");
+    const game::SessionId other = connect("10.0.0.3");
+    const std::string a = ask(matching, "rx:budi santoso ;1234567890");
+    EXPECT_EQ(a, ask(other, "rx:SIAPA;999"));
+    EXPECT_EQ(fields(a)[1], "1");
+    EXPECT_TRUE(transport_.closed.count(matching));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM reset_requests WHERE state = 'open'"), 2);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM reset_requests WHERE account_id IS NOT NULL AND holder = 'BUDI SANTOSO'"),
+        1);
+    // Nothing about the password changes.
+    EXPECT_EQ(ask(connect(), "i:budi;abc123;36;m;kelvira").rfind("i:2;", 0), 0u);
+    // A flood from one address is answered the same and not recorded.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ask(connect("10.0.0.4"), "rx:X;1"), a);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM reset_requests WHERE address = '10.0.0.4'"), 3);
+}
+
+TEST_F(AccountTest, PasswordChange)
+{
+    addPlayer("ani", 0);
+    const game::SessionId s = login("ani");
+    const struct
+    {
+        const char* request;
+        std::vector<std::string> answers;
+    } rows[] = {
+        {"l:ani;salah123;baru123", {"l:0"}},
+        {"l:ani;rahasia1;pendek",
+         {"u:Password harus 6 sampai 12 karakter, kombinasi huruf dan angka;", "l:0"}},
+        {"l:ani;rahasia1;", {"u:Password harus 6 sampai 12 karakter, kombinasi huruf dan angka;", "l:0"}},
+        {"l:", {"l:0"}},
+        {"l:ani;rahasia1;Baru_123", {"l:1"}},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(send(s, r.request), r.answers) << r.request;
+    EXPECT_EQ(ask(connect(), "i:ani;rahasia1;36;m;kelvira").rfind("i:0;", 0), 0u);
+    EXPECT_EQ(ask(connect(), "i:ani;Baru_123;36;m;kelvira").rfind("i:2;", 0), 0u);
+    // No password is anywhere in the database files in the clear.
+    ASSERT_EQ(registerFrom("10.0.0.1", registration("BUDI", "1234567890", "081234567890", "Rhs4Budi")), "9");
+    for (const char* file : {"game.db", "game.db-wal"}) {
+        QFile f(dir_.filePath(file));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = f.readAll();
+        for (const char* password : {"Baru_123", "rahasia1", "Rhs4Budi"})
+            EXPECT_FALSE(bytes.contains(password)) << file << " holds " << password;
+    }
+}
+
+TEST_F(AccountTest, FiveWrongOldPasswordsLockTheChange)
+{
+    addPlayer("ani", 0);
+    const game::SessionId s = login("ani");
+    for (int i = 0; i < 4; ++i) {
+        now_ += 60;
+        EXPECT_EQ(ask(s, "l:ani;salah123;baru123"), "l:0");
+    }
+    now_ += 60;
+    EXPECT_EQ(ask(s, "l:ani;salah123;baru123"), "l:0");
+    const std::vector<std::string> locked = send(s, "l:ani;rahasia1;baru123");
+    ASSERT_EQ(locked.size(), 2u);
+    EXPECT_EQ(locked[1], "l:0");
+    now_ += 301;
+    EXPECT_EQ(ask(s, "l:ani;rahasia1;baru123"), "l:1");
+}
+
+} // namespace
+} // namespace servertest
