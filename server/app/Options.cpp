@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "game/ReturnCap.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -29,6 +31,10 @@ std::optional<QString> readConfig(const QString& path, Options& o)
     g.pwhash.ops = s.value("pwhash_ops", static_cast<qulonglong>(g.pwhash.ops)).toULongLong();
     g.pwhash.mem = static_cast<size_t>(
         s.value("pwhash_mem_kib", static_cast<qulonglong>(g.pwhash.mem / 1024)).toULongLong() * 1024);
+    bool whole = true;
+    g.rtpPercent = s.value("rtp_percent", g.rtpPercent).toInt(&whole);
+    if (auto problem = game::rtpProblem(whole ? g.rtpPercent : 0))
+        return QString::fromStdString(*problem);
     return std::nullopt;
 }
 

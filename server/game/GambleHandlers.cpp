@@ -1,5 +1,6 @@
 // The double-up: "f:" stakes the win (whole, doubled from the credit, or half) and deals a
 // row with a hidden card; "g:" guesses BIG or SMALL, or takes the stake.
+#include "game/GambleDeal.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "hand/Cards.h"
@@ -74,10 +75,8 @@ void Game::onGambleStart(Context& c)
                       .tableNo = round->tableNo,
                       .roundId = round->id},
                      c.now);
-    const Deck deck = dealer_.shuffled();
     round->state = S::GambleOpen;
-    round->gambleHidden = deck[0];
-    round->gambleRow = store::cardsText(deck.data() + 1, 6);
+    dealGambleRow(*round, dealer_);
     round->gambleRequest = text;
     round->gambleAnswer = "f:" + round->gambleRow;
     store::updateRound(db_, *round);

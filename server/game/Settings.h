@@ -1,6 +1,7 @@
 #pragma once
 // What the operator configures (see server/README.md for the file's keys).
 
+#include "game/ReturnCap.h"
 #include "store/Accounts.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ struct Settings
     int64_t hangSeconds = 24 * 3600; // hung credit goes back to the balance after this
     int64_t idleSeconds = 60 * 60;   // a seated player without a round this long gets "wg"
     store::PwhashLimits pwhash;
+    int rtpPercent = DefaultRtpPercent; // the return to player the game keeps within
 };
 
 // A text made safe to travel in one field: no ";", no control characters, at most max characters.

@@ -65,13 +65,16 @@ TEST_F(GameTest, ADoubleUpResumesAsKInItsGuessPhase)
         dealer_.next("Ac 3d Ah 7s Kc 2d 8h");
         for (const char* r : {"n:1", "d:2", "d:3", "d:4"})
             ask(s, r);
-        dealer_.next("Kh 2c 3c 4c 5c 6c 9d");
+        dealer_.next("Kh"); // the hidden card's deck, then the row's
+        dealer_.next("2c 3c 4c 5c 6c 9d");
         ask(s, "f:" + who + "d");
         if (won)
             ask(s, "g:" + who + "b");
         game_->closed(s);
-        if (won)
-            dealer_.next("5h 9c Tc Jc Qc Kc 9s"); // the fresh row of a won stake
+        if (won) { // the fresh hidden card and row of a won stake
+            dealer_.next("5h");
+            dealer_.next("9c Tc Jc Qc Kc 9s");
+        }
         s = login(name);
         const auto k = fields(transport_.sent[s].front());
         ASSERT_EQ(k[0], "k");

@@ -1,0 +1,19 @@
+#pragma once
+// The double-up's row and hidden card. The hidden card comes from a deck of its own, so the
+// row shown tells nothing about it and every guess wins with the published chance (24 cards
+// in 54) whatever the row holds.
+
+#include "game/Dealer.h"
+#include "store/Rounds.h"
+
+namespace game {
+
+inline void dealGambleRow(store::Round& round, Dealer& dealer)
+{
+    const Deck hidden = dealer.shuffled();
+    const Deck row = dealer.shuffled();
+    round.gambleHidden = hidden[0];
+    round.gambleRow = store::cardsText(row.data(), 6);
+}
+
+} // namespace game
