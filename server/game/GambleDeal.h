@@ -4,6 +4,7 @@
 // in 54) whatever the row holds.
 
 #include "game/Dealer.h"
+#include "hand/Cards.h"
 #include "store/Rounds.h"
 
 namespace game {
@@ -14,6 +15,14 @@ inline void dealGambleRow(store::Round& round, Dealer& dealer)
     const Deck row = dealer.shuffled();
     round.gambleHidden = hidden[0];
     round.gambleRow = store::cardsText(row.data(), 6);
+}
+
+// The published rule: BIG ('b') wins on 8 to king, SMALL ('s') on ace to 6; a seven or a joker
+// loses both.
+inline bool guessWins(char guess, int card)
+{
+    const int rank = hand::isJoker(card) ? 0 : hand::rankOf(card);
+    return guess == 'b' ? rank >= 8 : (rank >= 1 && rank <= 6);
 }
 
 } // namespace game

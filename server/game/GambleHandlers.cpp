@@ -117,9 +117,7 @@ void Game::onGambleGuess(Context& c)
         outcome = "x";
         creditShown = credit + stake;
     } else {
-        // BIG wins on 8 to king, SMALL on ace to 6; a seven or a joker loses both.
-        const int rank = hand::isJoker(card) ? 0 : hand::rankOf(card);
-        const bool won = choice == "b" ? rank >= 8 : (rank >= 1 && rank <= 6);
+        const bool won = guessWins(choice[0], card);
         if (won) {
             store::apply(db_,
                          {.accountId = round->accountId,

@@ -1,15 +1,9 @@
 #pragma once
-// The return to player the operator sets, and the cap on what the shown cards of a round may
-// pay on average that keeps every betting strategy within it.
-//
-// A round's shown cards V pay on average at most max(cap, m(V)) per credit bet, where m(V) is
-// the least any completion of V pays (the tilt in Unseen.h). Each step's bet is at most the
-// first one and is chosen knowing part of V, so over any strategy
-//     return <= cap + 4 * E[(m(V) - cap)+] = cap + 4 * (A - cap * P),
-// with A = E[m(V)] and P = P(m(V) > 0) for uniformly dealt V (m(V) is either 0 or above 1.2,
-// so above any cap). kelvira-sim --bound measures A and P with the largest jackpot figures,
-// the max-bet bonus and the full-house bonus for any rank; the constants below are the ends
-// of its 99 % intervals that make the cap smaller.
+// The return to player the operator sets. The deal never shows four cards that win whatever
+// comes (game/Settle.h), so the tilt (game/Unseen.h) holds every set of shown cards to a mean
+// payout per credit bet of at most the setting itself: whatever a player has seen when
+// deciding a bet, that bet returns at most the setting on average, and so does every betting
+// strategy.
 
 #include <optional>
 #include <string>
@@ -20,13 +14,10 @@ inline constexpr int LowestRtpPercent = 85;
 inline constexpr int HighestRtpPercent = 98;
 inline constexpr int DefaultRtpPercent = 95;
 
-inline constexpr double SureMeanHigh = 0.0; // A, upper end (set from kelvira-sim --bound)
-inline constexpr double SureShareLow = 0.0; // P, lower end
-
-// The cap for a return to player in percent (within the allowed range).
+// The cap on the shown cards' mean payout per credit bet.
 inline double roundCap(int rtpPercent)
 {
-    return (rtpPercent / 100.0 - 4 * SureMeanHigh) / (1 - 4 * SureShareLow);
+    return rtpPercent / 100.0;
 }
 
 // Why a return to player cannot be set, or nothing when it can.

@@ -80,8 +80,7 @@ void Game::onNewRound(Context& c)
     r.room = table->room;
     r.state = store::RoundState::Betting;
     r.step = 1;
-    const Deck deck = dealer_.shuffled();
-    std::copy_n(deck.begin(), 7, r.cards.begin());
+    r.cards = deal(dealer_);
     r.bets[0] = bet;
     r.fullHouseRank = static_cast<int>(*rank);
     r.creditBefore = seat->credit;

@@ -2,6 +2,8 @@
 
 #include "game/Unseen.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -23,12 +25,22 @@ int hitTarget(Dealer& dealer)
 
 } // namespace
 
+std::array<uint8_t, 7> deal(Dealer& dealer)
+{
+    std::array<uint8_t, 7> cards{};
+    do {
+        const Deck deck = dealer.shuffled();
+        std::copy_n(deck.begin(), cards.size(), cards.begin());
+    } while (!dealer.keepsDealtCards() && !canLose(cards));
+    return cards;
+}
+
 Settled settle(std::array<uint8_t, 7>& cards, int totalBet, int fullHouseRank, JackpotFigures& figures,
                double cap, Dealer& dealer)
 {
-    if (!dealer.keepsDealtCards())
-        chooseUnseen(cards, {totalBet, fullHouseRank, figures.figure}, cap, dealer);
     Settled s;
+    if (!dealer.keepsDealtCards())
+        s.shownMean = chooseUnseen(cards, {totalBet, fullHouseRank, figures.figure}, cap, dealer).mean;
     s.best = hand::bestHand(cards);
     const int row = s.best.row;
     int hit = 0;

@@ -171,7 +171,7 @@ Tilt tilt(const std::array<uint32_t, Completions::Classes>& counts,
     return t;
 }
 
-void chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double cap, Dealer& dealer)
+Tilt chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double cap, Dealer& dealer)
 {
     const Completions all(cards, basis.fullHouseRank);
     const Tilt t = tilt(all.counts(), all.multipliers(basis), cap);
@@ -195,6 +195,7 @@ void chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double c
     cards[1] = c[0];
     cards[3] = c[1];
     cards[6] = c[2];
+    return t;
 }
 
 } // namespace game

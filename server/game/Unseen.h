@@ -63,7 +63,7 @@ struct Tilt
 Tilt tilt(const std::array<uint32_t, Completions::Classes>& counts,
           const std::array<double, Completions::Classes>& multiplier, double cap);
 
-// Chooses positions 1, 3 and 6 of cards under the tilt and writes them in.
-void chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double cap, Dealer& dealer);
+// Chooses positions 1, 3 and 6 of cards under the tilt and writes them in; returns the tilt.
+Tilt chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double cap, Dealer& dealer);
 
 } // namespace game

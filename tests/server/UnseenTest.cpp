@@ -153,11 +153,35 @@ TEST(ChooseUnseen, TheSameChanceGivesTheSameCards)
 
 // Through the game: the shown cards stand, the unseen ones are chosen at the result, the row
 // paid is the row of the cards shown, and a repeated request gets the same result.
+// Shown cards that win whatever comes are shuffled away; a scripted deal stands.
+TEST(Deal, NeverShowsFourCardsThatCannotLose)
+{
+    const struct
+    {
+        const char* first; // the first shuffle
+        bool keepDeal;
+        const char* expect; // the seven dealt
+    } rows[] = {
+        {"BJ 2h RJ 3h 5c 9d 4s", false, "Ks 9h Qd 2c 7s 3d 8c"}, // two jokers shown: dealt again
+        {"As 2h Ad 3h 5c 9d 4s", false, "Ks 9h Qd 2c 7s 3d 8c"}, // a pair of aces shown
+        {"As 2h Kd 3h 5c 9d 4s", false, "As 2h Kd 3h 5c 9d 4s"}, // may still lose: kept
+        {"BJ 2h RJ 3h 5c 9d 4s", true, "BJ 2h RJ 3h 5c 9d 4s"},  // a scripted deal stands
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.first);
+        ScriptedDealer dealer;
+        dealer.keepDeal = r.keepDeal;
+        dealer.next(r.first);
+        dealer.next("Ks 9h Qd 2c 7s 3d 8c");
+        EXPECT_EQ(game::deal(dealer), cardtext::cards<7>(r.expect));
+    }
+}
+
 TEST_F(GameTest, TheResultChoosesTheUnseenCards)
 {
     dealer_.keepDeal = false;
     const game::SessionId s = seated("ani", 481, 1000);
-    dealer_.next("As 2h Ad 3h Ac Kc 9d");
+    dealer_.next("As 2h Kd 3h 7c 9c 9d");
     ask(s, "n:1");
     ask(s, "d:2");
     ask(s, "d:3");
@@ -165,9 +189,9 @@ TEST_F(GameTest, TheResultChoosesTheUnseenCards)
     EXPECT_EQ(ask(s, "d:4"), result);
     const store::Round r = *store::latestRound(*db_, store::findAccount(*db_, "ani")->id);
     EXPECT_EQ(r.cards[0], cardtext::code("As"));
-    EXPECT_EQ(r.cards[2], cardtext::code("Ad"));
-    EXPECT_EQ(r.cards[4], cardtext::code("Ac"));
-    EXPECT_EQ(r.cards[5], cardtext::code("Kc"));
+    EXPECT_EQ(r.cards[2], cardtext::code("Kd"));
+    EXPECT_EQ(r.cards[4], cardtext::code("7c"));
+    EXPECT_EQ(r.cards[5], cardtext::code("9c"));
     EXPECT_EQ(r.handRow, hand::bestHand(r.cards).row);
     EXPECT_EQ(fields(result)[1], std::to_string(r.handRow));
     expectMoneyAddsUp();
