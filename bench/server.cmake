@@ -8,3 +8,6 @@ add_dependencies(bench_server_load kelvira-server)
 
 # The game's request handling without sockets (requests per second on one core).
 kelvira_bench(bench_server_game SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_game.cpp LIBS kelvira_server_core)
+
+# A round's result under the return-to-player cap: the deal and the tilted unseen cards.
+kelvira_bench(bench_server_unseen SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_unseen.cpp LIBS kelvira_server_core)
