@@ -197,5 +197,34 @@ TEST_F(GameTest, TheResultChoosesTheUnseenCards)
     expectMoneyAddsUp();
 }
 
+// A round resumed in its steps keeps its shown cards and still chooses the unseen ones at the
+// result; a resumed result shows the cards chosen.
+TEST_F(GameTest, AResumedRoundChoosesAtItsResult)
+{
+    dealer_.keepDeal = false;
+    game::SessionId s = seated("ani", 481, 1000);
+    dealer_.next("As 2h Kd 3h 7c 9c 9d");
+    ask(s, "n:1");
+    ask(s, "d:2");
+    game_->closed(s);
+    s = login("ani");
+    EXPECT_EQ(fields(transport_.sent[s].front())[2], "1|0|39|0|46|0|0");
+    ask(s, "d:3");
+    const std::string result = ask(s, "d:4");
+    const int64_t id = store::findAccount(*db_, "ani")->id;
+    const store::Round r = *store::latestRound(*db_, id);
+    EXPECT_EQ(r.cards[5], cardtext::code("9c"));
+    EXPECT_EQ(r.handRow, hand::bestHand(r.cards).row);
+    EXPECT_EQ(fields(result)[1], std::to_string(r.handRow));
+    // The scripted chance takes the last class with weight: a pair of aces, a win that waits
+    // to be collected, and its resume shows the same cards.
+    ASSERT_EQ(r.handRow, hand::AcePair);
+    game_->closed(s);
+    s = login("ani");
+    ASSERT_EQ(fields(transport_.sent[s].front())[0], "pg");
+    EXPECT_NE(transport_.sent[s].front().find(store::cardsText(r.cards.data(), 7)), std::string::npos);
+    expectMoneyAddsUp();
+}
+
 } // namespace
 } // namespace servertest
