@@ -31,9 +31,10 @@ std::optional<QString> readConfig(const QString& path, Options& o)
     g.pwhash.ops = s.value("pwhash_ops", static_cast<qulonglong>(g.pwhash.ops)).toULongLong();
     g.pwhash.mem = static_cast<size_t>(
         s.value("pwhash_mem_kib", static_cast<qulonglong>(g.pwhash.mem / 1024)).toULongLong() * 1024);
+    const QString rtp = s.value("rtp_percent", g.rtpPercent).toString();
     bool whole = true;
-    g.rtpPercent = s.value("rtp_percent", g.rtpPercent).toInt(&whole);
-    if (auto problem = game::rtpProblem(whole ? g.rtpPercent : 0))
+    g.rtpPercent = rtp.toInt(&whole);
+    if (auto problem = game::rtpProblem(g.rtpPercent, whole, rtp.toStdString()))
         return QString::fromStdString(*problem);
     return std::nullopt;
 }

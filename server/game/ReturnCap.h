@@ -20,12 +20,13 @@ inline double roundCap(int rtpPercent)
     return rtpPercent / 100.0;
 }
 
-// Why a return to player cannot be set, or nothing when it can.
-inline std::optional<std::string> rtpProblem(int rtpPercent)
+// Why a return to player cannot be set, or nothing when it can. text: the value as
+// configured, for the message; valid: whether it read as a whole number.
+inline std::optional<std::string> rtpProblem(int rtpPercent, bool valid, const std::string& text)
 {
-    if (rtpPercent < LowestRtpPercent || rtpPercent > HighestRtpPercent)
+    if (!valid || rtpPercent < LowestRtpPercent || rtpPercent > HighestRtpPercent)
         return "rtp_percent must be a whole number from " + std::to_string(LowestRtpPercent) + " to " +
-               std::to_string(HighestRtpPercent) + ", not " + std::to_string(rtpPercent);
+               std::to_string(HighestRtpPercent) + ", not " + text;
     return std::nullopt;
 }
 

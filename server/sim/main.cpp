@@ -53,7 +53,7 @@ int main(int argc, char** argv)
                              "[--check]\n");
         return 2;
     }
-    if (auto problem = game::rtpProblem(a.rtpPercent)) {
+    if (auto problem = game::rtpProblem(a.rtpPercent, true, std::to_string(a.rtpPercent))) {
         std::fprintf(stderr, "%s\n", problem->c_str());
         return 2;
     }
