@@ -58,29 +58,39 @@ double expectedPayout(const hand::BestHand& best, const PayBasis& basis)
     return (plain * (HitChance - 1) + hit) / HitChance;
 }
 
-Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank)
+Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank) : rest_(notShown(cards))
 {
-    const std::vector<uint8_t> rest = notShown(cards);
-    const size_t n = rest.size();
-    list_.reserve(n * (n - 1) / 2 * (n - 2));
-    classOf_.reserve(list_.capacity());
+    const size_t n = rest_.size();
+    classOf_.resize(n * (n - 1) / 2 * (n - 2));
+    const hand::detail::Tables& t = hand::detail::tables();
+    const auto add = [&](hand::detail::Masks m, uint8_t card) {
+        return hand::detail::Masks{m.bits | t.cardBits[card], m.counts + t.cardCount[card]};
+    };
+    // The masks grow a card at a time: the shown four, then the pair, then position 6.
+    hand::detail::Masks shown{0, 0};
+    for (int p : ShownAt)
+        shown = add(shown, cards[static_cast<size_t>(p)]);
     std::array<uint8_t, 7> h = cards;
+    size_t i = 0;
     for (size_t a = 0; a < n; ++a) {
-        h[1] = rest[a];
+        h[1] = rest_[a];
+        const hand::detail::Masks withA = add(shown, rest_[a]);
         for (size_t b = a + 1; b < n; ++b) {
-            h[3] = rest[b];
+            h[3] = rest_[b];
+            const hand::detail::Masks withPair = add(withA, rest_[b]);
             const hand::Row firstFive = hand::rowOf(h.data(), 5);
             for (size_t c = 0; c < n; ++c) {
                 if (c == a || c == b)
                     continue;
-                h[6] = rest[c];
-                const hand::Row row = hand::rowOf7(h.data());
+                const hand::Row row = hand::detail::rowOf(add(withPair, rest_[c]), t);
                 const bool murni = row != hand::NoWin && row <= hand::FourKind && firstFive == row;
-                const bool bonus = row == hand::FullHouse &&
-                                   bonusRank(hand::fullHouseTripsRanks(h.data(), 7), fullHouseRank);
+                bool bonus = false;
+                if (row == hand::FullHouse) {
+                    h[6] = rest_[c];
+                    bonus = bonusRank(hand::fullHouseTripsRanks(h.data(), 7), fullHouseRank);
+                }
                 const int cls = classOf(row, murni, bonus);
-                list_.push_back({rest[a], rest[b], rest[c]});
-                classOf_.push_back(static_cast<uint8_t>(cls));
+                classOf_[i++] = static_cast<uint8_t>(cls);
                 ++counts_[static_cast<size_t>(cls)];
             }
         }
@@ -107,10 +117,23 @@ std::array<double, Completions::Classes> Completions::multipliers(const PayBasis
 
 std::array<uint8_t, 3> Completions::pick(int cls, uint32_t j) const
 {
-    for (size_t i = 0; i < list_.size(); ++i)
-        if (classOf_[i] == cls && j-- == 0)
-            return list_[i];
-    return list_.back(); // not reached for j below the class's count
+    size_t i = 0;
+    while (i + 1 < classOf_.size() && (classOf_[i] != cls || j-- != 0))
+        ++i;
+    // Undo the loops: pairs in order, each followed by the n - 2 cards left for position 6.
+    const size_t n = rest_.size();
+    size_t pair = i / (n - 2), c = i % (n - 2);
+    size_t a = 0;
+    while (pair >= n - 1 - a) {
+        pair -= n - 1 - a;
+        ++a;
+    }
+    const size_t b = a + 1 + pair;
+    if (c >= std::min(a, b))
+        ++c;
+    if (c >= std::max(a, b))
+        ++c;
+    return {rest_[a], rest_[b], rest_[c]};
 }
 
 bool canLose(const std::array<uint8_t, 7>& cards)

@@ -43,8 +43,8 @@ class Completions
     std::array<uint8_t, 3> pick(int cls, uint32_t j) const;
 
   private:
-    std::vector<std::array<uint8_t, 3>> list_;
-    std::vector<uint8_t> classOf_;
+    std::vector<uint8_t> rest_;    // the cards not shown, ascending
+    std::vector<uint8_t> classOf_; // per completion, in the order of the loops over rest_
     std::array<uint32_t, Classes> counts_{};
 };
 

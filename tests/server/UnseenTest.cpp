@@ -7,6 +7,7 @@
 #include "hand/HandEval.h"
 #include "store/Rounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -64,6 +65,52 @@ TEST(ExpectedPayout, CountsPrizeBonusesAndTheHitChance)
         game::PayBasis basis = Basis;
         basis.totalBet = r.totalBet;
         EXPECT_NEAR(game::expectedPayout(best, basis), r.expected, 1e-6);
+    }
+}
+
+// The incremental enumeration against the full evaluation of every completion, and the
+// completions picked back out of each class.
+TEST(Completions, ClassesMatchTheFullEvaluation)
+{
+    const auto classOf = [](const std::array<uint8_t, 7>& h) {
+        const hand::BestHand b = hand::bestHand(h);
+        return b.row * 4 + (b.murni ? 2 : 0) + ((b.fullHouseRanks >> 6) & 1); // rank 7 chosen
+    };
+    for (const char* text : {"9c 2d Ks 5h", "BJ 7h 7d Qs", "Ah Kh Qh 2c"}) {
+        SCOPED_TRACE(text);
+        const std::array<uint8_t, 7> start = shown(text);
+        const Completions all(start, 7);
+        std::array<uint32_t, Completions::Classes> counts{};
+        std::vector<uint8_t> rest;
+        for (int c = 1; c <= 54; ++c)
+            if (std::find(start.begin(), start.end(), c) == start.end())
+                rest.push_back(static_cast<uint8_t>(c));
+        std::array<uint8_t, 7> h = start;
+        for (size_t a = 0; a < rest.size(); ++a)
+            for (size_t b = a + 1; b < rest.size(); ++b)
+                for (size_t c = 0; c < rest.size(); ++c) {
+                    if (c == a || c == b)
+                        continue;
+                    h[1] = rest[a];
+                    h[3] = rest[b];
+                    h[6] = rest[c];
+                    ++counts[static_cast<size_t>(classOf(h))];
+                }
+        EXPECT_EQ(all.counts(), counts);
+        for (int k = 0; k < Completions::Classes; ++k) {
+            const uint32_t n = all.counts()[static_cast<size_t>(k)];
+            for (uint32_t j : {0u, n / 2, n - 1}) {
+                if (n == 0)
+                    continue;
+                const auto c = all.pick(k, j);
+                h = start;
+                h[1] = c[0];
+                h[3] = c[1];
+                h[6] = c[2];
+                EXPECT_EQ(classOf(h), k) << j;
+                EXPECT_EQ(std::set<uint8_t>(h.begin(), h.end()).size(), 7u);
+            }
+        }
     }
 }
 
