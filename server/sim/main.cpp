@@ -21,6 +21,7 @@ struct Args
     int64_t rounds = 20000;
     int rtpPercent = game::DefaultRtpPercent;
     std::vector<int> rooms;
+    std::vector<std::string> strategies;
     bool check = false;
 };
 
@@ -37,6 +38,8 @@ bool parse(int argc, char** argv, Args& a)
             a.rtpPercent = std::atoi(argv[++i]);
         else if (arg == "--room" && more)
             a.rooms.push_back(std::atoi(argv[++i]));
+        else if (arg == "--strategy" && more)
+            a.strategies.push_back(argv[++i]);
         else
             return false;
     }
@@ -49,8 +52,9 @@ int main(int argc, char** argv)
 {
     Args a;
     if (!parse(argc, argv, a)) {
-        std::fprintf(stderr, "usage: kelvira-sim [--rounds N] [--rtp PERCENT] [--room VALUE]... "
-                             "[--check]\n");
+        std::fprintf(stderr,
+                     "usage: kelvira-sim [--rounds N] [--rtp PERCENT] [--room VALUE]... [--strategy NAME]... "
+                     "[--check]\n");
         return 2;
     }
     if (auto problem = game::rtpProblem(a.rtpPercent, true, std::to_string(a.rtpPercent))) {
@@ -80,6 +84,9 @@ int main(int argc, char** argv)
         if (!a.rooms.empty() && std::find(a.rooms.begin(), a.rooms.end(), room.value) == a.rooms.end())
             continue;
         for (const sim::Strategy& s : strategies) {
+            if (!a.strategies.empty() &&
+                std::find(a.strategies.begin(), a.strategies.end(), s.name) == a.strategies.end())
+                continue;
             const sim::Played p = sim::play(room, s, a.rounds, cap, dealer);
             const double r = p.rtp.value(), h = p.rtp.half();
             const double e = p.expected.value(), eh = p.expected.half();
