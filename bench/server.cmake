@@ -14,3 +14,5 @@ kelvira_bench(bench_server_login_flood SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_
     LIBS kelvira_bot kelvira_server_core)
 target_compile_definitions(bench_server_login_flood PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
 add_dependencies(bench_server_login_flood kelvira-server)
+# A round's result under the return-to-player cap: the deal and the tilted unseen cards.
+kelvira_bench(bench_server_unseen SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_unseen.cpp LIBS kelvira_server_core)

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "app/ServiceAdmin.h"
+#include "game/ReturnCap.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -58,6 +59,11 @@ std::optional<QString> readConfig(const QString& path, Options& o)
     g.loginFailuresPerAddress =
         std::max(1, s.value("login_failures_per_address", g.loginFailuresPerAddress).toInt());
     readServiceConfig(s, o);
+    const QString rtp = s.value("rtp_percent", g.rtpPercent).toString();
+    bool whole = true;
+    g.rtpPercent = rtp.toInt(&whole);
+    if (auto problem = game::rtpProblem(g.rtpPercent, whole, rtp.toStdString()))
+        return QString::fromStdString(*problem);
     return std::nullopt;
 }
 

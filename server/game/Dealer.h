@@ -17,6 +17,11 @@ class Dealer
     virtual Deck shuffled() = 0;
     // A uniform number 0 .. bound - 1 (bound at least 1).
     virtual uint32_t uniform(uint32_t bound) = 0;
+    // True for a dealer whose dealt cards stand as dealt: the round keeps positions 1, 3 and 6
+    // from the deck instead of choosing them at the result (scripted test deals).
+    virtual bool keepsDealtCards() const { return false; }
+    // A uniform fraction in [0, 1) with 60 random bits, from uniform().
+    double fraction();
 };
 
 // Fisher-Yates over randombytes_uniform.

@@ -1,5 +1,6 @@
 // The double-up: "f:" stakes the win (whole, doubled from the credit, or half) and deals a
 // row with a hidden card; "g:" guesses BIG or SMALL, or takes the stake.
+#include "game/GambleDeal.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "hand/Cards.h"
@@ -74,10 +75,8 @@ void Game::onGambleStart(Context& c)
                       .tableNo = round->tableNo,
                       .roundId = round->id},
                      c.now);
-    const Deck deck = dealer_.shuffled();
     round->state = S::GambleOpen;
-    round->gambleHidden = deck[0];
-    round->gambleRow = store::cardsText(deck.data() + 1, 6);
+    dealGambleRow(*round, dealer_);
     round->gambleRequest = text;
     round->gambleAnswer = "f:" + round->gambleRow;
     store::updateRound(db_, *round);
@@ -118,9 +117,7 @@ void Game::onGambleGuess(Context& c)
         outcome = "x";
         creditShown = credit + stake;
     } else {
-        // BIG wins on 8 to king, SMALL on ace to 6; a seven or a joker loses both.
-        const int rank = hand::isJoker(card) ? 0 : hand::rankOf(card);
-        const bool won = choice == "b" ? rank >= 8 : (rank >= 1 && rank <= 6);
+        const bool won = guessWins(choice[0], card);
         if (won) {
             store::apply(db_,
                          {.accountId = round->accountId,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace game {
 
@@ -38,6 +39,11 @@ inline int prizeFor(const JackpotFigures& j, int row, int totalBet)
         return 0;
     return j.figure[static_cast<size_t>(row - 1)] * totalBet / 200;
 }
+
+// A jackpot hit: one winning round in HitChance of rows 5 to 10 moves to row 1, 2, 3 or 4 with
+// these weights (out of their sum, 15): the bigger the row, the rarer.
+inline constexpr uint32_t HitChance = 500;
+inline constexpr std::array<int, 4> HitWeights{1, 2, 4, 8};
 
 inline void paidOut(JackpotFigures& j, int row)
 {

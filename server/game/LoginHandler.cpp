@@ -1,6 +1,7 @@
 // Login "i": product and version checks, the limits of attempts, the password (checked off the
 // request: the answer goes out when the check is done), the failed-login lock, a second login
 // of the same player, and the answer that puts the player back where the game was left.
+#include "game/GambleDeal.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/Messages.h"
@@ -216,9 +217,7 @@ void Game::welcome(Context& c, const store::Account& account)
         if (round && round->open() && round->tableNo == seat->tableNo) {
             if (round->state == store::RoundState::GambleWon) {
                 // The client resumes a double-up in its guess phase: deal the stake a fresh row.
-                const Deck deck = dealer_.shuffled();
-                round->gambleHidden = deck[0];
-                round->gambleRow = store::cardsText(deck.data() + 1, 6);
+                dealGambleRow(*round, dealer_);
                 round->gambleRequest.clear();
                 round->gambleAnswer.clear();
                 round->state = store::RoundState::GambleOpen;

@@ -6,6 +6,8 @@
 #include "game/Marks.h"
 #include "game/Messages.h"
 #include "game/Payout.h"
+#include "game/ReturnCap.h"
+#include "game/Settle.h"
 #include "hand/BestHand.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
@@ -24,13 +26,6 @@ void storeFigures(store::TableState& t, const JackpotFigures& j)
     t.jackpot = j.figure;
     t.carryRoyal = j.carryRoyal;
     t.carryOther = j.carryOther;
-}
-
-// The row a jackpot hit moves to: the bigger the row, the rarer.
-int hitTarget(Dealer& dealer)
-{
-    const uint32_t r = dealer.uniform(15);
-    return r == 0 ? 1 : r < 3 ? 2 : r < 7 ? 3 : 4;
 }
 
 } // namespace
@@ -85,8 +80,7 @@ void Game::onNewRound(Context& c)
     r.room = table->room;
     r.state = store::RoundState::Betting;
     r.step = 1;
-    const Deck deck = dealer_.shuffled();
-    std::copy_n(deck.begin(), 7, r.cards.begin());
+    r.cards = deal(dealer_);
     r.bets[0] = bet;
     r.fullHouseRank = static_cast<int>(*rank);
     r.creditBefore = seat->credit;
@@ -164,14 +158,10 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
     store::TableState table = *store::loadTable(db_, round.tableNo);
     JackpotFigures figures = figuresOf(table);
 
-    const hand::BestHand best = hand::bestHand(round.cards);
-    int hit = 0;
-    if (best.row >= hand::FullHouse && dealer_.uniform(500) == 0)
-        hit = hitTarget(dealer_);
-    const int prize = best.row >= 1 && best.row <= 4 ? prizeFor(figures, best.row, total) : 0;
-    const Payout pay = payoutOf(best, total, round.fullHouseRank, hit, prize);
-    if (best.row >= 1 && best.row <= 4)
-        paidOut(figures, best.row); // rows 1 to 4 never hit, so their prize is always paid
+    const Settled settled =
+        settle(round.cards, total, round.fullHouseRank, figures, roundCap(settings_.rtpPercent), dealer_);
+    const hand::BestHand& best = settled.best;
+    const Payout& pay = settled.pay;
     storeFigures(table, figures);
 
     round.step = step;

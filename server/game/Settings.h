@@ -1,6 +1,7 @@
 #pragma once
 // What the operator configures (see server/README.md for the file's keys).
 
+#include "game/ReturnCap.h"
 #include "store/Accounts.h"
 
 #include <cstdint>
@@ -34,6 +35,7 @@ struct Settings
     std::string depositBank;
     std::string depositHolder;
     std::string depositAccount;
+    int rtpPercent = DefaultRtpPercent; // the return to player the game keeps within
 };
 
 // A text made safe to travel in one field: no ";", no control characters, at most max characters.

@@ -37,7 +37,7 @@ TEST(GameState, PayTableComesBackToItsDefaults)
     EXPECT_EQ(s.HandName[10], " ACE PAIR");
     EXPECT_EQ(s.JackpotHandName[4], "24 OF A KIND");
     s.PayMultiplier[3] = 999;
-    s.HandName[2] = "X";
+    s.HandName[2].assign(1, 'X'); // (assigning a literal trips a false -Wrestrict in GCC 12)
     s.ResetPayTable();
     const int expected[] = {0, 400, 200, 100, 50, 7, 5, 3, 2, 1, 1};
     for (int i = 1; i <= 10; ++i)

@@ -36,10 +36,13 @@ class ScriptedDealer : public game::Dealer
   public:
     game::Deck shuffled() override;
     uint32_t uniform(uint32_t bound) override;
+    // Scripted deals stand as dealt unless a test lets the round choose its unseen cards.
+    bool keepsDealtCards() const override { return keepDeal; }
 
     void next(const std::string& cards); // readable cards, e.g. "As Ks Qs Js Ts 2h 3d"
     std::deque<game::Deck> decks;
     std::deque<uint32_t> numbers;
+    bool keepDeal = true;
 };
 
 class GameTest : public ::testing::Test

@@ -47,7 +47,8 @@ TEST_F(GambleTest, StakesAndGuesses)
         const std::string name = "pemain" + std::to_string(++n);
         const std::string who = name + ";" + std::to_string(481 + n) + ";";
         const game::SessionId s = winRound(name, 481 + n);
-        dealer_.next(std::string(r.hidden) + " 2c 3c 4c 5c 6c 9d");
+        dealer_.next(r.hidden);
+        dealer_.next("2c 3c 4c 5c 6c 9d");
         EXPECT_EQ(ask(s, "f:" + who + r.choice), "f:41|42|43|44|45|35");
         EXPECT_EQ(credit(name), r.creditAfterStake);
         const auto g = fields(ask(s, "g:" + who + r.guess));
@@ -57,6 +58,20 @@ TEST_F(GambleTest, StakesAndGuesses)
         send(s, "n:1"); // collects a won stake
         EXPECT_EQ(credit(name) + 10, r.creditAtEnd);
     }
+    expectMoneyAddsUp();
+}
+
+// The row and the hidden card come from two decks: a card shown in the row may still be the
+// hidden one, so counting the row gains nothing.
+TEST_F(GambleTest, TheHiddenCardHasItsOwnDeck)
+{
+    const game::SessionId s = winRound();
+    dealer_.next("2c");
+    dealer_.next("2c 3c 4c 5c 6c 9d");
+    EXPECT_EQ(ask(s, "f:ani;481;d"), "f:41|42|43|44|45|35");
+    const auto g = fields(ask(s, "g:ani;481;s"));
+    EXPECT_EQ(g[1], "w");
+    EXPECT_EQ(g[2], "41");
     expectMoneyAddsUp();
 }
 

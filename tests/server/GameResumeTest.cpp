@@ -61,7 +61,8 @@ TEST_F(GameTest, ADoubleUpWithItsGuessDueResumesAsK)
     dealer_.next("Ac 3d Ah 7s Kc 2d 8h");
     for (const char* r : {"n:1", "d:2", "d:3", "d:4"})
         ask(s, r);
-    dealer_.next("Kh 2c 3c 4c 5c 6c 9d");
+    dealer_.next("Kh"); // the hidden card's deck, then the row's
+    dealer_.next("2c 3c 4c 5c 6c 9d");
     ask(s, "f:ani;481;d");
     game_->closed(s); // dropped while the guess is due
     s = login("ani");
@@ -96,7 +97,8 @@ TEST_F(GameTest, LeavingAfterAWonGuessKeepsTheStakeAsCredit)
         dealer_.next("Ac 3d Ah 7s Kc 2d 8h");
         for (const char* r : {"n:1", "d:2", "d:3", "d:4"})
             ask(s, r);
-        dealer_.next("Kh 2c 3c 4c 5c 6c 9d");
+        dealer_.next("Kh"); // the hidden card's deck, then the row's
+        dealer_.next("2c 3c 4c 5c 6c 9d");
         ask(s, "f:" + who + "d");
         EXPECT_EQ(fields(ask(s, "g:" + who + "b"))[3], "140"); // 60 and a stake of 80
         if (way.kk) {

@@ -1,0 +1,69 @@
+#pragma once
+// The cards a player never sees before the result: positions 1 and 3 lie face down and
+// position 6 comes with the result. They are chosen when the round ends, from the cards not
+// shown, with each completion's chance tilted so that what the shown cards pay on average
+// stays within the round's cap. Every completion is a real hand of distinct cards, and the
+// row paid is its row. server/README.md ("Return to player") gives the reasoning.
+
+#include "game/Dealer.h"
+#include "hand/BestHand.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+// What a round pays besides its cards.
+struct PayBasis
+{
+    int totalBet = 0;             // table credits
+    int fullHouseRank = 1;        // 1 ace .. 13 king; 0 counts the bonus for any rank (bounds)
+    std::array<int, 4> figures{}; // the table's jackpot figures
+};
+
+// The expected payout, in table credits, of a best hand: win, MURNI, jackpot prize, bonuses
+// and the chance of a jackpot hit.
+double expectedPayout(const hand::BestHand& best, const PayBasis& basis);
+
+// The completions of the shown cards (positions 0, 2, 4 and 5), grouped into classes by what
+// they pay: the row, MURNI and the full-house bonus. Positions 1 and 3 are counted as one
+// unordered pair: both lie in the first five, so their order never changes the payout.
+class Completions
+{
+  public:
+    static constexpr int Classes = 11 * 4;
+
+    Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank);
+
+    const std::array<uint32_t, Classes>& counts() const { return counts_; }
+    // The payout per table credit bet of each class.
+    std::array<double, Classes> multipliers(const PayBasis& basis) const;
+    // The j-th completion (0-based) of a class: the pair for positions 1 and 3, then position 6.
+    std::array<uint8_t, 3> pick(int cls, uint32_t j) const;
+
+  private:
+    std::vector<uint8_t> rest_;    // the cards not shown, ascending
+    std::vector<uint8_t> classOf_; // per completion, in the order of the loops over rest_
+    std::array<uint32_t, Classes> counts_{};
+};
+
+// True when some completion of the shown cards wins nothing (checked until the first one).
+bool canLose(const std::array<uint8_t, 7>& cards);
+
+// Weights per class whose weighted mean multiplier is at most cap: all 1 when the uniform mean
+// is within it; else exp(-theta * m), theta chosen so the mean is the cap, or only the lowest
+// class when every completion pays more than the cap.
+struct Tilt
+{
+    std::array<double, Completions::Classes> weight{};
+    double uniformMean = 0;
+    double mean = 0;
+};
+Tilt tilt(const std::array<uint32_t, Completions::Classes>& counts,
+          const std::array<double, Completions::Classes>& multiplier, double cap);
+
+// Chooses positions 1, 3 and 6 of cards under the tilt and writes them in; returns the tilt.
+Tilt chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double cap, Dealer& dealer);
+
+} // namespace game

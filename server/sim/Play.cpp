@@ -1,0 +1,85 @@
+#include "sim/Play.h"
+
+#include "game/GambleDeal.h"
+#include "game/Jackpot.h"
+#include "game/Settle.h"
+#include "hand/HandEval.h"
+#include "sim/Sure.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+constexpr int FullHouseRank = 1; // the player's "n:" choice; any rank pays the same bonus
+constexpr int StakeLimit = 10000;
+constexpr double GuessChance = 24.0 / 54; // a guess's chance on a fresh deck
+
+// The cards seen before the bet of step s (2 to 4).
+std::vector<uint8_t> seenBefore(int step, const std::array<uint8_t, 7>& cards)
+{
+    std::vector<uint8_t> seen{cards[0], cards[2]};
+    if (step >= 3)
+        seen.push_back(cards[4]);
+    if (step >= 4)
+        seen.push_back(cards[5]);
+    return seen;
+}
+
+bool bets(const Strategy& s, int step, const std::array<uint8_t, 7>& cards)
+{
+    switch (s.bets) {
+    case Strategy::Bets::All:
+        return true;
+    case Strategy::Bets::Open:
+        return false;
+    case Strategy::Bets::Sure:
+        return sureWin(seenBefore(step, cards));
+    }
+    return false;
+}
+
+// One guess on the whole win: what the player ends with instead of the win.
+int gamble(int win, game::Dealer& dealer)
+{
+    store::Round r;
+    game::dealGambleRow(r, dealer);
+    return game::guessWins('b', r.gambleHidden) ? 2 * win : 0;
+}
+
+} // namespace
+
+Played play(const game::Room& room, const Strategy& strategy, int64_t rounds, double cap,
+            game::Dealer& dealer)
+{
+    Played out;
+    game::JackpotFigures figures{game::JackpotSeed, 0, 0};
+    for (int64_t i = 0; i < rounds; ++i) {
+        std::array<uint8_t, 7> cards = game::deal(dealer);
+        int total = room.maxBet;
+        game::feed(figures, room.maxBet);
+        for (int step = 2; step <= 4 && bets(strategy, step, cards); ++step) {
+            total += room.maxBet;
+            game::feed(figures, room.maxBet);
+        }
+        const game::Settled s = game::settle(cards, total, FullHouseRank, figures, cap, dealer);
+        int paid = s.pay.total();
+        double expected = s.shownMean * total;
+        const bool gambleable = s.pay.hitRow != 0 || s.pay.row >= hand::FourKind;
+        if (strategy.doubleUp && gambleable && s.pay.win > 0 && s.pay.win <= StakeLimit) {
+            paid += gamble(s.pay.win, dealer) - s.pay.win;
+            expected += (GuessChance * 2 - 1) * s.pay.win;
+        }
+        out.rtp.add(paid, total);
+        out.expected.add(expected, total);
+        out.largestShownMean = std::max(out.largestShownMean, s.shownMean);
+        ++out.rows[s.pay.row];
+        out.hits += s.pay.hitRow != 0;
+        ++out.rounds;
+    }
+    return out;
+}
+
+} // namespace sim
