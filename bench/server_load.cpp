@@ -4,7 +4,9 @@
 // Run: build*/bin/bench_server_load [--benchmark_counters_tabular=true]
 //   KELVIRA_LOAD_PLAYERS (500), KELVIRA_LOAD_ROUNDS (30 per player), KELVIRA_LOAD_THINK_MS (80),
 //   KELVIRA_LOAD_THREADS (2: the bot players' event loops).
+#include "bench_env.h"
 #include "bot/LoadRun.h"
+#include "bot/ProcessTime.h"
 #include "store/Accounts.h"
 #include "store/Db.h"
 #include "store/Schema.h"
@@ -24,31 +26,12 @@
 
 namespace {
 
-int setting(const char* name, int fallback)
-{
-    const char* v = std::getenv(name);
-    return v ? std::atoi(v) : fallback;
-}
-
-// User and system time a process has used so far, from /proc.
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> parts = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (parts.size() < 13)
-        return 0;
-    return (parts[11].toDouble() + parts[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 void BM_ServerLoad(benchmark::State& state)
 {
-    const int players = setting("KELVIRA_LOAD_PLAYERS", 500);
-    const int rounds = setting("KELVIRA_LOAD_ROUNDS", 30);
-    const int thinkMs = setting("KELVIRA_LOAD_THINK_MS", 80);
-    const int threads = setting("KELVIRA_LOAD_THREADS", 2);
+    const int players = benchenv::setting("KELVIRA_LOAD_PLAYERS", 500);
+    const int rounds = benchenv::setting("KELVIRA_LOAD_ROUNDS", 30);
+    const int thinkMs = benchenv::setting("KELVIRA_LOAD_THINK_MS", 80);
+    const int threads = benchenv::setting("KELVIRA_LOAD_THREADS", 2);
     for (auto _ : state) {
         QTemporaryDir dir;
         const std::string db = dir.filePath("load.db").toStdString();
@@ -101,7 +84,7 @@ void BM_ServerLoad(benchmark::State& state)
         state.counters["p99_ms"] = r.p99Ms;
         state.counters["max_ms"] = r.maxMs;
         state.counters["problems"] = static_cast<double>(r.problems.size());
-        const double serverCpu = cpuSeconds(server.processId());
+        const double serverCpu = bot::cpuSeconds(server.processId());
         state.counters["server_cpu_s"] = serverCpu;
         // On a shared machine the server may not get a whole core: the answers per second of
         // CPU time it did get tell what one core of its own would carry.

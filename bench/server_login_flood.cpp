@@ -7,6 +7,8 @@
 //   KELVIRA_FLOOD_SECONDS (5 per phase), KELVIRA_FLOOD_FRAMES (1000 per write),
 //   KELVIRA_FLOOD_SERVER (another kelvira-server program to measure, e.g. an older build),
 //   KELVIRA_FLOOD_LOGIN_THREADS (the server's login_threads; its default when unset).
+#include "bench_env.h"
+#include "bot/ProcessTime.h"
 #include "bot/SyncClient.h"
 #include "net/Frame.h"
 #include "store/Accounts.h"
@@ -31,25 +33,6 @@
 #include <vector>
 
 namespace {
-
-int setting(const char* name, int fallback)
-{
-    const char* v = std::getenv(name);
-    return v ? std::atoi(v) : fallback;
-}
-
-// User and system time a process has used so far, from /proc.
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> parts = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (parts.size() < 13)
-        return 0;
-    return (parts[11].toDouble() + parts[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 struct Latency
 {
@@ -90,8 +73,8 @@ Latency heartbeats(bot::SyncClient& player, int seconds)
 
 void BM_LoginFlood(benchmark::State& state)
 {
-    const int seconds = setting("KELVIRA_FLOOD_SECONDS", 5);
-    const int frames = setting("KELVIRA_FLOOD_FRAMES", 1000);
+    const int seconds = benchenv::setting("KELVIRA_FLOOD_SECONDS", 5);
+    const int frames = benchenv::setting("KELVIRA_FLOOD_FRAMES", 1000);
     for (auto _ : state) {
         QTemporaryDir dir;
         const std::string db = dir.filePath("flood.db").toStdString();
@@ -124,9 +107,9 @@ void BM_LoginFlood(benchmark::State& state)
         bot::SyncClient player;
         player.connectTo("127.0.0.1", port);
         player.login("pemain", "rahasia1");
-        const double cpuAtStart = cpuSeconds(server.processId());
+        const double cpuAtStart = bot::cpuSeconds(server.processId());
         const Latency quiet = heartbeats(player, seconds);
-        const double cpuQuiet = cpuSeconds(server.processId()) - cpuAtStart;
+        const double cpuQuiet = bot::cpuSeconds(server.processId()) - cpuAtStart;
 
         // A new name in every frame (names that do not exist, so no name is ever locked) and a
         // wrong password: the costliest flood for a server that checks every frame. Written
@@ -154,9 +137,9 @@ void BM_LoginFlood(benchmark::State& state)
             }
         });
         flooder->start();
-        const double cpuBeforeFlood = cpuSeconds(server.processId());
+        const double cpuBeforeFlood = bot::cpuSeconds(server.processId());
         const Latency flooded = heartbeats(player, seconds);
-        const double cpuFlood = cpuSeconds(server.processId()) - cpuBeforeFlood;
+        const double cpuFlood = bot::cpuSeconds(server.processId()) - cpuBeforeFlood;
         stop = true;
         flooder->wait();
         delete flooder;

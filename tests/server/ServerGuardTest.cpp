@@ -1,6 +1,7 @@
 // kelvira-server and kelvira-bot as programs under hostile or broken conditions: running out
 // of descriptors, a database it cannot write, and secrets kept off command lines.
 #include "ServerProcess.h"
+#include "bot/ProcessTime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,19 +15,6 @@
 
 namespace servertest {
 namespace {
-
-// User and system time a process has used so far, from /proc.
-double cpuSeconds(qint64 pid)
-{
-    QFile stat(QString("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> parts = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (parts.size() < 13)
-        return 0;
-    return (parts[11].toDouble() + parts[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 void runEvents(int ms)
 {
@@ -49,10 +37,10 @@ TEST_F(ServerProcess, OutOfDescriptorsItWaitsInsteadOfSpinningAndAcceptsAgainWhe
         idle.back()->connectToHost("127.0.0.1", port_);
     }
     runEvents(500);
-    const double before = cpuSeconds(server_.processId());
+    const double before = bot::cpuSeconds(server_.processId());
     runEvents(1000);
     // A loop that retries the failing accept burns the whole second.
-    EXPECT_LT(cpuSeconds(server_.processId()) - before, 0.5);
+    EXPECT_LT(bot::cpuSeconds(server_.processId()) - before, 0.5);
     idle.clear();
     bot::SyncClient ani;
     ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
