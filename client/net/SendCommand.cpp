@@ -2,6 +2,7 @@
 
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
+#include "net/ConnectionLoss.h"
 #include "net/Frame.h"
 #include "net/VeskEncrypt.h"
 
@@ -18,17 +19,12 @@ bool guardedAgainstRepeat(const std::string& text)
     return c == 'f' || c == 'g' || c == 'e' || c == 'x';
 }
 
-// False when the connection is gone: the first time, the loss is reported and the program ends.
+// False when the connection is gone (the first time, the loss is reported).
 bool connectionStands(ConnectionContext& ctx)
 {
-    frmTemp& temp = ctx.temp();
-    if (temp.Winsock1.state() == platform::SocketControl::State::Connected || ctx.g.ConnectionClosing)
+    if (ctx.temp().Winsock1.state() == platform::SocketControl::State::Connected || ctx.g.ConnectionClosing)
         return true;
-    ctx.enableTableWindow();
-    temp.Timer_HB.stop();
-    ctx.g.ConnectionClosing = true;
-    ctx.reportTrouble(ConnectionTrouble::Lost);
-    ctx.endProgram();
+    reportConnectionLost(ctx);
     return false;
 }
 } // namespace
