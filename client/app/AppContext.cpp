@@ -1,7 +1,8 @@
 #include "app/AppContext.h"
 
+#include "app/Catalogue.h"
+
 #include "net/Connection.h"
-#include "net/Dispatcher.h"
 #include "startup/MsgBoxKu.h"
 #include "table/TableGame.h"
 

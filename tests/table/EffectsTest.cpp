@@ -2,6 +2,7 @@
 #include "BoardText.h"
 #include "TableFixture.h"
 
+#include "app/Catalogue.h"
 #include "net/Dispatcher.h"
 #include "platform/AudioPlayer.h"
 #include "table/Announcement.h"

@@ -2,6 +2,7 @@
 #include "BoardText.h"
 #include "TableFixture.h"
 
+#include "app/Catalogue.h"
 #include "net/Dispatcher.h"
 #include "table/Controls.h"
 #include "table/Gamble.h"

@@ -1,6 +1,7 @@
 // Resuming an unfinished table after login: "j", "pg" and "k".
 #include "TableFixture.h"
 
+#include "app/Catalogue.h"
 #include "net/Dispatcher.h"
 #include "table/Controls.h"
 #include "table/frmPlay.h"
