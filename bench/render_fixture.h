@@ -2,11 +2,11 @@
 // A busy table in large mode: a pure straight flush being counted at step 4 of a round with
 // full bets, credit, jackpots and a won gamble guess.
 
-#include "app/Globals.h"
+#include "model/GameState.h"
+#include "model/Globals.h"
 #include "render/Draw.h"
 #include "render/Layout.h"
 #include "render/Pictures.h"
-#include "table/GameState.h"
 
 #include <memory>
 

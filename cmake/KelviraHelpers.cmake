@@ -8,3 +8,17 @@ function(kelvira_add_subdirectories)
         endif()
     endforeach()
 endfunction()
+
+# kelvira_layer_view(<target> <path>...): the target's include root is a folder in the build
+# tree holding links to only these paths of client/ (folders or single headers), so an include
+# of a layer the target may not use does not resolve and the build fails.
+function(kelvira_layer_view target)
+    set(view ${CMAKE_BINARY_DIR}/layer-views/${target})
+    file(REMOVE_RECURSE ${view})
+    foreach(path ${ARGN})
+        get_filename_component(parent ${view}/${path} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/client/${path} ${view}/${path} SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} PUBLIC ${view})
+endfunction()

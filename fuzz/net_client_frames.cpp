@@ -1,6 +1,7 @@
 // Arbitrary bytes from the server: cut into reads, reassembled into frames, deciphered and
 // dispatched to the client's handlers. Nothing may crash, hang or read out of bounds.
 #include "app/AppContext.h"
+#include "app/Catalogue.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "net/Frame.h"

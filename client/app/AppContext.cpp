@@ -1,6 +1,9 @@
 #include "app/AppContext.h"
 
+#include "app/Catalogue.h"
+
 #include "net/Connection.h"
+#include "startup/MsgBoxKu.h"
 #include "table/TableGame.h"
 
 #include <chrono>
@@ -59,4 +62,42 @@ void AppContext::endProgram()
         table_->stopTimers();
     if (quitHook)
         quitHook();
+}
+
+void AppContext::dispatch(const std::string& text)
+{
+    MessageHandler::Dispatch(*this, text);
+}
+
+void AppContext::reportTrouble(ConnectionTrouble trouble)
+{
+    switch (trouble) {
+    case ConnectionTrouble::Refused:
+        MsgBoxKu::ShowBox(*this, "Tidak dapat terkoneksi, silakan periksa koneksi internet Anda",
+                          MsgBoxKu::Critical, "Error");
+        break;
+    case ConnectionTrouble::Lost:
+        MsgBoxKu::ShowBox(*this, "Koneksi terputus", MsgBoxKu::Critical, "Error");
+        break;
+    case ConnectionTrouble::IdleTimeout:
+        MsgBoxKu::ShowBox(*this, "Gantung coin lewat batas waktu yang ditentukan", MsgBoxKu::Information,
+                          "Gantung Coin");
+        break;
+    }
+}
+
+bool AppContext::loginWindowShown() const
+{
+    return loginWindow && loginWindow->isVisible();
+}
+
+bool AppContext::tableWindowShown() const
+{
+    return tableWindow && tableWindow->isVisible();
+}
+
+void AppContext::enableTableWindow()
+{
+    if (tableWindow)
+        tableWindow->setEnabled(true);
 }

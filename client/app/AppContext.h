@@ -2,8 +2,8 @@
 // The application context: owns the program-wide state, the connection and the windows.
 // Handlers receive it by reference; a test builds a fresh one.
 
-#include "app/Globals.h"
-#include "table/GameState.h"
+#include "model/GameState.h"
+#include "net/ConnectionContext.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,14 +28,13 @@ struct BoxRequest
     QWidget* owner = nullptr;
 };
 
-class AppContext : public QObject
+class AppContext : public QObject, public ConnectionContext
 {
     Q_OBJECT
   public:
     explicit AppContext(QObject* parent = nullptr);
     ~AppContext() override;
 
-    Globals g;
     GameState game; // the game state record of the table
 
     // The table's round flow with its timers; created on first use.
@@ -43,11 +42,11 @@ class AppContext : public QObject
     bool hasTable() const { return table_ != nullptr; }
 
     // The hidden form with the socket, the connection poll and the heartbeat; created on first use.
-    frmTemp& temp();
+    frmTemp& temp() override;
     bool hasTemp() const { return temp_ != nullptr; }
 
     // Uniform random number in [0, 1).
-    double rnd();
+    double rnd() override;
     void seedRandom(uint64_t seed) { rng_.seed(seed); }
 
     // Windows, set by their owners once they exist.
@@ -58,11 +57,6 @@ class AppContext : public QObject
     // The running text shows in the strip at the top (true) or in the window caption.
     bool ShowScrollStrip = true;
 
-    // The forms that open a connection for one purpose each (login, registration, password reset).
-    ConnectionOwner* loginOwner = nullptr;
-    ConnectionOwner* registrationOwner = nullptr;
-    ConnectionOwner* passwordResetOwner = nullptr;
-
     // Message boxes go through here; a test installs a presenter that records and answers.
     std::function<int(const BoxRequest&)> boxPresenter;
 
@@ -71,12 +65,19 @@ class AppContext : public QObject
     void adoptWindow(QWidget* window);
 
     // Ends the program: timers and socket stop, the quit hook runs once.
-    void endProgram();
-    bool programEnded() const { return ended_; }
+    void endProgram() override;
+    bool programEnded() const override { return ended_; }
     std::function<void()> quitHook;
 
     // Extra clean-up run when the program ends (the table's music player, ...).
     std::function<void()> closeMusicPlayer;
+
+    // What the connection asks of its owner.
+    void dispatch(const std::string& text) override;
+    void reportTrouble(ConnectionTrouble trouble) override;
+    bool loginWindowShown() const override;
+    bool tableWindowShown() const override;
+    void enableTableWindow() override;
 
   private:
     std::unique_ptr<frmTemp> temp_;

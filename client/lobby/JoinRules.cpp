@@ -1,6 +1,6 @@
 #include "lobby/JoinRules.h"
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 
 #include <cstdint>
 

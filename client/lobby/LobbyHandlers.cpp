@@ -27,7 +27,7 @@ void OnTableList(AppContext& ctx, const std::string& text)
         return;
     }
     if (ctx.g.MarkWords[1].empty())
-        Constants::InitMarkWords(ctx);
+        Constants::InitMarkWords(ctx.g.MarkWords);
 
     std::vector<lobby::ListedTable> rows = lobby::ParseTableList(list, ctx.g.MarkWords);
     ctx.g.TableList.assign(1, TableEntry{}); // entry 0 is not a row

@@ -1,7 +1,5 @@
 #include "lobby/MarkWords.h"
 
-#include "app/AppContext.h"
-
 namespace Constants {
 
 void InitMarkWords(MarkWordTable& words)
@@ -14,11 +12,6 @@ void InitMarkWords(MarkWordTable& words)
             words[1 + 4 * g + k] = Groups[g];
         words[4 + 4 * g] = std::string(Groups[g]) + "f";
     }
-}
-
-void InitMarkWords(AppContext& ctx)
-{
-    InitMarkWords(ctx.g.MarkWords);
 }
 
 } // namespace Constants

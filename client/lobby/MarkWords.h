@@ -5,15 +5,12 @@
 #include <string>
 #include <string_view>
 
-class AppContext;
-
 using MarkWordTable = std::array<std::string, 49>;
 
 namespace Constants {
 
 // Fills the mark-word table: entries 1 to 48 in twelve groups of four (three plain codes and
-// one with the trailing "f"), entry 0 empty.
-void InitMarkWords(AppContext& ctx);
+// one with the trailing "f"), entry 0 empty. The program-wide table is Globals::MarkWords.
 void InitMarkWords(MarkWordTable& words);
 
 } // namespace Constants

@@ -1,7 +1,7 @@
 #pragma once
 // The special hands of one table as the server sends them (message "c").
 
-#include "app/TableEntry.h"
+#include "model/TableEntry.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 // The table list of one room as the server sends it (message "a"), read into rows.
 
-#include "app/TableEntry.h"
 #include "lobby/MarkWords.h"
+#include "model/TableEntry.h"
 
 #include <cstdint>
 #include <string>

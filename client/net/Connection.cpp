@@ -1,10 +1,8 @@
 #include "net/Connection.h"
 
-#include "app/AppContext.h"
+#include "net/ConnectionContext.h"
 #include "net/ConnectionOwner.h"
-#include "net/Dispatcher.h"
 #include "net/SendCommand.h"
-#include "startup/MsgBoxKu.h"
 
 #include <QString>
 
@@ -12,7 +10,7 @@ namespace {
 constexpr const char* ConnectErrorText = "Tidak dapat terkoneksi, silakan periksa koneksi internet Anda";
 }
 
-frmTemp::frmTemp(AppContext& ctx) : ctx_(ctx)
+frmTemp::frmTemp(ConnectionContext& ctx) : ctx_(ctx)
 {
     Timer1.setInterval(100);
     Timer_HB.setInterval(30000);
@@ -73,12 +71,12 @@ void frmTemp::Timer1_Timer()
         }
         break;
     case platform::SocketControl::State::Error: {
-        // Close first: the box below runs the event loop, and the next tick must not see
-        // the same failed attempt again.
+        // Close first: the report below may run the event loop (a box), and the next tick
+        // must not see the same failed attempt again.
         Winsock1.close();
         if (ctx_.loginOwner)
             ctx_.loginOwner->setStatusText(ConnectErrorText);
-        MsgBoxKu::ShowBox(ctx_, ConnectErrorText, MsgBoxKu::Critical, "Error");
+        ctx_.reportTrouble(ConnectionTrouble::Refused);
         if (g.PasswordResetMode) {
             g.PasswordResetMode = false;
             if (ctx_.passwordResetOwner)
@@ -99,15 +97,13 @@ void frmTemp::Timer1_Timer()
 
 void frmTemp::Timer_HB_Timer()
 {
-    const bool loginVisible = ctx_.loginWindow && ctx_.loginWindow->isVisible();
-    if (!loginVisible)
+    if (!ctx_.loginWindowShown())
         Global::SendCommand(ctx_, "y:");
     ++idle;
     if (idle >= IdleLimit && !ctx_.g.WinPending) {
         Timer_HB.stop();
         Global::SendCommand(ctx_, "kk:" + ctx_.g.UserName);
-        MsgBoxKu::ShowBox(ctx_, "Gantung coin lewat batas waktu yang ditentukan", MsgBoxKu::Information,
-                          "Gantung Coin");
+        ctx_.reportTrouble(ConnectionTrouble::IdleTimeout);
         ctx_.endProgram();
     }
 }
@@ -160,20 +156,19 @@ void frmTemp::dispatchFrames()
                 },
                 Qt::QueuedConnection);
         }
-        MessageHandler::Dispatch(ctx_, text);
+        ctx_.dispatch(text);
     }
 }
 
 void frmTemp::connectionLost()
 {
-    if (ctx_.tableWindow)
-        ctx_.tableWindow->setEnabled(true);
+    ctx_.enableTableWindow();
     Timer1.stop();
     Timer_HB.stop();
     Winsock1.close();
     if (!ctx_.g.ConnectionClosing) {
         ctx_.g.ConnectionClosing = true;
-        MsgBoxKu::ShowBox(ctx_, "Koneksi terputus", MsgBoxKu::Critical, "Error");
+        ctx_.reportTrouble(ConnectionTrouble::Lost);
     }
     ctx_.endProgram();
 }
@@ -185,10 +180,8 @@ void frmTemp::Winsock1_Close()
 
 void frmTemp::Winsock1_Error()
 {
-    if (ctx_.tableWindow)
-        ctx_.tableWindow->setEnabled(true);
-    const bool atTable = ctx_.tableWindow && ctx_.tableWindow->isVisible();
-    if (!atTable)
+    ctx_.enableTableWindow();
+    if (!ctx_.tableWindowShown())
         return; // the poll's error branch reports it
     connectionLost();
 }

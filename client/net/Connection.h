@@ -10,13 +10,13 @@
 
 #include <string>
 
-class AppContext;
+class ConnectionContext;
 
 class frmTemp : public QObject
 {
     Q_OBJECT
   public:
-    explicit frmTemp(AppContext& ctx);
+    explicit frmTemp(ConnectionContext& ctx);
 
     platform::SocketControl Winsock1;
     QTimer Timer1;   // connection poll
@@ -45,7 +45,7 @@ class frmTemp : public QObject
     void dispatchFrames();
     void connectionLost();
 
-    AppContext& ctx_;
+    ConnectionContext& ctx_;
     frame::Reader reader_;
     quint64 readerSession_ = 0;   // the connection whose data the reader holds
     bool followUpPosted_ = false; // a later call of dispatchFrames is waiting in the event loop

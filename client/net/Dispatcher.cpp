@@ -32,20 +32,20 @@ bool startsWithLower(std::string_view text, std::string_view prefix)
 
 } // namespace
 
-const CatalogueEntry* FindServerMessage(std::string_view word)
+const CatalogueEntry* FindServerMessage(std::span<const CatalogueEntry> catalogue, std::string_view word)
 {
-    for (const CatalogueEntry& e : Catalogue())
+    for (const CatalogueEntry& e : catalogue)
         if (e.direction == Direction::ToClient && word == e.word)
             return &e;
     return nullptr;
 }
 
-std::optional<Routed> Resolve(const std::string& text)
+std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const std::string& text)
 {
     for (const Prefix& p : Prefixes) {
         if (!startsWithLower(text, p.prefix))
             continue;
-        const CatalogueEntry* entry = FindServerMessage(p.word);
+        const CatalogueEntry* entry = FindServerMessage(catalogue, p.word);
         if (!entry)
             return std::nullopt;
         msg::Message message;
@@ -57,15 +57,15 @@ std::optional<Routed> Resolve(const std::string& text)
     std::optional<msg::Message> message = msg::Split(text);
     if (!message || message->word.empty())
         return std::nullopt;
-    const CatalogueEntry* entry = FindServerMessage(msg::ToLower(message->word));
+    const CatalogueEntry* entry = FindServerMessage(catalogue, msg::ToLower(message->word));
     if (!entry || entry->route != Route::Word)
         return std::nullopt;
     return Routed{entry, std::move(*message)};
 }
 
-void Dispatch(AppContext& ctx, const std::string& text)
+void Dispatch(std::span<const CatalogueEntry> catalogue, AppContext& ctx, const std::string& text)
 {
-    const std::optional<Routed> routed = Resolve(text);
+    const std::optional<Routed> routed = Resolve(catalogue, text);
     if (!routed || !routed->entry->handler)
         return;
     // A fault ends the handling of this message only.

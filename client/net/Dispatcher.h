@@ -1,5 +1,6 @@
 #pragma once
-// Routes each server message by its command word to the handler of the catalogue.
+// Routes each server message by its command word to the handler of a catalogue (the
+// application's is in app/Catalogue.h).
 
 #include "net/MessageText.h"
 
@@ -42,11 +43,8 @@ struct CatalogueEntry
     Handler handler; // null: not handled (yet) or ignored on purpose
 };
 
-// The catalogue of both directions.
-std::span<const CatalogueEntry> Catalogue();
-
-// Finds the server-to-client entry of a lower-case command word.
-const CatalogueEntry* FindServerMessage(std::string_view word);
+// Finds the server-to-client entry of a lower-case command word in a catalogue.
+const CatalogueEntry* FindServerMessage(std::span<const CatalogueEntry> catalogue, std::string_view word);
 
 // Where a text goes: the catalogue entry and what its handler gets. Nothing for a text that
 // is ignored (no colon, unknown word, a non-empty field beyond the 25th).
@@ -55,10 +53,10 @@ struct Routed
     const CatalogueEntry* entry;
     msg::Message message;
 };
-std::optional<Routed> Resolve(const std::string& text);
+std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const std::string& text);
 
 // One complete deciphered message text from the server. Calls at most one handler; an
 // error inside the handler ends the handling of this message only.
-void Dispatch(AppContext& ctx, const std::string& text);
+void Dispatch(std::span<const CatalogueEntry> catalogue, AppContext& ctx, const std::string& text);
 
 } // namespace MessageHandler

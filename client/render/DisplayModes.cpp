@@ -1,10 +1,10 @@
 #include "render/DisplayModes.h"
 
-#include "app/Globals.h"
+#include "model/GameState.h"
+#include "model/Globals.h"
 #include "render/CardHolder.h"
 #include "render/Draw.h"
 #include "render/Pictures.h"
-#include "table/GameState.h"
 
 CardHolderSets::CardHolderSets(QWidget* parent)
 {

@@ -1,9 +1,9 @@
 #include "render/Draw.h"
 
-#include "app/Globals.h"
+#include "model/GameState.h"
+#include "model/Globals.h"
 #include "net/MessageText.h"
 #include "render/Pictures.h"
-#include "table/GameState.h"
 
 #include <QPainter>
 

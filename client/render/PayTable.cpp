@@ -1,9 +1,9 @@
 // The pay table on the right of the board: names, amounts, the win while it is counted,
 // the blink of a won row and the markers of a pure (MURNI) result.
 
-#include "app/Globals.h"
+#include "model/GameState.h"
+#include "model/Globals.h"
 #include "render/Draw.h"
-#include "table/GameState.h"
 
 #include <numeric>
 

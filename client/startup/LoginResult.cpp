@@ -1,13 +1,13 @@
 #include "startup/LoginResult.h"
 
 #include "app/AppContext.h"
+#include "model/GameState.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "net/SendCommand.h"
 #include "net/Text1252.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/frmLogin.h"
-#include "table/GameState.h"
 #include "table/Settings.h"
 #include "table/frmPlay.h"
 

@@ -65,7 +65,7 @@ void OnJoinAnswer(AppContext& ctx, const msg::Message& m)
         return;
     }
     ctx.g.Busy = false;
-    Dispatch(ctx, "a:" + (rest.size() > 2 ? rest.substr(2) : std::string()));
+    ctx.dispatch("a:" + (rest.size() > 2 ? rest.substr(2) : std::string()));
     const auto row = static_cast<size_t>(ctx.g.JoiningTableRow);
     if (row >= 1 && row < ctx.g.TableList.size() && !ctx.g.TableList[row].Occupant.empty())
         MsgBoxKu::ShowBox(ctx, "Meja sedang ditempati pemain lain, silakan pilih meja yang lain",

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "lobby/ShowTableList.h"
 #include "net/Connection.h"
+#include "net/ConnectionLoss.h"
 #include "net/SendCommand.h"
 #include "table/TableView.h"
 
@@ -106,7 +107,7 @@ void TableGame::InitGameTable()
 
 void TableGame::ConnectionLost()
 {
-    // Closing the socket makes the next send notice the loss: one notice, then the end.
+    // One notice, then the end; nothing more goes out on the closed socket.
     ctx_.temp().Winsock1.close();
-    Global::SendCommand(ctx_, "y:");
+    Global::reportConnectionLost(ctx_);
 }

@@ -1,6 +1,6 @@
 // The status text and the checks of "Pilih".
 #include "lobby/JoinRules.h"
-#include "app/Globals.h"
+#include "model/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The lobby window against the scripted server: opening, room switch, the list, joining,
 // refusals, special hands and closing.
 #include "ListText.h"
+#include "app/Catalogue.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyGrid.h"
 #include "lobby/RoomTabBar.h"

@@ -1,5 +1,6 @@
 // The special hands "c": kind codes, list lines, records and the handler.
 #include "lobby/SpecialHands.h"
+#include "app/Catalogue.h"
 #include "lobby/Lobby.h"
 #include "net/Dispatcher.h"
 #include "support/ClientHarness.h"

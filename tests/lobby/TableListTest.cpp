@@ -1,6 +1,7 @@
 // Reading the table list "a" and its handler without a window.
 #include "lobby/TableList.h"
 #include "ListText.h"
+#include "app/Catalogue.h"
 #include "lobby/LobbyHandlers.h"
 #include "lobby/MarkWords.h"
 #include "net/Dispatcher.h"

@@ -1,3 +1,4 @@
+#include "app/Catalogue.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 

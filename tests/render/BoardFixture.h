@@ -2,11 +2,11 @@
 // A board of one display mode drawn into a QImage, with checks that compare its cells with
 // the glyph strips.
 
-#include "app/Globals.h"
+#include "model/GameState.h"
+#include "model/Globals.h"
 #include "render/Draw.h"
 #include "render/Layout.h"
 #include "render/Pictures.h"
-#include "table/GameState.h"
 
 #include <gtest/gtest.h>
 

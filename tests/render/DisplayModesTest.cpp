@@ -2,11 +2,11 @@
 
 #include "render/DisplayModes.h"
 #include "BoardFixture.h"
-#include "app/Globals.h"
+#include "model/GameState.h"
+#include "model/Globals.h"
 #include "render/CardHolder.h"
 #include "render/Draw.h"
 #include "render/Pictures.h"
-#include "table/GameState.h"
 
 #include <QWidget>
 

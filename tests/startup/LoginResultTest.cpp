@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 
+#include "app/Catalogue.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "startup/LoginResult.h"

@@ -2,29 +2,16 @@
 // A fresh application context wired to a FakeServer, with message boxes recorded instead of
 // shown and the program's end recorded instead of quitting.
 
-#include "app/AppContext.h"
+#include "support/ContextHarness.h"
 #include "support/FakeServer.h"
 
-#include <deque>
-#include <functional>
-#include <vector>
-
-class ClientHarness
+class ClientHarness : public ContextHarness
 {
   public:
     ClientHarness();
 
-    AppContext ctx;
     FakeServer server;
-    std::vector<BoxRequest> boxes;
-    std::deque<int> boxAnswers; // answers for the next boxes; OK (1) when empty
-    int quitCount = 0;
 
     // Connects the client's socket to the fake server and waits until both ends stand.
     bool connect();
-
-    // Runs the event loop until condition holds or ms pass.
-    static bool waitFor(const std::function<bool()>& condition, int ms = 5000);
-    // Runs the event loop for ms.
-    static void pump(int ms);
 };

@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 
+#include "app/Catalogue.h"
 #include "net/Dispatcher.h"
 #include "table/Controls.h"
 
@@ -78,7 +79,7 @@ TEST_F(Betting, OpeningAllCardsAtStepTwo)
     ASSERT_TRUE(waitDealt(2));
     Deal(ctx, false); // no bet at step 2: all remaining cards are opened
     EXPECT_TRUE(table().OpenAllCard);
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return s.ResultState == 2; }));
+    ASSERT_TRUE(ContextHarness::waitFor([&] { return s.ResultState == 2; }));
     EXPECT_EQ(lastSent(), "e:2");
     EXPECT_EQ(view.visibleCells(), (std::vector<int>{0, 2, 13, 15, 29, 40, 51}));
     EXPECT_EQ(g.TableCredit, 450);
@@ -121,7 +122,7 @@ TEST_F(Betting, WatchdogResendsFromTheFifthTickAndGivesUpAtTheEleventh)
     t.TimerWait.stop();
     for (int tick = 1; tick <= 10; ++tick)
         t.TimerCek_Timer();
-    ClientHarness::pump(200);
+    ContextHarness::pump(200);
     EXPECT_EQ(std::count(h.server.received().begin(), h.server.received().end(), "d:2"), 6);
     EXPECT_FALSE(ctx.programEnded());
     t.TimerCek_Timer();

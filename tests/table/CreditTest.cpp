@@ -1,5 +1,6 @@
 #include "TableFixture.h"
 
+#include "app/Catalogue.h"
 #include "net/Dispatcher.h"
 
 class Credit : public TableFixture

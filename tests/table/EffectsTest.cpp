@@ -2,6 +2,7 @@
 #include "BoardText.h"
 #include "TableFixture.h"
 
+#include "app/Catalogue.h"
 #include "net/Dispatcher.h"
 #include "platform/AudioPlayer.h"
 #include "table/Announcement.h"
@@ -321,14 +322,14 @@ TEST_F(Effects, SongQueuePlaysOneFileAfterTheOtherAndSkipsWhatCannotPlay)
     t.TimerLagu_Timer(); // the unreadable file fails on its own
     EXPECT_TRUE(t.MMCAudio().fileName().endsWith(QStringLiteral("libfile41.mp3")));
     ASSERT_TRUE(
-        ClientHarness::waitFor([&] { return t.MMCAudio().position() >= t.MMCAudio().length(); }, 5000));
+        ContextHarness::waitFor([&] { return t.MMCAudio().position() >= t.MMCAudio().length(); }, 5000));
 
     t.TimerLagu_Timer();
     EXPECT_TRUE(t.MMCAudio().fileName().endsWith(QStringLiteral("libfile30.mp3")));
     EXPECT_TRUE(t.ListLagu.empty());
     // Played to its end (silently where there is no sound device).
     ASSERT_TRUE(
-        ClientHarness::waitFor([&] { return t.MMCAudio().position() >= t.MMCAudio().length(); }, 10000));
+        ContextHarness::waitFor([&] { return t.MMCAudio().position() >= t.MMCAudio().length(); }, 10000));
     ctx.closeMusicPlayer();
     EXPECT_TRUE(t.MMCAudio().fileName().isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "BoardText.h"
 #include "TableFixture.h"
 
+#include "app/Catalogue.h"
 #include "net/Dispatcher.h"
 #include "table/Controls.h"
 #include "table/Gamble.h"
@@ -51,7 +52,7 @@ class GambleTest : public TableFixture
     {
         const size_t before = h.server.received().size();
         key(k);
-        ClientHarness::waitFor([&] { return h.server.received().size() > before; }, 300);
+        ContextHarness::waitFor([&] { return h.server.received().size() > before; }, 300);
         return h.server.received().size() > before ? h.server.received().back() : std::string();
     }
 
@@ -59,7 +60,7 @@ class GambleTest : public TableFixture
     void answer(const std::string& text)
     {
         h.server.send(text);
-        ASSERT_TRUE(ClientHarness::waitFor([&] { return !g.Busy; }, 3000)) << text;
+        ASSERT_TRUE(ContextHarness::waitFor([&] { return !g.Busy; }, 3000)) << text;
     }
 
     void runCount()

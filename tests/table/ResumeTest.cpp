@@ -1,6 +1,7 @@
 // Resuming an unfinished table after login: "j", "pg" and "k".
 #include "TableFixture.h"
 
+#include "app/Catalogue.h"
 #include "net/Dispatcher.h"
 #include "table/Controls.h"
 #include "table/frmPlay.h"
@@ -107,7 +108,7 @@ TEST_F(Resume, BettingRoundWithFourBetsWaitsForTheDealKey)
 
     h.server.respond("d:4", {result({{1, "0"}, {8, "9000"}, {9, "77000"}, {14, "2|9|50"}, {15, "4"}})});
     key(Controls::vk::Space);
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return s.ResultState == 2; }, 5000));
+    ASSERT_TRUE(ContextHarness::waitFor([&] { return s.ResultState == 2; }, 5000));
     EXPECT_EQ(view.visibleCells(), std::vector<int>({11, 1, 24, 8, 39, 40, 49}));
     EXPECT_EQ(g.TableCredit, 900);
 }
@@ -166,7 +167,7 @@ TEST_F(Resume, WinningResultWaitsAndIsCollectedAtTheServersFigure)
     EXPECT_TRUE(table().TimerBlink.isActive());
 
     key(Controls::vk::Enter);
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return !g.WinPending; }, 10000));
+    ASSERT_TRUE(ContextHarness::waitFor([&] { return !g.WinPending; }, 10000));
     EXPECT_EQ(g.TableCredit, 910);
 }
 
@@ -199,10 +200,10 @@ TEST_F(Resume, GambleAtRoomFiveHundredDividesTheStake)
     key(Controls::vk::V);
     EXPECT_EQ(s.GambleChoice, "BIG");
     h.server.send("g:w;11;11000");
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return !g.Busy; }, 3000));
+    ASSERT_TRUE(ContextHarness::waitFor([&] { return !g.Busy; }, 3000));
     EXPECT_EQ(s.GambleStake, 200);
     key(Controls::vk::Z);
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return !g.WinPending; }, 10000));
+    ASSERT_TRUE(ContextHarness::waitFor([&] { return !g.WinPending; }, 10000));
     EXPECT_EQ(g.TableCredit, 1100);
     EXPECT_EQ(s.Jackpot[4], 600); // the row's figure stays the server's
 }

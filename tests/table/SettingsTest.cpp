@@ -24,7 +24,7 @@ TEST(Settings, FileDecoding)
         {"x0y1", true, 200, false, 0, true},
     };
     for (const Case& c : cases) {
-        ClientHarness h;
+        CommandHarness h;
         QTemporaryDir dir;
         const QString path = dir.filePath("setting.dat");
         if (c.exists) {

@@ -1,11 +1,12 @@
 #pragma once
-// A client joined at a table of the fake server, with a fake table window.
+// A client joined at a table, its commands recorded and answered with no socket, with a fake
+// table window.
 
 #include "FakeTableView.h"
 
 #include "net/Connection.h"
 #include "net/VeskEncrypt.h"
-#include "support/ClientHarness.h"
+#include "support/CommandHarness.h"
 #include "table/TableGame.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 class TableFixture : public ::testing::Test
 {
   protected:
-    ClientHarness h;
+    CommandHarness h;
     FakeTableView view;
     AppContext& ctx = h.ctx;
     GameState& s = h.ctx.game;
@@ -23,7 +24,6 @@ class TableFixture : public ::testing::Test
 
     void SetUp() override
     {
-        ASSERT_TRUE(h.connect());
         ctx.temp().Timer_HB.start();
         ctx.table().setView(&view);
         ctx.table().SpeedValue = 50;
@@ -35,8 +35,8 @@ class TableFixture : public ::testing::Test
     // The last text the client sent (waits a little for it to arrive).
     std::string lastSent()
     {
-        ClientHarness::waitFor([&] { return !h.server.received().empty(); }, 1000);
-        ClientHarness::pump(20);
+        ContextHarness::waitFor([&] { return !h.server.received().empty(); }, 1000);
+        ContextHarness::pump(20);
         return h.server.received().empty() ? std::string("(nothing)") : h.server.received().back();
     }
 
@@ -74,7 +74,7 @@ class TableFixture : public ::testing::Test
     // Runs the event loop until the cards up to the given step are dealt.
     bool waitDealt(int nextStep, int ms = 5000)
     {
-        return ClientHarness::waitFor(
+        return ContextHarness::waitFor(
             [&] {
                 return s.Step == nextStep && !table().Timer_DrawCard.isActive() &&
                        !table().TimerWait.isActive() && !s.Dealing;

@@ -2,6 +2,7 @@
 // line and the client ends; without the updater the player is sent to the manual page.
 #include "support/ClientHarness.h"
 
+#include "app/Catalogue.h"
 #include "net/Dispatcher.h"
 #include "startup/MsgBoxKu.h"
 #include "update/StartUpdater.h"

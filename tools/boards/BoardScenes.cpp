@@ -1,13 +1,13 @@
 #include "BoardScenes.h"
 
-#include "app/Globals.h"
+#include "model/GameState.h"
+#include "model/Globals.h"
 #include "render/Brightness.h"
 #include "render/CardHolder.h"
 #include "render/DisplayModes.h"
 #include "render/Draw.h"
 #include "render/HighlightBar.h"
 #include "render/Pictures.h"
-#include "table/GameState.h"
 
 #include <QFont>
 #include <QPainter>

@@ -2,9 +2,9 @@
 // message. Subsystems add their handler here as they are built; a null handler
 // ignores the word.
 
+#include "app/Catalogue.h"
+#include "app/Notices.h"
 #include "lobby/LobbyHandlers.h"
-#include "net/Dispatcher.h"
-#include "net/Notices.h"
 #include "startup/LoginResult.h"
 #include "table/Announcement.h"
 #include "table/CreditMessages.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Program-wide values of the client. One instance lives in the application context.
 
-#include "app/TableEntry.h"
+#include "model/TableEntry.h"
 
 #include <array>
 #include <cstdint>

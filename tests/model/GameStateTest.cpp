@@ -1,4 +1,4 @@
-#include "table/GameState.h"
+#include "model/GameState.h"
 
 #include <gtest/gtest.h>
 

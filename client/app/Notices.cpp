@@ -1,4 +1,4 @@
-#include "net/Notices.h"
+#include "app/Notices.h"
 
 #include "app/AppContext.h"
 #include "net/Connection.h"

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Lists the include edges between the client's layers and fails on an upward one.
+# A layer may include its own folder and any lower layer, never a higher one.
+# Usage: tools/check-layers.sh [--list]   (--list prints every edge between layers)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Lowest first. Folders of one rank may not include each other either.
+layer_rank() {
+    case "$1" in
+    proto) echo 0 ;;
+    platform) echo 1 ;;
+    model) echo 2 ;;
+    net) echo 3 ;;
+    render) echo 4 ;;
+    startup) echo 5 ;;
+    lobby | account | info | update) echo 6 ;;
+    table) echo 7 ;;
+    app) echo 9 ;;
+    *) echo "" ;;
+    esac
+}
+
+# The protocol library's files still live in client/net; they are the lowest layer.
+proto_files=" net/Frame.h net/MessageText.h net/VeskEncrypt.h net/Text1252.h "
+layer_of() { # folder, file or include path
+    case "$proto_files" in *" ${2#client/} "*) echo proto ;; *) echo "$1" ;; esac
+}
+
+# Upward edges not yet removed ("file -> include"); the list only shrinks.
+allow_file=tools/layers-allow.txt
+
+list=0
+[ "${1:-}" = "--list" ] && list=1
+
+edges=$(grep -rnoE '^#include "[a-z]+/[A-Za-z0-9_]+\.h"' client --include='*.cpp' --include='*.h' |
+    sed -E 's|^client/([a-z]+)/([^:]+):[0-9]+:#include "([a-z]+)/([^"]+)"|\1 client/\1/\2 \3 \3/\4|' |
+    grep -v '^client/' || true)
+
+bad=0
+while read -r from file to include; do
+    [ -z "$from" ] && continue
+    from=$(layer_of "$from" "$file")
+    to=$(layer_of "$to" "$include")
+    [ "$from" = "$to" ] && continue
+    rf=$(layer_rank "$from")
+    rt=$(layer_rank "$to")
+    if [ -z "$rf" ] || [ -z "$rt" ]; then
+        echo "unknown layer: $file -> $include" >&2
+        bad=1
+        continue
+    fi
+    kind="down"
+    if [ "$rt" -ge "$rf" ]; then
+        kind="UP"
+        if [ -f "$allow_file" ] && grep -qxF "$file -> $include" "$allow_file"; then
+            kind="up (allowed for now)"
+        else
+            bad=1
+        fi
+    fi
+    if [ "$list" = 1 ] || [ "$kind" = "UP" ]; then
+        echo "$kind: $from -> $to  ($file -> $include)"
+    fi
+done <<<"$edges"
+
+# An allowed edge that is gone must leave the allow-list.
+if [ -f "$allow_file" ]; then
+    while read -r line; do
+        [ -z "$line" ] && continue
+        f=${line%% -> *}
+        i=${line##* -> }
+        if [ ! -f "$f" ] || ! grep -qxF "#include \"$i\"" "$f"; then
+            echo "stale allow-list entry (remove it): $line"
+            bad=1
+        fi
+    done <"$allow_file"
+fi
+
+if [ "$bad" != 0 ]; then
+    echo "check-layers: upward include edges found" >&2
+    exit 1
+fi
+echo "check-layers: no upward include edges"
