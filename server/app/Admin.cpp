@@ -1,6 +1,7 @@
 #include "app/Admin.h"
 
 #include "app/ServiceAdmin.h"
+#include "console/OperatorAdmin.h"
 
 #include "store/Accounts.h"
 #include "store/Db.h"
@@ -45,6 +46,8 @@ int runAdmin(const Options& o)
         store::migrate(db);
         const int64_t now = std::time(nullptr);
         if (const std::optional<int> code = runServiceAdmin(o, db, now))
+            return *code;
+        if (const std::optional<int> code = console::runOperatorAdmin(o, db, now))
             return *code;
         if (c.size() == 4 && c[0] == "user" && c[1] == "add") {
             const store::Account a = store::addUser(db, c[2].toStdString(), passwordArgument(c[3]),

@@ -19,8 +19,10 @@ struct Options
     int tickSeconds = 30;  // how often idle seats and hung credit are looked at
     QString controlSocket; // the running server's control socket; empty: beside the database
     game::Settings settings;
-    QStringList command;              // the administration command and its words; empty to serve
-    std::optional<long long> balance; // --balance of "user add"
+    QStringList command;                // the administration command and its words; empty to serve
+    std::optional<long long> balance;   // --balance of "user add"
+    QString role = "operator";          // --role of "operator add"
+    QString console = "127.0.0.1:8080"; // the operator console's address and port; "off" for none
 };
 
 // Reads the options (the configuration file first, the command line over it). Returns an

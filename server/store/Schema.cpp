@@ -2,6 +2,7 @@
 
 #include "game/Rooms.h"
 #include "store/Db.h"
+#include "store/ConsoleSchema.h"
 #include "store/ServiceSchema.h"
 
 #include <string>
@@ -114,7 +115,7 @@ CREATE INDEX login_failures_by_name ON login_failures(name, at);
 }
 
 using Migration = void (*)(Db&);
-constexpr Migration migrations[] = {createTables, addServiceTables};
+constexpr Migration migrations[] = {createTables, addServiceTables, addConsoleTables};
 
 } // namespace
 
