@@ -4,6 +4,8 @@
 #include "app/NetServer.h"
 #include "app/Options.h"
 #include "app/StopSignals.h"
+#include "console/Console.h"
+#include "console/HttpFront.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
 #include "store/Db.h"
@@ -40,6 +42,18 @@ int main(int argc, char** argv)
         if (!control.listen(app::controlPath(options)))
             qWarning("no control socket at %s: %s", qPrintable(app::controlPath(options)),
                      qPrintable(control.errorString()));
+        // The operator console: on the loopback unless configured otherwise; a console that cannot
+        // listen leaves the game running.
+        console::Console operatorConsole(db, &game, options.settings,
+                                         [] { return static_cast<int64_t>(std::time(nullptr)); });
+        console::HttpFront consoleFront(operatorConsole);
+        if (options.console != "off") {
+            const auto at = console::parseAddress(options.console);
+            if (!at || consoleFront.listen(at->first, at->second) == 0)
+                qWarning("no operator console at %s", qPrintable(options.console));
+            else
+                qInfo("operator console at http://%s/", qPrintable(options.console));
+        }
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

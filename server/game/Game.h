@@ -71,6 +71,8 @@ class Game
     bool pushBalance(std::string_view player, std::string_view text);
     bool pushChat(std::string_view player, std::string_view from, std::string_view text);
     bool pushChatLock(std::string_view player, bool locked);
+    // Players logged in now.
+    std::size_t onlineCount() const { return online_.size(); }
 
     struct Context; // one request being handled (internal to the handlers)
 

@@ -1,0 +1,26 @@
+#pragma once
+// The console on Qt HTTP Server: every request goes to Console::handle.
+
+#include "console/Console.h"
+
+#include <QHostAddress>
+#include <QHttpServer>
+
+namespace console {
+
+class HttpFront
+{
+  public:
+    explicit HttpFront(Console& console);
+    // Port 0 picks a free one; returns the port, 0 on failure.
+    quint16 listen(const QHostAddress& address, quint16 port);
+
+  private:
+    Console& console_;
+    QHttpServer server_;
+};
+
+// "ADDR:PORT" (or a port alone, on the loopback); nothing for a bad text.
+std::optional<std::pair<QHostAddress, quint16>> parseAddress(const QString& text);
+
+} // namespace console
