@@ -2,6 +2,9 @@
 
 #include "game/Settings.h"
 #include "store/Chat.h"
+#include "store/Profiles.h"
+
+#include <sodium.h>
 
 namespace app {
 
@@ -43,6 +46,30 @@ QStringList chatReply(store::Db& db, const store::Account& player, const std::st
     store::addChatLine(db, player.id, false, operatorName, line, now);
     return {"chat", QString::fromStdString(player.name), QString::fromStdString(operatorName),
             QString::fromStdString(line)};
+}
+
+bool setPlayerPassword(store::Db& db, const store::Account& player, const std::string& password,
+                       const store::PwhashLimits& limits)
+{
+    if (!store::validNewPassword(password))
+        return false;
+    store::setPasswordHash(db, player.id, store::hashPassword(password, limits));
+    return true;
+}
+
+std::string temporaryPassword()
+{
+    // Four letters and four digits, without the ones easily misheard or misread.
+    static constexpr char letters[] = "abcdefghjkmnpqrstuvwxyz";
+    static constexpr char digits[] = "23456789";
+    if (sodium_init() < 0)
+        throw store::AccountError("libsodium cannot start");
+    std::string out;
+    for (int i = 0; i < 4; ++i)
+        out += letters[randombytes_uniform(sizeof letters - 1)];
+    for (int i = 0; i < 4; ++i)
+        out += digits[randombytes_uniform(sizeof digits - 1)];
+    return out;
 }
 
 QStringList chatLock(store::Db& db, const store::Account& player, bool locked)

@@ -32,6 +32,13 @@ std::optional<ActionDone> decideConfirmation(store::Db& db, int64_t id, bool app
 // The reply is stored (cut and cleaned as a player's line) and pushed as "s".
 QStringList chatReply(store::Db& db, const store::Account& player, const std::string& operatorName,
                       std::string_view text, int64_t now);
+// Sets a player's password (the rules of a new password hold); false when it breaks them.
+bool setPlayerPassword(store::Db& db, const store::Account& player, const std::string& password,
+                       const store::PwhashLimits& limits);
+
+// A random password by the rules of a new one, for the operator to give by phone.
+std::string temporaryPassword();
+
 QStringList chatLock(store::Db& db, const store::Account& player, bool locked);
 
 } // namespace app

@@ -207,10 +207,9 @@ std::optional<int> runServiceAdmin(const Options& o, store::Db& db, int64_t now)
     }
     if (c.size() == 4 && c[0] == "user" && c[1] == "password") {
         const std::string password = passwordArgument(c[3]);
-        if (!store::validNewPassword(password))
-            return fail("a password has 6 to 12 characters with a letter and a digit, without ; ' or \"");
         const store::Account a = player(db, c[2]);
-        store::setPasswordHash(db, a.id, store::hashPassword(password, o.settings.pwhash));
+        if (!setPlayerPassword(db, a, password, o.settings.pwhash))
+            return fail("a password has 6 to 12 characters with a letter and a digit, without ; ' or \"");
         out() << "password of " << QString::fromStdString(a.name) << " set\n";
         return 0;
     }
