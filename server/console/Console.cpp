@@ -113,6 +113,8 @@ Console::Console(store::Db& db, game::Game* game, game::Settings settings, game:
 {
     addMoneyScreens(routes_);
     addChatScreens(routes_);
+    addPlayerScreens(routes_);
+    addNoticeScreens(routes_);
 }
 
 Response Console::handle(const Request& request)

@@ -72,5 +72,7 @@ class Console
 // The screens, each adding its routes.
 void addMoneyScreens(std::vector<Route>& routes);
 void addChatScreens(std::vector<Route>& routes);
+void addPlayerScreens(std::vector<Route>& routes);
+void addNoticeScreens(std::vector<Route>& routes);
 
 } // namespace console

@@ -52,6 +52,8 @@ QString page(const QString& title, const QString& content, const QString& notice
             "<a href=\"/withdrawals\">Penarikan <span id=\"n-withdrawals\"></span></a> "
             "<a href=\"/chat\">Chat <span id=\"n-chat\"></span></a> "
             "<a href=\"/resets\">Reset sandi <span id=\"n-resets\"></span></a> "
+            "<a href=\"/players\">Pemain</a> <a href=\"/notices\">Pengumuman</a> <a "
+            "href=\"/tables\">Meja</a> "
             "<span class=\"who\">" +
             esc(who) + "</span>" + form("/logout", csrf, {}, button("Keluar")) + "</nav>";
     return "<!DOCTYPE html><html lang=\"id\"><head><meta charset=\"utf-8\"><title>" + esc(title) +
@@ -71,6 +73,24 @@ QString form(const QString& action, const QString& csrf, const QString& hiddenFi
 QString hidden(const QString& name, const QString& value)
 {
     return "<input type=\"hidden\" name=\"" + esc(name) + "\" value=\"" + esc(value) + "\">";
+}
+
+QString row(const QStringList& cells)
+{
+    QString r = "<tr>";
+    for (const QString& c : cells)
+        r += "<td>" + c + "</td>";
+    return r + "</tr>";
+}
+
+QString table(const QStringList& heads, const QString& rows, const QString& empty)
+{
+    if (rows.isEmpty())
+        return "<p class=\"empty\">" + esc(empty) + "</p>";
+    QString h = "<table><tr>";
+    for (const QString& c : heads)
+        h += "<th>" + esc(c) + "</th>";
+    return h + "</tr>" + rows + "</table>";
 }
 
 QString button(const QString& label, const QString& cssClass)

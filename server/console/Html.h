@@ -2,6 +2,7 @@
 // Building the console's pages: every text from an operator or a player goes through esc().
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,9 @@ QString page(const QString& title, const QString& content, const QString& notice
 // (inputs and the button) the caller has escaped.
 QString form(const QString& action, const QString& csrf, const QString& hidden, const QString& content);
 QString hidden(const QString& name, const QString& value);
+// A table row of cells already escaped; a table with escaped heads, or the empty text.
+QString row(const QStringList& cells);
+QString table(const QStringList& heads, const QString& rows, const QString& empty);
 QString button(const QString& label, const QString& cssClass = {});
 
 } // namespace console

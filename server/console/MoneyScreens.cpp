@@ -19,24 +19,6 @@ int64_t count(store::Db& db, const char* sql)
     return s.step() ? s.integer(0) : 0;
 }
 
-QString row(const QStringList& cells)
-{
-    QString r = "<tr>";
-    for (const QString& c : cells)
-        r += "<td>" + c + "</td>";
-    return r + "</tr>";
-}
-
-QString table(const QStringList& heads, const QString& rows, const QString& empty)
-{
-    if (rows.isEmpty())
-        return "<p class=\"empty\">" + esc(empty) + "</p>";
-    QString h = "<table><tr>";
-    for (const QString& c : heads)
-        h += "<th>" + esc(c) + "</th>";
-    return h + "</tr>" + rows + "</table>";
-}
-
 QString idForm(const Context& c, const QString& action, int64_t id, const QString& label,
                const QString& extra = {})
 {

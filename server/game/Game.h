@@ -71,6 +71,11 @@ class Game
     bool pushBalance(std::string_view player, std::string_view text);
     bool pushChat(std::string_view player, std::string_view from, std::string_view text);
     bool pushChatLock(std::string_view player, bool locked);
+    // The operator's notices (game/OperatorPushes.cpp): a player is told the text as a forced
+    // exit ("u" mode 2) and disconnected, its seat hanging as after a drop (false when offline);
+    // the running text "t" goes to every player online, or to one table's (returns how many).
+    bool kick(std::string_view player, std::string_view text);
+    int announce(std::string_view text, int64_t tableNo = 0);
     // Players logged in now.
     std::size_t onlineCount() const { return online_.size(); }
 

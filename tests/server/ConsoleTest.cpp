@@ -1,75 +1,17 @@
 // The console's requests without a browser: authentication, CSRF, escaping, and each action's
 // money, push and audit effect.
-#include "GameFixture.h"
+#include "ConsoleFixture.h"
 
-#include "console/Console.h"
-#include "console/Operators.h"
 #include "store/Bank.h"
 #include "store/Chat.h"
 
 #include <gtest/gtest.h>
 
-#include <QUrl>
-
 namespace {
 
 using console::Request;
 using console::Response;
-
-class ConsoleTest : public servertest::GameTest
-{
-  protected:
-    ConsoleTest()
-    {
-        settings_.chatOperator = "Sinta";
-        game_ = std::make_unique<game::Game>(
-            *db_, transport_, dealer_, [this] { return now_; }, settings_);
-        console::addOperator(*db_, "dewi", "kunci-rahasia-1", "operator", settings_.pwhash, now_);
-        console_ = std::make_unique<console::Console>(*db_, game_.get(), settings_, [this] { return now_; });
-    }
-
-    static QByteArray formOf(const std::vector<std::pair<QString, QString>>& fields)
-    {
-        QByteArray body;
-        for (const auto& [k, v] : fields)
-            body +=
-                (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(k) + "=" + QUrl::toPercentEncoding(v);
-        return body;
-    }
-    Response get(const QString& pathAndQuery, const QByteArray& cookie)
-    {
-        const QUrl url("http://x" + pathAndQuery);
-        return console_->handle(Request{"GET", url.path(), QUrlQuery(url), {}, cookie, "127.0.0.1"});
-    }
-    // Logs in; returns the Cookie header to send.
-    QByteArray logIn(const QString& password = "kunci-rahasia-1")
-    {
-        const Response r = console_->handle(Request{
-            "POST", "/login", {}, formOf({{"name", "dewi"}, {"password", password}}), {}, "127.0.0.1"});
-        const QByteArray set = r.header("Set-Cookie");
-        return set.isEmpty() ? QByteArray() : set.left(set.indexOf(';'));
-    }
-    QString csrfOf(const QByteArray& cookie)
-    {
-        const QString body = QString::fromUtf8(get("/", cookie).body);
-        const qsizetype at = body.indexOf("name=\"csrf\" value=\"");
-        return at < 0 ? QString() : body.mid(at + 19, 64);
-    }
-    Response act(const QString& path, std::vector<std::pair<QString, QString>> fields,
-                 const QByteArray& cookie)
-    {
-        fields.emplace_back("csrf", csrfOf(cookie));
-        return console_->handle(Request{"POST", path, {}, formOf(fields), cookie, "127.0.0.1"});
-    }
-    int auditCount(const char* action)
-    {
-        store::Stmt s = db_->query("SELECT count(*) FROM audit WHERE action = ? AND operator = 'dewi'");
-        s.bind(1, action);
-        return s.step() ? static_cast<int>(s.integer(0)) : -1;
-    }
-
-    std::unique_ptr<console::Console> console_;
-};
+using servertest::ConsoleTest;
 
 TEST_F(ConsoleTest, WithoutASessionNothingIsReadOrChanged)
 {
@@ -79,8 +21,8 @@ TEST_F(ConsoleTest, WithoutASessionNothingIsReadOrChanged)
     const int64_t id = store::pendingConfirmationList(*db_).at(0).id;
     for (const QByteArray& cookie : {QByteArray(), QByteArray("kelvira_console=") + QByteArray(64, 'a'),
                                      QByteArray("kelvira_console=../../etc")}) {
-        for (const char* path :
-             {"/", "/deposits", "/withdrawals", "/chat", "/chat/player?name=ani", "/poll"}) {
+        for (const char* path : {"/", "/deposits", "/withdrawals", "/chat", "/chat/player?name=ani", "/poll",
+                                 "/players?q=a", "/players/one?name=ani", "/resets", "/notices", "/tables"}) {
             const Response r = get(path, cookie);
             EXPECT_EQ(r.status, 303) << path;
             EXPECT_EQ(r.header("Location"), "/login") << path;
@@ -89,6 +31,14 @@ TEST_F(ConsoleTest, WithoutASessionNothingIsReadOrChanged)
         const Response r = console_->handle(Request{
             "POST", "/deposits/approve", {}, formOf({{"id", QString::number(id)}}), cookie, "127.0.0.1"});
         EXPECT_EQ(r.status, 403);
+        for (const char* path : {"/deposits/reject", "/withdrawals/pay", "/withdrawals/reject", "/chat/reply",
+                                 "/chat/lock", "/players/bonus", "/players/kick", "/resets/password",
+                                 "/resets/done", "/notices/running", "/tables/close", "/logout"})
+            EXPECT_EQ(
+                console_->handle(Request{"POST", path, {}, "id=1&name=ani&amount=5&table=1", cookie, "x"})
+                    .status,
+                403)
+                << path;
     }
     EXPECT_EQ(balance("ani"), 0);
     EXPECT_EQ(store::pendingConfirmationList(*db_).size(), 1u);

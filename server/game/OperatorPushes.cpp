@@ -1,0 +1,41 @@
+// The operator's notices to players: the forced exit of one player and the running text.
+#include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/Messages.h"
+#include "store/Db.h"
+#include "store/Tables.h"
+
+namespace game {
+
+bool Game::kick(std::string_view player, std::string_view text)
+{
+    bool sent = false;
+    transact([&] {
+        if (const std::optional<SessionId> session = onlineSession(player)) {
+            send(*session, msg::Compose("u", {fieldText(text, 200), "2"}));
+            closing_.push_back(*session);
+            sent = true;
+        }
+    });
+    return sent;
+}
+
+int Game::announce(std::string_view text, int64_t tableNo)
+{
+    int count = 0;
+    transact([&] {
+        const std::string t = msg::Compose("t", {fieldText(text, 200)});
+        for (const auto& [account, session] : online_) {
+            if (tableNo != 0) {
+                const std::optional<store::Seat> seat = store::seatOf(db_, account);
+                if (!seat || seat->tableNo != tableNo)
+                    continue;
+            }
+            send(session, t);
+            ++count;
+        }
+    });
+    return count;
+}
+
+} // namespace game

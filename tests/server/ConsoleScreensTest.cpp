@@ -1,0 +1,102 @@
+// The console's player, reset, notice and table screens: each action's effect, push and audit.
+#include "ConsoleFixture.h"
+
+#include "store/Bank.h"
+#include "store/Tables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using console::Request;
+using console::Response;
+using servertest::ConsoleTest;
+
+TEST_F(ConsoleTest, ATemporaryPasswordIsShownOnceAndStoredOnlyAsAHash)
+{
+    const int64_t ani = addPlayer("ani", 0);
+    store::Stmt bank = db_->query("UPDATE accounts SET bank_account = '1234567', bank_holder = 'ANI W', "
+                                  "mobile = '081234567890' WHERE id = ?");
+    bank.bind(1, ani);
+    bank.run();
+    ask(connect("10.0.0.2"), "rx:ani w;1234567");
+    const QByteArray cookie = logIn();
+    const QByteArray list = get("/resets", cookie).body;
+    EXPECT_TRUE(list.contains("081234567890"));
+    const Response r = act("/resets/password", {{"id", "1"}}, cookie);
+    ASSERT_EQ(r.status, 200);
+    const QString body = QString::fromUtf8(r.body);
+    const qsizetype at = body.indexOf("id=\"temporary\">");
+    ASSERT_GT(at, 0);
+    const std::string password = body.mid(at + 15, 8).toStdString();
+    EXPECT_TRUE(store::validNewPassword(password)) << password;
+    EXPECT_TRUE(store::verifyPassword(store::passwordHash(*db_, ani), password));
+    // Nowhere else: not in the list, not in the audit, not again.
+    EXPECT_FALSE(get("/resets", cookie).body.contains(QByteArray::fromStdString(password)));
+    EXPECT_FALSE(get("/", cookie).body.contains(QByteArray::fromStdString(password)));
+    EXPECT_EQ(auditCount("reset password"), 1);
+    EXPECT_EQ(act("/resets/password", {{"id", "1"}}, cookie).status, 303);
+    EXPECT_TRUE(store::verifyPassword(store::passwordHash(*db_, ani), password));
+}
+
+TEST_F(ConsoleTest, BonusGrantsGoThroughTheLedgerWithinLimits)
+{
+    addPlayer("ani", 0);
+    const QByteArray cookie = logIn();
+    for (const char* amount : {"0", "-5", "abc", "", "100000001", "1e6"})
+        act("/players/bonus", {{"name", "ani"}, {"amount", amount}}, cookie);
+    act("/players/bonus", {{"name", "siapa"}, {"amount", "5000"}}, cookie);
+    EXPECT_EQ(ledgerCount("BONUS"), 0);
+    act("/players/bonus", {{"name", "ANI"}, {"amount", "5000"}}, cookie);
+    EXPECT_EQ(store::bonusOf(*db_, store::findAccount(*db_, "ani")->id), 5000);
+    EXPECT_EQ(ledgerCount("BONUS"), 1);
+    EXPECT_EQ(auditCount("bonus grant"), 1);
+    EXPECT_TRUE(get("/players?q=an", cookie).body.contains("/players/one?name=ani"));
+    EXPECT_FALSE(get("/players?q=%25", cookie).body.contains("name=ani")) << "a % is searched as itself";
+}
+
+TEST_F(ConsoleTest, AKickedPlayerIsToldAndDisconnected)
+{
+    addPlayer("ani", 0);
+    const game::SessionId s = login("ani");
+    transport_.sent[s].clear();
+    const QByteArray cookie = logIn();
+    act("/players/kick", {{"name", "ani"}, {"text", "akun diperiksa"}}, cookie);
+    EXPECT_EQ(transport_.sent[s], std::deque<std::string>{"u:akun diperiksa;2"});
+    EXPECT_TRUE(transport_.closed.count(s));
+    EXPECT_EQ(auditCount("kick"), 1);
+}
+
+TEST_F(ConsoleTest, RunningTextGoesToEveryoneOrOneTable)
+{
+    const game::SessionId ani = seated("ani", 481, 1000);
+    const game::SessionId budi = seated("budi", 482, 1000);
+    transport_.sent[ani].clear();
+    transport_.sent[budi].clear();
+    const QByteArray cookie = logIn();
+    act("/notices/running", {{"text", "Jackpot besar; selamat!"}, {"table", ""}}, cookie);
+    act("/notices/running", {{"text", "Hanya meja 482"}, {"table", "482"}}, cookie);
+    act("/notices/running", {{"text", "meja salah"}, {"table", "x"}}, cookie);
+    EXPECT_EQ(transport_.sent[ani], std::deque<std::string>{"t:Jackpot besar, selamat!"});
+    EXPECT_EQ(transport_.sent[budi],
+              (std::deque<std::string>{"t:Jackpot besar, selamat!", "t:Hanya meja 482"}));
+    EXPECT_EQ(auditCount("running text"), 2);
+}
+
+TEST_F(ConsoleTest, OnlyAnAdminOpensAndClosesTables)
+{
+    const QByteArray cookie = logIn();
+    EXPECT_EQ(act("/tables/close", {{"table", "481"}}, cookie).status, 403);
+    EXPECT_FALSE(store::loadTable(*db_, 481)->closed);
+    console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
+    const Response r = console_->handle(Request{
+        "POST", "/login", {}, formOf({{"name", "boss"}, {"password", "kunci-rahasia-2"}}), {}, "127.0.0.1"});
+    const QByteArray admin = r.header("Set-Cookie").left(r.header("Set-Cookie").indexOf(';'));
+    act("/tables/close", {{"table", "481"}}, admin);
+    EXPECT_TRUE(store::loadTable(*db_, 481)->closed);
+    act("/tables/open", {{"table", "481"}}, admin);
+    EXPECT_FALSE(store::loadTable(*db_, 481)->closed);
+    EXPECT_EQ(act("/tables/close", {{"table", "999999"}}, admin).status, 303);
+}
+
+} // namespace
