@@ -6,6 +6,7 @@
 #include "app/StopSignals.h"
 #include "console/Console.h"
 #include "console/HttpFront.h"
+#include "console/UpdateNotice.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
 #include "store/Db.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
         game::Game game(
             db, net, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, options.settings);
         net.setGame(&game);
+        console::applySavedUpdateNotice(db, game); // an update notice set in the console outlives a restart
         app::ControlServer control(game);
         if (!control.listen(app::controlPath(options)))
             qWarning("no control socket at %s: %s", qPrintable(app::controlPath(options)),

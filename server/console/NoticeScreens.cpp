@@ -1,6 +1,8 @@
-// The running text "t" to everyone or one table, and opening and closing tables.
+// The running text "t" to everyone or one table, opening and closing tables, and the update
+// notice "au".
 #include "console/Console.h"
 #include "console/Html.h"
+#include "console/UpdateNotice.h"
 #include "store/Tables.h"
 
 namespace console {
@@ -68,6 +70,47 @@ Response setClosed(const Context& c, bool closed)
     return Context::done("/tables", QString("Meja %1 %2.").arg(*no).arg(closed ? "ditutup" : "dibuka"));
 }
 
+Response update(const Context& c)
+{
+    const game::Settings& g = c.game ? c.game->settings() : c.settings;
+    const auto input = [](const char* name, const QString& value, const char* type = "text") {
+        return QString("<label>%1 <input name=\"%1\" type=\"%2\" value=\"%3\"></label> ")
+            .arg(name, type, esc(value));
+    };
+    const QString fields = input("min_version", QString::number(g.minVersion), "number") +
+                           input("update_url", QString::fromStdString(g.updateUrl)) +
+                           input("update_size", QString::number(g.updateSize), "number") +
+                           input("update_page", QString::fromStdString(g.updatePage));
+    return c.page(
+        "Pemberitahuan update",
+        "<p>Klien dengan versi di bawah <b>min_version</b> mendapat alamat paket bertanda tangan "
+        "(update_url, ukurannya update_size) dan halaman update_page; tanpa alamat mereka ditolak.</p>" +
+            (c.session.op.admin()
+                 ? form("/update", QString::fromStdString(c.session.csrf), {}, fields + button("Simpan"))
+                 : "<p>" + fields + "</p>"));
+}
+
+Response saveUpdate(const Context& c)
+{
+    const auto text = [&c](const char* name) { return c.request.field(name).trimmed().toStdString(); };
+    const std::optional<UpdateNotice> n =
+        parseUpdateNotice(text("min_version"), text("update_url"), text("update_size"), text("update_page"));
+    if (!n)
+        return Context::done("/update",
+                             "Tidak disimpan: alamat http(s) tanpa spasi, ukuran dan versi berupa angka.");
+    saveUpdateNotice(c.db, *n);
+    c.audit("update notice", "semua klien",
+            QString("versi %1, %2, %3 byte, %4")
+                .arg(n->minVersion)
+                .arg(QString::fromStdString(n->url))
+                .arg(n->size)
+                .arg(QString::fromStdString(n->page)));
+    c.commit();
+    if (c.game)
+        c.game->setUpdateNotice(n->minVersion, n->url, n->size, n->page);
+    return Context::done("/update", "Pemberitahuan update disimpan.");
+}
+
 } // namespace
 
 void addNoticeScreens(std::vector<Route>& routes)
@@ -77,6 +120,8 @@ void addNoticeScreens(std::vector<Route>& routes)
     routes.push_back({"GET", "/tables", tables});
     routes.push_back({"POST", "/tables/close", [](const Context& c) { return setClosed(c, true); }, true});
     routes.push_back({"POST", "/tables/open", [](const Context& c) { return setClosed(c, false); }, true});
+    routes.push_back({"GET", "/update", update});
+    routes.push_back({"POST", "/update", saveUpdate, true});
 }
 
 } // namespace console

@@ -1,4 +1,5 @@
-// The operator's notices to players: the forced exit of one player and the running text.
+// The operator's notices to players: the forced exit of one player, the running text and the
+// update notice.
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/Messages.h"
@@ -36,6 +37,14 @@ int Game::announce(std::string_view text, int64_t tableNo)
         }
     });
     return count;
+}
+
+void Game::setUpdateNotice(int minVersion, std::string url, int64_t size, std::string page)
+{
+    settings_.minVersion = minVersion;
+    settings_.updateUrl = std::move(url);
+    settings_.updateSize = size;
+    settings_.updatePage = std::move(page);
 }
 
 } // namespace game

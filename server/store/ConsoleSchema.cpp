@@ -26,6 +26,10 @@ CREATE TABLE console_failures(
     at INTEGER NOT NULL
 );
 CREATE INDEX console_failures_by_name ON console_failures(name, at);
+CREATE TABLE console_settings(
+    key TEXT PRIMARY KEY,                      -- settings the console changed; they win over the file
+    value TEXT NOT NULL
+);
 CREATE TABLE audit(
     id INTEGER PRIMARY KEY,
     at INTEGER NOT NULL,

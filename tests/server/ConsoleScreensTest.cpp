@@ -1,6 +1,7 @@
 // The console's player, reset, notice and table screens: each action's effect, push and audit.
 #include "ConsoleFixture.h"
 
+#include "console/UpdateNotice.h"
 #include "store/Bank.h"
 #include "store/Tables.h"
 
@@ -97,6 +98,55 @@ TEST_F(ConsoleTest, OnlyAnAdminOpensAndClosesTables)
     act("/tables/open", {{"table", "481"}}, admin);
     EXPECT_FALSE(store::loadTable(*db_, 481)->closed);
     EXPECT_EQ(act("/tables/close", {{"table", "999999"}}, admin).status, 303);
+}
+
+} // namespace
+
+namespace {
+
+using console::Request;
+using console::Response;
+using servertest::ConsoleTest;
+
+TEST_F(ConsoleTest, TheUpdateNoticeReachesOlderClientsAndIsKept)
+{
+    console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
+    const Response r = console_->handle(Request{
+        "POST", "/login", {}, formOf({{"name", "boss"}, {"password", "kunci-rahasia-2"}}), {}, "127.0.0.1"});
+    const QByteArray admin = r.header("Set-Cookie").left(r.header("Set-Cookie").indexOf(';'));
+    const std::vector<std::pair<QString, QString>> bad[] = {
+        {{"min_version", "40"}, {"update_url", "ftp://x/y.pkg"}, {"update_size", "10"}},
+        {{"min_version", "40"}, {"update_url", "https://x/a b.pkg"}, {"update_size", "10"}},
+        {{"min_version", "40"}, {"update_url", "https://x/a;b.pkg"}, {"update_size", "10"}},
+        {{"min_version", "x"}, {"update_url", "https://x/y.pkg"}, {"update_size", "10"}},
+        {{"min_version", "40"}, {"update_url", "https://x/y.pkg"}, {"update_size", "-1"}},
+    };
+    for (const auto& fields : bad)
+        act("/update", fields, admin);
+    EXPECT_FALSE(console::savedUpdateNotice(*db_));
+    EXPECT_EQ(act("/update", {{"min_version", "40"}, {"update_url", "https://x/y.pkg"}}, logIn()).status, 403)
+        << "an operator is not an admin";
+    act("/update",
+        {{"min_version", "40"},
+         {"update_url", "https://unduh.example/k40.pkg"},
+         {"update_size", "1234"},
+         {"update_page", "https://unduh.example/"}},
+        admin);
+    store::Stmt audited =
+        db_->query("SELECT count(*) FROM audit WHERE operator = 'boss' AND action = 'update notice'");
+    ASSERT_TRUE(audited.step());
+    EXPECT_EQ(audited.integer(0), 1);
+    const auto saved = console::savedUpdateNotice(*db_);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->minVersion, 40);
+    addPlayer("ani", 0);
+    EXPECT_EQ(ask(connect(), "i:ani;rahasia1;36;m;kelvira"),
+              "au:https://unduh.example/k40.pkg;1234;https://unduh.example/");
+    // A new game on the same database gets it back.
+    game_ = std::make_unique<game::Game>(
+        *db_, transport_, dealer_, [this] { return now_; }, settings_);
+    console::applySavedUpdateNotice(*db_, *game_);
+    EXPECT_EQ(game_->settings().minVersion, 40);
 }
 
 } // namespace
