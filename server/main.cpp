@@ -46,15 +46,23 @@ int main(int argc, char** argv)
                      qPrintable(control.errorString()));
         // The operator console: on the loopback unless configured otherwise; a console that cannot
         // listen leaves the game running.
-        console::Console operatorConsole(db, &game, options.settings,
-                                         [] { return static_cast<int64_t>(std::time(nullptr)); });
+        const bool consoleTls = !options.consoleCert.isEmpty() && !options.consoleKey.isEmpty();
+        console::Console operatorConsole(
+            db, &game, options.settings, [] { return static_cast<int64_t>(std::time(nullptr)); }, consoleTls);
         console::HttpFront consoleFront(operatorConsole);
         if (options.console != "off") {
             const auto at = console::parseAddress(options.console);
-            if (!at || consoleFront.listen(at->first, at->second) == 0)
+            const std::optional<QString> tls =
+                consoleTls ? consoleFront.useTls(options.consoleCert, options.consoleKey) : std::nullopt;
+            if (tls)
+                qWarning("no operator console: %s", qPrintable(*tls));
+            else if (!at || consoleFront.listen(at->first, at->second) == 0)
                 qWarning("no operator console at %s", qPrintable(options.console));
             else
-                qInfo("operator console at http://%s/", qPrintable(options.console));
+                qInfo("operator console at %s://%s/%s", consoleTls ? "https" : "http",
+                      qPrintable(options.console),
+                      at->first.isLoopback() || consoleTls ? ""
+                                                           : " (plain HTTP off the loopback: use HTTPS)");
         }
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"

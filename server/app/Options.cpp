@@ -19,6 +19,8 @@ void readServiceConfig(const QSettings& s, Options& o)
     };
     o.controlSocket = s.value("control_socket", o.controlSocket).toString();
     o.console = s.value("console", o.console).toString();
+    o.consoleCert = s.value("console_cert", o.consoleCert).toString();
+    o.consoleKey = s.value("console_key", o.consoleKey).toString();
     g.registrationsPerHour = s.value("registrations_per_hour", g.registrationsPerHour).toInt();
     g.chatLinesPerMinute = s.value("chat_lines_per_minute", g.chatLinesPerMinute).toInt();
     text("chat_operator", g.chatOperator);

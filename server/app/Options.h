@@ -23,6 +23,7 @@ struct Options
     std::optional<long long> balance;   // --balance of "user add"
     QString role = "operator";          // --role of "operator add"
     QString console = "127.0.0.1:8080"; // the operator console's address and port; "off" for none
+    QString consoleCert, consoleKey;    // PEM files: the console speaks HTTPS when both are set
 };
 
 // Reads the options (the configuration file first, the command line over it). Returns an

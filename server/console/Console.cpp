@@ -53,11 +53,11 @@ Response staticFile(const QString& path)
     return r;
 }
 
-QByteArray sessionCookie(const std::string& token, int64_t maxAge)
+QByteArray sessionCookie(const std::string& token, int64_t maxAge, bool secure)
 {
     return QByteArray(CookieName) + "=" + QByteArray::fromStdString(token) +
            "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" +
-           QByteArray::number(static_cast<qlonglong>(maxAge));
+           QByteArray::number(static_cast<qlonglong>(maxAge)) + (secure ? "; Secure" : "");
 }
 
 bool sameToken(const QString& given, const std::string& expected)
@@ -108,8 +108,8 @@ Response Context::done(const QString& to, const QString& notice)
     return Response::redirect(to + "?" + q.toString(QUrl::FullyEncoded));
 }
 
-Console::Console(store::Db& db, game::Game* game, game::Settings settings, game::Clock clock)
-    : db_(db), game_(game), settings_(std::move(settings)), clock_(std::move(clock))
+Console::Console(store::Db& db, game::Game* game, game::Settings settings, game::Clock clock, bool secure)
+    : db_(db), game_(game), settings_(std::move(settings)), clock_(std::move(clock)), secure_(secure)
 {
     addMoneyScreens(routes_);
     addChatScreens(routes_);
@@ -192,7 +192,7 @@ Response Console::login(const Request& request)
     audit(db_, op->name, "login", "", request.peer.toStdString(), now);
     tx.commit();
     Response r = Response::redirect("/");
-    r.headers.emplace_back("Set-Cookie", sessionCookie(token, SessionMaxSeconds));
+    r.headers.emplace_back("Set-Cookie", sessionCookie(token, SessionMaxSeconds, secure_));
     return r;
 }
 
@@ -203,7 +203,7 @@ Response Console::logout(const Request& request, const Session& session)
     audit(db_, session.op.name, "logout", "", "", clock_());
     tx.commit();
     Response r = Response::redirect("/login");
-    r.headers.emplace_back("Set-Cookie", sessionCookie("", 0));
+    r.headers.emplace_back("Set-Cookie", sessionCookie("", 0, secure_));
     return r;
 }
 

@@ -53,7 +53,8 @@ struct Route
 class Console
 {
   public:
-    Console(store::Db& db, game::Game* game, game::Settings settings, game::Clock clock);
+    // secure: served over HTTPS, so the session cookie is marked Secure.
+    Console(store::Db& db, game::Game* game, game::Settings settings, game::Clock clock, bool secure = false);
     // Never throws: a failure answers 500.
     Response handle(const Request& request);
 
@@ -67,6 +68,7 @@ class Console
     game::Settings settings_;
     game::Clock clock_;
     std::vector<Route> routes_;
+    bool secure_;
 };
 
 // The screens, each adding its routes.

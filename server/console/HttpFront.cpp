@@ -1,8 +1,11 @@
 #include "console/HttpFront.h"
 
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QSslCertificate>
+#include <QSslKey>
 
 namespace console {
 
@@ -44,6 +47,24 @@ HttpFront::HttpFront(Console& console) : console_(console)
             response.addHeader(name, value);
         response.write(std::move(responder));
     });
+}
+
+std::optional<QString> HttpFront::useTls(const QString& certFile, const QString& keyFile)
+{
+    QFile cert(certFile);
+    QFile key(keyFile);
+    if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        return QString("cannot read %1 or %2").arg(certFile, keyFile);
+    const QSslCertificate certificate(&cert, QSsl::Pem);
+    QSslKey privateKey(&key, QSsl::Rsa, QSsl::Pem);
+    if (privateKey.isNull()) {
+        key.seek(0);
+        privateKey = QSslKey(&key, QSsl::Ec, QSsl::Pem);
+    }
+    if (certificate.isNull() || privateKey.isNull())
+        return QString("%1 or %2 is not a PEM certificate and key").arg(certFile, keyFile);
+    server_.sslSetup(certificate, privateKey);
+    return std::nullopt;
 }
 
 quint16 HttpFront::listen(const QHostAddress& address, quint16 port)

@@ -12,6 +12,8 @@ class HttpFront
 {
   public:
     explicit HttpFront(Console& console);
+    // HTTPS with a PEM certificate and key; an error text when they cannot be read.
+    std::optional<QString> useTls(const QString& certFile, const QString& keyFile);
     // Port 0 picks a free one; returns the port, 0 on failure.
     quint16 listen(const QHostAddress& address, quint16 port);
 

@@ -55,9 +55,21 @@ TEST_F(ConsoleTest, LoginSetsAStrictHttpOnlyCookieAndLogoutEndsTheSession)
     const QByteArray set = ok.header("Set-Cookie");
     EXPECT_TRUE(set.contains("; HttpOnly"));
     EXPECT_TRUE(set.contains("; SameSite=Strict"));
+    EXPECT_FALSE(set.contains("; Secure"));
+    console::Console overTls(
+        *db_, game_.get(), settings_, [this] { return now_; }, true);
+    EXPECT_TRUE(overTls
+                    .handle(Request{"POST",
+                                    "/login",
+                                    {},
+                                    formOf({{"name", "dewi"}, {"password", "kunci-rahasia-1"}}),
+                                    {},
+                                    "127.0.0.1"})
+                    .header("Set-Cookie")
+                    .contains("; Secure"));
     const QByteArray cookie = set.left(set.indexOf(';'));
     EXPECT_EQ(get("/", cookie).status, 200);
-    EXPECT_EQ(auditCount("login"), 1);
+    EXPECT_EQ(auditCount("login"), 2);
     EXPECT_EQ(act("/logout", {}, cookie).status, 303);
     EXPECT_EQ(get("/", cookie).status, 303);
     EXPECT_EQ(auditCount("logout"), 1);
