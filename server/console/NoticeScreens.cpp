@@ -41,6 +41,17 @@ Response running(const Context& c)
     return Context::done("/notices", QString("Terkirim ke %1 pemain.").arg(told));
 }
 
+Response notice(const Context& c)
+{
+    const QString text = c.request.field("text").trimmed().left(200);
+    if (text.isEmpty())
+        return Context::done("/notices", "Teks kosong.");
+    c.audit("notice", "semua", text);
+    c.commit();
+    const int told = c.game ? c.game->noticeAll(text.toStdString()) : 0;
+    return Context::done("/notices", QString("Terkirim ke %1 pemain.").arg(told));
+}
+
 Response tables(const Context& c)
 {
     store::Stmt s = c.db.query("SELECT t.table_no, t.room, t.closed, coalesce(a.name, '') FROM game_tables t "
@@ -117,6 +128,7 @@ void addNoticeScreens(std::vector<Route>& routes)
 {
     routes.push_back({"GET", "/notices", notices});
     routes.push_back({"POST", "/notices/running", running});
+    routes.push_back({"POST", "/notices/notice", notice});
     routes.push_back({"GET", "/tables", tables});
     routes.push_back({"POST", "/tables/close", [](const Context& c) { return setClosed(c, true); }, true});
     routes.push_back({"POST", "/tables/open", [](const Context& c) { return setClosed(c, false); }, true});

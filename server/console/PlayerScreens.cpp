@@ -50,6 +50,27 @@ Response players(const Context& c)
                                 table({"Nama", "Saldo", "Bonus"}, rows, "Tidak ada pemain yang cocok."));
 }
 
+// The account's latest ledger rows, every column the money check adds up.
+QString ledgerTable(const Context& c, int64_t accountId)
+{
+    QString rows;
+    store::Stmt l =
+        c.db.query("SELECT at, kind, d_balance, d_credit, d_stake, d_bonus, balance, credit, "
+                   "coalesce(table_no, ''), note FROM ledger WHERE account_id = ? ORDER BY id DESC "
+                   "LIMIT 50");
+    l.bind(1, accountId);
+    while (l.step()) {
+        QStringList cells{when(l.integer(0)), esc(l.text(1))};
+        for (int column = 2; column <= 7; ++column)
+            cells << QString::number(l.integer(column));
+        cells << esc(l.text(8)) << esc(l.text(9));
+        rows += row(cells);
+    }
+    return table({"Waktu", "Jenis", "Saldo +/-", "Kredit +/-", "Taruhan +/-", "Bonus +/-", "Saldo", "Kredit",
+                  "Meja", "Catatan"},
+                 rows, "Belum ada baris.");
+}
+
 Response player(const Context& c)
 {
     const std::optional<store::Account> a =
@@ -74,7 +95,8 @@ Response player(const Context& c)
                  "<input name=\"text\" maxlength=\"200\" value=\"Anda dikeluarkan oleh operator\">" +
                      button("Keluarkan")) +
             "<h2>Riwayat bank</h2>" +
-            table({"Waktu", "Jenis", "Pemain", "Jumlah"}, bank, "Belum ada riwayat."));
+            table({"Waktu", "Jenis", "Pemain", "Jumlah"}, bank, "Belum ada riwayat.") +
+            "<h2>Buku besar (50 terakhir)</h2>" + ledgerTable(c, a->id));
 }
 
 Response bonus(const Context& c)

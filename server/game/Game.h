@@ -76,6 +76,8 @@ class Game
     // the running text "t" goes to every player online, or to one table's (returns how many).
     bool kick(std::string_view player, std::string_view text);
     int announce(std::string_view text, int64_t tableNo = 0);
+    // The information notice "u" (empty mode) to every player online; returns how many.
+    int noticeAll(std::string_view text);
     // The "au" update notice for clients older than minVersion (an empty address refuses them).
     void setUpdateNotice(int minVersion, std::string url, int64_t size, std::string page);
     const Settings& settings() const { return settings_; }

@@ -39,6 +39,19 @@ int Game::announce(std::string_view text, int64_t tableNo)
     return count;
 }
 
+int Game::noticeAll(std::string_view text)
+{
+    int count = 0;
+    transact([&] {
+        const std::string u = msg::Compose("u", {fieldText(text, 200), ""});
+        for (const auto& [account, session] : online_) {
+            send(session, u);
+            ++count;
+        }
+    });
+    return count;
+}
+
 void Game::setUpdateNotice(int minVersion, std::string url, int64_t size, std::string page)
 {
     settings_.minVersion = minVersion;

@@ -52,6 +52,9 @@ TEST_F(ConsoleTest, BonusGrantsGoThroughTheLedgerWithinLimits)
     EXPECT_EQ(store::bonusOf(*db_, store::findAccount(*db_, "ani")->id), 5000);
     EXPECT_EQ(ledgerCount("BONUS"), 1);
     EXPECT_EQ(auditCount("bonus grant"), 1);
+    const QByteArray page = get("/players/one?name=ani", cookie).body;
+    EXPECT_TRUE(page.contains("<td>BONUS</td><td>0</td><td>0</td><td>0</td><td>5000</td>"))
+        << page.toStdString();
     EXPECT_TRUE(get("/players?q=an", cookie).body.contains("/players/one?name=ani"));
     EXPECT_FALSE(get("/players?q=%25", cookie).body.contains("name=ani")) << "a % is searched as itself";
 }
@@ -82,6 +85,10 @@ TEST_F(ConsoleTest, RunningTextGoesToEveryoneOrOneTable)
     EXPECT_EQ(transport_.sent[budi],
               (std::deque<std::string>{"t:Jackpot besar, selamat!", "t:Hanya meja 482"}));
     EXPECT_EQ(auditCount("running text"), 2);
+    transport_.sent[ani].clear();
+    act("/notices/notice", {{"text", "Server dirawat pukul 23.00"}}, cookie);
+    EXPECT_EQ(transport_.sent[ani], std::deque<std::string>{"u:Server dirawat pukul 23.00;"});
+    EXPECT_EQ(auditCount("notice"), 1);
 }
 
 TEST_F(ConsoleTest, OnlyAnAdminOpensAndClosesTables)
