@@ -115,6 +115,7 @@ Console::Console(store::Db& db, game::Game* game, game::Settings settings, game:
     addChatScreens(routes_);
     addPlayerScreens(routes_);
     addNoticeScreens(routes_);
+    addOperatorScreens(routes_);
 }
 
 Response Console::handle(const Request& request)

@@ -76,5 +76,6 @@ void addMoneyScreens(std::vector<Route>& routes);
 void addChatScreens(std::vector<Route>& routes);
 void addPlayerScreens(std::vector<Route>& routes);
 void addNoticeScreens(std::vector<Route>& routes);
+void addOperatorScreens(std::vector<Route>& routes);
 
 } // namespace console

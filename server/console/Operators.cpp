@@ -50,8 +50,9 @@ std::string randomHex(size_t bytes)
     return hex(b.data(), b.size());
 }
 
-Operator addOperator(store::Db& db, std::string_view name, std::string_view password, std::string_view role,
-                     const store::PwhashLimits& limits, int64_t now)
+Operator insertOperator(store::Db& db, std::string_view name, std::string_view password,
+                        std::string_view role, const store::PwhashLimits& limits, std::string_view by,
+                        int64_t now)
 {
     const std::string n = store::normaliseName(name);
     if (!store::validName(n))
@@ -60,17 +61,33 @@ Operator addOperator(store::Db& db, std::string_view name, std::string_view pass
         throw store::AccountError("an operator's password has 10 to 128 characters");
     if (role != "operator" && role != "admin")
         throw store::AccountError("the role is operator or admin");
-    const std::string hash = store::hashPassword(password, limits);
-    store::Transaction tx(db);
     if (operatorByName(db, n, nullptr))
         throw store::AccountError("the operator " + n + " exists");
+    const std::string hash = store::hashPassword(password, limits);
     store::Stmt s = db.query("INSERT INTO operators(name, pass_hash, role, created_at) VALUES (?, ?, ?, ?)");
     s.bind(1, n).bind(2, hash).bind(3, role).bind(4, now);
     s.run();
     const Operator op{db.lastInsertId(), n, std::string(role)};
-    audit(db, "(command line)", "operator add", n, op.role, now);
+    audit(db, by, "operator add", n, op.role, now);
+    return op;
+}
+
+Operator addOperator(store::Db& db, std::string_view name, std::string_view password, std::string_view role,
+                     const store::PwhashLimits& limits, int64_t now)
+{
+    store::Transaction tx(db);
+    const Operator op = insertOperator(db, name, password, role, limits, "(command line)", now);
     tx.commit();
     return op;
+}
+
+std::vector<OperatorRow> operators(store::Db& db)
+{
+    store::Stmt s = db.query("SELECT name, role, created_at FROM operators ORDER BY name");
+    std::vector<OperatorRow> rows;
+    while (s.step())
+        rows.push_back({s.text(0), s.text(1), s.integer(2)});
+    return rows;
 }
 
 bool operatorLocked(store::Db& db, std::string_view name, int64_t now)

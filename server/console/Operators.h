@@ -28,6 +28,18 @@ struct Operator
 Operator addOperator(store::Db& db, std::string_view name, std::string_view password, std::string_view role,
                      const store::PwhashLimits& limits, int64_t now);
 
+// The same in the caller's transaction, audited as done by the operator named by.
+Operator insertOperator(store::Db& db, std::string_view name, std::string_view password,
+                        std::string_view role, const store::PwhashLimits& limits, std::string_view by,
+                        int64_t now);
+
+struct OperatorRow
+{
+    std::string name, role;
+    int64_t createdAt = 0;
+};
+std::vector<OperatorRow> operators(store::Db& db);
+
 // Five failed logins of a name within ten minutes lock it for fifteen minutes after the last.
 bool operatorLocked(store::Db& db, std::string_view name, int64_t now);
 // The operator when name and password match and the name is not locked; a mismatch is recorded.

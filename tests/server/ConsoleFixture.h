@@ -39,10 +39,12 @@ class ConsoleTest : public GameTest
         return console_->handle(Request{"GET", url.path(), QUrlQuery(url), {}, cookie, "127.0.0.1"});
     }
     // Logs in; returns the Cookie header to send.
-    QByteArray logIn(const QString& password = "kunci-rahasia-1")
+    // Logs in; returns the Cookie header to send (empty when refused).
+    QByteArray logIn(const QString& password = "kunci-rahasia-1") { return logInAs("dewi", password); }
+    QByteArray logInAs(const QString& name, const QString& password)
     {
-        const Response r = console_->handle(Request{
-            "POST", "/login", {}, formOf({{"name", "dewi"}, {"password", password}}), {}, "127.0.0.1"});
+        const Response r = console_->handle(
+            Request{"POST", "/login", {}, formOf({{"name", name}, {"password", password}}), {}, "127.0.0.1"});
         const QByteArray set = r.header("Set-Cookie");
         return set.isEmpty() ? QByteArray() : set.left(set.indexOf(';'));
     }

@@ -157,3 +157,37 @@ TEST_F(ConsoleTest, TheUpdateNoticeReachesOlderClientsAndIsKept)
 }
 
 } // namespace
+
+namespace {
+
+using servertest::ConsoleTest;
+
+TEST_F(ConsoleTest, AnAdminAddsOperators)
+{
+    const QByteArray operatorCookie = logIn();
+    EXPECT_EQ(get("/operators", operatorCookie).status, 403);
+    EXPECT_EQ(act("/operators/add", {{"name", "sari"}, {"password", "kunci-rahasia-3"}, {"role", "admin"}},
+                  operatorCookie)
+                  .status,
+              403);
+    console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
+    const QByteArray admin = logInAs("boss", "kunci-rahasia-2");
+    const std::vector<std::pair<QString, QString>> bad[] = {
+        {{"name", "dewi"}, {"password", "kunci-rahasia-3"}, {"role", "operator"}}, // taken
+        {{"name", "sari"}, {"password", "pendek"}, {"role", "operator"}},
+        {{"name", "sari"}, {"password", "kunci-rahasia-3"}, {"role", "root"}},
+        {{"name", "<b>"}, {"password", "kunci-rahasia-3"}, {"role", "operator"}},
+    };
+    for (const auto& fields : bad)
+        EXPECT_EQ(act("/operators/add", fields, admin).status, 303);
+    EXPECT_TRUE(logInAs("sari", "kunci-rahasia-3").isEmpty());
+    act("/operators/add", {{"name", "Sari"}, {"password", "kunci-rahasia-3"}, {"role", "operator"}}, admin);
+    EXPECT_FALSE(logInAs("sari", "kunci-rahasia-3").isEmpty());
+    EXPECT_TRUE(get("/operators", admin).body.contains("<td>sari</td><td>operator</td>"));
+    store::Stmt audited =
+        db_->query("SELECT count(*) FROM audit WHERE operator = 'boss' AND action = 'operator add'");
+    ASSERT_TRUE(audited.step());
+    EXPECT_EQ(audited.integer(0), 1);
+}
+
+} // namespace
