@@ -115,6 +115,11 @@ std::optional<Operator> checkLogin(store::Db& db, std::string_view name, std::st
     const std::optional<Operator> op = operatorByName(db, n, &hash);
     if (op && store::verifyPassword(hash, password))
         return op;
+    if (!op) {
+        // As long as a real check, so the time taken does not tell which names exist.
+        static const std::string dummy = store::hashPassword("not a password", {});
+        store::verifyPassword(dummy, password);
+    }
     store::Stmt s = db.query("INSERT INTO console_failures(name, at) VALUES (?, ?)");
     s.bind(1, n).bind(2, now);
     s.run();
