@@ -54,9 +54,11 @@ Response notice(const Context& c)
 
 Response tables(const Context& c)
 {
-    store::Stmt s = c.db.query("SELECT t.table_no, t.room, t.closed, coalesce(a.name, '') FROM game_tables t "
-                               "LEFT JOIN seats s ON s.table_no = t.table_no "
-                               "LEFT JOIN accounts a ON a.id = s.account_id ORDER BY t.table_no");
+    store::Stmt s = c.db.query(
+        "SELECT t.table_no, t.room, t.closed, coalesce(a.name, ''), t.jp1, t.jp2, t.jp3, t.jp4, t.marks "
+        "FROM game_tables t "
+        "LEFT JOIN seats s ON s.table_no = t.table_no "
+        "LEFT JOIN accounts a ON a.id = s.account_id ORDER BY t.table_no");
     const QString csrf = QString::fromStdString(c.session.csrf);
     QString rows;
     while (s.step()) {
@@ -64,11 +66,19 @@ Response tables(const Context& c)
         const QString no = QString::number(s.integer(0));
         rows += row(
             {no, QString::number(s.integer(1)), closed ? QString("tutup") : QString("buka"), esc(s.text(3)),
+             QString("%1 / %2 / %3 / %4")
+                 .arg(s.integer(4))
+                 .arg(s.integer(5))
+                 .arg(s.integer(6))
+                 .arg(s.integer(7)),
+             esc(s.text(8)),
              c.session.op.admin() ? form(closed ? "/tables/open" : "/tables/close", csrf, hidden("table", no),
                                          button(closed ? "Buka" : "Tutup", "table-" + no))
                                   : QString()});
     }
-    return c.page("Meja", table({"Meja", "Ruang", "Status", "Pemain", ""}, rows, "Tidak ada meja."));
+    return c.page("Meja",
+                  table({"Meja", "Ruang", "Status", "Pemain", "Jackpot (RF / 5K / SF / 4K)", "Tanda", ""},
+                        rows, "Tidak ada meja."));
 }
 
 Response setClosed(const Context& c, bool closed)

@@ -192,3 +192,53 @@ TEST_F(ConsoleTest, PlayersAndOperatorsTextShowsAsText)
 }
 
 } // namespace
+
+namespace {
+
+using console::Request;
+using console::Response;
+using servertest::ConsoleTest;
+
+// Hostile forms from a logged-in operator: answered (never 500), and no money moves.
+TEST_F(ConsoleTest, HostileFormsMoveNoMoneyAndGetAnAnswer)
+{
+    addPlayer("ani", 10000);
+    const game::SessionId s = login("ani");
+    ask(s, "kdp:50000");
+    ask(s, "p:3000;rahasia1");
+    const QByteArray cookie = logIn();
+    const QString csrf = csrfOf(cookie);
+    const QByteArray bodies[] = {"",
+                                 "id",
+                                 "id=",
+                                 "id=%FF%FE",
+                                 "id=1e3",
+                                 "id=0x1",
+                                 "id=-1",
+                                 "id=9223372036854775808",
+                                 "name=&amount=5000",
+                                 "name=ani&amount=9223372036854775807",
+                                 "text=" + QByteArray(100000, 'a'),
+
+                                 "table=481;DROP TABLE ledger",
+                                 "name=%00ani&amount=5",
+                                 "min_version=40&update_url=https://x/%0d%0aa"};
+    const char* paths[] = {"/deposits/approve", "/deposits/reject", "/withdrawals/pay", "/withdrawals/reject",
+                           "/chat/reply",       "/chat/lock",       "/players/bonus",   "/players/kick",
+                           "/resets/password",  "/resets/done",     "/notices/running", "/notices/notice",
+                           "/tables/close",     "/update",          "/operators/add",   "/nowhere"};
+    for (const char* path : paths)
+        for (const QByteArray& body : bodies) {
+            const Response r = console_->handle(
+                Request{"POST", path, {}, body + "&csrf=" + csrf.toUtf8(), cookie, "127.0.0.1"});
+            EXPECT_NE(r.status, 500) << path << " " << body.left(40).toStdString();
+        }
+    for (const char* path : {"/players/one?name=%FF", "/chat/player?name=", "/players?q=%25%5F%5C",
+                             "/static/../x", "/static/console.css%00", "/deposits?info=%FF"})
+        EXPECT_NE(get(path, cookie).status, 500) << path;
+    EXPECT_EQ(balance("ani"), 7000);
+    EXPECT_EQ(store::pendingConfirmationList(*db_).size(), 1u);
+    EXPECT_EQ(store::pendingWithdrawals(*db_).size(), 1u);
+}
+
+} // namespace
