@@ -109,7 +109,8 @@ Response Context::done(const QString& to, const QString& notice)
 }
 
 Console::Console(store::Db& db, game::Game* game, game::Settings settings, game::Clock clock, bool secure)
-    : db_(db), game_(game), settings_(std::move(settings)), clock_(std::move(clock)), secure_(secure)
+    : db_(db), game_(game), settings_(std::move(settings)), clock_(std::move(clock)), secure_(secure),
+      startedAt_(clock_())
 {
     addMoneyScreens(routes_);
     addChatScreens(routes_);
@@ -164,10 +165,10 @@ Response Console::dispatch(const Request& request)
         if (route.adminOnly && !session->op.admin())
             return Response{403, "text/plain; charset=utf-8", "Hanya untuk admin.", {}};
         if (!change)
-            return route.screen(Context{db_, game_, settings_, now, *session, request});
+            return route.screen(Context{db_, game_, settings_, now, startedAt_, *session, request});
         // A change runs in one transaction with its audit row; pushes follow the commit.
         store::Transaction tx(db_);
-        const Context c{db_, game_, settings_, now, *session, request, &tx};
+        const Context c{db_, game_, settings_, now, startedAt_, *session, request, &tx};
         Response r = route.screen(c);
         c.commit();
         return r;

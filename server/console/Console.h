@@ -23,6 +23,7 @@ struct Context
     game::Game* game; // null in tests without a running game
     const game::Settings& settings;
     int64_t now;
+    int64_t startedAt; // when the console (and so the server) started
     const Session& session;
     const Request& request;
     mutable store::Transaction* transaction = nullptr; // of a change, until committed
@@ -69,6 +70,7 @@ class Console
     game::Clock clock_;
     std::vector<Route> routes_;
     bool secure_;
+    int64_t startedAt_;
 };
 
 // The screens, each adding its routes.
