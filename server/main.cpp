@@ -4,9 +4,7 @@
 #include "app/NetServer.h"
 #include "app/Options.h"
 #include "app/StopSignals.h"
-#include "console/Console.h"
-#include "console/HttpFront.h"
-#include "console/UpdateNotice.h"
+#include "console/ConsoleService.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
 #include "store/Db.h"
@@ -39,31 +37,11 @@ int main(int argc, char** argv)
         game::Game game(
             db, net, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, options.settings);
         net.setGame(&game);
-        console::applySavedUpdateNotice(db, game); // an update notice set in the console outlives a restart
         app::ControlServer control(game);
         if (!control.listen(app::controlPath(options)))
             qWarning("no control socket at %s: %s", qPrintable(app::controlPath(options)),
                      qPrintable(control.errorString()));
-        // The operator console: on the loopback unless configured otherwise; a console that cannot
-        // listen leaves the game running.
-        const bool consoleTls = !options.consoleCert.isEmpty() && !options.consoleKey.isEmpty();
-        console::Console operatorConsole(
-            db, &game, options.settings, [] { return static_cast<int64_t>(std::time(nullptr)); }, consoleTls);
-        console::HttpFront consoleFront(operatorConsole);
-        if (options.console != "off") {
-            const auto at = console::parseAddress(options.console);
-            const std::optional<QString> tls =
-                consoleTls ? consoleFront.useTls(options.consoleCert, options.consoleKey) : std::nullopt;
-            if (tls)
-                qWarning("no operator console: %s", qPrintable(*tls));
-            else if (!at || consoleFront.listen(at->first, at->second) == 0)
-                qWarning("no operator console at %s", qPrintable(options.console));
-            else
-                qInfo("operator console at %s://%s/%s", consoleTls ? "https" : "http",
-                      qPrintable(options.console),
-                      at->first.isLoopback() || consoleTls ? ""
-                                                           : " (plain HTTP off the loopback: use HTTPS)");
-        }
+        console::ConsoleService operatorConsole(db, game, options);
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

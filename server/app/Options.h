@@ -19,11 +19,14 @@ struct Options
     int tickSeconds = 30;  // how often idle seats and hung credit are looked at
     QString controlSocket; // the running server's control socket; empty: beside the database
     game::Settings settings;
-    QStringList command;                // the administration command and its words; empty to serve
-    std::optional<long long> balance;   // --balance of "user add"
-    QString role = "operator";          // --role of "operator add"
-    QString console = "127.0.0.1:8080"; // the operator console's address and port; "off" for none
-    QString consoleCert, consoleKey;    // PEM files: the console speaks HTTPS when both are set
+    QStringList command;              // the administration command and its words; empty to serve
+    std::optional<long long> balance; // --balance of "user add"
+    // --role of "operator add".
+    QString role = "operator";
+    // The operator console's address and port ("off" for none), and PEM files of a certificate
+    // and key: the console speaks HTTPS when both are set.
+    QString console = "127.0.0.1:8080";
+    QString consoleCert, consoleKey;
 };
 
 // Reads the options (the configuration file first, the command line over it). Returns an
