@@ -24,6 +24,8 @@ try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import WebDriverWait
+    from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
 except ImportError:
     skip("python3-selenium is not installed")
 
@@ -63,6 +65,16 @@ class Bot:
         self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
         return self.proc.stdout.readline().rstrip("\n")
+
+
+def heading_becomes(driver, text):
+    """A click returns before the next page loads: waits for the new page's heading."""
+    try:
+        WebDriverWait(driver, 10, ignored_exceptions=[StaleElementReferenceException]).until(
+            lambda d: d.find_element(By.TAG_NAME, "h1").text == text)
+        return True
+    except TimeoutException:
+        return False
 
 
 def check(condition, what):
@@ -108,7 +120,7 @@ def main():
         driver.find_element(By.NAME, "name").send_keys(OPERATOR)
         driver.find_element(By.NAME, "password").send_keys(OPERATOR_PASSWORD)
         driver.find_element(By.CSS_SELECTOR, "form.login button").click()
-        check(driver.find_element(By.TAG_NAME, "h1").text == "Dasbor", "the operator logs in")
+        check(heading_becomes(driver, "Dasbor"), "the operator logs in")
         cookie = driver.get_cookie("kelvira_console")
         check(cookie["httpOnly"] and cookie.get("sameSite") == "Strict", "the session cookie is HttpOnly and Strict")
 
@@ -137,6 +149,7 @@ def main():
         check(listing.startswith("a:481.1."), f"the bot's table list shows 481 closed ({listing[:30]})")
 
         driver.find_element(By.XPATH, "//button[text()='Keluar']").click()
+        WebDriverWait(driver, 10).until(lambda d: d.current_url.endswith("/login"))
         driver.get(base + "/")
         check(driver.current_url.endswith("/login"), "after logout the console asks for a login again")
         print("console browser test passed")
