@@ -2,7 +2,7 @@
 """The operator console in a real browser (headless Chromium driven by Selenium) against a
 real kelvira-server with a bot player online: log in, approve the bot's deposit confirmation
 (the bot gets "r", the balance moves), reply to the bot's chat line (the bot gets "s"), close a
-table (the bot's table list shows it closed). Exits 77 (skipped) when Chromium, its driver or
+table (the bot's table list shows it closed); then the money check on the database. Exits 77 (skipped) when Chromium, its driver or
 Selenium is missing."""
 import os
 import shutil
@@ -34,7 +34,7 @@ DRIVER = shutil.which("chromedriver")
 if not CHROMIUM or not DRIVER:
     skip("chromium or chromium-driver is not installed")
 
-SERVER, BOT = sys.argv[1], sys.argv[2]
+SERVER, BOT, MONEY_CHECK = sys.argv[1], sys.argv[2], sys.argv[3]
 OPERATOR, OPERATOR_PASSWORD = "dewi", "kunci-rahasia-1"
 
 
@@ -152,6 +152,10 @@ def main():
         WebDriverWait(driver, 10).until(lambda d: d.current_url.endswith("/login"))
         driver.get(base + "/")
         check(driver.current_url.endswith("/login"), "after logout the console asks for a login again")
+        server.terminate()
+        server.wait(timeout=10)
+        money = subprocess.run([MONEY_CHECK], env=dict(os.environ, KELVIRA_MONEY_DB=db))
+        check(money.returncode == 0, "the money adds up in the database the run left")
         print("console browser test passed")
     finally:
         if driver:
