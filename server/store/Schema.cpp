@@ -1,8 +1,8 @@
 #include "store/Schema.h"
 
 #include "game/Rooms.h"
-#include "store/Db.h"
 #include "store/ConsoleSchema.h"
+#include "store/Db.h"
 #include "store/ServiceSchema.h"
 
 #include <string>
