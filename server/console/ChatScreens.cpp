@@ -40,7 +40,7 @@ Response overview(const Context& c)
         items += "<li>" + playerLink(it->player) + " <span class=\"at\">" + when(it->at) + "</span> " +
                  esc(it->fromPlayer ? it->text : "(dibalas) " + it->text) + "</li>";
     }
-    return c.page("Chat", "<p>Nama operator yang dilihat pemain: <b>" + esc(c.settings.chatOperator) +
+    return c.page("Chat", "<p>Nama operator yang dilihat pemain: <b>" + esc(c.current().chatOperator) +
                               "</b></p><ul class=\"conversations\" data-live=\"chat\">" +
                               (items.isEmpty() ? "<li>Belum ada chat.</li>" : items) + "</ul>");
 }
@@ -79,7 +79,7 @@ Response reply(const Context& c)
     const QString text = c.request.field("text").trimmed();
     if (!a || text.isEmpty())
         return Context::done("/chat", "Balasan tidak terkirim: pemain tidak ada atau teks kosong.");
-    const QStringList words = app::chatReply(c.db, *a, c.settings.chatOperator, text.toStdString(), c.now);
+    const QStringList words = app::chatReply(c.db, *a, c.current().chatOperator, text.toStdString(), c.now);
     c.audit("chat reply", QString::fromStdString(a->name), words.value(3));
     const bool told = c.push(words);
     QString to = back(*a);

@@ -28,6 +28,8 @@ struct Context
     const Request& request;
     mutable store::Transaction* transaction = nullptr; // of a change, until committed
 
+    // The game's settings as they are now (the console may have changed some), else the start's.
+    const game::Settings& current() const { return game ? game->settings() : settings; }
     // Commits a change before its pushes: nothing goes out that could still roll back.
     void commit() const;
 

@@ -1,5 +1,6 @@
 #include "console/ConsoleService.h"
 
+#include "console/ServiceTexts.h"
 #include "console/UpdateNotice.h"
 
 #include <ctime>
@@ -20,7 +21,9 @@ ConsoleService::ConsoleService(store::Db& db, game::Game& game, const app::Optio
           db, &game, o.settings, [] { return static_cast<int64_t>(std::time(nullptr)); }, tlsConfigured(o)),
       front_(console_)
 {
-    applySavedUpdateNotice(db, game); // an update notice set in the console outlives a restart
+    // What the console set outlives a restart.
+    applySavedUpdateNotice(db, game);
+    applySavedServiceTexts(db, game);
     if (o.console == "off")
         return;
     const auto at = parseAddress(o.console);

@@ -2,6 +2,7 @@
 // notice "au".
 #include "console/Console.h"
 #include "console/Html.h"
+#include "console/ServiceTexts.h"
 #include "console/UpdateNotice.h"
 #include "store/Tables.h"
 
@@ -16,6 +17,19 @@ std::optional<int64_t> tableNumber(const QString& text)
     return ok && v > 0 ? std::optional<int64_t>(v) : std::nullopt;
 }
 
+QString textsForm(const Context& c)
+{
+    const game::Settings& g = c.current();
+    if (!c.session.op.admin())
+        return "<p>" + esc(g.announcement) + " / " + esc(g.chatOperator) + "</p>";
+    return form("/notices/texts", QString::fromStdString(c.session.csrf), {},
+                "<label>Pengumuman <input name=\"announcement\" maxlength=\"200\" size=\"60\" value=\"" +
+                    esc(g.announcement) +
+                    "\"></label> <label>Nama operator <input name=\"chat_operator\" "
+                    "maxlength=\"20\" value=\"" +
+                    esc(g.chatOperator) + "\"></label> " + button("Simpan"));
+}
+
 Response notices(const Context& c)
 {
     return c.page(
@@ -25,7 +39,7 @@ Response notices(const Context& c)
                  "<input name=\"text\" maxlength=\"200\" required placeholder=\"Teks\" size=\"60\"> "
                  "<input name=\"table\" type=\"number\" min=\"1\" placeholder=\"Meja (kosong: semua)\">" +
                      button("Kirim")) +
-            "<p>Pengumuman saat login: <b>" + esc(c.settings.announcement) + "</b></p>");
+            "<h2>Pengumuman saat login dan nama operator chat</h2>" + textsForm(c));
 }
 
 Response running(const Context& c)
@@ -50,6 +64,24 @@ Response notice(const Context& c)
     c.commit();
     const int told = c.game ? c.game->noticeAll(text.toStdString()) : 0;
     return Context::done("/notices", QString("Terkirim ke %1 pemain.").arg(told));
+}
+
+Response texts(const Context& c)
+{
+    const std::optional<ServiceTexts> t =
+        parseServiceTexts(c.request.field("announcement").trimmed().toStdString(),
+                          c.request.field("chat_operator").trimmed().toStdString());
+    if (!t)
+        return Context::done("/notices",
+                             "Tidak disimpan: pengumuman 1 sampai 200 karakter, nama operator 1 sampai "
+                             "20 karakter tanpa \">\".");
+    saveServiceTexts(c.db, *t);
+    c.audit("service texts", "semua",
+            QString::fromStdString(t->announcement) + " / " + QString::fromStdString(t->chatOperator));
+    c.commit();
+    if (c.game)
+        c.game->setServiceTexts(t->announcement, t->chatOperator);
+    return Context::done("/notices", "Disimpan: berlaku untuk login berikutnya.");
 }
 
 Response tables(const Context& c)
@@ -139,6 +171,7 @@ void addNoticeScreens(std::vector<Route>& routes)
     routes.push_back({"GET", "/notices", notices});
     routes.push_back({"POST", "/notices/running", running});
     routes.push_back({"POST", "/notices/notice", notice});
+    routes.push_back({"POST", "/notices/texts", texts, true});
     routes.push_back({"GET", "/tables", tables});
     routes.push_back({"POST", "/tables/close", [](const Context& c) { return setClosed(c, true); }, true});
     routes.push_back({"POST", "/tables/open", [](const Context& c) { return setClosed(c, false); }, true});

@@ -80,6 +80,8 @@ class Game
     int noticeAll(std::string_view text);
     // The "au" update notice for clients older than minVersion (an empty address refuses them).
     void setUpdateNotice(int minVersion, std::string url, int64_t size, std::string page);
+    // The login announcement and the chat operator's name ("ma"), for the logins to come.
+    void setServiceTexts(std::string announcement, std::string chatOperator);
     const Settings& settings() const { return settings_; }
     // Players logged in now.
     std::size_t onlineCount() const { return online_.size(); }

@@ -60,4 +60,10 @@ void Game::setUpdateNotice(int minVersion, std::string url, int64_t size, std::s
     settings_.updatePage = std::move(page);
 }
 
+void Game::setServiceTexts(std::string announcement, std::string chatOperator)
+{
+    settings_.announcement = fieldText(announcement, 1000);
+    settings_.chatOperator = std::move(chatOperator);
+}
+
 } // namespace game

@@ -1,6 +1,7 @@
 // The console's player, reset, notice and table screens: each action's effect, push and audit.
 #include "ConsoleFixture.h"
 
+#include "console/ServiceTexts.h"
 #include "console/UpdateNotice.h"
 #include "store/Bank.h"
 #include "store/Tables.h"
@@ -188,6 +189,40 @@ TEST_F(ConsoleTest, AnAdminAddsOperators)
         db_->query("SELECT count(*) FROM audit WHERE operator = 'boss' AND action = 'operator add'");
     ASSERT_TRUE(audited.step());
     EXPECT_EQ(audited.integer(0), 1);
+}
+
+} // namespace
+
+namespace {
+
+using servertest::ConsoleTest;
+
+TEST_F(ConsoleTest, TheLoginAnnouncementAndTheChatNameChangeForTheNextLogins)
+{
+    console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
+    const QByteArray admin = logInAs("boss", "kunci-rahasia-2");
+    const std::vector<std::pair<QString, QString>> bad[] = {
+        {{"announcement", ""}, {"chat_operator", "Rina"}},
+        {{"announcement", "Halo"}, {"chat_operator", "Rina>CS"}},
+        {{"announcement", "Halo"}, {"chat_operator", QString(21, 'r')}},
+        {{"announcement", QString(201, 'a')}, {"chat_operator", "Rina"}},
+    };
+    for (const auto& fields : bad)
+        act("/notices/texts", fields, admin);
+    EXPECT_FALSE(console::savedServiceTexts(*db_));
+    EXPECT_EQ(act("/notices/texts", {{"announcement", "x"}, {"chat_operator", "y"}}, logIn()).status, 403);
+    act("/notices/texts", {{"announcement", "Promo <akhir> pekan"}, {"chat_operator", "Rina"}}, admin);
+    addPlayer("ani", 0);
+    const game::SessionId s = login("ani");
+    const std::deque<std::string>& got = transport_.sent[s];
+    EXPECT_NE(got.at(0).find("Promo <akhir> pekan"), std::string::npos) << got.at(0);
+    EXPECT_EQ(got.at(1), "ma:Rina");
+    act("/chat/reply", {{"name", "ani"}, {"text", "halo"}}, admin);
+    EXPECT_EQ(transport_.sent[s].back(), "s:Rina>halo;");
+    EXPECT_TRUE(get("/notices", admin).body.contains("Promo &lt;akhir&gt; pekan"));
+    game::Settings fresh;
+    console::applySavedServiceTexts(*db_, fresh);
+    EXPECT_EQ(fresh.chatOperator, "Rina");
 }
 
 } // namespace
