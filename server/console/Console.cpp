@@ -5,6 +5,7 @@
 #include "store/Db.h"
 
 #include <QFile>
+#include <QHostAddress>
 
 #include <sodium.h>
 
@@ -58,6 +59,21 @@ QByteArray sessionCookie(const std::string& token, int64_t maxAge, bool secure)
     return QByteArray(CookieName) + "=" + QByteArray::fromStdString(token) +
            "; Path=/; HttpOnly; SameSite=Strict; Max-Age=" +
            QByteArray::number(static_cast<qlonglong>(maxAge)) + (secure ? "; Secure" : "");
+}
+
+// Over plain HTTP only an address or localhost may name the console: a page whose own name was
+// made to resolve to the loopback (DNS rebinding) is refused. Under HTTPS the certificate
+// checks the name.
+bool hostAllowed(const QByteArray& host, bool secure)
+{
+    if (host.isEmpty() || secure)
+        return true;
+    QString name = QString::fromLatin1(host);
+    if (name.startsWith('[')) // [::1]:8080
+        name = name.mid(1, name.indexOf(']') - 1);
+    else if (name.count(':') == 1)
+        name = name.left(name.indexOf(':'));
+    return name.compare("localhost", Qt::CaseInsensitive) == 0 || !QHostAddress(name).isNull();
 }
 
 bool sameToken(const QString& given, const std::string& expected)
@@ -134,6 +150,8 @@ Response Console::handle(const Request& request)
 
 Response Console::dispatch(const Request& request)
 {
+    if (!hostAllowed(request.host, secure_))
+        return Response{421, "text/plain; charset=utf-8", "Alamat konsol tidak dikenal.", {}};
     if (request.method == "GET" && request.path.startsWith("/static/"))
         return staticFile(request.path);
     if (request.path == "/login") {

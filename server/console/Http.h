@@ -19,6 +19,7 @@ struct Request
     QByteArray body;   // a form, application/x-www-form-urlencoded
     QByteArray cookie; // the Cookie header
     QString peer;
+    QByteArray host; // the Host header; empty where a test builds the request
 
     // A field of the posted form, decoded; empty when missing.
     QString field(const QString& name) const;

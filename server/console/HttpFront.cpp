@@ -30,6 +30,7 @@ Request convert(const QHttpServerRequest& r)
     out.query = r.query();
     out.body = r.body().left(MaxBody);
     out.cookie = r.value("Cookie");
+    out.host = r.value("Host");
     out.peer = r.remoteAddress().toString();
     return out;
 }

@@ -242,3 +242,31 @@ TEST_F(ConsoleTest, HostileFormsMoveNoMoneyAndGetAnAnswer)
 }
 
 } // namespace
+
+namespace {
+
+using console::Request;
+using servertest::ConsoleTest;
+
+TEST_F(ConsoleTest, OverPlainHttpOnlyAnAddressOrLocalhostNamesTheConsole)
+{
+    const struct
+    {
+        const char* host;
+        int status;
+    } cases[] = {{"127.0.0.1:8080", 303}, {"localhost:8080", 303},        {"LOCALHOST", 303},
+                 {"[::1]:8080", 303},     {"10.1.2.3:8080", 303},         {"evil.example:8080", 421},
+                 {"evil.example", 421},   {"127.0.0.1.evil.example", 421}};
+    for (const auto& c : cases) {
+        Request r{"GET", "/", {}, {}, {}, "127.0.0.1"};
+        r.host = c.host;
+        EXPECT_EQ(console_->handle(r).status, c.status) << c.host;
+    }
+    console::Console overTls(
+        *db_, game_.get(), settings_, [this] { return now_; }, true);
+    Request named{"GET", "/", {}, {}, {}, "127.0.0.1"};
+    named.host = "konsol.example";
+    EXPECT_EQ(overTls.handle(named).status, 303) << "under HTTPS the certificate checks the name";
+}
+
+} // namespace
