@@ -202,7 +202,8 @@ Response Console::login(const Request& request)
     const std::optional<Operator> op = checkLogin(db_, name, request.field("password").toStdString(), now);
     if (!op) {
         const bool locked = operatorLocked(db_, name, now);
-        audit(db_, store::normaliseName(name).substr(0, 64),
+        // An unknown name is not recorded: it may be a password typed into the wrong field.
+        audit(db_, operatorExists(db_, name) ? store::normaliseName(name) : "(nama tidak dikenal)",
               locked ? "login refused (locked)" : "login failed", "", request.peer.toStdString(), now);
         tx.commit();
         return loginPage(

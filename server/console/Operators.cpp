@@ -90,10 +90,15 @@ std::vector<OperatorRow> operators(store::Db& db)
     return rows;
 }
 
+bool operatorExists(store::Db& db, std::string_view name)
+{
+    return operatorByName(db, store::normaliseName(name), nullptr).has_value();
+}
+
 bool operatorLocked(store::Db& db, std::string_view name, int64_t now)
 {
     store::Stmt s = db.query("SELECT count(*), max(at) FROM console_failures WHERE name = ? AND at > ?");
-    s.bind(1, store::normaliseName(name)).bind(2, now - FailureWindow - LockSeconds);
+    s.bind(1, tokenHash(store::normaliseName(name))).bind(2, now - FailureWindow - LockSeconds);
     if (!s.step() || s.integer(0) < MaxFailures)
         return false;
     // Locked while the last failure is recent and five of them fall within one window before it.
@@ -101,7 +106,7 @@ bool operatorLocked(store::Db& db, std::string_view name, int64_t now)
     if (now - last >= LockSeconds)
         return false;
     store::Stmt w = db.query("SELECT count(*) FROM console_failures WHERE name = ? AND at > ? AND at <= ?");
-    w.bind(1, store::normaliseName(name)).bind(2, last - FailureWindow).bind(3, last);
+    w.bind(1, tokenHash(store::normaliseName(name))).bind(2, last - FailureWindow).bind(3, last);
     return w.step() && w.integer(0) >= MaxFailures;
 }
 
@@ -120,8 +125,9 @@ std::optional<Operator> checkLogin(store::Db& db, std::string_view name, std::st
         static const std::string dummy = store::hashPassword("not a password", {});
         store::verifyPassword(dummy, password);
     }
+    // By a hash of the name: a password typed into the name field is not kept.
     store::Stmt s = db.query("INSERT INTO console_failures(name, at) VALUES (?, ?)");
-    s.bind(1, n).bind(2, now);
+    s.bind(1, tokenHash(n)).bind(2, now);
     s.run();
     return std::nullopt;
 }

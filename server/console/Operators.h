@@ -40,6 +40,8 @@ struct OperatorRow
 };
 std::vector<OperatorRow> operators(store::Db& db);
 
+bool operatorExists(store::Db& db, std::string_view name);
+
 // Five failed logins of a name within ten minutes lock it for fifteen minutes after the last.
 bool operatorLocked(store::Db& db, std::string_view name, int64_t now);
 // The operator when name and password match and the name is not locked; a mismatch is recorded.

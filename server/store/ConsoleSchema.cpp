@@ -22,7 +22,7 @@ CREATE TABLE console_sessions(
     seen_at INTEGER NOT NULL
 );
 CREATE TABLE console_failures(
-    name TEXT NOT NULL,
+    name TEXT NOT NULL,                        -- a hash of the name typed
     at INTEGER NOT NULL
 );
 CREATE INDEX console_failures_by_name ON console_failures(name, at);

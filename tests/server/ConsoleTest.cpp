@@ -270,3 +270,24 @@ TEST_F(ConsoleTest, OverPlainHttpOnlyAnAddressOrLocalhostNamesTheConsole)
 }
 
 } // namespace
+
+namespace {
+
+using servertest::ConsoleTest;
+
+TEST_F(ConsoleTest, APasswordTypedAsTheNameIsNotKept)
+{
+    EXPECT_TRUE(logInAs("kunci-rahasia-1", "dewi").isEmpty());
+    EXPECT_TRUE(logInAs("dewi", "salah-sekali").isEmpty());
+    store::Stmt kept =
+        db_->query("SELECT count(*) FROM audit WHERE operator LIKE '%kunci%' OR target LIKE '%kunci%' "
+                   "OR detail LIKE '%kunci%'");
+    ASSERT_TRUE(kept.step());
+    EXPECT_EQ(kept.integer(0), 0);
+    store::Stmt failures = db_->query("SELECT count(*) FROM console_failures WHERE name LIKE '%kunci%'");
+    ASSERT_TRUE(failures.step());
+    EXPECT_EQ(failures.integer(0), 0);
+    EXPECT_EQ(auditCount("login failed"), 1); // dewi's own failure names dewi
+}
+
+} // namespace
