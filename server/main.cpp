@@ -6,6 +6,7 @@
 #include "app/NetServer.h"
 #include "app/Options.h"
 #include "app/StopSignals.h"
+#include "console/ConsoleService.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
 #include "store/Db.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         if (!control.listen(app::controlPath(options)))
             qWarning("no control socket at %s: %s", qPrintable(app::controlPath(options)),
                      qPrintable(control.errorString()));
+        console::ConsoleService operatorConsole(db, game, options);
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

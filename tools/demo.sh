@@ -15,7 +15,12 @@ trap 'kill "${server_pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 if [ -x build/bin/kelvira-server ]; then
     build/bin/kelvira-server --db "$work/demo.db" user add "$user" "$password" --balance 1000000
-    build/bin/kelvira-server --db "$work/demo.db" --port "$port" &
+    console=${KELVIRA_DEMO_CONSOLE:-127.0.0.1:8080}
+    operator=${KELVIRA_DEMO_OPERATOR:-operator}
+    operator_password=${KELVIRA_DEMO_OPERATOR_PASSWORD:-$(head -c 12 /dev/urandom | base64 | tr -d '/+=')}
+    printf '%s\n' "$operator_password" |
+        build/bin/kelvira-server --db "$work/demo.db" operator add "$operator" --role admin
+    build/bin/kelvira-server --db "$work/demo.db" --port "$port" --console "$console" &
     server_pid=$!
     # Wait until the server listens; a server that gave up (a port in use) ends the demo.
     for _ in $(seq 50); do
@@ -25,5 +30,8 @@ if [ -x build/bin/kelvira-server ]; then
     done
     sleep 0.2
     kill -0 "$server_pid" 2>/dev/null || { echo "demo: kelvira-server did not start on port $port" >&2; exit 1; }
+fi
+if [ -n "${console:-}" ]; then
+    echo "Operator console: http://$console/  name: $operator  password: $operator_password"
 fi
 KELVIRA_SERVER="127.0.0.1:$port" build/bin/kelvira "$user{}$password"

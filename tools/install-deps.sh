@@ -5,9 +5,11 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev libqt6sql6-sqlite
+    qt6-httpserver-dev qt6-websockets-dev
     libsodium-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core gstreamer1.0-plugins-good
     xvfb xauth
+    chromium chromium-driver python3-selenium
 )
 # Optional: the fuzz targets need clang with its runtime libraries.
 optional=(clang libclang-rt-14-dev)

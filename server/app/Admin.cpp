@@ -1,6 +1,8 @@
 #include "app/Admin.h"
 
 #include "app/ServiceAdmin.h"
+#include "console/OperatorAdmin.h"
+#include "console/ServiceTexts.h"
 
 #include "store/Accounts.h"
 #include "store/Db.h"
@@ -44,7 +46,11 @@ int runAdmin(const Options& o)
         store::Db db(o.db.toStdString());
         store::migrate(db);
         const int64_t now = std::time(nullptr);
-        if (const std::optional<int> code = runServiceAdmin(o, db, now))
+        Options withSaved = o; // the chat operator's name the console set, for chat replies
+        console::applySavedServiceTexts(db, withSaved.settings);
+        if (const std::optional<int> code = runServiceAdmin(withSaved, db, now))
+            return *code;
+        if (const std::optional<int> code = console::runOperatorAdmin(o, db, now))
             return *code;
         if (c.size() == 4 && c[0] == "user" && c[1] == "add") {
             const store::Account a = store::addUser(db, c[2].toStdString(), passwordArgument(c[3]),

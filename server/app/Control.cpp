@@ -61,17 +61,21 @@ void ControlServer::onNewConnection()
 
 QString ControlServer::handle(const QString& line)
 {
-    const QStringList w = line.split('\t');
-    bool sent = false;
-    if (w.size() == 3 && w[0] == "balance")
-        sent = game_.pushBalance(utf8(w[1]), utf8(w[2]));
-    else if (w.size() == 4 && w[0] == "chat")
-        sent = game_.pushChat(utf8(w[1]), utf8(w[2]), utf8(w[3]));
-    else if (w.size() == 3 && w[0] == "lock" && (w[2] == "0" || w[2] == "1"))
-        sent = game_.pushChatLock(utf8(w[1]), w[2] == "1");
-    else
+    const std::optional<bool> sent = pushToGame(game_, line.split('\t'));
+    if (!sent)
         return "bad request";
-    return sent ? "sent" : "offline";
+    return *sent ? "sent" : "offline";
+}
+
+std::optional<bool> pushToGame(game::Game& game, const QStringList& w)
+{
+    if (w.size() == 3 && w[0] == "balance")
+        return game.pushBalance(utf8(w[1]), utf8(w[2]));
+    if (w.size() == 4 && w[0] == "chat")
+        return game.pushChat(utf8(w[1]), utf8(w[2]), utf8(w[3]));
+    if (w.size() == 3 && w[0] == "lock" && (w[2] == "0" || w[2] == "1"))
+        return game.pushChatLock(utf8(w[1]), w[2] == "1");
+    return std::nullopt;
 }
 
 PushResult push(const QString& path, QStringList words)

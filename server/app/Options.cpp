@@ -2,6 +2,7 @@
 
 #include "app/ServiceAdmin.h"
 #include "game/ReturnCap.h"
+#include "console/OperatorAdmin.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -18,6 +19,9 @@ void readServiceConfig(const QSettings& s, Options& o)
         value = s.value(key, QString::fromStdString(value)).toString().toStdString();
     };
     o.controlSocket = s.value("control_socket", o.controlSocket).toString();
+    o.console = s.value("console", o.console).toString();
+    o.consoleCert = s.value("console_cert", o.consoleCert).toString();
+    o.consoleKey = s.value("console_key", o.consoleKey).toString();
     g.registrationsPerHour = s.value("registrations_per_hour", g.registrationsPerHour).toInt();
     g.chatLinesPerMinute = s.value("chat_lines_per_minute", g.chatLinesPerMinute).toInt();
     text("chat_operator", g.chatOperator);
@@ -81,7 +85,8 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (a == "--listen" || a == "--port" || a == "--db" || a == "--config" || a == "--balance") {
+        if (a == "--listen" || a == "--port" || a == "--db" || a == "--config" || a == "--balance" ||
+            a == "--role" || a == "--console") {
             if (!hasValue)
                 return QString("%1 needs a value").arg(a);
             const QString v = arguments[++i];
@@ -96,6 +101,10 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
                 o.db = v;
             else if (a == "--balance")
                 o.balance = v.toLongLong(&ok);
+            else if (a == "--role")
+                o.role = v;
+            else if (a == "--console")
+                o.console = v;
             if (!ok)
                 return QString("bad value for %1: %2").arg(a, v);
         } else if (a.startsWith("--")) {
@@ -114,7 +123,8 @@ QString usage()
            "  kelvira-server [--db FILE] user add NAME PASSWORD [--balance N]   (PASSWORD - reads it from "
            "stdin)\n"
            "  kelvira-server [--db FILE] deposit NAME AMOUNT\n" +
-           serviceUsage();
+           serviceUsage() + console::operatorUsage() +
+           "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n";
 }
 
 } // namespace app

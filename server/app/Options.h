@@ -28,6 +28,12 @@ struct Options
     game::Settings settings;
     QStringList command;              // the administration command and its words; empty to serve
     std::optional<long long> balance; // --balance of "user add"
+    // --role of "operator add".
+    QString role = "operator";
+    // The operator console's address and port ("off" for none), and PEM files of a certificate
+    // and key: the console speaks HTTPS when both are set.
+    QString console = "127.0.0.1:8080";
+    QString consoleCert, consoleKey;
 };
 
 // Reads the options (the configuration file first, the command line over it). Returns an

@@ -1,6 +1,7 @@
 #include "app/ServiceAdmin.h"
 
 #include "app/Control.h"
+#include "app/OperatorActions.h"
 #include "game/Messages.h"
 #include "store/Accounts.h"
 #include "store/Bank.h"
@@ -76,10 +77,10 @@ QString decidedText(const store::Decided& d)
 }
 
 // Runs a store decision in its own transaction; the push follows the commit.
-template <typename Fn> std::optional<store::Decided> decide(store::Db& db, Fn fn)
+template <typename Fn> std::optional<ActionDone> decide(store::Db& db, Fn fn)
 {
     store::Transaction tx(db);
-    std::optional<store::Decided> d = fn();
+    std::optional<ActionDone> d = fn();
     tx.commit();
     return d;
 }
@@ -107,16 +108,13 @@ int withdrawals(const Options& o, store::Db& db, const QStringList& c, int64_t n
     if (!id || (c[1] != "pay" && c[1] != "reject"))
         return fail("usage: withdrawals | withdrawal pay ID | withdrawal reject ID");
     const bool pay = c[1] == "pay";
-    const auto d = decide(
-        db, [&] { return pay ? store::payWithdrawal(db, *id, now) : store::rejectWithdrawal(db, *id, now); });
+    const auto d = decide(db, [&] { return decideWithdrawal(db, *id, pay, now); });
     if (!d)
         return fail("no pending withdrawal has that number");
-    out() << (pay ? "paid: " : "rejected, the amount is back: ") << decidedText(*d);
-    if (pay)
+    out() << (pay ? "paid: " : "rejected, the amount is back: ") << decidedText(d->decided);
+    if (d->push.isEmpty())
         return 0;
-    return told(o,
-                {"balance", QString::fromStdString(d->player), "Penarikan dibatalkan, dana kembali ke saldo"},
-                AtLogin);
+    return told(o, d->push, AtLogin);
 }
 
 int confirmations(const Options& o, store::Db& db, const QStringList& c, int64_t now)
@@ -131,18 +129,13 @@ int confirmations(const Options& o, store::Db& db, const QStringList& c, int64_t
     if (!id || (c[1] != "approve" && c[1] != "reject"))
         return fail("usage: confirmations | confirmation approve ID | confirmation reject ID");
     const bool approve = c[1] == "approve";
-    const auto d = decide(db, [&] {
-        return approve ? store::approveConfirmation(db, *id, now) : store::rejectConfirmation(db, *id, now);
-    });
+    const auto d = decide(db, [&] { return decideConfirmation(db, *id, approve, now); });
     if (!d)
         return fail("no pending deposit confirmation has that number");
-    out() << (approve ? "approved: " : "rejected: ") << decidedText(*d);
-    if (!approve)
+    out() << (approve ? "approved: " : "rejected: ") << decidedText(d->decided);
+    if (d->push.isEmpty())
         return 0;
-    return told(o,
-                {"balance", QString::fromStdString(d->player),
-                 QString("Deposit sebesar %1c sudah masuk").arg(d->amount)},
-                AtLogin);
+    return told(o, d->push, AtLogin);
 }
 
 int resets(store::Db& db, const QStringList& c)
@@ -177,17 +170,13 @@ int chat(const Options& o, store::Db& db, const QStringList& c, int64_t now)
     }
     if (c.size() >= 4 && c[1] == "reply") {
         const store::Account a = player(db, c[2]);
-        const std::string text = game::fieldText(c.mid(3).join(' ').toStdString(), 150);
-        store::addChatLine(db, a.id, false, o.settings.chatOperator, text, now);
-        return told(o,
-                    {"chat", QString::fromStdString(a.name), QString::fromStdString(o.settings.chatOperator),
-                     QString::fromStdString(text)},
-                    NotShown);
+        const QStringList words =
+            chatReply(db, a, o.settings.chatOperator, c.mid(3).join(' ').toStdString(), now);
+        return told(o, words, NotShown);
     }
     if (c.size() == 3 && (c[1] == "lock" || c[1] == "unlock")) {
         const store::Account a = player(db, c[2]);
-        store::setChatLocked(db, a.id, c[1] == "lock");
-        return told(o, {"lock", QString::fromStdString(a.name), c[1] == "lock" ? "1" : "0"}, AtLogin);
+        return told(o, chatLock(db, a, c[1] == "lock"), AtLogin);
     }
     return fail("usage: chat lines [NAME] | chat reply NAME TEXT | chat lock NAME | chat unlock NAME");
 }
@@ -218,10 +207,9 @@ std::optional<int> runServiceAdmin(const Options& o, store::Db& db, int64_t now)
     }
     if (c.size() == 4 && c[0] == "user" && c[1] == "password") {
         const std::string password = passwordArgument(c[3]);
-        if (!store::validNewPassword(password))
-            return fail("a password has 6 to 12 characters with a letter and a digit, without ; ' or \"");
         const store::Account a = player(db, c[2]);
-        store::setPasswordHash(db, a.id, store::hashPassword(password, o.settings.pwhash));
+        if (!setPlayerPassword(db, a, password, o.settings.pwhash))
+            return fail("a password has 6 to 12 characters with a letter and a digit, without ; ' or \"");
         out() << "password of " << QString::fromStdString(a.name) << " set\n";
         return 0;
     }

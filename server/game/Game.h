@@ -89,6 +89,20 @@ class Game
     bool pushBalance(std::string_view player, std::string_view text);
     bool pushChat(std::string_view player, std::string_view from, std::string_view text);
     bool pushChatLock(std::string_view player, bool locked);
+    // The operator's notices (game/OperatorPushes.cpp): a player is told the text as a forced
+    // exit ("u" mode 2) and disconnected, its seat hanging as after a drop (false when offline);
+    // the running text "t" goes to every player online, or to one table's (returns how many).
+    bool kick(std::string_view player, std::string_view text);
+    int announce(std::string_view text, int64_t tableNo = 0);
+    // The information notice "u" (empty mode) to every player online; returns how many.
+    int noticeAll(std::string_view text);
+    // The "au" update notice for clients older than minVersion (an empty address refuses them).
+    void setUpdateNotice(int minVersion, std::string url, int64_t size, std::string page);
+    // The login announcement and the chat operator's name ("ma"), for the logins to come.
+    void setServiceTexts(std::string announcement, std::string chatOperator);
+    const Settings& settings() const { return settings_; }
+    // Players logged in now.
+    std::size_t onlineCount() const { return online_.size(); }
 
     struct Context; // one request being handled (internal to the handlers)
 

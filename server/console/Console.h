@@ -1,0 +1,85 @@
+#pragma once
+// The operator console's requests: login and logout, the session cookie, the CSRF check on
+// every change, the static files, and the screens. Without a live session a request reads
+// nothing but the login page and changes nothing.
+
+#include "console/Http.h"
+#include "console/Operators.h"
+#include "game/Game.h"
+#include "game/Settings.h"
+#include "store/Db.h"
+
+#include <functional>
+#include <map>
+
+namespace console {
+
+constexpr const char* CookieName = "kelvira_console";
+
+// What a screen works with.
+struct Context
+{
+    store::Db& db;
+    game::Game* game; // null in tests without a running game
+    const game::Settings& settings;
+    int64_t now;
+    int64_t startedAt; // when the console (and so the server) started
+    const Session& session;
+    const Request& request;
+    mutable store::Transaction* transaction = nullptr; // of a change, until committed
+
+    // The game's settings as they are now (the console may have changed some), else the start's.
+    const game::Settings& current() const { return game ? game->settings() : settings; }
+    // Commits a change before its pushes: nothing goes out that could still roll back.
+    void commit() const;
+
+    // Records the action in the audit, in the caller's transaction.
+    void audit(const QString& action, const QString& target, const QString& detail = {}) const;
+    // Tells a connected player (the words of a control request); false when offline.
+    bool push(const QStringList& words) const;
+    // A page of this screen, with the menu of the operator.
+    Response page(const QString& title, const QString& content) const;
+    // Back to a screen after a change, with a notice to show.
+    static Response done(const QString& to, const QString& notice);
+};
+
+using Screen = std::function<Response(const Context&)>;
+
+struct Route
+{
+    QByteArray method;
+    QString path;
+    Screen screen;
+    bool adminOnly = false;
+};
+
+class Console
+{
+  public:
+    // secure: served over HTTPS, so the session cookie is marked Secure.
+    Console(store::Db& db, game::Game* game, game::Settings settings, game::Clock clock, bool secure = false);
+    // Never throws: a failure answers 500.
+    Response handle(const Request& request);
+
+  private:
+    Response dispatch(const Request& request);
+    Response login(const Request& request);
+    Response logout(const Request& request, const Session& session);
+
+    store::Db& db_;
+    game::Game* game_;
+    game::Settings settings_;
+    game::Clock clock_;
+    std::vector<Route> routes_;
+    bool secure_;
+    int64_t startedAt_;
+};
+
+// The screens, each adding its routes.
+void addMoneyScreens(std::vector<Route>& routes);
+void addChatScreens(std::vector<Route>& routes);
+void addPlayerScreens(std::vector<Route>& routes);
+void addNoticeScreens(std::vector<Route>& routes);
+void addOperatorScreens(std::vector<Route>& routes);
+
+} // namespace console

@@ -1,0 +1,171 @@
+// The dashboard, deposit confirmations and withdrawals.
+#include "app/OperatorActions.h"
+#include "console/Console.h"
+#include "console/Html.h"
+#include "store/Bank.h"
+#include "store/Db.h"
+#include "store/Profiles.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace console {
+
+namespace {
+
+int64_t count(store::Db& db, const char* sql)
+{
+    store::Stmt s = db.query(sql);
+    return s.step() ? s.integer(0) : 0;
+}
+
+QString idForm(const Context& c, const QString& action, int64_t id, const QString& label,
+               const QString& extra = {})
+{
+    return form(action, QString::fromStdString(c.session.csrf), hidden("id", QString::number(id)),
+                extra + button(label));
+}
+
+std::optional<int64_t> postedId(const Context& c)
+{
+    bool ok = false;
+    const qlonglong id = c.request.field("id").toLongLong(&ok);
+    return ok && id > 0 ? std::optional<int64_t>(id) : std::nullopt;
+}
+
+Response dashboard(const Context& c)
+{
+    const QString online = c.game ? QString::number(c.game->onlineCount()) : QString("-");
+    QString rooms;
+    store::Stmt s = c.db.query("SELECT t.room, count(*), sum(s.credit) FROM seats s JOIN game_tables t "
+                               "ON t.table_no = s.table_no GROUP BY t.room ORDER BY t.room");
+    while (s.step())
+        rooms += row({esc(QString::number(s.integer(0))), QString::number(s.integer(1)),
+                      QString::number(s.integer(2))});
+    QString audit;
+    for (const AuditRow& a : latestAudit(c.db, 15))
+        audit += row({when(a.at), esc(a.op), esc(a.action), esc(a.target), esc(a.detail)});
+    const QString content =
+        "<ul class=\"figures\">"
+        "<li>Pemain online: <b id=\"online\">" +
+        online + "</b></li><li>Deposit menunggu: <b>" +
+        QString::number(store::pendingConfirmationList(c.db).size()) +
+        "</b></li><li>Penarikan menunggu: <b>" + QString::number(store::pendingWithdrawals(c.db).size()) +
+        "</b></li><li>Reset sandi terbuka: <b>" + QString::number(store::openResetRequests(c.db).size()) +
+        "</b></li><li>Jumlah pemain: <b>" + QString::number(count(c.db, "SELECT count(*) FROM accounts")) +
+        "</b></li><li>Total saldo: <b>" +
+        QString::number(count(c.db, "SELECT coalesce(sum(balance), 0) FROM accounts")) +
+        "</b></li><li>Server: <b>berjalan " + QString::number((c.now - c.startedAt) / 3600) + " jam " +
+        QString::number((c.now - c.startedAt) / 60 % 60) + " menit</b>, basis data <b>" +
+        QString::number(
+            count(c.db, "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()") /
+            1024) +
+        " KiB</b></li></ul><h2>Kursi per ruang</h2>" +
+        table({"Ruang", "Kursi terisi", "Kredit di meja"}, rooms, "Tidak ada kursi terisi.") +
+        "<h2>Audit terakhir</h2>" +
+        table({"Waktu", "Operator", "Tindakan", "Sasaran", "Keterangan"}, audit, "Belum ada.");
+    return c.page("Dasbor", content);
+}
+
+// The counts the pages' script polls for the menu.
+Response poll(const Context& c)
+{
+    const QJsonObject o{
+        {"deposits", static_cast<qint64>(store::pendingConfirmationList(c.db).size())},
+        {"withdrawals", static_cast<qint64>(store::pendingWithdrawals(c.db).size())},
+        {"resets", static_cast<qint64>(store::openResetRequests(c.db).size())},
+        {"chat", static_cast<qint64>(
+                     count(c.db, "SELECT coalesce(max(id), 0) FROM chat_lines WHERE from_player = 1"))},
+        {"online", c.game ? static_cast<qint64>(c.game->onlineCount()) : 0},
+    };
+    Response r;
+    r.contentType = "application/json";
+    r.body = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    return r;
+}
+
+Response deposits(const Context& c)
+{
+    QString rows;
+    for (const store::Confirmation& k : store::pendingConfirmationList(c.db))
+        rows += row({QString::number(k.id), when(k.at), esc(k.player), QString::number(k.amount),
+                     idForm(c, "/deposits/approve", k.id, "Setujui") +
+                         idForm(c, "/deposits/reject", k.id, "Tolak",
+                                "<input name=\"reason\" placeholder=\"Alasan\" maxlength=\"100\">")});
+    return c.page("Konfirmasi deposit", table({"No", "Waktu", "Pemain", "Jumlah", ""}, rows,
+                                              "Tidak ada konfirmasi deposit yang menunggu."));
+}
+
+QString toldText(bool told)
+{
+    return told ? " Pemain sudah diberi tahu." : " Pemain tidak online: terlihat saat login berikutnya.";
+}
+
+Response decideDeposit(const Context& c, bool approve)
+{
+    const std::optional<int64_t> id = postedId(c);
+    const auto d = id ? app::decideConfirmation(c.db, *id, approve, c.now) : std::nullopt;
+    if (!d)
+        return Context::done("/deposits", "Konfirmasi itu tidak menunggu lagi.");
+    const QString player = QString::fromStdString(d->decided.player);
+    c.audit(approve ? "deposit approve" : "deposit reject", player,
+            QString("no %1, %2").arg(*id).arg(d->decided.amount) +
+                (approve ? QString() : ", alasan: " + c.request.field("reason").left(100)));
+    if (!approve)
+        return Context::done("/deposits", "Deposit " + player + " ditolak.");
+    const bool told = c.push(d->push);
+    return Context::done("/deposits", QString("Deposit %1 sebesar %2 disetujui, saldo %3.")
+                                              .arg(player)
+                                              .arg(d->decided.amount)
+                                              .arg(d->decided.balance) +
+                                          toldText(told));
+}
+
+Response withdrawals(const Context& c)
+{
+    QString rows;
+    for (const store::Withdrawal& w : store::pendingWithdrawals(c.db))
+        rows += row({QString::number(w.id), when(w.at), esc(w.player), QString::number(w.amount), esc(w.bank),
+                     idForm(c, "/withdrawals/pay", w.id, "Sudah dibayar") +
+                         idForm(c, "/withdrawals/reject", w.id, "Tolak")});
+    return c.page("Penarikan", table({"No", "Waktu", "Pemain", "Jumlah", "Rekening", ""}, rows,
+                                     "Tidak ada penarikan yang menunggu."));
+}
+
+Response decideWithdrawal(const Context& c, bool pay)
+{
+    const std::optional<int64_t> id = postedId(c);
+    const auto d = id ? app::decideWithdrawal(c.db, *id, pay, c.now) : std::nullopt;
+    if (!d)
+        return Context::done("/withdrawals", "Penarikan itu tidak menunggu lagi.");
+    const QString player = QString::fromStdString(d->decided.player);
+    c.audit(pay ? "withdrawal pay" : "withdrawal reject", player,
+            QString("no %1, %2").arg(*id).arg(d->decided.amount));
+    if (pay)
+        return Context::done(
+            "/withdrawals",
+            QString("Penarikan %1 sebesar %2 ditandai dibayar.").arg(player).arg(d->decided.amount));
+    const bool told = c.push(d->push);
+    return Context::done(
+        "/withdrawals",
+        QString("Penarikan %1 ditolak, dana kembali, saldo %2.").arg(player).arg(d->decided.balance) +
+            toldText(told));
+}
+
+} // namespace
+
+void addMoneyScreens(std::vector<Route>& routes)
+{
+    routes.push_back({"GET", "/", dashboard});
+    routes.push_back({"GET", "/poll", poll});
+    routes.push_back({"GET", "/deposits", deposits});
+    routes.push_back({"POST", "/deposits/approve", [](const Context& c) { return decideDeposit(c, true); }});
+    routes.push_back({"POST", "/deposits/reject", [](const Context& c) { return decideDeposit(c, false); }});
+    routes.push_back({"GET", "/withdrawals", withdrawals});
+    routes.push_back(
+        {"POST", "/withdrawals/pay", [](const Context& c) { return decideWithdrawal(c, true); }});
+    routes.push_back(
+        {"POST", "/withdrawals/reject", [](const Context& c) { return decideWithdrawal(c, false); }});
+}
+
+} // namespace console

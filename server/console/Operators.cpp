@@ -1,0 +1,196 @@
+#include "console/Operators.h"
+
+#include "store/Db.h"
+
+#include <sodium.h>
+
+namespace console {
+
+namespace {
+
+constexpr int MaxFailures = 5;
+constexpr int64_t FailureWindow = 10 * 60;
+constexpr int64_t LockSeconds = 15 * 60;
+
+std::string hex(const unsigned char* data, size_t size)
+{
+    std::string out(size * 2 + 1, '\0');
+    sodium_bin2hex(out.data(), out.size(), data, size);
+    out.pop_back();
+    return out;
+}
+
+std::string tokenHash(std::string_view token)
+{
+    unsigned char h[32];
+    crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
+                       nullptr, 0);
+    return hex(h, sizeof h);
+}
+
+std::optional<Operator> operatorByName(store::Db& db, const std::string& name, std::string* hash)
+{
+    store::Stmt s = db.query("SELECT id, name, role, pass_hash FROM operators WHERE name = ?");
+    s.bind(1, name);
+    if (!s.step())
+        return std::nullopt;
+    if (hash)
+        *hash = s.text(3);
+    return Operator{s.integer(0), s.text(1), s.text(2)};
+}
+
+} // namespace
+
+std::string randomHex(size_t bytes)
+{
+    if (sodium_init() < 0)
+        throw store::AccountError("libsodium cannot start");
+    std::vector<unsigned char> b(bytes);
+    randombytes_buf(b.data(), b.size());
+    return hex(b.data(), b.size());
+}
+
+Operator insertOperator(store::Db& db, std::string_view name, std::string_view password,
+                        std::string_view role, const store::PwhashLimits& limits, std::string_view by,
+                        int64_t now)
+{
+    const std::string n = store::normaliseName(name);
+    if (!store::validName(n))
+        throw store::AccountError("a name has 3 to 20 letters, digits or blanks");
+    if (password.size() < 10 || password.size() > 128)
+        throw store::AccountError("an operator's password has 10 to 128 characters");
+    if (role != "operator" && role != "admin")
+        throw store::AccountError("the role is operator or admin");
+    if (operatorByName(db, n, nullptr))
+        throw store::AccountError("the operator " + n + " exists");
+    const std::string hash = store::hashPassword(password, limits);
+    store::Stmt s = db.query("INSERT INTO operators(name, pass_hash, role, created_at) VALUES (?, ?, ?, ?)");
+    s.bind(1, n).bind(2, hash).bind(3, role).bind(4, now);
+    s.run();
+    const Operator op{db.lastInsertId(), n, std::string(role)};
+    audit(db, by, "operator add", n, op.role, now);
+    return op;
+}
+
+Operator addOperator(store::Db& db, std::string_view name, std::string_view password, std::string_view role,
+                     const store::PwhashLimits& limits, int64_t now)
+{
+    store::Transaction tx(db);
+    const Operator op = insertOperator(db, name, password, role, limits, "(command line)", now);
+    tx.commit();
+    return op;
+}
+
+std::vector<OperatorRow> operators(store::Db& db)
+{
+    store::Stmt s = db.query("SELECT name, role, created_at FROM operators ORDER BY name");
+    std::vector<OperatorRow> rows;
+    while (s.step())
+        rows.push_back({s.text(0), s.text(1), s.integer(2)});
+    return rows;
+}
+
+bool operatorExists(store::Db& db, std::string_view name)
+{
+    return operatorByName(db, store::normaliseName(name), nullptr).has_value();
+}
+
+bool operatorLocked(store::Db& db, std::string_view name, int64_t now)
+{
+    store::Stmt s = db.query("SELECT count(*), max(at) FROM console_failures WHERE name = ? AND at > ?");
+    s.bind(1, tokenHash(store::normaliseName(name))).bind(2, now - FailureWindow - LockSeconds);
+    if (!s.step() || s.integer(0) < MaxFailures)
+        return false;
+    // Locked while the last failure is recent and five of them fall within one window before it.
+    const int64_t last = s.integer(1);
+    if (now - last >= LockSeconds)
+        return false;
+    store::Stmt w = db.query("SELECT count(*) FROM console_failures WHERE name = ? AND at > ? AND at <= ?");
+    w.bind(1, tokenHash(store::normaliseName(name))).bind(2, last - FailureWindow).bind(3, last);
+    return w.step() && w.integer(0) >= MaxFailures;
+}
+
+std::optional<Operator> checkLogin(store::Db& db, std::string_view name, std::string_view password,
+                                   int64_t now)
+{
+    const std::string n = store::normaliseName(name);
+    if (n.empty() || n.size() > 64 || password.size() > 128 || operatorLocked(db, n, now))
+        return std::nullopt;
+    std::string hash;
+    const std::optional<Operator> op = operatorByName(db, n, &hash);
+    if (op && store::verifyPassword(hash, password))
+        return op;
+    if (!op) {
+        // As long as a real check, so the time taken does not tell which names exist.
+        static const std::string dummy = store::hashPassword("not a password", {});
+        store::verifyPassword(dummy, password);
+    }
+    // By a hash of the name: a password typed into the name field is not kept.
+    store::Stmt s = db.query("INSERT INTO console_failures(name, at) VALUES (?, ?)");
+    s.bind(1, tokenHash(n)).bind(2, now);
+    s.run();
+    return std::nullopt;
+}
+
+std::string openSession(store::Db& db, const Operator& op, int64_t now)
+{
+    const std::string token = randomHex(32);
+    store::Stmt s =
+        db.query("INSERT INTO console_sessions(token_hash, operator_id, csrf, created_at, seen_at) "
+                 "VALUES (?, ?, ?, ?, ?)");
+    s.bind(1, tokenHash(token)).bind(2, op.id).bind(3, randomHex(32)).bind(4, now).bind(5, now);
+    s.run();
+    store::Stmt old = db.query("DELETE FROM console_sessions WHERE seen_at < ? OR created_at < ?");
+    old.bind(1, now - SessionIdleSeconds).bind(2, now - SessionMaxSeconds);
+    old.run();
+    return token;
+}
+
+std::optional<Session> findSession(store::Db& db, std::string_view token, int64_t now)
+{
+    if (token.size() != 64)
+        return std::nullopt;
+    const std::string h = tokenHash(token);
+    store::Stmt s =
+        db.query("SELECT o.id, o.name, o.role, s.csrf, s.created_at, s.seen_at FROM console_sessions s "
+                 "JOIN operators o ON o.id = s.operator_id WHERE s.token_hash = ?");
+    s.bind(1, h);
+    if (!s.step())
+        return std::nullopt;
+    if (now - s.integer(5) >= SessionIdleSeconds || now - s.integer(4) >= SessionMaxSeconds)
+        return std::nullopt;
+    Session session{{s.integer(0), s.text(1), s.text(2)}, s.text(3)};
+    store::Stmt seen = db.query("UPDATE console_sessions SET seen_at = ? WHERE token_hash = ?");
+    seen.bind(1, now).bind(2, h);
+    seen.run();
+    return session;
+}
+
+void closeSession(store::Db& db, std::string_view token)
+{
+    store::Stmt s = db.query("DELETE FROM console_sessions WHERE token_hash = ?");
+    s.bind(1, tokenHash(token));
+    s.run();
+}
+
+void audit(store::Db& db, std::string_view op, std::string_view action, std::string_view target,
+           std::string_view detail, int64_t now)
+{
+    store::Stmt s =
+        db.query("INSERT INTO audit(at, operator, action, target, detail) VALUES (?, ?, ?, ?, ?)");
+    s.bind(1, now).bind(2, op).bind(3, action).bind(4, target).bind(5, detail);
+    s.run();
+}
+
+std::vector<AuditRow> latestAudit(store::Db& db, int limit)
+{
+    store::Stmt s =
+        db.query("SELECT at, operator, action, target, detail FROM audit ORDER BY id DESC LIMIT ?");
+    s.bind(1, limit);
+    std::vector<AuditRow> rows;
+    while (s.step())
+        rows.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.text(4)});
+    return rows;
+}
+
+} // namespace console

@@ -1,0 +1,77 @@
+#pragma once
+// Operator accounts of the console, their sessions, the failed-login lock and the audit trail.
+// Passwords are kept only as libsodium hashes; session tokens only as hashes.
+
+#include "store/Accounts.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+class Db;
+}
+
+namespace console {
+
+struct Operator
+{
+    int64_t id = 0;
+    std::string name;
+    std::string role; // "operator" or "admin"
+    bool admin() const { return role == "admin"; }
+};
+
+// Throws store::AccountError for a bad or taken name, a short password or an unknown role.
+Operator addOperator(store::Db& db, std::string_view name, std::string_view password, std::string_view role,
+                     const store::PwhashLimits& limits, int64_t now);
+
+// The same in the caller's transaction, audited as done by the operator named by.
+Operator insertOperator(store::Db& db, std::string_view name, std::string_view password,
+                        std::string_view role, const store::PwhashLimits& limits, std::string_view by,
+                        int64_t now);
+
+struct OperatorRow
+{
+    std::string name, role;
+    int64_t createdAt = 0;
+};
+std::vector<OperatorRow> operators(store::Db& db);
+
+bool operatorExists(store::Db& db, std::string_view name);
+
+// Five failed logins of a name within ten minutes lock it for fifteen minutes after the last.
+bool operatorLocked(store::Db& db, std::string_view name, int64_t now);
+// The operator when name and password match and the name is not locked; a mismatch is recorded.
+std::optional<Operator> checkLogin(store::Db& db, std::string_view name, std::string_view password,
+                                   int64_t now);
+
+struct Session
+{
+    Operator op;
+    std::string csrf;
+};
+constexpr int64_t SessionIdleSeconds = 30 * 60;
+constexpr int64_t SessionMaxSeconds = 8 * 60 * 60;
+
+// A new session; returns the cookie's token (random, only its hash is stored).
+std::string openSession(store::Db& db, const Operator& op, int64_t now);
+// The live session of a token (refreshing its idle time); nothing when unknown or expired.
+std::optional<Session> findSession(store::Db& db, std::string_view token, int64_t now);
+void closeSession(store::Db& db, std::string_view token);
+
+struct AuditRow
+{
+    int64_t at = 0;
+    std::string op, action, target, detail;
+};
+void audit(store::Db& db, std::string_view op, std::string_view action, std::string_view target,
+           std::string_view detail, int64_t now);
+std::vector<AuditRow> latestAudit(store::Db& db, int limit);
+
+// Random bytes as hex, for tokens.
+std::string randomHex(size_t bytes);
+
+} // namespace console

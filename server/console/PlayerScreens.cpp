@@ -1,0 +1,200 @@
+// Players (search, balance, bank history, bonus credit, kick) and password reset requests.
+#include "app/OperatorActions.h"
+#include "console/Console.h"
+#include "console/Html.h"
+#include "store/Bank.h"
+#include "store/Profiles.h"
+
+namespace console {
+
+namespace {
+
+constexpr int64_t MaxBonusGrant = 100'000'000;
+
+QString playerHref(const std::string& name)
+{
+    return "/players/one?name=" + QString::fromUtf8(QUrl::toPercentEncoding(QString::fromStdString(name)));
+}
+
+std::optional<store::Account> namedPlayer(const Context& c, const QString& name)
+{
+    return store::findAccount(c.db, store::normaliseName(name.toStdString()));
+}
+
+std::optional<int64_t> positive(const QString& text)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    return ok && v > 0 ? std::optional<int64_t>(v) : std::nullopt;
+}
+
+Response players(const Context& c)
+{
+    const QString q = c.request.query.queryItemValue("q", QUrl::FullyDecoded).left(20);
+    std::string pattern = store::normaliseName(q.toStdString());
+    std::string like;
+    for (const char ch : pattern) {
+        if (ch == '%' || ch == '_' || ch == '\\')
+            like += '\\';
+        like += ch;
+    }
+    store::Stmt s = c.db.query("SELECT name, balance, bonus FROM accounts WHERE name LIKE ? ESCAPE '\\' "
+                               "ORDER BY name LIMIT 50");
+    s.bind(1, "%" + like + "%");
+    QString rows;
+    while (s.step())
+        rows += row({"<a href=\"" + esc(playerHref(s.text(0))) + "\">" + esc(s.text(0)) + "</a>",
+                     QString::number(s.integer(1)), QString::number(s.integer(2))});
+    return c.page("Pemain", "<form method=\"get\" action=\"/players\"><input name=\"q\" value=\"" + esc(q) +
+                                "\" placeholder=\"Nama pemain\">" + button("Cari") + "</form>" +
+                                table({"Nama", "Saldo", "Bonus"}, rows, "Tidak ada pemain yang cocok."));
+}
+
+// The account's latest ledger rows, every column the money check adds up.
+QString ledgerTable(const Context& c, int64_t accountId)
+{
+    QString rows;
+    store::Stmt l =
+        c.db.query("SELECT at, kind, d_balance, d_credit, d_stake, d_bonus, balance, credit, "
+                   "coalesce(table_no, ''), note FROM ledger WHERE account_id = ? ORDER BY id DESC "
+                   "LIMIT 50");
+    l.bind(1, accountId);
+    while (l.step()) {
+        QStringList cells{when(l.integer(0)), esc(l.text(1))};
+        for (int column = 2; column <= 7; ++column)
+            cells << QString::number(l.integer(column));
+        cells << esc(l.text(8)) << esc(l.text(9));
+        rows += row(cells);
+    }
+    return table({"Waktu", "Jenis", "Saldo +/-", "Kredit +/-", "Taruhan +/-", "Bonus +/-", "Saldo", "Kredit",
+                  "Meja", "Catatan"},
+                 rows, "Belum ada baris.");
+}
+
+Response player(const Context& c)
+{
+    const std::optional<store::Account> a =
+        namedPlayer(c, c.request.query.queryItemValue("name", QUrl::FullyDecoded));
+    if (!a)
+        return Context::done("/players", "Pemain itu tidak ada.");
+    QString bank;
+    for (const store::BankRow& r : store::bankRows(c.db, a->id, 50))
+        bank += row({when(r.at), esc(r.kind), esc(r.player), QString::number(r.amount)});
+    const QString csrf = QString::fromStdString(c.session.csrf);
+    const QString who = hidden("name", QString::fromStdString(a->name));
+    return c.page(
+        "Pemain " + QString::fromStdString(a->name),
+        "<ul class=\"figures\"><li>Saldo: <b id=\"balance\">" + QString::number(a->balance) +
+            "</b></li><li>Bonus: <b>" + QString::number(store::bonusOf(c.db, a->id)) + "</b></li></ul>" +
+            "<h2>Beri bonus</h2>" +
+            form("/players/bonus", csrf, who,
+                 "<input name=\"amount\" type=\"number\" min=\"1\" max=\"100000000\" required>" +
+                     button("Beri bonus")) +
+            "<h2>Keluarkan dari permainan</h2>" +
+            form("/players/kick", csrf, who,
+                 "<input name=\"text\" maxlength=\"200\" value=\"Anda dikeluarkan oleh operator\">" +
+                     button("Keluarkan")) +
+            "<h2>Riwayat bank</h2>" +
+            table({"Waktu", "Jenis", "Pemain", "Jumlah"}, bank, "Belum ada riwayat.") +
+            "<h2>Buku besar (50 terakhir)</h2>" + ledgerTable(c, a->id));
+}
+
+Response bonus(const Context& c)
+{
+    const std::optional<store::Account> a = namedPlayer(c, c.request.field("name"));
+    const std::optional<int64_t> amount = positive(c.request.field("amount"));
+    if (!a)
+        return Context::done("/players", "Pemain itu tidak ada.");
+    if (!amount || *amount > MaxBonusGrant)
+        return Context::done(playerHref(a->name), "Jumlah bonus 1 sampai 100000000.");
+    const int64_t now = store::grantBonus(c.db, a->id, *amount, c.now);
+    c.audit("bonus grant", QString::fromStdString(a->name), QString::number(*amount));
+    return Context::done(playerHref(a->name),
+                         QString("Bonus %1 diberikan, bonus sekarang %2.").arg(*amount).arg(now));
+}
+
+Response kick(const Context& c)
+{
+    const std::optional<store::Account> a = namedPlayer(c, c.request.field("name"));
+    if (!a)
+        return Context::done("/players", "Pemain itu tidak ada.");
+    QString text = c.request.field("text").trimmed();
+    if (text.isEmpty())
+        text = "Anda dikeluarkan oleh operator";
+    c.audit("kick", QString::fromStdString(a->name), text.left(200));
+    c.commit();
+    const bool sent = c.game && c.game->kick(a->name, text.toStdString());
+    return Context::done(playerHref(a->name), sent ? "Pemain dikeluarkan." : "Pemain tidak online.");
+}
+
+Response resets(const Context& c)
+{
+    QString rows;
+    const QString csrf = QString::fromStdString(c.session.csrf);
+    for (const store::ResetRequest& r : store::openResetRequests(c.db)) {
+        const QString id = hidden("id", QString::number(r.id));
+        rows +=
+            row({QString::number(r.id), when(r.at), esc(r.holder), esc(r.bankAccount),
+                 r.player.empty() ? QString("(tidak cocok dengan akun)") : esc(r.player), esc(r.mobile),
+                 (r.player.empty() ? QString()
+                                   : form("/resets/password", csrf, id, button("Setel sandi sementara"))) +
+                     form("/resets/done", csrf, id, button("Selesai"))});
+    }
+    return c.page("Permintaan reset sandi",
+                  "<p>Telepon nomor yang terdaftar, pastikan pemiliknya, lalu setel sandi sementara dan "
+                  "sebutkan lewat telepon.</p>" +
+                      table({"No", "Waktu", "Nama rekening", "No rekening", "Pemain", "No HP", ""}, rows,
+                            "Tidak ada permintaan yang terbuka."));
+}
+
+std::optional<store::ResetRequest> openRequest(const Context& c)
+{
+    const std::optional<int64_t> id = positive(c.request.field("id"));
+    for (const store::ResetRequest& r : store::openResetRequests(c.db))
+        if (id && r.id == *id)
+            return r;
+    return std::nullopt;
+}
+
+Response resetPassword(const Context& c)
+{
+    const std::optional<store::ResetRequest> r = openRequest(c);
+    const std::optional<store::Account> a =
+        r ? store::findAccount(c.db, r->player) : std::optional<store::Account>();
+    if (!a)
+        return Context::done("/resets", "Permintaan itu tidak terbuka atau tidak cocok dengan akun.");
+    const std::string password = app::temporaryPassword();
+    app::setPlayerPassword(c.db, *a, password, c.settings.pwhash);
+    store::closeResetRequest(c.db, r->id);
+    c.audit("reset password", QString::fromStdString(a->name), QString("permintaan %1").arg(r->id));
+    // Shown once, in this answer only: it is not stored in the clear and not sent again.
+    return c.page("Sandi sementara", "<p>Sandi sementara untuk <b>" + esc(a->name) + "</b> (HP " +
+                                         esc(r->mobile) + "):</p><p class=\"secret\" id=\"temporary\">" +
+                                         esc(password) +
+                                         "</p><p>Hanya ditampilkan sekali. Minta pemain menggantinya setelah "
+                                         "masuk.</p><p><a href=\"/resets\">Kembali</a></p>");
+}
+
+Response resetDone(const Context& c)
+{
+    const std::optional<store::ResetRequest> r = openRequest(c);
+    if (!r || !store::closeResetRequest(c.db, r->id))
+        return Context::done("/resets", "Permintaan itu tidak terbuka.");
+    c.audit("reset done", QString::fromStdString(r->player), QString("permintaan %1").arg(r->id));
+    return Context::done("/resets", "Permintaan ditutup.");
+}
+
+} // namespace
+
+void addPlayerScreens(std::vector<Route>& routes)
+{
+    routes.push_back({"GET", "/players", players});
+    routes.push_back({"GET", "/players/one", player});
+    routes.push_back({"POST", "/players/bonus", bonus});
+    routes.push_back({"POST", "/players/kick", kick});
+    routes.push_back({"GET", "/resets", resets});
+    routes.push_back({"POST", "/resets/password", resetPassword});
+    routes.push_back({"POST", "/resets/done", resetDone});
+}
+
+} // namespace console

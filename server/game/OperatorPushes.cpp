@@ -1,0 +1,69 @@
+// The operator's notices to players: the forced exit of one player, the running text and the
+// update notice.
+#include "game/Game.h"
+#include "game/GameContext.h"
+#include "game/Messages.h"
+#include "store/Db.h"
+#include "store/Tables.h"
+
+namespace game {
+
+bool Game::kick(std::string_view player, std::string_view text)
+{
+    bool sent = false;
+    transact([&] {
+        if (const std::optional<SessionId> session = onlineSession(player)) {
+            send(*session, msg::Compose("u", {fieldText(text, 200), "2"}));
+            closing_.push_back(*session);
+            sent = true;
+        }
+    });
+    return sent;
+}
+
+int Game::announce(std::string_view text, int64_t tableNo)
+{
+    int count = 0;
+    transact([&] {
+        const std::string t = msg::Compose("t", {fieldText(text, 200)});
+        for (const auto& [account, session] : online_) {
+            if (tableNo != 0) {
+                const std::optional<store::Seat> seat = store::seatOf(db_, account);
+                if (!seat || seat->tableNo != tableNo)
+                    continue;
+            }
+            send(session, t);
+            ++count;
+        }
+    });
+    return count;
+}
+
+int Game::noticeAll(std::string_view text)
+{
+    int count = 0;
+    transact([&] {
+        const std::string u = msg::Compose("u", {fieldText(text, 200), ""});
+        for (const auto& [account, session] : online_) {
+            send(session, u);
+            ++count;
+        }
+    });
+    return count;
+}
+
+void Game::setUpdateNotice(int minVersion, std::string url, int64_t size, std::string page)
+{
+    settings_.minVersion = minVersion;
+    settings_.updateUrl = std::move(url);
+    settings_.updateSize = size;
+    settings_.updatePage = std::move(page);
+}
+
+void Game::setServiceTexts(std::string announcement, std::string chatOperator)
+{
+    settings_.announcement = fieldText(announcement, 1000);
+    settings_.chatOperator = std::move(chatOperator);
+}
+
+} // namespace game
