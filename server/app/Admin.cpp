@@ -1,4 +1,5 @@
 #include "app/Admin.h"
+#include "app/SecretInput.h"
 
 #include "app/ServiceAdmin.h"
 #include "console/OperatorAdmin.h"
@@ -11,7 +12,6 @@
 #include <QTextStream>
 
 #include <ctime>
-#include <iostream>
 #include <string>
 
 namespace app {
@@ -22,19 +22,6 @@ int fail(const QString& text)
 {
     QTextStream(stderr) << "kelvira-server: " << text << "\n";
     return 1;
-}
-
-// A password from the command line, or from the first line of stdin when it is "-"
-// (keeps it out of the process list and the shell history).
-std::string passwordArgument(const QString& word)
-{
-    if (word != "-")
-        return word.toStdString();
-    std::string line;
-    std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/ServiceAdmin.h"
+#include "app/SecretInput.h"
 
 #include "app/Control.h"
 #include "app/OperatorActions.h"
@@ -11,7 +12,6 @@
 
 #include <QTextStream>
 
-#include <iostream>
 
 namespace app {
 
@@ -83,17 +83,6 @@ template <typename Fn> std::optional<ActionDone> decide(store::Db& db, Fn fn)
     std::optional<ActionDone> d = fn();
     tx.commit();
     return d;
-}
-
-std::string passwordArgument(const QString& word)
-{
-    if (word != "-")
-        return word.toStdString();
-    std::string line;
-    std::getline(std::cin, line);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
 }
 
 int withdrawals(const Options& o, store::Db& db, const QStringList& c, int64_t now)

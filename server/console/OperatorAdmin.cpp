@@ -1,10 +1,10 @@
 #include "console/OperatorAdmin.h"
 
+#include "app/SecretInput.h"
 #include "console/Operators.h"
 
 #include <QTextStream>
 
-#include <iostream>
 #include <string>
 
 namespace console {
@@ -18,10 +18,7 @@ std::optional<int> runOperatorAdmin(const app::Options& o, store::Db& db, int64_
         QTextStream(stderr) << "kelvira-server: usage: " << operatorUsage();
         return 1;
     }
-    std::string password;
-    std::getline(std::cin, password);
-    if (!password.empty() && password.back() == '\r')
-        password.pop_back();
+    const std::string password = app::lineFromStdin();
     try {
         const Operator op =
             addOperator(db, c[2].toStdString(), password, o.role.toStdString(), o.settings.pwhash, now);
