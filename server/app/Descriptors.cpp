@@ -1,4 +1,5 @@
 #include "app/Descriptors.h"
+#include "app/NetServer.h"
 
 #include <QtGlobal>
 
@@ -9,7 +10,9 @@ namespace app {
 
 namespace {
 
-constexpr rlim_t Reserve = 32; // the database, its journal, the event loop, the listening socket
+// The server's own descriptors (the database, its journal, the event loop, the listening
+// sockets) and the reserve that accepting keeps free.
+constexpr rlim_t Reserve = 32 + ReservedDescriptors;
 
 } // namespace
 

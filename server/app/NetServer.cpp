@@ -2,7 +2,10 @@
 
 #include <QTcpSocket>
 
+#include <fcntl.h>
+#include <limits>
 #include <sodium.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,8 +22,36 @@ constexpr size_t MaxUnreadInput = 256 * 1024;
 
 } // namespace
 
+namespace {
+
+// The descriptor numbers from which on the reserve begins.
+rlim_t reserveStart()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<rlim_t>::max();
+    return limit.rlim_cur > ReservedDescriptors ? limit.rlim_cur - ReservedDescriptors : 0;
+}
+
+} // namespace
+
+bool descriptorsLeft()
+{
+    // A new descriptor takes the lowest free number.
+    const int probe = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (probe < 0)
+        return false;
+    ::close(probe);
+    return static_cast<rlim_t>(probe) < reserveStart();
+}
+
 void UnbufferedTcpServer::incomingConnection(qintptr descriptor)
 {
+    if (static_cast<rlim_t>(descriptor) + 1 >= reserveStart()) {
+        pauseAccepting();
+        if (exhausted)
+            exhausted();
+    }
     if (refuse) {
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
@@ -60,6 +91,7 @@ NetServer::NetServer(QObject* parent) : QObject(parent)
     };
     connect(&server_, &QTcpServer::newConnection, this, &NetServer::onNewConnection);
     connect(&server_, &QTcpServer::acceptError, this, &NetServer::onAcceptError);
+    server_.exhausted = [this] { pauseForDescriptors(); };
     resumeTimer_.setSingleShot(true);
     connect(&resumeTimer_, &QTimer::timeout, this, &NetServer::resumeAccepting);
 }
@@ -102,6 +134,10 @@ void NetServer::onNewConnection()
         if (game_)
             game_->opened(id, address.toStdString());
     }
+    // Taking a pending connection switches the listening socket's notifier back on: a pause
+    // made while these were accepted must be made again.
+    if (acceptPaused_)
+        server_.pauseAccepting();
     // Near the cap, connections that have not logged in get less time to do so.
     if (game_ && connections_.size() * 10 >= static_cast<size_t>(limits_.total) * 9)
         game_->closeGuests(limits_.busyGuestSeconds);
@@ -109,14 +145,25 @@ void NetServer::onNewConnection()
 
 void NetServer::onAcceptError(QAbstractSocket::SocketError error)
 {
-    server_.pauseAccepting();
-    if (!acceptFailing_)
-        qWarning("cannot accept connections (%s): paused until a connection ends",
-                 qPrintable(server_.errorString()));
-    acceptFailing_ = true; // said once until a connection is accepted again
-    acceptPaused_ = true;
+    pause(qPrintable(server_.errorString()));
     if (error == QAbstractSocket::SocketResourceError && game_)
         game_->closeGuests(limits_.busyGuestSeconds);
+}
+
+void NetServer::pauseForDescriptors()
+{
+    pause("descriptors running out");
+    if (game_)
+        game_->closeGuests(limits_.busyGuestSeconds);
+}
+
+void NetServer::pause(const char* why)
+{
+    server_.pauseAccepting();
+    if (!acceptFailing_)
+        qWarning("cannot accept connections (%s): paused until a connection ends", why);
+    acceptFailing_ = true; // said once until a connection is accepted again
+    acceptPaused_ = true;
     resumeTimer_.start(1000);
 }
 
@@ -124,9 +171,13 @@ void NetServer::resumeAccepting()
 {
     if (!acceptPaused_)
         return;
+    if (!descriptorsLeft()) {
+        resumeTimer_.start(1000); // still none: a listening socket that cannot accept would spin
+        return;
+    }
     acceptPaused_ = false;
     resumeTimer_.stop();
-    server_.resumeAccepting(); // a failure again pauses again
+    server_.resumeAccepting(); // running out again pauses again
 }
 
 void NetServer::forget(game::SessionId id)
@@ -239,7 +290,8 @@ void NetServer::onDisconnected(game::SessionId id)
     if (!connections_.count(id))
         return;
     forget(id);
-    resumeAccepting(); // a descriptor is free again
+    // A descriptor is free again once the socket is deleted, later in this turn.
+    QMetaObject::invokeMethod(this, &NetServer::resumeAccepting, Qt::QueuedConnection);
     if (game_)
         game_->closed(id);
 }

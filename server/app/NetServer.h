@@ -35,6 +35,10 @@ class UnbufferedTcpServer : public QTcpServer
     // is turned away costs little more than the accept.
     std::function<bool(const QHostAddress&)> refuse;
     std::string refusal;
+    // Called, with accepting already paused, when a connection took one of the last free
+    // descriptors. Accepting must pause before they run out: a failed accept is not reported
+    // as an error here and would be retried on every turn of the event loop.
+    std::function<void()> exhausted;
 
   protected:
     void incomingConnection(qintptr descriptor) override;
@@ -42,6 +46,12 @@ class UnbufferedTcpServer : public QTcpServer
   private:
     void turnAway(int descriptor);
 };
+
+// Descriptors kept free for the rest of the server (database files, the console, the control
+// socket): accepting pauses when a connection's descriptor reaches into them.
+constexpr int ReservedDescriptors = 32;
+// True while a new descriptor would still lie below the reserved ones.
+bool descriptorsLeft();
 
 // Caps on connections, so that idle or hostile ones cannot take every descriptor.
 struct ConnectionLimits
@@ -82,6 +92,8 @@ class NetServer : public QObject, public game::Transport
     // Accepting failed for want of descriptors: paused until a connection ends (or a second
     // passes: descriptors may free elsewhere), instead of retrying on every loop turn.
     void onAcceptError(QAbstractSocket::SocketError error);
+    void pauseForDescriptors();
+    void pause(const char* why);
     void resumeAccepting();
     // Forgets a connection's socket and its place in the counts.
     void forget(game::SessionId id);
