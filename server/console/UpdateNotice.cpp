@@ -1,5 +1,6 @@
 #include "console/UpdateNotice.h"
 
+#include "console/SavedSettings.h"
 #include "store/Db.h"
 
 #include <charconv>
@@ -31,21 +32,6 @@ bool address(const std::string& text)
     return true;
 }
 
-std::string setting(store::Db& db, const char* key)
-{
-    store::Stmt s = db.query("SELECT value FROM console_settings WHERE key = ?");
-    s.bind(1, key);
-    return s.step() ? s.text(0) : std::string();
-}
-
-void put(store::Db& db, const char* key, const std::string& value)
-{
-    store::Stmt s = db.query("INSERT INTO console_settings(key, value) VALUES (?, ?) "
-                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    s.bind(1, key).bind(2, value);
-    s.run();
-}
-
 } // namespace
 
 std::optional<UpdateNotice> parseUpdateNotice(const std::string& minVersion, const std::string& url,
@@ -60,19 +46,19 @@ std::optional<UpdateNotice> parseUpdateNotice(const std::string& minVersion, con
 
 std::optional<UpdateNotice> savedUpdateNotice(store::Db& db)
 {
-    const std::string version = setting(db, "min_version");
+    const std::string version = savedSetting(db, "min_version");
     if (version.empty())
         return std::nullopt;
-    return parseUpdateNotice(version, setting(db, "update_url"), setting(db, "update_size"),
-                             setting(db, "update_page"));
+    return parseUpdateNotice(version, savedSetting(db, "update_url"), savedSetting(db, "update_size"),
+                             savedSetting(db, "update_page"));
 }
 
 void saveUpdateNotice(store::Db& db, const UpdateNotice& n)
 {
-    put(db, "min_version", std::to_string(n.minVersion));
-    put(db, "update_url", n.url);
-    put(db, "update_size", std::to_string(n.size));
-    put(db, "update_page", n.page);
+    saveSetting(db, "min_version", std::to_string(n.minVersion));
+    saveSetting(db, "update_url", n.url);
+    saveSetting(db, "update_size", std::to_string(n.size));
+    saveSetting(db, "update_page", n.page);
 }
 
 void applySavedUpdateNotice(store::Db& db, game::Game& game)

@@ -1,0 +1,22 @@
+#include "console/SavedSettings.h"
+
+#include "store/Db.h"
+
+namespace console {
+
+std::string savedSetting(store::Db& db, const char* key)
+{
+    store::Stmt s = db.query("SELECT value FROM console_settings WHERE key = ?");
+    s.bind(1, key);
+    return s.step() ? s.text(0) : std::string();
+}
+
+void saveSetting(store::Db& db, const char* key, const std::string& value)
+{
+    store::Stmt s = db.query("INSERT INTO console_settings(key, value) VALUES (?, ?) "
+                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    s.bind(1, key).bind(2, value);
+    s.run();
+}
+
+} // namespace console

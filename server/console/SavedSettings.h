@@ -1,0 +1,16 @@
+#pragma once
+// Settings the console changes, kept in the database so that they hold after a restart.
+
+#include <string>
+
+namespace store {
+class Db;
+}
+
+namespace console {
+
+// The saved value of key, or an empty text when none is saved.
+std::string savedSetting(store::Db& db, const char* key);
+void saveSetting(store::Db& db, const char* key, const std::string& value);
+
+} // namespace console
