@@ -3,6 +3,7 @@
 // ignores the word.
 
 #include "app/Catalogue.h"
+#include "account/AccountHandlers.h"
 #include "app/Notices.h"
 #include "lobby/LobbyHandlers.h"
 #include "startup/LoginResult.h"
@@ -37,7 +38,7 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "k", Word, 18, "table state on resuming a table (double-up)", &OnResumeGamble},
     {ToClient, "w", Word, 2, "credit taken off the table", &OnCreditRemoved},
     {ToClient, "wg", Word, 0, "the server ends the player's stay after the hang-coin time", &OnHangTimeout},
-    {ToClient, "l", Word, 1, "answer to a password change", nullptr},
+    {ToClient, "l", Word, 1, "answer to a password change", &OnPasswordChanged},
     {ToClient, "rb", Word, 2, "answer to a registration", nullptr},
     {ToClient, "rx", Word, 2, "answer to a password reset", nullptr},
     {ToClient, "o", Word, 4, "account number and bank history", nullptr},
