@@ -1,5 +1,6 @@
 #include "account/AccountHandlers.h"
 
+#include "account/frmLupaPass.h"
 #include "account/frmPassword.h"
 
 namespace MessageHandler {
@@ -8,6 +9,12 @@ void OnPasswordChanged(AppContext& ctx, const msg::Message& m)
 {
     if (frmPassword* form = frmPassword::of(ctx))
         form->PasswordChanged(m.field(1));
+}
+
+void OnResetResult(AppContext& ctx, const msg::Message& m)
+{
+    if (frmLupaPass* form = frmLupaPass::of(ctx))
+        form->ResetResult(m.field(1), m.field(2));
 }
 
 } // namespace MessageHandler

@@ -1,5 +1,6 @@
 #pragma once
-// Handlers of the account messages: the answer to a password change "l".
+// Handlers of the account messages: the answers to a password change "l" and to a password
+// reset "rx".
 
 #include "net/MessageText.h"
 
@@ -10,5 +11,9 @@ namespace MessageHandler {
 // "l": field 1 "0" the old password was wrong; anything else the change is done. Ignored
 // when the change window is not open.
 void OnPasswordChanged(AppContext& ctx, const msg::Message& m);
+
+// "rx": field 1 the result code, field 2 the text to show. Ignored when the reset window is not
+// open.
+void OnResetResult(AppContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler

@@ -40,7 +40,7 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "wg", Word, 0, "the server ends the player's stay after the hang-coin time", &OnHangTimeout},
     {ToClient, "l", Word, 1, "answer to a password change", &OnPasswordChanged},
     {ToClient, "rb", Word, 2, "answer to a registration", nullptr},
-    {ToClient, "rx", Word, 2, "answer to a password reset", nullptr},
+    {ToClient, "rx", Word, 2, "answer to a password reset", &OnResetResult},
     {ToClient, "o", Word, 4, "account number and bank history", nullptr},
     {ToClient, "p", Word, 3, "answer to a withdrawal", nullptr},
     {ToClient, "q", Word, 3, "answer to a transfer between players", nullptr},
