@@ -1,5 +1,6 @@
 #include "account/AccountHandlers.h"
 
+#include "account/frmDaftar.h"
 #include "account/frmLupaPass.h"
 #include "account/frmPassword.h"
 
@@ -15,6 +16,12 @@ void OnResetResult(AppContext& ctx, const msg::Message& m)
 {
     if (frmLupaPass* form = frmLupaPass::of(ctx))
         form->ResetResult(m.field(1), m.field(2));
+}
+
+void OnRegisterResult(AppContext& ctx, const msg::Message& m)
+{
+    if (frmDaftar* form = frmDaftar::of(ctx))
+        form->RegisterResult(m.field(1), m.field(2));
 }
 
 } // namespace MessageHandler

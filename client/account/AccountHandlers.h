@@ -1,6 +1,6 @@
 #pragma once
-// Handlers of the account messages: the answers to a password change "l" and to a password
-// reset "rx".
+// Handlers of the account messages: the answers to a registration "rb", a password change "l"
+// and a password reset "rx".
 
 #include "net/MessageText.h"
 
@@ -15,5 +15,9 @@ void OnPasswordChanged(AppContext& ctx, const msg::Message& m);
 // "rx": field 1 the result code, field 2 the text to show. Ignored when the reset window is not
 // open.
 void OnResetResult(AppContext& ctx, const msg::Message& m);
+
+// "rb": field 1 the result code, field 2 the text to show. Ignored when the registration window
+// is not open.
+void OnRegisterResult(AppContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler

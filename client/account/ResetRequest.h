@@ -1,29 +1,13 @@
 #pragma once
-// The rules of the password reset request: what its two boxes take, its checks in order, the
-// request text and the notice the form opens with.
+// The rules of the password reset request: its checks in order, the request text and the
+// notice the form opens with. Its boxes take the typing rules of AccountTyping.
 
-#include <QChar>
 #include <QString>
-#include <QValidator>
 
 #include <optional>
 #include <string>
 
 namespace ResetRequest {
-
-// The holder's name: letters (taken as capitals), the blank and "/". Backspace passes.
-bool HolderAccepts(QChar c);
-// The account number: the digits. Backspace passes.
-bool AccountAccepts(QChar c);
-
-// Keeps pasted or dropped text in the holder box to its rule, letters turned into capitals;
-// text with a refused character is refused as a whole.
-class HolderRule : public QValidator
-{
-  public:
-    explicit HolderRule(QObject* parent) : QValidator(parent) {}
-    State validate(QString& input, int& pos) const override;
-};
 
 enum class Box
 {

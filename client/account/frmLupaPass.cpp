@@ -1,6 +1,7 @@
 #include "account/frmLupaPass.h"
 
 #include "account/ResetRequest.h"
+#include "account/TypingRules.h"
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
@@ -49,13 +50,13 @@ frmLupaPass::frmLupaPass(AppContext& ctx, ConnectionContext& connection, QWidget
     txtNamaRek->setObjectName(QStringLiteral("txtNamaRek"));
     txtNamaRek->setGeometry(10, 38, 290, 22);
     txtNamaRek->setMaxLength(30);
-    txtNamaRek->setValidator(new ResetRequest::HolderRule(txtNamaRek));
+    txtNamaRek->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::HolderAccepts, txtNamaRek));
     (new QLabel(QStringLiteral("Nomor rekening bank:"), Frame1))->setGeometry(10, 66, 290, 18);
     txtNoRek = new QLineEdit(Frame1);
     txtNoRek->setObjectName(QStringLiteral("txtNoRek"));
     txtNoRek->setGeometry(10, 84, 290, 22);
     txtNoRek->setMaxLength(20);
-    txtNoRek->setValidator(new LoginInput::CharacterRule(&ResetRequest::AccountAccepts, txtNoRek));
+    txtNoRek->setValidator(new LoginInput::CharacterRule(&AccountTyping::AccountAccepts, txtNoRek));
     Text1 = new QPlainTextEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(10, 114, 290, 96);
@@ -190,7 +191,7 @@ bool frmLupaPass::filterKey(QLineEdit* box, const QKeyEvent& key)
             cmdOk->setFocus();
         return true;
     }
-    return box == txtNamaRek ? !ResetRequest::HolderAccepts(*typed) : !ResetRequest::AccountAccepts(*typed);
+    return box == txtNamaRek ? !AccountTyping::HolderAccepts(*typed) : !AccountTyping::AccountAccepts(*typed);
 }
 
 bool frmLupaPass::eventFilter(QObject* watched, QEvent* event)

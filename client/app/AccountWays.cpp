@@ -1,5 +1,6 @@
 #include "app/AccountWays.h"
 
+#include "account/frmDaftar.h"
 #include "account/frmLupaPass.h"
 #include "app/AppContext.h"
 #include "startup/frmLogin.h"
@@ -8,6 +9,7 @@ namespace app {
 
 void WireLoginForm(AppContext& ctx, frmLogin& login)
 {
+    login.openRegistration = [&ctx, &login] { frmDaftar::Open(ctx, ctx, &login); };
     login.openPasswordReset = [&ctx, &login] { frmLupaPass::Open(ctx, ctx, &login); };
 }
 

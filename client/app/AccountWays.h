@@ -1,5 +1,5 @@
 #pragma once
-// The login form's ways into the account windows (the password reset).
+// The login form's ways into the account windows (registration, password reset).
 
 class AppContext;
 class frmLogin;

@@ -39,7 +39,7 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "w", Word, 2, "credit taken off the table", &OnCreditRemoved},
     {ToClient, "wg", Word, 0, "the server ends the player's stay after the hang-coin time", &OnHangTimeout},
     {ToClient, "l", Word, 1, "answer to a password change", &OnPasswordChanged},
-    {ToClient, "rb", Word, 2, "answer to a registration", nullptr},
+    {ToClient, "rb", Word, 2, "answer to a registration", &OnRegisterResult},
     {ToClient, "rx", Word, 2, "answer to a password reset", &OnResetResult},
     {ToClient, "o", Word, 4, "account number and bank history", nullptr},
     {ToClient, "p", Word, 3, "answer to a withdrawal", nullptr},
