@@ -205,7 +205,7 @@ void frmDaftar::cmdOk_Click()
 
     frmTemp& temp = connection_.temp();
     if (temp.Winsock1.state() == platform::SocketControl::State::Connected) {
-        Global::SendCommand(connection_, connection_.g.PendingRequest);
+        sendRequest();
         return;
     }
     connection_.g.RegistrationMode = true;
@@ -239,6 +239,7 @@ void frmDaftar::setStatusText(const std::string& text)
 void frmDaftar::sendRequest()
 {
     Global::SendCommand(connection_, connection_.g.PendingRequest);
+    connection_.g.PendingRequest.clear(); // it holds the password: kept no longer than needed
 }
 
 void frmDaftar::connectFailed()

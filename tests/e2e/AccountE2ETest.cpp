@@ -16,32 +16,49 @@
 
 #include <gtest/gtest.h>
 
-TEST(AccountE2E, RegisterFromLoginThenLogInWithTheNewAccount)
+class AccountE2E : public ::testing::Test
 {
-    m_VeskEncrypt::InitTables();
+  protected:
     ServerProcess server;
-    ASSERT_TRUE(server.start()) << server.output().toStdString();
     QTemporaryDir lockDir;
     ContextHarness h;
-    h.ctx.g.ServerHost = "127.0.0.1";
-    h.ctx.g.ServerPort = server.port();
-    auto* login = new frmLogin(h.ctx, {});
-    h.ctx.adoptWindow(login);
-    login->instanceLockPath = lockDir.filePath(QStringLiteral("kelvira.lock"));
-    app::WireLoginForm(h.ctx, *login);
-    login->Form_Load();
-    login->show();
+    frmLogin* login = nullptr;
 
-    emit login->pbDaftar->clicked();
-    QPointer<frmDaftar> form = frmDaftar::of(h.ctx);
-    ASSERT_TRUE(form);
-    QTest::keyClicks(form->txtNamaRek, "sari dewi");
-    QTest::keyClicks(form->txtNoRek, "5550001234");
-    QTest::keyClicks(form->txtNick, "sari7");
-    QTest::keyClicks(form->txtHP, "081234567890");
-    QTest::keyClicks(form->txtPass1, "Rahasia9");
-    QTest::keyClicks(form->txtPass2, "rahasia9");
-    form->cmdOk_Click();
+    void SetUp() override
+    {
+        m_VeskEncrypt::InitTables();
+        ASSERT_TRUE(server.start()) << server.output().toStdString();
+        h.ctx.g.ServerHost = "127.0.0.1";
+        h.ctx.g.ServerPort = server.port();
+        login = new frmLogin(h.ctx, {});
+        h.ctx.adoptWindow(login);
+        login->instanceLockPath = lockDir.filePath(QStringLiteral("kelvira.lock"));
+        app::WireLoginForm(h.ctx, *login);
+        login->Form_Load();
+        login->show();
+    }
+
+    // Presses "Daftar", fills the form as a player would and presses OK; the open form.
+    QPointer<frmDaftar> registerFromLogin(const char* nick, const char* account)
+    {
+        emit login->pbDaftar->clicked();
+        QPointer<frmDaftar> form = frmDaftar::of(h.ctx);
+        if (!form)
+            return form;
+        QTest::keyClicks(form->txtNamaRek, "sari dewi");
+        QTest::keyClicks(form->txtNoRek, account);
+        QTest::keyClicks(form->txtNick, nick);
+        QTest::keyClicks(form->txtHP, "081234567890");
+        QTest::keyClicks(form->txtPass1, "Rahasia9");
+        QTest::keyClicks(form->txtPass2, "rahasia9");
+        form->cmdOk_Click();
+        return form;
+    }
+};
+
+TEST_F(AccountE2E, RegisterFromLoginThenLogInWithTheNewAccount)
+{
+    QPointer<frmDaftar> form = registerFromLogin("sari7", "5550001234");
     ASSERT_TRUE(ContextHarness::waitFor([&] { return !form; }, 10000)) << "no registration answer";
     ASSERT_EQ(h.boxes.size(), 1u);
     EXPECT_EQ(h.boxes[0].style, 64) << h.boxes[0].text;
@@ -57,4 +74,17 @@ TEST(AccountE2E, RegisterFromLoginThenLogInWithTheNewAccount)
         << "no login answer";
     ASSERT_EQ(h.boxes.size(), 1u) << h.boxes.back().text;
     EXPECT_EQ(h.ctx.g.UserName, "sari7");
+}
+
+TEST_F(AccountE2E, DuplicateNicknameIsRefusedWithTheFocusOnTheNickname)
+{
+    QPointer<frmDaftar> first = registerFromLogin("sari7", "5550001234");
+    ASSERT_TRUE(ContextHarness::waitFor([&] { return !first; }, 10000));
+    QPointer<frmDaftar> second = registerFromLogin("SARI7", "5550009999");
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(
+        ContextHarness::waitFor([&] { return h.boxes.size() == 2 && second->cmdOk->isEnabled(); }, 10000));
+    EXPECT_EQ(h.boxes[1].style, 16) << h.boxes[1].text;
+    EXPECT_EQ(second->focusWidget(), second->txtNick);
+    EXPECT_TRUE(h.ctx.g.PendingRequest.empty()); // the request with the password is not kept
 }
