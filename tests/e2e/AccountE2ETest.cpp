@@ -1,6 +1,7 @@
 // End-to-end: a new player registers from the login form against a real kelvira-server with a
 // fresh database, then logs in with the new account.
 #include "account/frmDaftar.h"
+#include "account/frmLupaPass.h"
 #include "app/AccountWays.h"
 #include "net/Connection.h"
 #include "net/VeskEncrypt.h"
@@ -9,7 +10,9 @@
 #include "support/ContextHarness.h"
 #include "support/ServerProcess.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,4 +90,44 @@ TEST_F(AccountE2E, DuplicateNicknameIsRefusedWithTheFocusOnTheNickname)
     EXPECT_EQ(h.boxes[1].style, 16) << h.boxes[1].text;
     EXPECT_EQ(second->focusWidget(), second->txtNick);
     EXPECT_TRUE(h.ctx.g.PendingRequest.empty()); // the request with the password is not kept
+}
+
+TEST_F(AccountE2E, DuplicateAccountNumberIsRefusedWithTheFocusOnTheNumber)
+{
+    QPointer<frmDaftar> first = registerFromLogin("sari7", "5550001234");
+    ASSERT_TRUE(ContextHarness::waitFor([&] { return !first; }, 10000));
+    QPointer<frmDaftar> second = registerFromLogin("tono8", "5550001234");
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(
+        ContextHarness::waitFor([&] { return h.boxes.size() == 2 && second->cmdOk->isEnabled(); }, 10000));
+    EXPECT_EQ(h.boxes[1].style, 16) << h.boxes[1].text;
+    EXPECT_EQ(second->focusWidget(), second->txtNoRek);
+}
+
+TEST_F(AccountE2E, ResetRequestIsAnsweredAndLeavesThePasswordUnchanged)
+{
+    QPointer<frmDaftar> registration = registerFromLogin("sari7", "5550001234");
+    ASSERT_TRUE(ContextHarness::waitFor([&] { return !registration; }, 10000));
+
+    QTest::mouseClick(login->Label1, Qt::LeftButton);
+    frmLupaPass* reset = frmLupaPass::of(h.ctx);
+    ASSERT_NE(reset, nullptr);
+    const QString notice = reset->Text1->toPlainText();
+    QTest::keyClicks(reset->txtNamaRek, "sari dewi");
+    QTest::keyClicks(reset->txtNoRek, "5550001234");
+    reset->cmdOk_Click();
+    ASSERT_TRUE(ContextHarness::waitFor([&] { return reset->Frame1->isEnabled(); }, 10000))
+        << "no reset answer";
+    EXPECT_NE(reset->Text1->toPlainText(), notice);
+    EXPECT_FALSE(reset->cmdOk->isEnabled());
+    ASSERT_EQ(h.boxes.size(), 1u) << h.boxes.back().text;
+    reset->close();
+    EXPECT_FALSE(h.ctx.g.PasswordResetMode);
+
+    QTest::keyClicks(login->txtUserName, "sari7");
+    QTest::keyClicks(login->txtPassword, "rahasia9");
+    emit login->pbLogin->clicked();
+    ASSERT_TRUE(ContextHarness::waitFor(
+        [&] { return h.ctx.temp().Timer_HB.isActive() || h.boxes.size() > 1; }, 10000));
+    EXPECT_EQ(h.boxes.size(), 1u) << h.boxes.back().text;
 }
