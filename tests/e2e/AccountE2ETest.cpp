@@ -2,6 +2,7 @@
 // fresh database, then logs in with the new account.
 #include "account/frmDaftar.h"
 #include "account/frmLupaPass.h"
+#include "account/frmPassword.h"
 #include "app/AccountWays.h"
 #include "net/Connection.h"
 #include "net/VeskEncrypt.h"
@@ -11,7 +12,9 @@
 #include "support/ServerProcess.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -130,4 +133,48 @@ TEST_F(AccountE2E, ResetRequestIsAnsweredAndLeavesThePasswordUnchanged)
     ASSERT_TRUE(ContextHarness::waitFor(
         [&] { return h.ctx.temp().Timer_HB.isActive() || h.boxes.size() > 1; }, 10000));
     EXPECT_EQ(h.boxes.size(), 1u) << h.boxes.back().text;
+}
+
+TEST_F(AccountE2E, ChangedPasswordIsTheOneThatLogsInNext)
+{
+    QPointer<frmDaftar> registration = registerFromLogin("sari7", "5550001234");
+    ASSERT_TRUE(ContextHarness::waitFor([&] { return !registration; }, 10000));
+    QTest::keyClicks(login->txtUserName, "sari7");
+    QTest::keyClicks(login->txtPassword, "rahasia9");
+    emit login->pbLogin->clicked();
+    ASSERT_TRUE(ContextHarness::waitFor(
+        [&] { return h.ctx.temp().Timer_HB.isActive() || h.boxes.size() > 1; }, 10000));
+    ASSERT_EQ(h.boxes.size(), 1u) << h.boxes.back().text;
+
+    QMainWindow table; // stands in for the table window
+    table.show();
+    frmPassword* change = frmPassword::Open(h.ctx, h.ctx, &table);
+    QTest::keyClicks(change->txtPassO, "rahasia9");
+    QTest::keyClicks(change->txtPassN, "Baru12");
+    QTest::keyClicks(change->txtPassR, "Baru12");
+    change->Command1_Click();
+    ASSERT_TRUE(ContextHarness::waitFor(
+        [&] {
+            return change->statusbar1->text() == " Ganti password berhasil dilakukan" || h.boxes.size() > 1;
+        },
+        10000))
+        << change->statusbar1->text().toStdString();
+    EXPECT_EQ(h.boxes.size(), 1u) << h.boxes.back().text;
+
+    // A second client logs in with the new password, in the case typed.
+    QTemporaryDir otherLock;
+    ContextHarness other;
+    other.ctx.g.ServerHost = "127.0.0.1";
+    other.ctx.g.ServerPort = server.port();
+    auto* again = new frmLogin(other.ctx, {});
+    other.ctx.adoptWindow(again);
+    again->instanceLockPath = otherLock.filePath(QStringLiteral("kelvira.lock"));
+    again->Form_Load();
+    again->show();
+    QTest::keyClicks(again->txtUserName, "sari7");
+    QTest::keyClicks(again->txtPassword, "Baru12");
+    emit again->pbLogin->clicked();
+    ASSERT_TRUE(ContextHarness::waitFor(
+        [&] { return other.ctx.temp().Timer_HB.isActive() || !other.boxes.empty(); }, 10000));
+    EXPECT_TRUE(other.boxes.empty()) << other.boxes.front().text;
 }
