@@ -1,7 +1,8 @@
 // Entry of the kelvira client.
+#include "app/AccountWays.h"
 #include "startup/mMain.h"
 
 int main(int argc, char** argv)
 {
-    return mMain::Main(argc, argv);
+    return mMain::Main(argc, argv, &app::WireLoginForm);
 }

@@ -3,6 +3,7 @@
 // ignores the word.
 
 #include "app/Catalogue.h"
+#include "account/AccountHandlers.h"
 #include "app/Notices.h"
 #include "lobby/LobbyHandlers.h"
 #include "startup/LoginResult.h"
@@ -37,9 +38,9 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "k", Word, 18, "table state on resuming a table (double-up)", &OnResumeGamble},
     {ToClient, "w", Word, 2, "credit taken off the table", &OnCreditRemoved},
     {ToClient, "wg", Word, 0, "the server ends the player's stay after the hang-coin time", &OnHangTimeout},
-    {ToClient, "l", Word, 1, "answer to a password change", nullptr},
-    {ToClient, "rb", Word, 2, "answer to a registration", nullptr},
-    {ToClient, "rx", Word, 2, "answer to a password reset", nullptr},
+    {ToClient, "l", Word, 1, "answer to a password change", &OnPasswordChanged},
+    {ToClient, "rb", Word, 2, "answer to a registration", &OnRegisterResult},
+    {ToClient, "rx", Word, 2, "answer to a password reset", &OnResetResult},
     {ToClient, "o", Word, 4, "account number and bank history", nullptr},
     {ToClient, "p", Word, 3, "answer to a withdrawal", nullptr},
     {ToClient, "q", Word, 3, "answer to a transfer between players", nullptr},

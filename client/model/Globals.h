@@ -30,6 +30,9 @@ struct Globals
     std::string MachineId;        // machine identity sent with the login, taken once at start
     std::string AnnouncementText; // the announcement the login answer brought
 
+    // Chat: the operator's name, shown by the chat window and the sponsor of a friend's registration.
+    std::string OperatorName = "Operator";
+
     // Lobby: TableList is indexed by grid row from 1 (entry 0 unused).
     std::vector<TableEntry> TableList;
     int SelectedTableRow = 0;              // the grid row last chosen with "Pilih"

@@ -50,7 +50,7 @@ void blankPassword(int argc, char** argv)
 
 namespace mMain {
 
-int Main(int argc, char** argv)
+int Main(int argc, char** argv, const std::function<void(AppContext&, frmLogin&)>& wireLogin)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvira"));
@@ -81,6 +81,8 @@ int Main(int argc, char** argv)
     // The system's common controls need no set-up here: Qt's widgets are ready.
     auto* login = new frmLogin(ctx, commandLine);
     ctx.adoptWindow(login);
+    if (wireLogin)
+        wireLogin(ctx, *login);
     login->Form_Load();
     if (ctx.programEnded())
         return 0; // a second instance, or a command-line login that ended at once

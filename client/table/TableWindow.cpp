@@ -1,5 +1,7 @@
 #include "table/TableWindow.h"
 
+#include "account/frmDaftar.h"
+#include "account/frmPassword.h"
 #include "app/AppContext.h"
 #include "lobby/ShowTableList.h"
 #include "net/Text1252.h"
@@ -113,6 +115,10 @@ void TableWindow::connectMenus()
         choose(4);
     });
     connect(window_.mnPilihMeja, &QAction::triggered, this, [this] { Global::ShowTableList(ctx_); });
+    connect(window_.mnGantiPass, &QAction::triggered, this,
+            [this] { frmPassword::Open(ctx_, ctx_, &window_); });
+    connect(window_.mnRegisTeman, &QAction::triggered, this,
+            [this] { frmDaftar::OpenForFriend(ctx_, ctx_, &window_); });
     connect(window_.mnGantung, &QAction::triggered, this, [this] { ctx_.table().LeaveAndHang(); });
     connect(window_.mnTinggalMeja, &QAction::triggered, this, [this] { ctx_.table().LeaveTable(); });
 }

@@ -1,0 +1,77 @@
+#include "account/Registration.h"
+
+#include "net/Text1252.h"
+
+#include <algorithm>
+
+namespace Registration {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Trims blanks only, as the boxes' trimming does.
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == QLatin1Char(' '))
+        ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+Fields Normalised(Fields f)
+{
+    f.nick = trimBlanks(f.nick);
+    f.holder = trimBlanks(f.holder);
+    f.password = f.password.toLower();
+    f.repeat = f.repeat.toLower();
+    return f;
+}
+
+std::optional<Failure> Check(const Fields& f)
+{
+    if (f.sponsor.isEmpty())
+        return Failure{"Kode Sponsor harus diisi", Box::Sponsor};
+    if (f.holder.isEmpty())
+        return Failure{"Nama rekening harus diisi", Box::Holder};
+    if (f.account.isEmpty())
+        return Failure{"Nomor rekening harus diisi", Box::Account};
+    if (f.nick.isEmpty())
+        return Failure{"Nickname harus diisi", Box::Nick};
+    if (f.mobile.isEmpty())
+        return Failure{"Nomor handphone harus diisi", Box::Mobile};
+    if (f.password.isEmpty())
+        return Failure{"Password harus diisi", Box::Password};
+    if (f.repeat.isEmpty())
+        return Failure{"Ulangan password harus diisi", Box::Repeat};
+    if (!f.mobile.startsWith(QLatin1Char('0')) || f.mobile.size() < 10)
+        return Failure{"Nomor handphone salah", Box::Mobile};
+    if (f.password.size() < 6)
+        return Failure{"Panjang password minimal 6 karakter", Box::Password};
+    if (f.repeat != f.password)
+        return Failure{"Ulangan password tidak sama", Box::Repeat};
+    const bool hasDigit = std::any_of(f.password.begin(), f.password.end(), isDigit);
+    const bool hasOther =
+        std::any_of(f.password.begin(), f.password.end(), [](QChar c) { return !isDigit(c); });
+    if (!hasDigit || !hasOther)
+        return Failure{"Password harus kombinasi huruf dan angka", Box::Password};
+    return std::nullopt;
+}
+
+std::string Request(const Fields& f)
+{
+    const QString text = QStringLiteral("rb:") + f.nick + ';' + f.mobile + ';' + f.account + ';' + f.holder +
+                         ';' + f.password + ';' + f.sponsor + ';' + f.email + ';' + f.bank +
+                         QStringLiteral(";tikus");
+    return toWire(text);
+}
+
+} // namespace Registration

@@ -1,0 +1,187 @@
+#include "account/frmPassword.h"
+
+#include "account/PasswordChange.h"
+#include "net/ConnectionContext.h"
+#include "net/SendCommand.h"
+#include "net/Text1252.h"
+#include "startup/InputNoise.h"
+#include "startup/LoginInput.h"
+#include "startup/MsgBoxKu.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int Width = 300;
+constexpr int Height = 190;
+
+QFont tahoma(double points)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(points);
+    return f;
+}
+
+} // namespace
+
+frmPassword::frmPassword(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      ctx_(ctx), connection_(connection)
+{
+    setObjectName(QStringLiteral("frmPassword"));
+    setWindowTitle(QStringLiteral("Ganti Password"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(tahoma(8.25));
+    setFixedSize(Width, Height);
+
+    fraProfile = new QGroupBox(this);
+    fraProfile->setObjectName(QStringLiteral("fraProfile"));
+    fraProfile->setGeometry(8, 4, Width - 16, 150);
+    txtPassO = addBox("txtPassO", "Password lama :", 16);
+    txtPassN = addBox("txtPassN", "Password baru :", 46);
+    txtPassR = addBox("txtPassR", "Ulangi password baru :", 76);
+    Command1 = new QPushButton(QStringLiteral("Ganti"), fraProfile);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(150, 110, 120, 26);
+    connect(Command1, &QPushButton::clicked, this, &frmPassword::Command1_Click);
+
+    statusbar1 = new QLabel(this);
+    statusbar1->setObjectName(QStringLiteral("statusbar1"));
+    statusbar1->setTextFormat(Qt::PlainText);
+    statusbar1->setGeometry(0, Height - 28, Width, 28);
+    statusbar1->setFont(tahoma(9.75));
+    statusbar1->setAutoFillBackground(true);
+    showStatus(QString(), "white");
+}
+
+QLineEdit* frmPassword::addBox(const char* name, const char* caption, int top)
+{
+    auto* label = new QLabel(QString::fromLatin1(caption), fraProfile);
+    label->setGeometry(10, top + 3, 135, 20);
+    auto* box = new QLineEdit(fraProfile);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(150, top, 120, 22);
+    box->setMaxLength(12);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
+    box->setValidator(new LoginInput::CharacterRule(&PasswordChange::Accepts, box));
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textChanged, this, [this, box] { Global::InputNoise(ctx_, box); });
+    return box;
+}
+
+frmPassword* frmPassword::Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+{
+    if (frmPassword* open = of(ctx)) {
+        open->activateWindow();
+        return open;
+    }
+    auto* form = new frmPassword(ctx, connection, tableWindow);
+    tableWindow->setEnabled(false);
+    form->setEnabled(true);
+    const QRect owner = tableWindow->geometry();
+    form->move(owner.left() + (owner.width() - Width) / 2, owner.top() + (owner.height() - Height) / 2);
+    form->show();
+    form->txtPassO->setFocus();
+    return form;
+}
+
+frmPassword* frmPassword::of(const AppContext& ctx)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<frmPassword*>(window);
+        if (form && &form->ctx_ == &ctx && form->isVisible())
+            return form;
+    }
+    return nullptr;
+}
+
+void frmPassword::showStatus(const QString& text, const char* colour)
+{
+    statusbar1->setText(text);
+    statusbar1->setStyleSheet(
+        QStringLiteral("QLabel { background: black; color: %1; }").arg(QLatin1String(colour)));
+}
+
+void frmPassword::setWaiting(bool waiting)
+{
+    Command1->setEnabled(!waiting);
+    fraProfile->setEnabled(!waiting);
+}
+
+void frmPassword::Command1_Click()
+{
+    if (!Command1->isEnabled())
+        return;
+    for (QLineEdit* box : {txtPassO, txtPassN, txtPassR})
+        box->setText(box->text().trimmed());
+    if (const auto failure = PasswordChange::Check(txtPassO->text(), txtPassN->text(), txtPassR->text())) {
+        showStatus(failure->text, "white");
+        MsgBoxKu::ShowBox(ctx_, toWire(failure->text), MsgBoxKu::Critical, "Error");
+        QLineEdit* focus = failure->focus == PasswordChange::Box::Old   ? txtPassO
+                           : failure->focus == PasswordChange::Box::New ? txtPassN
+                                                                        : txtPassR;
+        focus->setFocus();
+        return;
+    }
+    showStatus(PasswordChange::Sending, "white");
+    setWaiting(true);
+    Global::SendCommand(connection_,
+                        PasswordChange::Request(connection_.g.UserName, txtPassO->text(), txtPassN->text()));
+}
+
+void frmPassword::PasswordChanged(const std::string& result)
+{
+    if (result != "0") {
+        showStatus(PasswordChange::Changed, "white");
+        return;
+    }
+    setWaiting(false);
+    showStatus(PasswordChange::Refused, "red");
+    MsgBoxKu::ShowBox(ctx_, toWire(PasswordChange::Refused), MsgBoxKu::Critical, "Error");
+    txtPassO->setFocus();
+}
+
+bool frmPassword::filterKey(QLineEdit* box, const QKeyEvent& key)
+{
+    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    if (!typed)
+        return false;
+    if (*typed == QLatin1Char('\r')) {
+        if (box == txtPassO)
+            txtPassN->setFocus();
+        else if (box == txtPassN)
+            txtPassR->setFocus();
+        else
+            Command1_Click();
+        return true;
+    }
+    return !PasswordChange::Accepts(*typed);
+}
+
+bool frmPassword::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        for (QLineEdit* box : {txtPassO, txtPassN, txtPassR})
+            if (watched == box)
+                return filterKey(box, *static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPassword::closeEvent(QCloseEvent* event)
+{
+    if (QWidget* owner = parentWidget()) {
+        owner->setEnabled(true);
+        owner->activateWindow();
+        owner->setFocus();
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The password change window over the table window ("Ganti Password"): old password, new
+// password twice, sent over the open connection.
+
+#include <QWidget>
+
+class AppContext;
+class ConnectionContext;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmPassword : public QWidget
+{
+    Q_OBJECT
+  public:
+    // Disables the table window and shows the window centred over it, not modal. The
+    // connection is the context's own (for the user name and the request).
+    static frmPassword* Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    // The context's open window, if any.
+    static frmPassword* of(const AppContext& ctx);
+
+    // Submits an attempt (the button, or Enter in the repeat box).
+    void Command1_Click();
+    // The server's answer: "0" the old password was wrong, anything else done.
+    void PasswordChanged(const std::string& result);
+
+    QGroupBox* fraProfile;
+    QLineEdit* txtPassO;
+    QLineEdit* txtPassN;
+    QLineEdit* txtPassR;
+    QPushButton* Command1;
+    QLabel* statusbar1;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    frmPassword(AppContext& ctx, ConnectionContext& connection, QWidget* owner);
+    QLineEdit* addBox(const char* name, const char* caption, int top);
+    bool filterKey(QLineEdit* box, const QKeyEvent& key);
+    void showStatus(const QString& text, const char* colour);
+    void setWaiting(bool waiting);
+
+    AppContext& ctx_;
+    ConnectionContext& connection_;
+};

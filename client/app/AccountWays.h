@@ -1,0 +1,12 @@
+#pragma once
+// The login form's ways into the account windows (registration, password reset).
+
+class AppContext;
+class frmLogin;
+
+namespace app {
+
+// Sets the login form's hooks that open the account windows.
+void WireLoginForm(AppContext& ctx, frmLogin& login);
+
+} // namespace app
