@@ -99,7 +99,7 @@ NetServer::NetServer(QObject* parent) : QObject(parent)
 NetServer::~NetServer()
 {
     for (auto& [id, c] : connections_)
-        delete c->socket;
+        delete c->socket.data();
 }
 
 bool NetServer::listen(const QHostAddress& address, quint16 port)
@@ -188,7 +188,8 @@ void NetServer::forget(game::SessionId id)
     const auto count = perAddress_.find(it->second->address);
     if (count != perAddress_.end() && --count->second <= 0)
         perAddress_.erase(count);
-    it->second->socket->deleteLater();
+    if (it->second->socket)
+        it->second->socket->deleteLater();
     connections_.erase(it);
 }
 
@@ -198,6 +199,8 @@ void NetServer::onReadyRead(game::SessionId id)
     if (it == connections_.end())
         return;
     Connection& c = *it->second;
+    if (!c.socket)
+        return;
     const QByteArray data = c.socket->readAll();
     if (c.closing)
         return;
@@ -269,6 +272,8 @@ void NetServer::deliver(game::SessionId id, const std::string& text)
     if (f.empty())
         return; // longer than a frame: the game never composes such a text
     QTcpSocket* socket = it->second->socket;
+    if (!socket)
+        return;
     socket->write(f.data(), static_cast<qint64>(f.size()));
     if (socket->bytesToWrite() > MaxPendingOutput) {
         qInfo("session %llu does not read its answers: closed", static_cast<unsigned long long>(id));
@@ -282,7 +287,8 @@ void NetServer::close(game::SessionId id)
     if (it == connections_.end() || it->second->closing)
         return;
     it->second->closing = true;
-    it->second->socket->disconnectFromHost(); // after the pending answers are written
+    if (it->second->socket)
+        it->second->socket->disconnectFromHost(); // after the pending answers are written
 }
 
 void NetServer::onDisconnected(game::SessionId id)
@@ -307,8 +313,10 @@ void NetServer::shutdown()
             game_->closed(id);
         auto it = connections_.find(id);
         if (it != connections_.end()) {
-            it->second->socket->disconnect(this);
-            it->second->socket->abort();
+            if (QTcpSocket* socket = it->second->socket) {
+                socket->disconnect(this);
+                socket->abort();
+            }
             forget(id);
         }
     }

@@ -7,7 +7,9 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <functional>
@@ -82,7 +84,7 @@ class NetServer : public QObject, public game::Transport
   private:
     struct Connection
     {
-        QTcpSocket* socket = nullptr;
+        QPointer<QTcpSocket> socket; // null once the socket object is gone
         QString address;
         frame::Reader reader;
         bool closing = false;
