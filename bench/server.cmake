@@ -2,7 +2,8 @@
 kelvira_bench(bench_server_hand SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_hand.cpp LIBS kelvira_hand)
 
 # 500 bot players against a kelvira-server process on loopback.
-kelvira_bench(bench_server_load SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_load.cpp LIBS kelvira_bot kelvira_server_core)
+kelvira_bench(bench_server_load SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_load.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/server_process_main.cpp LIBS kelvira_bot kelvira_server_core)
 target_compile_definitions(bench_server_load PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
 add_dependencies(bench_server_load kelvira-server)
 
@@ -11,6 +12,7 @@ kelvira_bench(bench_server_game SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_game.cp
 
 # A logged-in player's heartbeat on a quiet server and during a one-connection login flood.
 kelvira_bench(bench_server_login_flood SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_login_flood.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/server_process_main.cpp
     LIBS kelvira_bot kelvira_server_core)
 target_compile_definitions(bench_server_login_flood PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
 add_dependencies(bench_server_login_flood kelvira-server)
