@@ -1,5 +1,6 @@
 #include "account/frmDaftar.h"
 
+#include "account/DialogWindow.h"
 #include "account/Registration.h"
 #include "account/TypingRules.h"
 #include "net/Connection.h"
@@ -28,14 +29,10 @@ constexpr int Height = 420;
 } // namespace
 
 frmDaftar::frmDaftar(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      ctx_(ctx), connection_(connection)
+    : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
-    setObjectName(QStringLiteral("frmDaftar"));
-    setWindowTitle(QStringLiteral("Register"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Width, Height);
+    account::setUpDialog(*this, QStringLiteral("frmDaftar"), QStringLiteral("Register"),
+                         QSize(Width, Height));
 
     Frame1 = new QGroupBox(QStringLiteral("Data Pemain Baru"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -1,5 +1,6 @@
 #include "account/frmLupaPass.h"
 
+#include "account/DialogWindow.h"
 #include "account/ResetRequest.h"
 #include "account/TypingRules.h"
 #include "net/Connection.h"
@@ -33,14 +34,10 @@ QString shownText(QString text)
 } // namespace
 
 frmLupaPass::frmLupaPass(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      ctx_(ctx), connection_(connection)
+    : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
-    setObjectName(QStringLiteral("frmLupaPass"));
-    setWindowTitle(QStringLiteral("Lupa Password"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Width, Height);
+    account::setUpDialog(*this, QStringLiteral("frmLupaPass"), QStringLiteral("Lupa Password"),
+                         QSize(Width, Height));
 
     Frame1 = new QGroupBox(QStringLiteral("Data Anda"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -1,5 +1,6 @@
 #include "account/frmPassword.h"
 
+#include "account/DialogWindow.h"
 #include "account/PasswordChange.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
@@ -31,15 +32,11 @@ QFont tahoma(double points)
 } // namespace
 
 frmPassword::frmPassword(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      ctx_(ctx), connection_(connection)
+    : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
-    setObjectName(QStringLiteral("frmPassword"));
-    setWindowTitle(QStringLiteral("Ganti Password"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    account::setUpDialog(*this, QStringLiteral("frmPassword"), QStringLiteral("Ganti Password"),
+                         QSize(Width, Height));
     setFont(tahoma(8.25));
-    setFixedSize(Width, Height);
 
     fraProfile = new QGroupBox(this);
     fraProfile->setObjectName(QStringLiteral("fraProfile"));
