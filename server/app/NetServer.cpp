@@ -48,7 +48,7 @@ bool descriptorsLeft()
 void UnbufferedTcpServer::incomingConnection(qintptr descriptor)
 {
     if (static_cast<rlim_t>(descriptor) + 1 >= reserveStart()) {
-        pauseAccepting();
+        hold();
         if (exhausted)
             exhausted();
     }
@@ -68,6 +68,25 @@ void UnbufferedTcpServer::incomingConnection(qintptr descriptor)
         return;
     }
     addPendingConnection(socket);
+}
+
+void UnbufferedTcpServer::hold()
+{
+    if (!held_) {
+        held_ = true;
+        pendingCap_ = maxPendingConnections();
+        setMaxPendingConnections(0);
+    }
+    pauseAccepting();
+}
+
+void UnbufferedTcpServer::release()
+{
+    if (held_) {
+        held_ = false;
+        setMaxPendingConnections(pendingCap_);
+    }
+    resumeAccepting();
 }
 
 void UnbufferedTcpServer::turnAway(int descriptor)
@@ -159,7 +178,7 @@ void NetServer::pauseForDescriptors()
 
 void NetServer::pause(const char* why)
 {
-    server_.pauseAccepting();
+    server_.hold();
     if (!acceptFailing_)
         qWarning("cannot accept connections (%s): paused until a connection ends", why);
     acceptFailing_ = true; // said once until a connection is accepted again
@@ -177,7 +196,7 @@ void NetServer::resumeAccepting()
     }
     acceptPaused_ = false;
     resumeTimer_.stop();
-    server_.resumeAccepting(); // running out again pauses again
+    server_.release(); // running out again pauses again
 }
 
 void NetServer::forget(game::SessionId id)

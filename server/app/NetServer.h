@@ -42,11 +42,21 @@ class UnbufferedTcpServer : public QTcpServer
     // as an error here and would be retried on every turn of the event loop.
     std::function<void()> exhausted;
 
+    // Stops accepting until release(). pauseAccepting() alone only switches the listening
+    // socket's notifier off: the accept loop that calls incomingConnection() goes on taking
+    // what is queued until no descriptor is left, the reserved ones included. That loop looks
+    // at the pending-connection cap before each accept, so a cap of zero ends it.
+    void hold();
+    void release();
+
   protected:
     void incomingConnection(qintptr descriptor) override;
 
   private:
     void turnAway(int descriptor);
+
+    int pendingCap_ = 0; // the cap to go back to, while held
+    bool held_ = false;
 };
 
 // Descriptors kept free for the rest of the server (database files, the console, the control

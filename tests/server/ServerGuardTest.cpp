@@ -41,6 +41,11 @@ TEST_F(ServerProcess, OutOfDescriptorsItWaitsInsteadOfSpinningAndAcceptsAgainWhe
     runEvents(1000);
     // A loop that retries the failing accept burns the whole second.
     EXPECT_LT(bot::cpuSeconds(server_.processId()) - before, 0.5);
+    // The connections stopped short of the descriptors kept for the rest of the server: its
+    // control socket still takes a command.
+    QString said;
+    EXPECT_EQ(admin({"chat", "reply", "ani", "halo"}, &said), 0);
+    EXPECT_TRUE(said.contains("not online")) << said.toStdString();
     idle.clear();
     bot::SyncClient ani;
     ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
