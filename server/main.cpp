@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/StopSignals.h"
 #include "console/ConsoleService.h"
+#include "console/GameSettings.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
 #include "store/Db.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
             qWarning("no control socket at %s: %s", qPrintable(app::controlPath(options)),
                      qPrintable(control.errorString()));
         console::ConsoleService operatorConsole(db, game, options);
+        control.reloadSettings = [&db, &game] { console::applySavedSettings(db, game); };
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

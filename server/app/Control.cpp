@@ -61,6 +61,10 @@ void ControlServer::onNewConnection()
 
 QString ControlServer::handle(const QString& line)
 {
+    if (line == "settings" && reloadSettings) {
+        reloadSettings();
+        return "sent";
+    }
     const std::optional<bool> sent = pushToGame(game_, line.split('\t'));
     if (!sent)
         return "bad request";
@@ -75,6 +79,10 @@ std::optional<bool> pushToGame(game::Game& game, const QStringList& w)
         return game.pushChat(utf8(w[1]), utf8(w[2]), utf8(w[3]));
     if (w.size() == 3 && w[0] == "lock" && (w[2] == "0" || w[2] == "1"))
         return game.pushChatLock(utf8(w[1]), w[2] == "1");
+    if (w.size() == 3 && w[0] == "kick")
+        return game.kick(utf8(w[1]), utf8(w[2]));
+    if (w.size() == 3 && w[0] == "message") // to everyone online when the name is empty
+        return game.message(utf8(w[2]), utf8(w[1])) > 0;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The running server's local control socket: administration commands ask the server to tell
-// a connected player something (a new balance, a chat reply, the chat lock). One request per
+// a connected player something (a new balance, a chat reply, the chat lock, a forced exit, the
+// notice "m"), or to take the saved settings again ("settings"). One request per
 // connection: words separated by tabs on one line; the answer is one line, "sent", "offline"
 // or "bad request". The socket is the owner's only.
 
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace game {
@@ -31,6 +33,8 @@ class ControlServer : public QObject
     QString errorString() const { return server_.errorString(); }
     // One request line without its line end; the answer without its line end.
     QString handle(const QString& line);
+    // Run for the request "settings": the saved settings changed, the game takes them again.
+    std::function<void()> reloadSettings;
 
   private:
     void onNewConnection();

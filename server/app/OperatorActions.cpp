@@ -1,6 +1,7 @@
 #include "app/OperatorActions.h"
 
 #include "game/Settings.h"
+#include "store/AccountLock.h"
 #include "store/Chat.h"
 #include "store/Profiles.h"
 
@@ -76,6 +77,22 @@ QStringList chatLock(store::Db& db, const store::Account& player, bool locked)
 {
     store::setChatLocked(db, player.id, locked);
     return {"lock", QString::fromStdString(player.name), locked ? "1" : "0"};
+}
+
+QStringList accountLock(store::Db& db, const store::Account& player, bool locked)
+{
+    store::setAccountLocked(db, player.id, locked);
+    if (!locked)
+        return {};
+    return {"kick", QString::fromStdString(player.name), "Akun Anda dikunci oleh operator"};
+}
+
+QStringList messageNotice(std::string_view player, std::string_view text)
+{
+    const std::string t = game::fieldText(text, 200);
+    if (t.find_first_not_of(' ') == std::string::npos)
+        return {};
+    return {"message", QString::fromStdString(std::string(player)), QString::fromStdString(t)};
 }
 
 } // namespace app

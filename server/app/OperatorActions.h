@@ -41,4 +41,12 @@ std::string temporaryPassword();
 
 QStringList chatLock(store::Db& db, const store::Account& player, bool locked);
 
+// Locks or unlocks a player's account. A locked player cannot log in; one online now is sent
+// off with the forced-exit notice ("u" mode 2).
+QStringList accountLock(store::Db& db, const store::Account& player, bool locked);
+
+// The notice "m" (shown in a box; the game goes on) to one player, or to every player online
+// when player is empty. The text is cut and cleaned as a field; nothing when it ends up empty.
+QStringList messageNotice(std::string_view player, std::string_view text);
+
 } // namespace app

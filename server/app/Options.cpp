@@ -1,8 +1,9 @@
 #include "app/Options.h"
 
 #include "app/ServiceAdmin.h"
-#include "game/ReturnCap.h"
 #include "console/OperatorAdmin.h"
+#include "console/SettingsAdmin.h"
+#include "game/ReturnCap.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -123,7 +124,7 @@ QString usage()
            "  kelvira-server [--db FILE] user add NAME PASSWORD [--balance N]   (PASSWORD - reads it from "
            "stdin)\n"
            "  kelvira-server [--db FILE] deposit NAME AMOUNT\n" +
-           serviceUsage() + console::operatorUsage() +
+           serviceUsage() + console::operatorUsage() + console::settingsUsage() +
            "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n";
 }
 

@@ -12,7 +12,6 @@
 
 #include <QTextStream>
 
-
 namespace app {
 
 namespace {
@@ -202,6 +201,28 @@ std::optional<int> runServiceAdmin(const Options& o, store::Db& db, int64_t now)
         out() << "password of " << QString::fromStdString(a.name) << " set\n";
         return 0;
     }
+    if (c.size() == 3 && c[0] == "user" && (c[1] == "lock" || c[1] == "unlock")) {
+        const bool lock = c[1] == "lock";
+        store::Transaction tx(db);
+        const store::Account a = player(db, c[2]);
+        const QStringList words = accountLock(db, a, lock);
+        tx.commit();
+        out() << "account of " << QString::fromStdString(a.name) << (lock ? " locked\n" : " unlocked\n");
+        if (words.isEmpty())
+            return 0;
+        return told(o, words, "the lock holds from the next login");
+    }
+    if (w == "message") {
+        const bool all = c.size() >= 3 && c[1] == "all";
+        const bool one = c.size() >= 4 && c[1] == "to";
+        if (!all && !one)
+            return fail("usage: message all TEXT | message to NAME TEXT");
+        const std::string name = one ? player(db, c[2]).name : std::string();
+        const QStringList words = messageNotice(name, c.mid(all ? 2 : 3).join(' ').toStdString());
+        if (words.isEmpty())
+            return fail("the text is empty");
+        return told(o, words, "nobody sees it");
+    }
     if (c.size() == 4 && c[0] == "user" && c[1] == "mobile") {
         const std::string mobile = c[3].toStdString();
         if (mobile.size() < 10 || mobile.size() > 12 || mobile[0] != '0' ||
@@ -219,6 +240,8 @@ QString serviceUsage()
 {
     return "  kelvira-server [--db FILE] user password NAME PASSWORD   (PASSWORD - reads it from stdin)\n"
            "  kelvira-server [--db FILE] user mobile NAME NUMBER\n"
+           "  kelvira-server [--db FILE] user lock NAME | user unlock NAME\n"
+           "  kelvira-server [--db FILE] message all TEXT | message to NAME TEXT\n"
            "  kelvira-server [--db FILE] withdrawals | withdrawal pay ID | withdrawal reject ID\n"
            "  kelvira-server [--db FILE] confirmations | confirmation approve ID | confirmation reject ID\n"
            "  kelvira-server [--db FILE] bonus NAME AMOUNT\n"

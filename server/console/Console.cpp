@@ -133,6 +133,7 @@ Console::Console(store::Db& db, game::Game* game, game::Settings settings, game:
     addPlayerScreens(routes_);
     addNoticeScreens(routes_);
     addOperatorScreens(routes_);
+    addSettingsScreens(routes_);
 }
 
 Response Console::handle(const Request& request)

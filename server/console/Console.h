@@ -81,5 +81,6 @@ void addChatScreens(std::vector<Route>& routes);
 void addPlayerScreens(std::vector<Route>& routes);
 void addNoticeScreens(std::vector<Route>& routes);
 void addOperatorScreens(std::vector<Route>& routes);
+void addSettingsScreens(std::vector<Route>& routes);
 
 } // namespace console

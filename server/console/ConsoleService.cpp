@@ -1,5 +1,6 @@
 #include "console/ConsoleService.h"
 
+#include "console/GameSettings.h"
 #include "console/ServiceTexts.h"
 #include "console/UpdateNotice.h"
 
@@ -24,6 +25,7 @@ ConsoleService::ConsoleService(store::Db& db, game::Game& game, const app::Optio
     // What the console set outlives a restart.
     applySavedUpdateNotice(db, game);
     applySavedServiceTexts(db, game);
+    applySavedSettings(db, game);
     if (o.console == "off")
         return;
     const auto at = parseAddress(o.console);

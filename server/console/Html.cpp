@@ -54,7 +54,8 @@ QString page(const QString& title, const QString& content, const QString& notice
             "<a href=\"/resets\">Reset sandi <span id=\"n-resets\"></span></a> "
             "<a href=\"/players\">Pemain</a> <a href=\"/notices\">Pengumuman</a> "
             "<a href=\"/tables\">Meja</a> <a href=\"/update\">Update</a> "
-            "<a href=\"/operators\">Operator</a> "
+            "<a href=\"/operators\">Operator</a> <a href=\"/settings\">Pengaturan</a> "
+            "<a href=\"/account\">Sandi saya</a> "
             "<span class=\"who\">" +
             esc(who) + "</span>" + form("/logout", csrf, {}, button("Keluar")) + "</nav>";
     return "<!DOCTYPE html><html lang=\"id\"><head><meta charset=\"utf-8\"><title>" + esc(title) +

@@ -2,12 +2,25 @@
 
 namespace console {
 
-QString Request::field(const QString& name) const
+namespace {
+
+QUrlQuery formOf(const QByteArray& body)
 {
     QByteArray form = body;
     form.replace('+', ' '); // a literal "+" arrives as %2B
-    const QUrlQuery q(QString::fromUtf8(form));
-    return q.queryItemValue(name, QUrl::FullyDecoded);
+    return QUrlQuery(QString::fromUtf8(form));
+}
+
+} // namespace
+
+QString Request::field(const QString& name) const
+{
+    return formOf(body).queryItemValue(name, QUrl::FullyDecoded);
+}
+
+bool Request::hasField(const QString& name) const
+{
+    return formOf(body).hasQueryItem(name);
 }
 
 QByteArray Request::cookieValue(const QByteArray& name) const

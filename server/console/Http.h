@@ -23,6 +23,7 @@ struct Request
 
     // A field of the posted form, decoded; empty when missing.
     QString field(const QString& name) const;
+    bool hasField(const QString& name) const;
     // The value of a cookie; empty when missing.
     QByteArray cookieValue(const QByteArray& name) const;
 };

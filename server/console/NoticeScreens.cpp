@@ -1,5 +1,6 @@
-// The running text "t" to everyone or one table, opening and closing tables, and the update
-// notice "au".
+// The running text "t" to everyone or one table, the notices "u" and "m", opening and closing
+// tables, and the update notice "au".
+#include "app/OperatorActions.h"
 #include "console/Console.h"
 #include "console/Html.h"
 #include "console/ServiceTexts.h"
@@ -39,6 +40,11 @@ Response notices(const Context& c)
                  "<input name=\"text\" maxlength=\"200\" required placeholder=\"Teks\" size=\"60\"> "
                  "<input name=\"table\" type=\"number\" min=\"1\" placeholder=\"Meja (kosong: semua)\">" +
                      button("Kirim")) +
+            "<h2>Pesan (kotak pesan, permainan berjalan terus)</h2>" +
+            form("/notices/message", QString::fromStdString(c.session.csrf), {},
+                 "<input name=\"text\" maxlength=\"200\" required placeholder=\"Teks\" size=\"60\"> "
+                 "<input name=\"player\" maxlength=\"20\" placeholder=\"Pemain (kosong: semua)\">" +
+                     button("Kirim")) +
             "<h2>Pengumuman saat login dan nama operator chat</h2>" + textsForm(c));
 }
 
@@ -63,6 +69,20 @@ Response notice(const Context& c)
     c.audit("notice", "semua", text);
     c.commit();
     const int told = c.game ? c.game->noticeAll(text.toStdString()) : 0;
+    return Context::done("/notices", QString("Terkirim ke %1 pemain.").arg(told));
+}
+
+Response message(const Context& c)
+{
+    const std::string player = store::normaliseName(c.request.field("player").toStdString());
+    if (!player.empty() && !store::findAccount(c.db, player))
+        return Context::done("/notices", "Pemain itu tidak ada.");
+    const QStringList push = app::messageNotice(player, c.request.field("text").toStdString());
+    if (push.isEmpty())
+        return Context::done("/notices", "Teks kosong.");
+    c.audit("message", player.empty() ? QString("semua") : QString::fromStdString(player), push.last());
+    c.commit();
+    const int told = c.game ? c.game->message(push.last().toStdString(), player) : 0;
     return Context::done("/notices", QString("Terkirim ke %1 pemain.").arg(told));
 }
 
@@ -171,6 +191,7 @@ void addNoticeScreens(std::vector<Route>& routes)
     routes.push_back({"GET", "/notices", notices});
     routes.push_back({"POST", "/notices/running", running});
     routes.push_back({"POST", "/notices/notice", notice});
+    routes.push_back({"POST", "/notices/message", message});
     routes.push_back({"POST", "/notices/texts", texts, true});
     routes.push_back({"GET", "/tables", tables});
     routes.push_back({"POST", "/tables/close", [](const Context& c) { return setClosed(c, true); }, true});

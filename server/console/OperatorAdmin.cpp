@@ -2,6 +2,7 @@
 
 #include "app/SecretInput.h"
 #include "console/Operators.h"
+#include "store/Db.h"
 
 #include <QTextStream>
 
@@ -9,22 +10,51 @@
 
 namespace console {
 
+namespace {
+
+constexpr const char* By = "(command line)";
+
+// Runs one change in its own transaction; says done on success.
+template <typename Fn> int change(store::Db& db, const QString& done, Fn fn)
+{
+    store::Transaction tx(db);
+    fn();
+    tx.commit();
+    QTextStream(stdout) << done << "\n";
+    return 0;
+}
+
+} // namespace
+
 std::optional<int> runOperatorAdmin(const app::Options& o, store::Db& db, int64_t now)
 {
     const QStringList& c = o.command;
     if (c.value(0) != "operator")
         return std::nullopt;
-    if (c.size() != 3 || c[1] != "add") {
-        QTextStream(stderr) << "kelvira-server: usage: " << operatorUsage();
+    const QString verb = c.value(1);
+    const bool known = (c.size() == 3 && (verb == "add" || verb == "password" || verb == "remove")) ||
+                       (c.size() == 4 && verb == "role");
+    if (!known) {
+        QTextStream(stderr) << "kelvira-server: usage:\n" << operatorUsage();
         return 1;
     }
-    const std::string password = app::lineFromStdin();
+    const std::string name = c[2].toStdString();
     try {
-        const Operator op =
-            addOperator(db, c[2].toStdString(), password, o.role.toStdString(), o.settings.pwhash, now);
-        QTextStream(stdout) << "operator " << QString::fromStdString(op.name) << " added with role "
-                            << QString::fromStdString(op.role) << "\n";
-        return 0;
+        if (verb == "add") {
+            const Operator op =
+                addOperator(db, name, app::lineFromStdin(), o.role.toStdString(), o.settings.pwhash, now);
+            QTextStream(stdout) << "operator " << QString::fromStdString(op.name) << " added with role "
+                                << QString::fromStdString(op.role) << "\n";
+            return 0;
+        }
+        if (verb == "password") {
+            const std::string password = app::lineFromStdin();
+            return change(db, "password set; the operator's sessions ended",
+                          [&] { setOperatorPassword(db, name, password, o.settings.pwhash, By, now); });
+        }
+        if (verb == "role")
+            return change(db, "role set", [&] { setOperatorRole(db, name, c[3].toStdString(), By, now); });
+        return change(db, "operator removed", [&] { removeOperator(db, name, By, now); });
     } catch (const store::AccountError& e) {
         QTextStream(stderr) << "kelvira-server: " << e.what() << "\n";
         return 1;
@@ -33,7 +63,9 @@ std::optional<int> runOperatorAdmin(const app::Options& o, store::Db& db, int64_
 
 QString operatorUsage()
 {
-    return "  kelvira-server [--db FILE] operator add NAME [--role operator|admin]   (password from stdin)\n";
+    return "  kelvira-server [--db FILE] operator add NAME [--role operator|admin]   (password from stdin)\n"
+           "  kelvira-server [--db FILE] operator password NAME   (password from stdin)\n"
+           "  kelvira-server [--db FILE] operator role NAME operator|admin | operator remove NAME\n";
 }
 
 } // namespace console

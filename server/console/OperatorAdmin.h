@@ -1,6 +1,7 @@
 #pragma once
-// The command `operator add NAME [--role operator|admin]`: the password is read from the first
-// line of standard input.
+// The commands on operator accounts: `operator add NAME [--role operator|admin]`, `operator
+// password NAME` (the password is read from the first line of standard input), `operator role
+// NAME ROLE` and `operator remove NAME` (never of the last admin).
 
 #include "app/Options.h"
 

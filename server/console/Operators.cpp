@@ -39,6 +39,12 @@ std::optional<Operator> operatorByName(store::Db& db, const std::string& name, s
     return Operator{s.integer(0), s.text(1), s.text(2)};
 }
 
+void checkOperatorPassword(std::string_view password)
+{
+    if (password.size() < 10 || password.size() > 128)
+        throw store::AccountError("an operator's password has 10 to 128 characters");
+}
+
 } // namespace
 
 std::string randomHex(size_t bytes)
@@ -57,8 +63,7 @@ Operator insertOperator(store::Db& db, std::string_view name, std::string_view p
     const std::string n = store::normaliseName(name);
     if (!store::validName(n))
         throw store::AccountError("a name has 3 to 20 letters, digits or blanks");
-    if (password.size() < 10 || password.size() > 128)
-        throw store::AccountError("an operator's password has 10 to 128 characters");
+    checkOperatorPassword(password);
     if (role != "operator" && role != "admin")
         throw store::AccountError("the role is operator or admin");
     if (operatorByName(db, n, nullptr))
@@ -70,6 +75,96 @@ Operator insertOperator(store::Db& db, std::string_view name, std::string_view p
     const Operator op{db.lastInsertId(), n, std::string(role)};
     audit(db, by, "operator add", n, op.role, now);
     return op;
+}
+
+namespace {
+
+Operator existing(store::Db& db, std::string_view name)
+{
+    const std::string n = store::normaliseName(name);
+    const std::optional<Operator> op = operatorByName(db, n, nullptr);
+    if (!op)
+        throw store::AccountError("no operator is named " + n);
+    return *op;
+}
+
+// Throws when op is the only admin: a change that takes that role away is refused.
+void keepAnAdmin(store::Db& db, const Operator& op)
+{
+    if (!op.admin())
+        return;
+    store::Stmt s = db.query("SELECT count(*) FROM operators WHERE role = 'admin' AND id <> ?");
+    s.bind(1, op.id);
+    if (!s.step() || s.integer(0) == 0)
+        throw store::AccountError(op.name + " is the last admin");
+}
+
+void setHash(store::Db& db, int64_t id, std::string_view password, const store::PwhashLimits& limits)
+{
+    store::Stmt s = db.query("UPDATE operators SET pass_hash = ? WHERE id = ?");
+    s.bind(1, store::hashPassword(password, limits)).bind(2, id);
+    s.run();
+}
+
+void endSessions(store::Db& db, int64_t id, std::string_view keepToken = {})
+{
+    store::Stmt s = db.query("DELETE FROM console_sessions WHERE operator_id = ? AND token_hash <> ?");
+    s.bind(1, id).bind(2, keepToken.empty() ? std::string() : tokenHash(keepToken));
+    s.run();
+}
+
+} // namespace
+
+void setOperatorPassword(store::Db& db, std::string_view name, std::string_view password,
+                         const store::PwhashLimits& limits, std::string_view by, int64_t now)
+{
+    checkOperatorPassword(password);
+    const Operator op = existing(db, name);
+    setHash(db, op.id, password, limits);
+    endSessions(db, op.id);
+    audit(db, by, "operator password", op.name, "", now);
+}
+
+void setOperatorRole(store::Db& db, std::string_view name, std::string_view role, std::string_view by,
+                     int64_t now)
+{
+    if (role != "operator" && role != "admin")
+        throw store::AccountError("the role is operator or admin");
+    const Operator op = existing(db, name);
+    if (op.role == role)
+        return;
+    keepAnAdmin(db, op);
+    store::Stmt s = db.query("UPDATE operators SET role = ? WHERE id = ?");
+    s.bind(1, role).bind(2, op.id);
+    s.run();
+    audit(db, by, "operator role", op.name, op.role + " -> " + std::string(role), now);
+}
+
+void removeOperator(store::Db& db, std::string_view name, std::string_view by, int64_t now)
+{
+    const Operator op = existing(db, name);
+    keepAnAdmin(db, op);
+    endSessions(db, op.id);
+    store::Stmt s = db.query("DELETE FROM operators WHERE id = ?");
+    s.bind(1, op.id);
+    s.run();
+    audit(db, by, "operator remove", op.name, op.role, now);
+}
+
+PasswordChange changeOwnPassword(store::Db& db, const Operator& op, std::string_view oldPassword,
+                                 std::string_view newPassword, const store::PwhashLimits& limits,
+                                 std::string_view keepToken, int64_t now)
+{
+    if (!checkLogin(db, op.name, oldPassword, now)) {
+        audit(db, op.name, "password change refused", op.name, "", now);
+        return PasswordChange::WrongOld;
+    }
+    if (newPassword.size() < 10 || newPassword.size() > 128 || newPassword == oldPassword)
+        return PasswordChange::Refused;
+    setHash(db, op.id, newPassword, limits);
+    endSessions(db, op.id, keepToken);
+    audit(db, op.name, "password change", op.name, "", now);
+    return PasswordChange::Changed;
 }
 
 Operator addOperator(store::Db& db, std::string_view name, std::string_view password, std::string_view role,

@@ -33,6 +33,28 @@ Operator insertOperator(store::Db& db, std::string_view name, std::string_view p
                         std::string_view role, const store::PwhashLimits& limits, std::string_view by,
                         int64_t now);
 
+// Changes of operator accounts, in the caller's transaction, each audited as done by the operator
+// named by. They throw store::AccountError for an unknown operator, a bad password or role, and
+// for a change that would leave no admin.
+void setOperatorPassword(store::Db& db, std::string_view name, std::string_view password,
+                         const store::PwhashLimits& limits, std::string_view by, int64_t now);
+void setOperatorRole(store::Db& db, std::string_view name, std::string_view role, std::string_view by,
+                     int64_t now);
+// Removes the account and ends its sessions.
+void removeOperator(store::Db& db, std::string_view name, std::string_view by, int64_t now);
+
+// An operator changing their own password: the old one is checked as a login is (a wrong one
+// counts towards the lock). The operator's other sessions end; the one of keepToken stays.
+enum class PasswordChange
+{
+    Changed,
+    WrongOld,
+    Refused
+};
+PasswordChange changeOwnPassword(store::Db& db, const Operator& op, std::string_view oldPassword,
+                                 std::string_view newPassword, const store::PwhashLimits& limits,
+                                 std::string_view keepToken, int64_t now);
+
 struct OperatorRow
 {
     std::string name, role;

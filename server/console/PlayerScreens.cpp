@@ -1,7 +1,9 @@
-// Players (search, balance, bank history, bonus credit, kick) and password reset requests.
+// Players (search, balance, bank history, bonus credit, the account lock, kick) and password
+// reset requests.
 #include "app/OperatorActions.h"
 #include "console/Console.h"
 #include "console/Html.h"
+#include "store/AccountLock.h"
 #include "store/Bank.h"
 #include "store/Profiles.h"
 
@@ -82,10 +84,15 @@ Response player(const Context& c)
         bank += row({when(r.at), esc(r.kind), esc(r.player), QString::number(r.amount)});
     const QString csrf = QString::fromStdString(c.session.csrf);
     const QString who = hidden("name", QString::fromStdString(a->name));
+    const bool locked = store::accountLocked(c.db, a->id);
     return c.page(
         "Pemain " + QString::fromStdString(a->name),
         "<ul class=\"figures\"><li>Saldo: <b id=\"balance\">" + QString::number(a->balance) +
-            "</b></li><li>Bonus: <b>" + QString::number(store::bonusOf(c.db, a->id)) + "</b></li></ul>" +
+            "</b></li><li>Bonus: <b>" + QString::number(store::bonusOf(c.db, a->id)) +
+            "</b></li><li>Akun: <b id=\"account-state\">" + (locked ? "dikunci" : "aktif") +
+            "</b></li></ul>" + "<h2>Kunci akun</h2>" +
+            form("/players/lock", csrf, who + hidden("locked", locked ? "0" : "1"),
+                 button(locked ? "Buka kunci akun" : "Kunci akun (pemain yang online dikeluarkan)")) +
             "<h2>Beri bonus</h2>" +
             form("/players/bonus", csrf, who,
                  "<input name=\"amount\" type=\"number\" min=\"1\" max=\"100000000\" required>" +
@@ -125,6 +132,23 @@ Response kick(const Context& c)
     c.commit();
     const bool sent = c.game && c.game->kick(a->name, text.toStdString());
     return Context::done(playerHref(a->name), sent ? "Pemain dikeluarkan." : "Pemain tidak online.");
+}
+
+Response lock(const Context& c)
+{
+    const std::optional<store::Account> a = namedPlayer(c, c.request.field("name"));
+    const QString wanted = c.request.field("locked");
+    if (!a)
+        return Context::done("/players", "Pemain itu tidak ada.");
+    if (wanted != "0" && wanted != "1")
+        return Context::done(playerHref(a->name), "Permintaan tidak sah.");
+    const bool locked = wanted == "1";
+    const QStringList push = app::accountLock(c.db, *a, locked);
+    c.audit(locked ? "account lock" : "account unlock", QString::fromStdString(a->name));
+    const bool kicked = c.push(push);
+    return Context::done(playerHref(a->name), !locked  ? "Kunci akun dibuka."
+                                              : kicked ? "Akun dikunci, pemain dikeluarkan."
+                                                       : "Akun dikunci.");
 }
 
 Response resets(const Context& c)
@@ -192,6 +216,7 @@ void addPlayerScreens(std::vector<Route>& routes)
     routes.push_back({"GET", "/players/one", player});
     routes.push_back({"POST", "/players/bonus", bonus});
     routes.push_back({"POST", "/players/kick", kick});
+    routes.push_back({"POST", "/players/lock", lock});
     routes.push_back({"GET", "/resets", resets});
     routes.push_back({"POST", "/resets/password", resetPassword});
     routes.push_back({"POST", "/resets/done", resetDone});

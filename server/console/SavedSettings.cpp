@@ -11,6 +11,13 @@ std::string savedSetting(store::Db& db, const char* key)
     return s.step() ? s.text(0) : std::string();
 }
 
+std::optional<std::string> findSetting(store::Db& db, const char* key)
+{
+    store::Stmt s = db.query("SELECT value FROM console_settings WHERE key = ?");
+    s.bind(1, key);
+    return s.step() ? std::optional<std::string>(s.text(0)) : std::nullopt;
+}
+
 void saveSetting(store::Db& db, const char* key, const std::string& value)
 {
     store::Stmt s = db.query("INSERT INTO console_settings(key, value) VALUES (?, ?) "

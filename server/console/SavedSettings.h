@@ -1,6 +1,7 @@
 #pragma once
 // Settings the console changes, kept in the database so that they hold after a restart.
 
+#include <optional>
 #include <string>
 
 namespace store {
@@ -11,6 +12,8 @@ namespace console {
 
 // The saved value of key, or an empty text when none is saved.
 std::string savedSetting(store::Db& db, const char* key);
+// The saved value of key, also an empty one; nothing when none is saved.
+std::optional<std::string> findSetting(store::Db& db, const char* key);
 void saveSetting(store::Db& db, const char* key, const std::string& value);
 
 } // namespace console

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -96,11 +97,16 @@ class Game
     int announce(std::string_view text, int64_t tableNo = 0);
     // The information notice "u" (empty mode) to every player online; returns how many.
     int noticeAll(std::string_view text);
+    // The notice "m" mode "0" (a box; the game goes on) to one player, or to every player online
+    // when player is empty; returns how many were told.
+    int message(std::string_view text, std::string_view player = {});
     // The "au" update notice for clients older than minVersion (an empty address refuses them).
     void setUpdateNotice(int minVersion, std::string url, int64_t size, std::string page);
     // The login announcement and the chat operator's name ("ma"), for the logins to come.
     void setServiceTexts(std::string announcement, std::string chatOperator);
     const Settings& settings() const { return settings_; }
+    // Settings the operator changed while the server runs; they hold from the next request.
+    void setSettings(Settings settings) { settings_ = std::move(settings); }
     // Players logged in now.
     std::size_t onlineCount() const { return online_.size(); }
 

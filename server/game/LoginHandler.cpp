@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/Messages.h"
+#include "store/AccountLock.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 
@@ -24,6 +25,7 @@ constexpr const char* SecondLogin = "akun Anda baru saja login dari tempat lain"
 constexpr const char* AddressLocked =
     "Terlalu banyak percobaan login dari alamat Anda. Silakan coba lagi nanti";
 constexpr const char* Busy = "Server sedang sibuk, silakan coba lagi sebentar";
+constexpr const char* AccountLocked = "Akun Anda dikunci oleh operator. Silakan hubungi operator";
 
 } // namespace
 
@@ -166,6 +168,12 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
     }
     const std::string& name = account->name;
     store::clearLoginFailures(db_, name);
+    // Told only after the right password: the lock does not show who has an account.
+    if (store::accountLocked(db_, account->id)) {
+        qInfo("login of %s refused: the account is locked", name.c_str());
+        refuseLogin(c, msg::Compose("i", {"0", "0", "0", AccountLocked}));
+        return;
+    }
 
     // A second login of the same player: the first connection is told and closed.
     std::optional<SessionId> replaced;

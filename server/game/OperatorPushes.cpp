@@ -1,5 +1,5 @@
-// The operator's notices to players: the forced exit of one player, the running text and the
-// update notice.
+// The operator's notices to players: the forced exit of one player, the running text, the
+// notices "u" and "m" and the update notice.
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/Messages.h"
@@ -46,6 +46,26 @@ int Game::noticeAll(std::string_view text)
         const std::string u = msg::Compose("u", {fieldText(text, 200), ""});
         for (const auto& [account, session] : online_) {
             send(session, u);
+            ++count;
+        }
+    });
+    return count;
+}
+
+int Game::message(std::string_view text, std::string_view player)
+{
+    int count = 0;
+    transact([&] {
+        const std::string m = msg::Compose("m", {"0", fieldText(text, 200)});
+        if (!player.empty()) {
+            if (const std::optional<SessionId> session = onlineSession(player)) {
+                send(*session, m);
+                ++count;
+            }
+            return;
+        }
+        for (const auto& [account, session] : online_) {
+            send(session, m);
             ++count;
         }
     });

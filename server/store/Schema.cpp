@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "game/Rooms.h"
+#include "store/AccountLock.h"
 #include "store/ConsoleSchema.h"
 #include "store/Db.h"
 #include "store/ServiceSchema.h"
@@ -117,7 +118,7 @@ CREATE INDEX login_failures_by_name ON login_failures(name, at);
 }
 
 using Migration = void (*)(Db&);
-constexpr Migration migrations[] = {createTables, addServiceTables, addConsoleTables};
+constexpr Migration migrations[] = {createTables, addServiceTables, addConsoleTables, addAccountLock};
 
 } // namespace
 

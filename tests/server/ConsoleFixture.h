@@ -60,10 +60,17 @@ class ConsoleTest : public GameTest
         fields.emplace_back("csrf", csrfOf(cookie));
         return console_->handle(Request{"POST", path, {}, formOf(fields), cookie, "127.0.0.1"});
     }
-    int auditCount(const char* action)
+    // Adds the admin "boss" and logs in as it.
+    QByteArray logInAdmin()
     {
-        store::Stmt s = db_->query("SELECT count(*) FROM audit WHERE action = ? AND operator = 'dewi'");
-        s.bind(1, action);
+        if (!console::operatorExists(*db_, "boss"))
+            console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
+        return logInAs("boss", "kunci-rahasia-2");
+    }
+    int auditCount(const char* action, const char* op = "dewi")
+    {
+        store::Stmt s = db_->query("SELECT count(*) FROM audit WHERE action = ? AND operator = ?");
+        s.bind(1, action).bind(2, op);
         return s.step() ? static_cast<int>(s.integer(0)) : -1;
     }
 
