@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int LabelLeft = 12;
@@ -89,6 +91,13 @@ void BankWindow::addGrid(int top, int height)
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         gridBank->setHorizontalHeaderItem(c, header);
         gridBank->setColumnWidth(c, ColumnWidths[c]);
+    }
+    // The date must show whole in the font the system has: its column takes the room it
+    // needs from the user name's.
+    const int dateWidth = gridBank->fontMetrics().horizontalAdvance(QStringLiteral("00-00 00:00")) + 10;
+    if (dateWidth > ColumnWidths[0]) {
+        gridBank->setColumnWidth(0, dateWidth);
+        gridBank->setColumnWidth(2, std::max(70, ColumnWidths[2] - (dateWidth - ColumnWidths[0])));
     }
     gridBank->setUpdatesEnabled(true);
     gridBank->verticalHeader()->hide();
