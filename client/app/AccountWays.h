@@ -6,7 +6,8 @@ class frmLogin;
 
 namespace app {
 
-// Sets the login form's hooks that open the account windows.
+// Sets the login form's hooks that open the account windows, and the hook that connects the
+// table window's bank menu once it is loaded.
 void WireLoginForm(AppContext& ctx, frmLogin& login);
 
 } // namespace app

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class frmPlay;
 class frmTemp;
 class TableGame;
 class ConnectionOwner;
@@ -68,6 +69,10 @@ class AppContext : public QObject, public ConnectionContext
     void endProgram() override;
     bool programEnded() const override { return ended_; }
     std::function<void()> quitHook;
+
+    // Run once when the table window is loaded, to connect the menu items of the subsystems
+    // that the table window does not know (the bank windows).
+    std::function<void(frmPlay&)> wireTableWindow;
 
     // Extra clean-up run when the program ends (the table's music player, ...).
     std::function<void()> closeMusicPlayer;

@@ -4,6 +4,7 @@
 
 #include "app/Catalogue.h"
 #include "account/AccountHandlers.h"
+#include "app/BankWays.h"
 #include "app/Notices.h"
 #include "lobby/LobbyHandlers.h"
 #include "startup/LoginResult.h"
@@ -41,14 +42,14 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "l", Word, 1, "answer to a password change", &OnPasswordChanged},
     {ToClient, "rb", Word, 2, "answer to a registration", &OnRegisterResult},
     {ToClient, "rx", Word, 2, "answer to a password reset", &OnResetResult},
-    {ToClient, "o", Word, 4, "account number and bank history", nullptr},
-    {ToClient, "p", Word, 3, "answer to a withdrawal", nullptr},
-    {ToClient, "q", Word, 3, "answer to a transfer between players", nullptr},
-    {ToClient, "r", Word, 3, "notice with a new balance", nullptr},
-    {ToClient, "rdp", Word, 3, "deposit account data for the deposit confirmation form", nullptr},
-    {ToClient, "kdp", Word, 2, "answer to a deposit confirmation", nullptr},
-    {ToClient, "tbc", Word, 3, "answer to a bonus credit transfer", nullptr},
-    {ToClient, "bnc", Word, 1, "bonus credit amount", nullptr},
+    {ToClient, "o", Word, 4, "account number and bank history", &OnBankHistory},
+    {ToClient, "p", Word, 3, "answer to a withdrawal", &OnBankResult},
+    {ToClient, "q", Word, 3, "answer to a transfer between players", &OnBankResult},
+    {ToClient, "r", Word, 3, "notice with a new balance", &OnBalanceNotice},
+    {ToClient, "rdp", Word, 3, "deposit account data for the deposit confirmation form", &OnDepositAccount},
+    {ToClient, "kdp", Word, 2, "answer to a deposit confirmation", &OnDepositAnswer},
+    {ToClient, "tbc", Word, 3, "answer to a bonus credit transfer", &OnBonusTransferResult},
+    {ToClient, "bnc", Word, 1, "bonus credit amount", &OnBonusCredit},
     {ToClient, "ma", Word, 1, "name of the chat operator", nullptr},
     {ToClient, "s", Word, 2, "chat line from the operator", nullptr},
     {ToClient, "lc", Word, 1, "chat sending allowed (1) or not (0)", nullptr},

@@ -40,6 +40,8 @@ TableWindow::TableWindow(AppContext& ctx, frmPlay& window)
     imgStar = new QLabel(board);
     imgStar->setObjectName(QStringLiteral("imgStar"));
     imgStar->hide();
+    imgStar->setCursor(Qt::PointingHandCursor);
+    imgStar->installEventFilter(this);
     picScroll_ = new QLabel(board);
     picScroll_->setObjectName(QStringLiteral("picScroll"));
     picScroll_->setTextFormat(Qt::PlainText); // announcements come from the server
@@ -402,6 +404,10 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event)
             Controls::MouseUp(ctx_, Controls::Place::Logo,
                               mouse->button() == Qt::LeftButton ? Controls::Button::Left
                                                                 : Controls::Button::Right);
+            return true;
+        }
+        if (watched == imgStar) {
+            window_.mnCreditPoin->trigger(); // the star is the bonus credit menu item's other way in
             return true;
         }
         if (watched == window_.board) {

@@ -49,15 +49,6 @@ int runAdmin(const Options& o)
                                 << a.balance << "\n";
             return 0;
         }
-        if (c.size() == 3 && c[0] == "deposit") {
-            bool ok = false;
-            const qlonglong amount = c[2].toLongLong(&ok);
-            if (!ok)
-                return fail("the amount must be a whole number");
-            const int64_t balance = store::deposit(db, c[1].toStdString(), amount, now);
-            QTextStream(stdout) << "new balance " << balance << "\n";
-            return 0;
-        }
         return fail("unknown command\n" + usage());
     } catch (const store::AccountError& e) {
         return fail(e.what());

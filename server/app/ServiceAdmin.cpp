@@ -193,6 +193,16 @@ std::optional<int> runServiceAdmin(const Options& o, store::Db& db, int64_t now)
         out() << "bonus credit now " << bonus << "\n";
         return 0;
     }
+    if (c.size() == 3 && w == "deposit") {
+        bool ok = false;
+        const qlonglong amount = c[2].toLongLong(&ok);
+        if (!ok)
+            return fail("the amount must be a whole number");
+        const int64_t balance = store::deposit(db, c[1].toStdString(), amount, now);
+        out() << "new balance " << balance << "\n";
+        const QString name = QString::fromStdString(store::normaliseName(c[1].toStdString()));
+        return told(o, {"balance", name, QString("Deposit sebesar %1c sudah masuk").arg(amount)}, AtLogin);
+    }
     if (c.size() == 4 && c[0] == "user" && c[1] == "password") {
         const std::string password = passwordArgument(c[3]);
         const store::Account a = player(db, c[2]);

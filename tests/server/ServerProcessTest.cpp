@@ -156,9 +156,13 @@ TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSock
     EXPECT_EQ(admin({"confirmation", "approve", "1"}, &output), 0);
     EXPECT_TRUE(output.contains("told")) << output.toStdString();
     EXPECT_EQ(ani.waitFor("r").value_or(""), "r:Deposit sebesar 50000c sudah masuk;50000;");
+    // A deposit the operator books directly is pushed the same way.
+    EXPECT_EQ(admin({"deposit", "ANI", "1000"}, &output), 0);
+    EXPECT_TRUE(output.contains("new balance 51000") && output.contains("told")) << output.toStdString();
+    EXPECT_EQ(ani.waitFor("r").value_or(""), "r:Deposit sebesar 1000c sudah masuk;51000;");
 
     // A withdrawal rejected: the money comes back and the player hears of it.
-    EXPECT_EQ(ani.ask("p:1000;rahasia1", "p").value_or("").substr(0, 8), "p:1;4900");
+    EXPECT_EQ(ani.ask("p:1000;rahasia1", "p").value_or("").substr(0, 8), "p:1;5000");
     EXPECT_EQ(admin({"withdrawal", "reject", "1"}), 0);
     EXPECT_EQ(ani.waitFor("r").value_or("").substr(0, 2), "r:");
 
@@ -195,7 +199,7 @@ TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSock
     servertest::expectMoneyAddsUp(db);
     store::Stmt balance = db.query("SELECT balance FROM accounts WHERE name = 'ani'");
     ASSERT_TRUE(balance.step());
-    EXPECT_EQ(balance.integer(0), 50200);
+    EXPECT_EQ(balance.integer(0), 51200);
 }
 
 } // namespace

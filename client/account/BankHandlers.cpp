@@ -1,0 +1,93 @@
+#include "account/BankHandlers.h"
+
+#include "account/BankFormat.h"
+#include "account/BankRules.h"
+#include "account/BankWindow.h"
+#include "account/frmKonfirmDepo.h"
+#include "account/frmPoin.h"
+#include "net/ConnectionContext.h"
+#include "net/Text1252.h"
+#include "startup/MsgBoxKu.h"
+
+namespace BankMessages {
+
+namespace {
+
+void setBalance(ConnectionContext& connection, const std::string& field, const Redraw& redraw)
+{
+    connection.g.Balance = msg::ValInt(field);
+    if (redraw)
+        redraw();
+}
+
+} // namespace
+
+void OnBankHistory(AppContext& ctx, const msg::Message& m)
+{
+    if (BankWindow* form = BankWindow::of(ctx))
+        form->HistoryArrived(m);
+}
+
+void OnBankResult(AppContext& ctx, ConnectionContext& connection, const msg::Message& m, const Redraw& redraw)
+{
+    // The answer's word says what was asked; a bank window of the other kind is left alone.
+    const bool transfer = msg::ToLower(m.word) == "q";
+    const std::string& code = m.field(1);
+    BankWindow* form = BankWindow::of(ctx);
+    if (form && (form->kind() == BankWindow::Kind::Transfer) == transfer)
+        form->ResultArrived(code, m.field(2));
+    if (code == "1") {
+        MsgBoxKu::ShowBox(ctx, toWire(BankRules::DoneText(transfer, m.field(2))), MsgBoxKu::Information,
+                          toWire(BankRules::DoneTitle(transfer)));
+        setBalance(connection, m.field(2), redraw);
+    } else if (code == "2") {
+        MsgBoxKu::ShowBox(ctx, "Password salah", MsgBoxKu::Critical, "Error");
+    } else if (code == "3") {
+        MsgBoxKu::ShowBox(ctx, m.field(3), MsgBoxKu::Critical, "Error");
+    } else if (code == "4") {
+        MsgBoxKu::ShowBox(ctx, m.field(3), MsgBoxKu::Critical, "Error");
+        setBalance(connection, m.field(2), redraw);
+    }
+}
+
+void OnBalanceNotice(AppContext& ctx, ConnectionContext& connection, const msg::Message& m,
+                     const Redraw& redraw)
+{
+    MsgBoxKu::ShowBox(ctx, toWire(BankRules::BalanceText(m.field(1), m.field(2))), MsgBoxKu::Information,
+                      toWire(BankRules::BalanceTitle(m.field(3))));
+    setBalance(connection, m.field(2), redraw);
+}
+
+bool OnDepositAccount(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
+                      const msg::Message& m)
+{
+    bool created = false;
+    frmKonfirmDepo::Get(ctx, connection, tableWindow, &created).DepositAccount(m);
+    return created;
+}
+
+void OnDepositAnswer(AppContext& ctx, const msg::Message& m)
+{
+    MsgBoxKu::ShowBox(ctx, m.field(2), BankRules::DepositAnswerStyle(m.field(1)), "KONFIRMASI DEPOSIT");
+}
+
+void OnBonusCredit(AppContext& ctx, const msg::Message& m)
+{
+    if (frmPoin* form = frmPoin::of(ctx))
+        form->BonusArrived(m.field(1));
+}
+
+void OnBonusTransferResult(AppContext& ctx, ConnectionContext& connection, const msg::Message& m,
+                           const Redraw& redraw)
+{
+    if (m.field(1) == "1") {
+        const QString text = fromWire(m.field(2)) + BankFormat::Grouped(m.field(3), BankFormat::Zero::Digit) +
+                             QLatin1Char('c');
+        MsgBoxKu::ShowBox(ctx, toWire(text), MsgBoxKu::Information, "Info");
+        setBalance(connection, m.field(3), redraw);
+    } else if (m.field(1) == "0") {
+        MsgBoxKu::ShowBox(ctx, m.field(2), MsgBoxKu::Critical, "Error");
+    }
+}
+
+} // namespace BankMessages

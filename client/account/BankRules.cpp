@@ -1,0 +1,160 @@
+#include "account/BankRules.h"
+
+#include "account/BankFormat.h"
+#include "net/Text1252.h"
+
+#include <limits>
+
+namespace BankRules {
+
+namespace {
+
+constexpr long long Largest = std::numeric_limits<int32_t>::max();
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+std::optional<Failure> amountCheck(const QString& amount, const QString& saldo, int step)
+{
+    const std::optional<int> value = Amount(amount);
+    if (!value || *value < step || *value % step != 0)
+        return Failure{QStringLiteral("Jumlah transfer harus nominal %1").arg(step), Box::Amount};
+    if (BankFormat::LeadingValue(saldo) < *value)
+        return Failure{QStringLiteral("Jumlah transfer melebihi saldo"), Box::Amount};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> Amount(const QString& text)
+{
+    const long long value = BankFormat::LeadingValue(text);
+    if (value > Largest)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<Failure> CheckWithdrawal(const QString& password, const QString& amount, const QString& saldo)
+{
+    if (password.trimmed().isEmpty())
+        return Failure{QStringLiteral("Password tidak boleh kosong"), Box::Password};
+    return amountCheck(amount, saldo, 1000);
+}
+
+std::optional<Failure> CheckTransfer(const QString& password, const QString& recipient, const QString& mobile,
+                                     const QString& amount, const QString& saldo, const std::string& userName)
+{
+    if (password.trimmed().isEmpty())
+        return Failure{QStringLiteral("Password tidak boleh kosong"), Box::Password};
+    if (recipient.trimmed().isEmpty())
+        return Failure{QStringLiteral("Nama penerima tidak boleh kosong"), Box::Nick};
+    if (mobile.trimmed().isEmpty())
+        return Failure{QStringLiteral("No HP pengirim tidak boleh kosong"), Box::Mobile};
+    if (recipient.trimmed().toLower() == fromWire(userName).trimmed().toLower())
+        return Failure{QStringLiteral("Nama penerima tidak boleh sama dengan nama pengirim"), Box::Nick};
+    return amountCheck(amount, saldo, 500);
+}
+
+std::optional<QString> CheckDeposit(const QString& amount)
+{
+    const long long value = BankFormat::LeadingValue(amount);
+    if (value <= 0)
+        return QStringLiteral("Jumlah deposit tidak boleh kosong");
+    if (value < 50000)
+        return QStringLiteral("Jumlah deposit minimal 50 Ribu");
+    if (value > 100000000)
+        return QStringLiteral("Jumlah deposit maksimal 100 Juta");
+    return std::nullopt;
+}
+
+QString WithdrawalQuestion(const QString& amount, const QLocale& locale)
+{
+    return QStringLiteral("Anda yakin untuk tarik deposit sebesar ") +
+           BankFormat::Grouped(amount.trimmed(), BankFormat::Zero::Empty, locale) + QStringLiteral("c ?");
+}
+
+QString TransferQuestion(const QString& amount, const QString& recipient, const QLocale& locale)
+{
+    return QStringLiteral("Anda yakin ingin melakukan transfer sebesar ") +
+           BankFormat::Grouped(amount, BankFormat::Zero::Digit, locale) + QStringLiteral("c ke ") +
+           recipient.trimmed() + QStringLiteral(" ?");
+}
+
+QString DepositQuestion(const QString& amount, const QLocale& locale)
+{
+    return QStringLiteral("Kirim konfirmasi deposit sebesar IDR ") +
+           BankFormat::Grouped(amount, BankFormat::Zero::Empty, locale) + QStringLiteral(" ?");
+}
+
+std::string WithdrawalRequest(const QString& amount, const QString& password)
+{
+    return "p:" + toWire(amount.trimmed()) + ";" + toWire(password);
+}
+
+std::string TransferRequest(const QString& recipient, const QString& amount, const QString& password,
+                            const QString& mobile)
+{
+    return "q:" + toWire(recipient.trimmed()) + ";" + toWire(amount.trimmed()) + ";" + toWire(password) +
+           ";" + toWire(mobile);
+}
+
+std::string DepositRequest(const QString& amount)
+{
+    return "kdp:" + toWire(amount);
+}
+
+QString DoneText(bool transfer, std::string_view balance, const QLocale& locale)
+{
+    return (transfer ? QStringLiteral("Transfer deposit antar pemain berhasil")
+                     : QStringLiteral("Tarik deposit berhasil")) +
+           QStringLiteral("\r\nSaldo sekarang = ") +
+           BankFormat::Grouped(balance, BankFormat::Zero::Digit, locale) + QLatin1Char('c');
+}
+
+QString DoneTitle(bool transfer)
+{
+    return transfer ? QStringLiteral("Info Transfer Deposit") : QStringLiteral("Info Tarik Deposit");
+}
+
+QString BalanceText(std::string_view text, std::string_view balance, const QLocale& locale)
+{
+    if (!text.empty() && text.front() == '@')
+        text.remove_prefix(1);
+    return fromWire(text) + QStringLiteral("\r\nSaldo sekarang = ") +
+           BankFormat::Grouped(balance, BankFormat::Zero::Digit, locale) + QLatin1Char('c');
+}
+
+QString BalanceTitle(std::string_view title)
+{
+    return title.empty() ? QStringLiteral("Info") : fromWire(title);
+}
+
+int DepositAnswerStyle(std::string_view code)
+{
+    if (code == "0")
+        return 16;
+    if (code == "2")
+        return 48;
+    return 64;
+}
+
+bool AmountAccepts(QChar c)
+{
+    return isDigit(c) || c == QLatin1Char('\b');
+}
+
+bool NickAccepts(QChar c)
+{
+    const QChar lower = c.toLower();
+    return (lower >= QLatin1Char('a') && lower <= QLatin1Char('z')) || isDigit(c) || c == QLatin1Char(' ') ||
+           c == QLatin1Char('\b');
+}
+
+bool FieldTextAccepts(QChar c)
+{
+    return c != QLatin1Char(';');
+}
+
+} // namespace BankRules

@@ -1,0 +1,54 @@
+#pragma once
+// The deposit confirmation window ("Konfirmasi Deposit"): the operator's deposit account that
+// the server sent ("rdp") and the amount the player paid in; sent as "kdp:". Created once and
+// hidden, never destroyed, while the program runs.
+
+#include <QWidget>
+
+#include <string>
+
+class AppContext;
+class ConnectionContext;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace msg {
+struct Message;
+}
+
+class frmKonfirmDepo : public QWidget
+{
+    Q_OBJECT
+  public:
+    // The context's window, created (hidden) when there is none yet; created tells which.
+    static frmKonfirmDepo& Get(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
+                               bool* created = nullptr);
+    // The context's window if it was created.
+    static frmKonfirmDepo* of(const AppContext& ctx);
+
+    // Shows the window centred over the table window, which it disables, with an empty amount.
+    void Open(QWidget* tableWindow);
+    // "rdp": bank name, holder's name, account number.
+    void DepositAccount(const msg::Message& m);
+    // Submits the confirmation (the button, or Enter in the amount box).
+    void cmdOk_Click();
+
+    QGroupBox* Frame1;
+    QLineEdit* txtNomorRek;
+    QLineEdit* txtNamaRek;
+    QLineEdit* txtJumlah;
+    QPushButton* cmdOk;
+    QPushButton* Command1;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    frmKonfirmDepo(AppContext& ctx, ConnectionContext& connection, QWidget* owner);
+    void leave();
+
+    AppContext& ctx_;
+    ConnectionContext& connection_;
+};

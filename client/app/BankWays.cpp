@@ -1,0 +1,82 @@
+#include "app/BankWays.h"
+
+#include "account/BankHandlers.h"
+#include "account/frmBank.h"
+#include "account/frmBankTeman.h"
+#include "account/frmKonfirmDepo.h"
+#include "account/frmPoin.h"
+#include "app/AppContext.h"
+#include "table/TableGame.h"
+#include "table/TableView.h"
+#include "table/frmPlay.h"
+
+namespace {
+
+BankMessages::Redraw redrawOf(AppContext& ctx)
+{
+    return [&ctx] {
+        if (ctx.hasTable())
+            if (TableView* view = ctx.table().view())
+                view->RedrawBoard(false);
+    };
+}
+
+} // namespace
+
+namespace app {
+
+void WireBankMenus(AppContext& ctx, frmPlay& window)
+{
+    QObject::connect(window.mnBankTarik, &QAction::triggered, &window,
+                     [&ctx, &window] { frmBank::Open(ctx, ctx, &window); });
+    QObject::connect(window.mnBankTeman, &QAction::triggered, &window,
+                     [&ctx, &window] { frmBankTeman::Open(ctx, ctx, &window); });
+    QObject::connect(window.mnKonfirmDepo, &QAction::triggered, &window,
+                     [&ctx, &window] { frmKonfirmDepo::Get(ctx, ctx, &window).Open(&window); });
+    QObject::connect(window.mnCreditPoin, &QAction::triggered, &window,
+                     [&ctx, &window] { frmPoin::Open(ctx, ctx, &window); });
+}
+
+} // namespace app
+
+namespace MessageHandler {
+
+void OnBankHistory(AppContext& ctx, const msg::Message& m)
+{
+    BankMessages::OnBankHistory(ctx, m);
+}
+
+void OnBankResult(AppContext& ctx, const msg::Message& m)
+{
+    BankMessages::OnBankResult(ctx, ctx, m, redrawOf(ctx));
+}
+
+void OnBalanceNotice(AppContext& ctx, const msg::Message& m)
+{
+    BankMessages::OnBalanceNotice(ctx, ctx, m, redrawOf(ctx));
+}
+
+void OnDepositAccount(AppContext& ctx, const msg::Message& m)
+{
+    QWidget* table = ctx.tableWindow.data();
+    if (BankMessages::OnDepositAccount(ctx, ctx, table, m) && !table)
+        if (frmKonfirmDepo* form = frmKonfirmDepo::of(ctx))
+            ctx.adoptWindow(form);
+}
+
+void OnDepositAnswer(AppContext& ctx, const msg::Message& m)
+{
+    BankMessages::OnDepositAnswer(ctx, m);
+}
+
+void OnBonusCredit(AppContext& ctx, const msg::Message& m)
+{
+    BankMessages::OnBonusCredit(ctx, m);
+}
+
+void OnBonusTransferResult(AppContext& ctx, const msg::Message& m)
+{
+    BankMessages::OnBonusTransferResult(ctx, ctx, m, redrawOf(ctx));
+}
+
+} // namespace MessageHandler
