@@ -54,6 +54,9 @@ class AppContext : public QObject, public ConnectionContext
     QPointer<QWidget> tableWindow; // frmPlay
     QPointer<QWidget> chatWindow;  // frmChat
 
+    // Run once when the table window is built: the subsystems connect its menu items.
+    std::vector<std::function<void(QWidget& tableWindow)>> tableWindowWiring;
+
     // The running text shows in the strip at the top (true) or in the window caption.
     bool ShowScrollStrip = true;
 
