@@ -117,7 +117,7 @@ CREATE INDEX login_failures_by_name ON login_failures(name, at);
 }
 
 using Migration = void (*)(Db&);
-constexpr Migration migrations[] = {createTables, addServiceTables, addConsoleTables};
+constexpr Migration migrations[] = {createTables, addServiceTables, addConsoleTables, addChatDelivery};
 
 } // namespace
 
