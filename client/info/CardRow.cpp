@@ -46,12 +46,30 @@ QSize CardRow::rowSize() const
     return {2 * Margin + 7 * w + 6 * gap_, 2 * Margin + h + oddDrop_};
 }
 
+namespace {
+
+// The strip's key green (0, 255, 0) around each card shows the frame behind it.
+QPixmap keyed(const QImage& cell)
+{
+    if (cell.isNull())
+        return {};
+    QImage out = cell.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0x00FF00)
+                line[x] = 0;
+    }
+    return QPixmap::fromImage(out);
+}
+
+} // namespace
+
 void CardRow::ShowCards(const std::array<int, 7>& codes)
 {
     const PictureStrip& strip = SmallCards();
     for (size_t i = 0; i < Image1.size(); ++i) {
         const int code = codes[i];
-        const QImage cell = code >= 1 && code <= 54 ? strip.cell(code - 1) : QImage();
-        Image1[i]->setPixmap(cell.isNull() ? QPixmap() : QPixmap::fromImage(cell));
+        Image1[i]->setPixmap(keyed(code >= 1 && code <= 54 ? strip.cell(code - 1) : QImage()));
     }
 }

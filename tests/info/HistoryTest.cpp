@@ -1,5 +1,6 @@
 // The game history: the result words, the rows of the "his" message and the window that asks
 // once and shows the selected round.
+#include "CardCheck.h"
 #include "app/ChatWays.h"
 #include "info/CardRow.h"
 #include "info/HistoryRows.h"
@@ -78,14 +79,11 @@ TEST(HistoryWindow, AsksOnceThenShowsTheFirstRound)
     EXPECT_TRUE(form->Frame2->isEnabled());
     EXPECT_TRUE(form->lblWait->isVisible());
     EXPECT_EQ(form->lblWait->text(), "FULL HOUSE MURNI");
-    const QImage first = form->Frame1->Image1[0]->pixmap().toImage();
-    EXPECT_EQ(first.convertToFormat(QImage::Format_RGB32),
-              CardRow::SmallCards().cell(0).convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(ShowsCell(form->Frame1->Image1[0], 0));
 
     form->grid->selectRow(1);
     EXPECT_EQ(form->lblWait->text(), "JACKPOT 4 OF A KIND");
-    EXPECT_EQ(form->Frame1->Image1[6]->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              CardRow::SmallCards().cell(19).convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(ShowsCell(form->Frame1->Image1[6], 19));
 }
 
 TEST(HistoryWindow, EmptyAnswerEndsTheWait)

@@ -1,8 +1,11 @@
 // The special-hands window: its labels and figures, and the lobby it holds while open.
+#include "CardCheck.h"
+#include "app/ChatWays.h"
 #include "info/CardRow.h"
 #include "info/SpecialLabels.h"
 #include "info/frmSpecial.h"
 #include "model/TableEntry.h"
+#include "support/ContextHarness.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -81,8 +84,7 @@ TEST(SpecialWindow, HoldsTheLobbyAndShowsTheSelectedHand)
     form->List1->setCurrentRow(1);
     EXPECT_EQ(form->lblScore->text(), "SCORE : ");
     EXPECT_EQ(form->lblTime->text(), "JAM   : 05-03 05:06:07");
-    EXPECT_EQ(form->Frame1->Image1[3]->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-              CardRow::SmallCards().cell(12).convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(ShowsCell(form->Frame1->Image1[3], 12));
     // Odd positions sit lower than the even ones, in one row.
     const auto& img = form->Frame1->Image1;
     EXPECT_GT(img[1]->y(), img[0]->y());
@@ -92,4 +94,25 @@ TEST(SpecialWindow, HoldsTheLobbyAndShowsTheSelectedHand)
 
     form->close();
     EXPECT_TRUE(lobby.isEnabled());
+}
+
+TEST(SpecialWindow, OpensFromTheLobbysAnswer)
+{
+    ContextHarness h;
+    app::WireChatAndHistory(h.ctx);
+    QWidget lobby;
+    lobby.show();
+    h.ctx.dispatch("c:2026-03-04 05:06:07#jSF2#ani#40#1250000#9|10|11|12|13|1|27;"
+                   "2026-03-04 06:06:07#NJ4Kf#budi#20#48000#1|14|27|40|5|53|6");
+    // Without a lobby window the list still opens, over the screen.
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmSpecial*>(w) && w->isVisible())
+            shown = w;
+    ASSERT_NE(shown, nullptr);
+    auto* form = static_cast<frmSpecial*>(shown);
+    ASSERT_EQ(form->List1->count(), 2);
+    EXPECT_EQ(form->List1->item(0)->text(), "JP SF   40");
+    EXPECT_EQ(form->lblType->text(), "TIPE  : jpSTR");
+    form->close();
 }
