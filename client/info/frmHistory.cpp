@@ -26,7 +26,7 @@ struct Column
     bool shown;
 };
 constexpr Column Columns[history::Columns] = {
-    {"_Waktu", "Waktu", 130, true}, {"_Meja", "Meja", 50, true},      {"_Bet", "Bet", 50, true},
+    {"_Waktu", "Waktu", 118, true}, {"_Meja", "Meja", 50, true},      {"_Bet", "Bet", 50, true},
     {"_Win", "Win", 75, true},      {"_xx", "Credit Atas", 80, true}, {"_yy", "Credit Bawah", 80, true},
     {"_bj", "kartu", 80, false},    {"_hasil", "Hasil", 40, false},
 };
