@@ -12,7 +12,7 @@ void WireLoginForm(AppContext& ctx, frmLogin& login)
 {
     login.openRegistration = [&ctx, &login] { frmDaftar::Open(ctx, ctx, &login); };
     login.openPasswordReset = [&ctx, &login] { frmLupaPass::Open(ctx, ctx, &login); };
-    ctx.wireTableWindow = [&ctx](frmPlay& window) { WireBankMenus(ctx, window); };
+    ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) { WireBankMenus(ctx, window); });
 }
 
 } // namespace app

@@ -55,6 +55,10 @@ class AppContext : public QObject, public ConnectionContext
     QPointer<QWidget> tableWindow; // frmPlay
     QPointer<QWidget> chatWindow;  // frmChat
 
+    // Run once each when the table window loads: the composition root connects the menu items
+    // of the subsystems' windows here.
+    std::vector<std::function<void(frmPlay&)>> tableWindowWiring;
+
     // The running text shows in the strip at the top (true) or in the window caption.
     bool ShowScrollStrip = true;
 
@@ -69,10 +73,6 @@ class AppContext : public QObject, public ConnectionContext
     void endProgram() override;
     bool programEnded() const override { return ended_; }
     std::function<void()> quitHook;
-
-    // Run once when the table window is loaded, to connect the menu items of the subsystems
-    // that the table window does not know (the bank windows).
-    std::function<void(frmPlay&)> wireTableWindow;
 
     // Extra clean-up run when the program ends (the table's music player, ...).
     std::function<void()> closeMusicPlayer;

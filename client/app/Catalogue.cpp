@@ -5,6 +5,7 @@
 #include "app/Catalogue.h"
 #include "account/AccountHandlers.h"
 #include "app/BankWays.h"
+#include "app/ChatWays.h"
 #include "app/Notices.h"
 #include "lobby/LobbyHandlers.h"
 #include "startup/LoginResult.h"
@@ -28,7 +29,7 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "b", PrefixWhole, -1, "answer to a table-join request", &OnJoinAnswer},
     {ToClient, "c", PrefixWhole, -1, "special hands of one table", &OnSpecialHands},
     {ToClient, "d", PrefixAfter, -1, "cards of a round step", &OnStepCards},
-    {ToClient, "his", PrefixAfter, -1, "game history", nullptr},
+    {ToClient, "his", PrefixAfter, -1, "game history", &OnHistory},
     {ToClient, "e", Word, 17, "round result", &OnRoundResult},
     {ToClient, "f", Word, 1, "cards of the gamble row", &OnGambleCards},
     {ToClient, "g", Word, 3, "outcome of a gamble guess", &OnGambleResult},
@@ -50,9 +51,9 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "kdp", Word, 2, "answer to a deposit confirmation", &OnDepositAnswer},
     {ToClient, "tbc", Word, 3, "answer to a bonus credit transfer", &OnBonusTransferResult},
     {ToClient, "bnc", Word, 1, "bonus credit amount", &OnBonusCredit},
-    {ToClient, "ma", Word, 1, "name of the chat operator", nullptr},
-    {ToClient, "s", Word, 2, "chat line from the operator", nullptr},
-    {ToClient, "lc", Word, 1, "chat sending allowed (1) or not (0)", nullptr},
+    {ToClient, "ma", Word, 1, "name of the chat operator", &OnOperatorName},
+    {ToClient, "s", Word, 2, "chat line from the operator", &OnChatMessage},
+    {ToClient, "lc", Word, 1, "chat sending allowed (1) or not (0)", &OnChatLock},
     {ToClient, "t", Word, 1, "announcement of a big hand at another table", &OnAnnouncement},
     {ToClient, "au", Word, 3, "update available", &OnUpdate},
     {ToClient, "m", Word, 2, "notice, optionally ending the program", &OnNotice},

@@ -62,8 +62,8 @@ frmPlay& frmPlay::Get(AppContext& ctx)
     auto* window = new frmPlay(ctx);
     ctx.adoptWindow(window);
     window->Form_Load();
-    if (ctx.wireTableWindow)
-        ctx.wireTableWindow(*window);
+    for (const auto& wire : ctx.tableWindowWiring)
+        wire(*window);
     return *window;
 }
 

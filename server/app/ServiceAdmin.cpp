@@ -68,7 +68,7 @@ int told(const Options& o, const QStringList& request, const char* later)
 }
 
 constexpr const char* AtLogin = "the next login shows it";
-constexpr const char* NotShown = "the reply is stored, the player does not see it";
+constexpr const char* NotShown = "the reply is stored; the player sees it at the next login";
 
 QString decidedText(const store::Decided& d)
 {

@@ -175,8 +175,11 @@ class Game
     void onBonusTransfer(Context& c);
     // Chat.
     void onChat(Context& c);
-    // After an accepted login: the operator's name, the chat lock and the deposit account.
+    // After an accepted login: the operator's name, the chat lock, the operator's replies the
+    // player has not seen yet and the deposit account.
     void servicesAfterLogin(Context& c, const store::Account& account);
+    // Sends the player's unseen operator replies as chat lines, once; false when there were none.
+    bool sendWaitingReplies(SessionId session, int64_t accountId);
     // The session of an online player by name.
     std::optional<SessionId> onlineSession(std::string_view player);
 

@@ -1,5 +1,6 @@
 // Messages the server sends without a request: after a login (the deposit account, the chat
-// operator and lock) and on the operator's behalf (a new balance, a chat reply, the chat lock).
+// operator and lock, the operator's replies the player has not seen) and on the operator's behalf (a new
+// balance, a chat reply, the chat lock).
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "store/Chat.h"
@@ -17,6 +18,12 @@ std::string operatorName(std::string_view name)
         if (ch == '>')
             ch = ' ';
     return out;
+}
+
+// An operator's reply as a chat line. Field 2 empty: the line may open the player's chat window.
+std::string chatLine(std::string_view from, std::string_view text)
+{
+    return msg::Compose("s", {operatorName(from) + ">" + fieldText(text, 150), ""});
 }
 
 } // namespace
@@ -37,6 +44,7 @@ void Game::servicesAfterLogin(Context& c, const store::Account& account)
     send(c.id, msg::Compose("ma", {operatorName(settings_.chatOperator)}));
     if (store::chatLocked(db_, account.id))
         send(c.id, "lc:0");
+    sendWaitingReplies(c.id, account.id);
     if (!settings_.depositAccount.empty())
         send(c.id, msg::Compose("rdp",
                                 {fieldText(settings_.depositBank, 30), fieldText(settings_.depositHolder, 50),
@@ -57,15 +65,30 @@ bool Game::pushBalance(std::string_view player, std::string_view text)
     return sent;
 }
 
+bool Game::sendWaitingReplies(SessionId session, int64_t accountId)
+{
+    const std::vector<store::ChatLine> waiting = store::waitingReplies(db_, accountId);
+    for (const store::ChatLine& line : waiting)
+        send(session, chatLine(line.operatorName, line.text));
+    if (waiting.empty())
+        return false;
+    store::markRepliesShown(db_, accountId, waiting.back().id);
+    return true;
+}
+
 bool Game::pushChat(std::string_view player, std::string_view from, std::string_view text)
 {
     bool sent = false;
     transact([&] {
-        if (const std::optional<SessionId> session = onlineSession(player)) {
-            // Field 2 empty: the line may open the player's chat window.
-            send(*session, msg::Compose("s", {operatorName(from) + ">" + fieldText(text, 150), ""}));
-            sent = true;
-        }
+        const std::optional<SessionId> session = onlineSession(player);
+        if (!session)
+            return;
+        // The stored replies not yet shown (the one just stored among them) go out in order and
+        // are marked; a line that was never stored goes out as it is.
+        const std::optional<store::Account> account = store::findAccount(db_, store::normaliseName(player));
+        if (!account || !sendWaitingReplies(*session, account->id))
+            send(*session, chatLine(from, text));
+        sent = true;
     });
     return sent;
 }

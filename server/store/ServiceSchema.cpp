@@ -65,4 +65,12 @@ CREATE INDEX chat_lines_by_account ON chat_lines(account_id, at);
 )sql");
 }
 
+void addChatDelivery(Db& db)
+{
+    db.exec(R"sql(
+ALTER TABLE chat_lines ADD COLUMN delivered INTEGER NOT NULL DEFAULT 1;
+CREATE INDEX chat_lines_waiting ON chat_lines(account_id, delivered);
+)sql");
+}
+
 } // namespace store

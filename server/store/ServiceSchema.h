@@ -9,4 +9,8 @@ class Db;
 // One migration step; runs inside the migration's transaction.
 void addServiceTables(Db& db);
 
+// Operator replies remember whether the player has been shown them; a reply to a player who is
+// offline waits for the next login. Earlier lines count as shown.
+void addChatDelivery(Db& db);
+
 } // namespace store

@@ -108,5 +108,31 @@ TEST_F(ChatTest, TheOperatorsPushesReachOnlyOnlinePlayers)
     EXPECT_TRUE(transport_.sent[s + 1].empty());
 }
 
+TEST_F(ChatTest, RepliesToAnOfflinePlayerWaitForTheNextLoginAndShowOnce)
+{
+    const int64_t ani = addPlayer("ani", 0);
+    // Two replies while ani is away, stored as the operator's side stores them.
+    store::addChatLine(*db_, ani, false, "Sinta", "deposit sudah masuk", now_);
+    store::addChatLine(*db_, ani, false, "Sinta>CS", "ada lagi?", now_ + 1);
+    EXPECT_FALSE(game_->pushChat("ani", "Sinta", "ada lagi?"));
+
+    const game::SessionId first = login("ani");
+    const std::vector<std::string> after(transport_.sent[first].begin() + 1, transport_.sent[first].end());
+    EXPECT_EQ(after, (std::vector<std::string>{"ma:Operator", "s:Sinta>deposit sudah masuk;",
+                                               "s:Sinta CS>ada lagi?;"}));
+
+    // Shown once: the next login brings none of them again.
+    const game::SessionId second = login("ani");
+    EXPECT_EQ(transport_.sent[second].size(), 2u);
+
+    // A reply while online goes out at once and is not repeated at the next login.
+    transport_.sent[second].clear();
+    store::addChatLine(*db_, ani, false, "Sinta", "sama-sama", now_ + 2);
+    EXPECT_TRUE(game_->pushChat("ani", "Sinta", "sama-sama"));
+    EXPECT_EQ(transport_.sent[second], std::deque<std::string>{"s:Sinta>sama-sama;"});
+    const game::SessionId third = login("ani");
+    EXPECT_EQ(transport_.sent[third].size(), 2u);
+}
+
 } // namespace
 } // namespace servertest

@@ -1,0 +1,64 @@
+#include "app/ChatWays.h"
+
+#include "app/AppContext.h"
+#include "info/frmChat.h"
+#include "info/frmHistory.h"
+#include "info/frmSpecial.h"
+#include "lobby/Lobby.h"
+#include "lobby/frmTables.h"
+#include "table/TableGame.h"
+#include "table/frmPlay.h"
+
+namespace app {
+
+frmChat& ChatWindow(AppContext& ctx)
+{
+    if (auto* existing = qobject_cast<frmChat*>(ctx.chatWindow.data()))
+        return *existing;
+    frmChat& chat = frmChat::Get(ctx, ctx, ctx.tableWindow.data());
+    ctx.chatWindow = &chat;
+    ctx.adoptWindow(&chat);
+    return chat;
+}
+
+void WireChatAndHistory(AppContext& ctx)
+{
+    ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) {
+        frmPlay* play = &window;
+        QObject::connect(play->mnuHelpDesk, &QAction::triggered, play, [&ctx] { ChatWindow(ctx).Open(); });
+        QObject::connect(play->mnHistori, &QAction::triggered, play,
+                         [&ctx, play] { frmHistory::Open(ctx, ctx, play); });
+    });
+    Lobby::of(ctx).showSpecialHands = [](AppContext& c, QWidget* lobbyWindow) {
+        const frmTables* lobby = Lobby::of(c).window;
+        frmSpecial::Show(c.g.SpecialHands, lobby ? lobby->SelectedTableNo() : std::string(), lobbyWindow);
+    };
+}
+
+} // namespace app
+
+namespace MessageHandler {
+
+void OnChatMessage(AppContext& ctx, const msg::Message& m)
+{
+    const bool autoShow = !ctx.hasTable() || ctx.table().ChatAutoShow;
+    app::ChatWindow(ctx).OnChatMessage(m.field(1), m.field(2), autoShow);
+}
+
+void OnOperatorName(AppContext& ctx, const msg::Message& m)
+{
+    app::ChatWindow(ctx).OnOperatorName(m.field(1));
+}
+
+void OnChatLock(AppContext& ctx, const msg::Message& m)
+{
+    app::ChatWindow(ctx).OnChatLock(m.field(1));
+}
+
+void OnHistory(AppContext& ctx, const msg::Message& m)
+{
+    if (frmHistory* form = frmHistory::of(ctx))
+        form->OnHistory(m.text);
+}
+
+} // namespace MessageHandler

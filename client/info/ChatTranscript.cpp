@@ -1,0 +1,49 @@
+#include "info/ChatTranscript.h"
+
+#include "net/Text1252.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace chat {
+
+QColor PieceColour(PieceKind kind)
+{
+    switch (kind) {
+    case PieceKind::PlayerHeading:
+        return QColor(0, 113, 37);
+    case PieceKind::PlayerLine:
+        return QColor(0, 0, 0);
+    case PieceKind::OperatorHeading:
+        return QColor(255, 0, 0);
+    case PieceKind::OperatorText:
+    case PieceKind::Waiting:
+        return QColor(0, 0, 255);
+    case PieceKind::Notice:
+        return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    }
+    return QColor(0, 0, 0);
+}
+
+void AppendPiece(QTextEdit& transcript, const Piece& piece)
+{
+    QTextCursor cursor(transcript.document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setForeground(PieceColour(piece.kind));
+    cursor.insertText(fromWire(piece.text), format);
+}
+
+void AppendPieces(QTextEdit& transcript, const std::vector<Piece>& pieces)
+{
+    for (const Piece& piece : pieces)
+        AppendPiece(transcript, piece);
+    transcript.ensureCursorVisible();
+    transcript.moveCursor(QTextCursor::End);
+}
+
+} // namespace chat
