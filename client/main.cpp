@@ -1,8 +1,12 @@
 // Entry of the kelvira client.
 #include "app/AccountWays.h"
+#include "app/InfoWays.h"
 #include "startup/mMain.h"
 
 int main(int argc, char** argv)
 {
-    return mMain::Main(argc, argv, &app::WireLoginForm);
+    return mMain::Main(argc, argv, [](AppContext& ctx, frmLogin& login) {
+        app::WireLoginForm(ctx, login);
+        app::InstallInfoWays(ctx);
+    });
 }

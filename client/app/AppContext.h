@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class frmPlay;
 class frmTemp;
 class TableGame;
 class ConnectionOwner;
@@ -53,6 +54,10 @@ class AppContext : public QObject, public ConnectionContext
     QPointer<QWidget> loginWindow; // frmLogin
     QPointer<QWidget> tableWindow; // frmPlay
     QPointer<QWidget> chatWindow;  // frmChat
+
+    // Run once each when the table window loads: the composition root connects the menu items
+    // of the subsystems' windows here.
+    std::vector<std::function<void(frmPlay&)>> tableWindowWiring;
 
     // The running text shows in the strip at the top (true) or in the window caption.
     bool ShowScrollStrip = true;

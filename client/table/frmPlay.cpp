@@ -62,6 +62,8 @@ frmPlay& frmPlay::Get(AppContext& ctx)
     auto* window = new frmPlay(ctx);
     ctx.adoptWindow(window);
     window->Form_Load();
+    for (const auto& wire : ctx.tableWindowWiring)
+        wire(*window);
     return *window;
 }
 
