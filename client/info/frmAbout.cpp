@@ -79,9 +79,10 @@ void frmAbout::Label1_Click()
 void frmAbout::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The artwork is drawn for a slightly smaller window: stretched over the whole of it.
     if (!background_.isNull())
-        painter.drawImage(QPoint(0, 0), background_);
+        painter.drawImage(rect(), background_);
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
