@@ -1,13 +1,10 @@
 #include "table/Settings.h"
 
 #include "app/AppContext.h"
+#include "info/OptionsFile.h"
 #include "table/TableGame.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 namespace Global {
 
@@ -39,12 +36,7 @@ void setStyle(AppContext& ctx, uint8_t style)
 
 QString SettingsPath()
 {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(programDir).isWritable())
-        return programDir + QStringLiteral("/setting.dat");
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(config);
-    return config + QStringLiteral("/setting.dat");
+    return Options::SettingsPath();
 }
 
 void SetStandardCards(AppContext& ctx)
