@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <map>
@@ -332,4 +333,38 @@ TEST_F(Effects, SongQueuePlaysOneFileAfterTheOtherAndSkipsWhatCannotPlay)
         ContextHarness::waitFor([&] { return t.MMCAudio().position() >= t.MMCAudio().length(); }, 10000));
     ctx.closeMusicPlayer();
     EXPECT_TRUE(t.MMCAudio().fileName().isEmpty());
+}
+
+TEST_F(Effects, EverySongTheAnnouncementsChooseIsBuiltBesideTheProgramAndDecodes)
+{
+    // The songs are rendered into the program's folder by the build; the test program lives
+    // in the same folder, so the queue finds them the way the installed client does.
+    const struct
+    {
+        const char* text;
+        int song;
+    } cases[] = {
+        {"selamat datang", 0}, // no big hand before it: the quiet chime
+        {"ani dapat 4k di meja 2 ", 10},
+        {"ani dapat jp 4k di meja 2", 11},
+        {"ani dapat str flush di meja 2", 20},
+        {"ani dapat jp str flush di meja 2", 21},
+        {"ani dapat 6k di meja 2", 30},
+        {"ani dapat 5k murni di meja 2", 31},
+        {"ani dapat royal flush di meja 2", 40},
+        {"ani dapat jp royal flush di meja 2", 41},
+    };
+    TableGame& t = table();
+    t.MusicOn = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        announce(c.text);
+        ASSERT_EQ(t.ListLagu.back(), c.song);
+        t.ListLagu = {c.song};
+        t.TimerLagu_Timer();
+        EXPECT_EQ(QFileInfo(t.MMCAudio().fileName()).fileName(), QStringLiteral("libfile%1.mp3").arg(c.song));
+        // A file the player cannot decode ends at once with no length; a song lasts a while.
+        EXPECT_TRUE(ContextHarness::waitFor([&] { return t.MMCAudio().length() >= 300; }, 5000));
+        ctx.closeMusicPlayer();
+    }
 }
