@@ -44,6 +44,14 @@ TableWindow::TableWindow(AppContext& ctx, frmPlay& window)
     picScroll_->setObjectName(QStringLiteral("picScroll"));
     picScroll_->setTextFormat(Qt::PlainText); // announcements come from the server
     picScroll_->hide();
+    // A widget over the board, not a text in it: the board stays as the renderer draws it.
+    lblPetunjuk_ = new QLabel(board);
+    lblPetunjuk_->setObjectName(QStringLiteral("lblPetunjuk"));
+    lblPetunjuk_->setTextFormat(Qt::PlainText);
+    lblPetunjuk_->setAlignment(Qt::AlignCenter);
+    lblPetunjuk_->setStyleSheet(QStringLiteral("background: black; color: rgb(255, 255, 0);"));
+    lblPetunjuk_->setText(QString::fromLatin1(IdleHint));
+    lblPetunjuk_->hide();
 
     draw_ = std::make_unique<Draw>(board_, pictures_, layout_, ctx_.g, ctx_.game, state_);
     modes_ = std::make_unique<DisplayModes>(layout_, ctx_.g, state_, pictures_, holders_, board_, *this);
@@ -178,6 +186,7 @@ void TableWindow::RedrawBoard(bool clear)
     if (clear)
         board_.fill(Qt::black);
     draw_->DrawBoard();
+    lblPetunjuk_->setVisible(!ctx_.game.AtTable);
     window_.board->update();
 }
 
@@ -268,6 +277,10 @@ void TableWindow::applyWindowLayout(const Layout& layout)
     f.setPointSize(layout.ScrollFontSize);
     picScroll_->setFont(f);
     picScroll_->setText(QString::fromLatin1(StripGreeting));
+    QFont hint(QStringLiteral("DejaVu Sans"));
+    hint.setPointSize(layout.ScrollFontSize);
+    lblPetunjuk_->setFont(hint);
+    lblPetunjuk_->setGeometry(0, layout.StatusRowY, layout.Board.width(), layout.CellH + layout.CellH / 2);
 
     const bool medium = layout.DisplayMode == 2;
     PicLogo->setGeometry(layout.PicLogo);

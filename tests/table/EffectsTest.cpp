@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <map>
@@ -367,4 +370,39 @@ TEST_F(Effects, EverySongTheAnnouncementsChooseIsBuiltBesideTheProgramAndDecodes
         EXPECT_TRUE(ContextHarness::waitFor([&] { return t.MMCAudio().length() >= 300; }, 5000));
         ctx.closeMusicPlayer();
     }
+}
+
+// Logged in but at no table: a line under the board names the menu path to the table list;
+// it goes once the table starts and leaves the board's own picture alone.
+TEST_F(Effects, IdleWindowNamesTheMenuPathToTheTableList)
+{
+    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    ASSERT_FALSE(s.AtTable);
+    window.RedrawBoard(true);
+    QLabel* hint = window.lblPetunjuk();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisibleTo(frmPlay::Get(ctx).board));
+    EXPECT_EQ(hint->textFormat(), Qt::PlainText);
+
+    // The path it names is the window's own: a menu "&Play" holding "Pilih Meja".
+    const QString text = hint->text();
+    bool found = false;
+    for (QAction* menu : frmPlay::Get(ctx).menuBar()->actions()) {
+        if (!menu->menu() || !text.contains(menu->text().remove(QLatin1Char('&'))))
+            continue;
+        for (QAction* item : menu->menu()->actions())
+            found = found || (item->text() == QStringLiteral("Pilih Meja") && text.contains(item->text()));
+    }
+    EXPECT_TRUE(found) << text.toStdString();
+
+    const QImage idleBoard = window.boardImage();
+    const QRect under = hint->geometry().intersected(idleBoard.rect());
+    bool black = true;
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x)
+            black = black && (idleBoard.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_TRUE(black) << "the hint is not drawn into the board";
+
+    join(50, 100);
+    EXPECT_FALSE(hint->isVisibleTo(frmPlay::Get(ctx).board));
 }
