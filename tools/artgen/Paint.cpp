@@ -1,6 +1,7 @@
 #include "Paint.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -181,7 +182,8 @@ void SnapKeyGreen(QImage& image)
 
 bool Save(const QImage& image, const QString& dir, const QString& name)
 {
-    return image.save(QDir(dir).filePath(name), "PNG");
+    const QString path = QDir(dir).filePath(name);
+    return QDir().mkpath(QFileInfo(path).path()) && image.save(path, "PNG");
 }
 
 } // namespace art

@@ -53,6 +53,9 @@ int main(int argc, char** argv)
     pictures.push_back({QStringLiteral("jp_medium.png"), [] { return art::JackpotBadge(32, 30); }});
     pictures.push_back({QStringLiteral("jp_large.png"), [] { return art::JackpotBadge(48, 46); }});
     pictures.push_back({QStringLiteral("icon.png"), [] { return art::Icon(64); }});
+    // The launcher's icon in the sizes desktops look for.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        pictures.push_back({QStringLiteral("icons/%1/kelvira.png").arg(size), [size] { return art::Icon(size); }});
     pictures.push_back({QStringLiteral("login_background.png"), [] { return art::LoginBackground(); }});
     const struct
     {
