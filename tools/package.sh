@@ -5,9 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KELVIRA_PACKAGE_BUILD:-build}
-launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "$@" >/dev/null
+cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build "$build" --target kelvira kelvupd kelvira-server kelvira_songs kelvira_icons kelvira_package_docs
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
