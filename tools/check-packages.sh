@@ -77,8 +77,21 @@ if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate /usr/share/applications/kelvira.desktop
 fi
 
-echo "-- kelvira: run through the launcher and log in"
+echo "-- kelvira: the launcher prefers a newer updated copy in the player's folder"
 home=$(mktemp -d)
+mkdir -p "$home/.local/share/kelvira"
+copy=$home/.local/share/kelvira/morvada.exe
+printf '#!/bin/sh\necho "updated copy: $*"\n' >"$copy"
+chmod +x "$copy"
+[ "$(HOME=$home /usr/games/kelvira a b)" = "updated copy: a b" ]
+touch -d 2000-01-01 "$copy" # older than the installed program: the installed one runs
+if HOME=$home timeout 2 /usr/games/kelvira 2>/dev/null | grep -q "updated copy"; then
+    echo "the launcher started an updated copy older than the installed program"
+    exit 1
+fi
+rm -rf "$home/.local"
+
+echo "-- kelvira: run through the launcher and log in"
 HOME=$home KELVIRA_SERVER=127.0.0.1:$port /usr/games/kelvira 'ciplayer{}cipass12' \
     >"$home/client.log" 2>&1 &
 client_pid=$!
