@@ -71,7 +71,7 @@ apt_get install "./$client_deb" >/dev/null
 for song in 0 10 11 20 21 30 31 40 41; do
     [ -s /usr/lib/kelvira/libfile$song.mp3 ] || { echo "song $song is missing"; exit 1; }
 done
-[ -x /usr/lib/kelvira/kelvupd ]
+[ -x /usr/lib/kelvira/kelvupd ] && [ -s /usr/lib/kelvira/art@2x.rcc ]
 [ -s /usr/share/icons/hicolor/48x48/apps/kelvira.png ]
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate /usr/share/applications/kelvira.desktop

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KELVIRA_PACKAGE_BUILD:-build}
 cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build" --target kelvira kelvupd kelvira-server kelvira_songs kelvira_icons kelvira_package_docs
+cmake --build "$build" --target kelvira kelvupd kelvira-server kelvira_songs kelvira_icons kelvira_art_sharp kelvira_package_docs
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 ls -1 "$build"/*.deb

@@ -44,7 +44,7 @@ QString Choose(const QString& programFolder, const QString& userFolder)
 QStringList CompanionFiles(const QString& programFolder)
 {
     const QDir dir(programFolder);
-    QStringList names{updaterName()};
+    QStringList names{updaterName(), QStringLiteral("art@2x.rcc")};
     names += dir.entryList({QStringLiteral("libfile*.mp3")}, QDir::Files, QDir::Name);
     QStringList present;
     for (const QString& name : names)

@@ -17,7 +17,7 @@ QString UserProgramFolder();
 QString Choose(const QString& programFolder, const QString& userFolder);
 
 // The files an updated program expects beside itself that stay with the installed one: the
-// updater and the songs.
+// updater, the twice-size pictures and the songs.
 QStringList CompanionFiles(const QString& programFolder);
 
 // Links each companion of the program folder into the user folder, so the program there

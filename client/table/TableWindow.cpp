@@ -26,6 +26,9 @@ TableWindow::TableWindow(AppContext& ctx, frmPlay& window)
     : QObject(&window), ctx_(ctx), window_(window), holders_(window.board)
 {
     pictures_.Load();
+    // A high-density screen gets the twice-size pictures (when their file is there).
+    if (window.devicePixelRatio() > 1.0)
+        pictures_.LoadSharp();
     state_.TimerTempRunning = [this] { return ctx_.table().Timer_Temp.isActive(); };
 
     QWidget* board = window_.board;
@@ -131,6 +134,12 @@ void TableWindow::connectMenus()
     connect(window_.mnTinggalMeja, &QAction::triggered, this, [this] { ctx_.table().LeaveTable(); });
 }
 
+// The pictures for the board's pixel ratio: the twice-size set on a high-density screen.
+const Pictures& TableWindow::sharpPictures() const
+{
+    return pictures_.ForScale(board_.devicePixelRatio() >= 1.5 ? 2 : 1);
+}
+
 // --- TableView
 
 void TableWindow::SetCardPicture(int position, int cell)
@@ -138,7 +147,7 @@ void TableWindow::SetCardPicture(int position, int cell)
     if (position < 0 || position > 6)
         return;
     holders_.CardPic[static_cast<size_t>(position)]->setPicture(
-        pictures_.CardStrip(ctx_.game.CardStyle).cell(cell));
+        sharpPictures().CardStrip(ctx_.game.CardStyle).cell(cell));
 }
 
 void TableWindow::SetCardVisible(int position, bool visible)
@@ -284,13 +293,16 @@ void TableWindow::applyWindowLayout(const Layout& layout)
 
     const bool medium = layout.DisplayMode == 2;
     PicLogo->setGeometry(layout.PicLogo);
-    const QImage& logo = medium ? pictures_.img60 : pictures_.img50;
-    PicLogo->setPixmap(QPixmap::fromImage(
-        logo.scaled(layout.PicLogo.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const Pictures& pictures = sharpPictures();
+    const QImage& logo = medium ? pictures.img60 : pictures.img50;
+    QImage shownLogo =
+        logo.scaled(layout.PicLogo.size() * pictures.scale(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shownLogo.setDevicePixelRatio(pictures.scale());
+    PicLogo->setPixmap(QPixmap::fromImage(shownLogo));
     imgJP->setGeometry(layout.imgJP);
-    imgJP->setPixmap(QPixmap::fromImage(medium ? pictures_.imgJPMedium : pictures_.imgJPLarge));
+    imgJP->setPixmap(QPixmap::fromImage(medium ? pictures.imgJPMedium : pictures.imgJPLarge));
     imgStar->setGeometry(layout.imgStar);
-    imgStar->setPixmap(QPixmap::fromImage(medium ? pictures_.imgStar : pictures_.imgStarLarge));
+    imgStar->setPixmap(QPixmap::fromImage(medium ? pictures.imgStar : pictures.imgStarLarge));
 }
 
 void TableWindow::setWindowNormal()

@@ -81,6 +81,7 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
 
   private:
     void paintBoard();
+    const Pictures& sharpPictures() const;
     void boardMouseUp(QPoint pos, Qt::MouseButton button);
     void updatePointer(QPoint pos);
     void connectMenus();

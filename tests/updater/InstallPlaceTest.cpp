@@ -55,7 +55,7 @@ TEST(InstallPlace, LinksTheUpdaterAndSongsIntoTheUserFolderAndKeepsWhatThePlayer
     ASSERT_TRUE(r.mkpath("program") && r.mkpath("user"));
     const QDir program(r.filePath("program")), user(r.filePath("user"));
     for (const char* name :
-         {"kelvupd", "kelvira", "libfile10.mp3", "libfile41.mp3", "setting.dat", "notes.txt"})
+         {"kelvupd", "kelvira", "art@2x.rcc", "libfile10.mp3", "libfile41.mp3", "setting.dat", "notes.txt"})
         writeFile(program.filePath(QString::fromLatin1(name)), QByteArray("installed ") + name);
     writeFile(user.filePath("libfile41.mp3"), "the player's own song");
     // A link left by an earlier update whose target is gone.
@@ -63,7 +63,7 @@ TEST(InstallPlace, LinksTheUpdaterAndSongsIntoTheUserFolderAndKeepsWhatThePlayer
 
     ASSERT_TRUE(installplace::LinkCompanions(program.path(), user.path()));
 
-    for (const char* name : {"kelvupd", "libfile10.mp3"}) {
+    for (const char* name : {"kelvupd", "art@2x.rcc", "libfile10.mp3"}) {
         const QFileInfo link(user.filePath(QString::fromLatin1(name)));
         EXPECT_TRUE(link.isSymLink()) << name;
         EXPECT_EQ(link.symLinkTarget(), program.absoluteFilePath(QString::fromLatin1(name))) << name;

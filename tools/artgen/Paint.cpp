@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -60,10 +61,33 @@ QFont PixelFont(const QString& family, qreal pixels, bool bold)
     return f;
 }
 
+namespace {
+int drawingScale = 1;
+}
+
+void SetScale(int scale)
+{
+    drawingScale = std::max(1, scale);
+}
+
+int Scale()
+{
+    return drawingScale;
+}
+
 QImage NewImage(int w, int h, QColor fill)
 {
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img(w * drawingScale, h * drawingScale, QImage::Format_RGB32);
+    img.setDevicePixelRatio(drawingScale);
     img.fill(fill);
+    return img;
+}
+
+QImage NewTransparentImage(int w, int h)
+{
+    QImage img(w * drawingScale, h * drawingScale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(drawingScale);
+    img.fill(Qt::transparent);
     return img;
 }
 
