@@ -5,7 +5,8 @@
 #     starts (by systemd where it runs, else by the service's own command line as its user)
 #     and answers on its port.
 #   - kelvira: the launcher starts the client, which logs in to that server and stays at the
-#     table window; the songs and the desktop entry are in place.
+#     table window; the songs and the desktop entry are in place; a big-hand announcement
+#     sent from the operator console makes the client open its song from the program folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
@@ -23,6 +24,7 @@ echo "-- lintian"
 lintian --fail-on error,warning "$server_deb" "$client_deb"
 
 port=$((20000 + RANDOM % 20000))
+console_port=$((port + 1))
 server_pid=""
 client_pid=""
 cleanup() {
@@ -50,14 +52,16 @@ echo "-- kelvira-server: run"
 conf=/etc/kelvira/server.conf
 admin=(runuser -u kelvira -- kelvira-server --config "$conf")
 printf 'cipass12\n' | $sudo "${admin[@]}" user add ciplayer - --balance 100000 >/dev/null
+printf 'ci-operator-pass-1\n' | $sudo "${admin[@]}" operator add ciop --role admin >/dev/null
 if [ -d /run/systemd/system ]; then
     # The packaged unit on the packaged port; the test drives it as installed.
     port=$(sed -n 's/^port=//p' "$conf")
+    console_port=$(sed -n 's/^console=.*://p' "$conf")
     $sudo systemctl is-active --quiet kelvira-server
 else
     # No systemd here: the unit's own command line, as its user, on a free loopback port.
     $sudo runuser -u kelvira -- kelvira-server --config "$conf" --listen 127.0.0.1 --port "$port" \
-        --console off >/tmp/kelvira-server-ci.log 2>&1 &
+        --console "127.0.0.1:$console_port" >/tmp/kelvira-server-ci.log 2>&1 &
     server_pid=$!
 fi
 for _ in $(seq 50); do
@@ -77,22 +81,29 @@ if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate /usr/share/applications/kelvira.desktop
 fi
 
-echo "-- kelvira: the launcher prefers a newer updated copy in the player's folder"
+# The player is an ordinary user, for whom the program folder takes no writes.
 home=$(mktemp -d)
+chown nobody "$home"
+as_player=(env HOME="$home" QT_QPA_PLATFORM="$QT_QPA_PLATFORM" setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+player() { $sudo "${as_player[@]}" "$@"; }
+
+echo "-- kelvira: the launcher prefers a newer updated copy in the player's folder"
 mkdir -p "$home/.local/share/kelvira"
 copy=$home/.local/share/kelvira/morvada.exe
 printf '#!/bin/sh\necho "updated copy: $*"\n' >"$copy"
 chmod +x "$copy"
-[ "$(HOME=$home /usr/games/kelvira a b)" = "updated copy: a b" ]
+chown -R nobody "$home/.local"
+[ "$(player /usr/games/kelvira a b)" = "updated copy: a b" ]
 touch -d 2000-01-01 "$copy" # older than the installed program: the installed one runs
-if HOME=$home timeout 2 /usr/games/kelvira 2>/dev/null | grep -q "updated copy"; then
+if player timeout 2 /usr/games/kelvira 2>/dev/null | grep -q "updated copy"; then
     echo "the launcher started an updated copy older than the installed program"
     exit 1
 fi
 rm -rf "$home/.local"
 
 echo "-- kelvira: run through the launcher and log in"
-HOME=$home KELVIRA_SERVER=127.0.0.1:$port /usr/games/kelvira 'ciplayer{}cipass12' \
+# Each program execs the next (env, setpriv, the launcher, the client): one process id.
+KELVIRA_SERVER=127.0.0.1:$port $sudo "${as_player[@]}" /usr/games/kelvira 'ciplayer{}cipass12' \
     >"$home/client.log" 2>&1 &
 client_pid=$!
 sleep 4
@@ -100,6 +111,23 @@ kill -0 "$client_pid" || { cat "$home/client.log"; echo "the client ended"; exit
 # Logged in: the client holds its connection to the server (a refused login closes it).
 ss -tnp state established "( dport = :$port )" | grep -q "pid=$client_pid" ||
     { cat "$home/client.log"; echo "the client is not connected"; exit 1; }
+
+echo "-- kelvira: a big-hand announcement plays its song"
+jar=$home/cookies
+console=http://127.0.0.1:$console_port
+curl -sf -c "$jar" -o /dev/null -d name=ciop -d password=ci-operator-pass-1 "$console/login"
+csrf=$(curl -sf -b "$jar" "$console/notices" | grep -o 'name="csrf" value="[^"]*"' | head -1 | sed 's/.*value="//; s/"$//')
+curl -sf -b "$jar" -o /dev/null --data-urlencode "csrf=$csrf" \
+    --data-urlencode "text=Selamat! ciplayer dapat JP 4K di meja 7 " "$console/notices/running"
+# " JP 4K " queues song 11; the player opens the file beside the installed program.
+song=""
+for _ in $(seq 50); do
+    song=$(ls -l "/proc/$client_pid/fd" 2>/dev/null | grep -o '/usr/lib/kelvira/libfile11.mp3' | head -1 || true)
+    [ -n "$song" ] && break
+    sleep 0.1
+done
+[ -n "$song" ] || { cat "$home/client.log"; echo "the client did not open the song of the announcement"; exit 1; }
+
 kill "$client_pid"
 wait "$client_pid" 2>/dev/null || true
 client_pid=""
@@ -108,7 +136,7 @@ rm -rf "$home"
 echo "-- remove"
 [ -n "$server_pid" ] && { $sudo kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""; }
 apt_get remove kelvira kelvira-server >/dev/null
-[ ! -e /usr/lib/kelvira/kelvira ] && [ ! -e /usr/sbin/kelvira-server ]
+[ ! -e /usr/lib/kelvira ] && [ ! -e /usr/sbin/kelvira-server ] # nothing left behind
 [ -e /etc/kelvira/server.conf ] # a removed package keeps its configuration until purged
 apt_get purge kelvira-server >/dev/null # kelvira has no configuration: gone on remove
 [ ! -e /etc/kelvira/server.conf ] && [ ! -e /var/lib/kelvira ]
