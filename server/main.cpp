@@ -14,6 +14,7 @@
 #include "store/Schema.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextStream>
 #include <QTimer>
 
@@ -25,6 +26,11 @@ int main(int argc, char** argv)
     game::preferUserSpaceRandom();
     store::keepFreedMemory();
     QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 2 && (arguments[1] == "--help" || arguments[1] == "-h")) {
+        QTextStream(stdout) << app::usage();
+        return 0;
+    }
     app::Options options;
     if (const auto error = app::parseOptions(QCoreApplication::arguments(), options)) {
         QTextStream(stderr) << "kelvira-server: " << *error << "\n" << app::usage();

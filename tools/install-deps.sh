@@ -8,6 +8,8 @@ packages=(
     qt6-httpserver-dev qt6-websockets-dev
     libsodium-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core gstreamer1.0-plugins-good
+    sox libsox-fmt-mp3
+    lintian desktop-file-utils curl
     xvfb xauth
     chromium chromium-driver python3-selenium
 )

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 namespace installer {
 
 namespace {
@@ -35,6 +38,15 @@ bool makeExecutable(const QString& path)
     return QFile::setPermissions(path, executable);
 }
 
+// Renames from over to, replacing to in one step.
+bool replaceWith(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdWString()),
+                            std::filesystem::path(to.toStdWString()), error);
+    return !error;
+}
+
 } // namespace
 
 QString TargetName(qint64 size)
@@ -50,10 +62,11 @@ Result Install(const QString& folder, const QByteArray& data)
 
     if (!removeIfPresent(scratch))
         return {};
-    // The old file goes only once the new one is complete on disk, and a scratch file that
-    // is not complete is never renamed into place.
-    if (!writeAll(scratch, data) || !makeExecutable(scratch) || !removeIfPresent(target) ||
-        !QFile::rename(scratch, target)) {
+    // The old file is replaced only by a new one complete on disk, in one step (a rename over
+    // it), so no failure leaves the folder without a program; a scratch file that is not
+    // complete is never renamed into place. A folder in the target's place is not replaced.
+    if (!writeAll(scratch, data) || !makeExecutable(scratch) || QFileInfo(target).isDir() ||
+        !replaceWith(scratch, target)) {
         QFile::remove(scratch);
         return {};
     }

@@ -1,5 +1,6 @@
 // kelvupd: started by the client with "download address;expected size;fallback page".
 #include "CommandLine.h"
+#include "InstallPlace.h"
 #include "SingleInstance.h"
 #include "UpdateSignature.h"
 #include "UpdaterHooks.h"
@@ -24,7 +25,14 @@ int main(int argc, char** argv)
         return 0;
 
     UpdaterSettings settings;
-    settings.installFolder = QCoreApplication::applicationDirPath();
+    // An installed program's folder is not the player's to write: the new program then goes
+    // into the player's data folder, beside links to the updater and songs it expects there.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    settings.installFolder = installplace::Choose(programFolder, installplace::UserProgramFolder());
+    if (!settings.installFolder.isEmpty() &&
+        !installplace::LinkCompanions(programFolder, settings.installFolder))
+        qWarning("kelvupd: the updater and songs could not all be linked into %s",
+                 qPrintable(settings.installFolder));
     settings.publicKey = updsig::ParsePublicKey(KELVIRA_UPDATE_PUBKEY);
 
     frmAutoUpdate form(settings, DesktopHooks());

@@ -31,9 +31,14 @@ CardHolder::CardHolder(int index, QWidget* parent) : QWidget(parent), index_(ind
 
 void CardHolder::setPicture(const QImage& picture)
 {
+    // A picture of pixel ratio 2 keeps its pixels: twice the holder's size in each direction.
     QImage img = picture;
-    if (!img.isNull() && !size().isEmpty() && img.size() != size())
-        img = img.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qreal ratio = picture.devicePixelRatio();
+    const QSize pixels = size() * ratio;
+    if (!img.isNull() && !size().isEmpty() && img.size() != pixels) {
+        img = img.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        img.setDevicePixelRatio(ratio);
+    }
     setPictureFile(img);
 }
 

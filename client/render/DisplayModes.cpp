@@ -30,7 +30,10 @@ void DisplayModes::ApplyDisplayMode(int mode, bool showScrollStrip)
     window_.ShapeJP = layout_.ShapeJP; // at rest on row 9
     window_.CardPic0 = layout_.CardPlace[0];
 
-    board_ = QImage(layout_.Board, QImage::Format_RGB32);
+    // With the twice-size pictures loaded the board has twice the pixels, in logical units.
+    const int scale = pictures_.Sharp ? 2 : 1;
+    board_ = QImage(layout_.Board * scale, QImage::Format_RGB32);
+    board_.setDevicePixelRatio(scale);
     board_.fill(Qt::black);
 
     holders_.CardPic = layout_.DisplayMode == 2 ? holders_.Picture1 : holders_.Picture2;

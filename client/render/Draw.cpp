@@ -61,6 +61,11 @@ Draw::Draw(QImage& surface, const Pictures& pictures, const Layout& layout, Glob
     : surface_(surface), pictures_(pictures), layout_(layout), g_(globals), s_(state), window_(window)
 {}
 
+int Draw::surfaceScale() const
+{
+    return surface_.devicePixelRatio() >= 1.5 ? 2 : 1;
+}
+
 bool Draw::timerTempRunning() const
 {
     return window_.TimerTempRunning && window_.TimerTempRunning();
@@ -122,7 +127,12 @@ void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight,
     if (textLog)
         textLog->push_back({std::string(text), x, y, colour, tight, wide});
     const bool medium = layout_.DisplayMode == 2;
-    const auto& strips = medium ? pictures_.PC_Font2 : pictures_.PC_Font;
+    // On a surface of pixel ratio 2 the cells come from the twice-size strips, placed at twice
+    // the (logical) position; the layout itself stays in logical pixels.
+    const int scale = surfaceScale();
+    const Pictures& pictures = pictures_.ForScale(scale);
+    const int px = pictures.scale();
+    const auto& strips = medium ? pictures.PC_Font2 : pictures.PC_Font;
     const PictureStrip& strip = strips[static_cast<size_t>(std::clamp(colour, 0, 3))];
     if (strip.isNull() || surface_.isNull())
         return;
@@ -145,11 +155,11 @@ void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight,
         if (c >= 0)
             cell = c;
         const QRect r = strip.cellRect(cell);
-        if (direct) {
-            blitCell(picture, r, x + k * step, y);
+        if (direct && px == scale) {
+            blitCell(picture, r, (x + k * step) * px, y * px);
         } else {
             QPainter p(&surface_);
-            p.drawImage(QPoint(x + k * step, y), picture, r);
+            p.drawImage(QRectF(x + k * step, y, r.width() / qreal(px), r.height() / qreal(px)), picture, r);
         }
         ++k;
     }

@@ -90,7 +90,8 @@ class Draw
     int rowTop(int r) const { return layout_.OriginY + r * layout_.CellH; }
     int payRowTop(int row) const { return layout_.OriginY + (row - 1) * layout_.CellH; }
     bool timerTempRunning() const;
-    int betTotal() const; // T of the pay table
+    int surfaceScale() const; // 2 on a surface of pixel ratio 2, else 1
+    int betTotal() const;     // T of the pay table
     void moveHighlightBar();
     void drawNumber(int32_t value, int width, int x, int y, int colour, bool tight, bool wide);
     void drawStepBet(int step);

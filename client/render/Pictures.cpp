@@ -2,37 +2,74 @@
 
 #include "render/ArtNames.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QResource>
+
 namespace {
 
-QImage LoadImage(const char* name, bool& ok)
+// The resource of a picture at a scale: name.png, or name@2x.png at twice the size.
+QString AtScale(const char* name, int scale)
 {
-    QImage img(QString::fromLatin1(name));
+    QString path = QString::fromLatin1(name);
+    if (scale == 2)
+        path.insert(path.size() - 4, QStringLiteral("@2x"));
+    return path;
+}
+
+QImage LoadImage(const char* name, int scale, bool& ok)
+{
+    QImage img(AtScale(name, scale));
     if (img.isNull())
         ok = false;
     else if (img.format() != QImage::Format_RGB32 && !img.hasAlphaChannel())
         img = img.convertToFormat(QImage::Format_RGB32);
+    img.setDevicePixelRatio(scale);
     return img;
 }
 
 } // namespace
 
-bool Pictures::Load()
+bool Pictures::LoadSharp(const QString& resourceFile)
 {
+    Sharp.reset();
+    // Registered once per process: a second table window finds the pictures in place.
+    if (!QFileInfo::exists(AtScale(art::Icon, 2))) {
+        const QString file =
+            resourceFile.isEmpty()
+                ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("art@2x.rcc"))
+                : resourceFile;
+        if (!QResource::registerResource(file))
+            return false;
+    }
+    auto sharp = std::make_shared<Pictures>();
+    if (!sharp->Load(2))
+        return false;
+    sharp->SetStandardStripForMode(PC_Kartu[0].picture().width() == imgLarge.width() ? 3 : 2);
+    Sharp = std::move(sharp);
+    return true;
+}
+
+bool Pictures::Load(int scale)
+{
+    scale_ = scale == 2 ? 2 : 1;
+    scale = scale_;
     bool ok = true;
     for (size_t c = 0; c < 4; ++c) {
-        PC_Font[c] = PictureStrip(LoadImage(art::FontLarge[c], ok), 8, 5);
-        PC_Font2[c] = PictureStrip(LoadImage(art::FontMedium[c], ok), 8, 5);
+        PC_Font[c] = PictureStrip(LoadImage(art::FontLarge[c], scale, ok), 8, 5);
+        PC_Font2[c] = PictureStrip(LoadImage(art::FontMedium[c], scale, ok), 8, 5);
     }
-    imgStandard = LoadImage(art::CardsStandard, ok);
-    imgLarge = LoadImage(art::CardsLarge, ok);
-    imgBotak = LoadImage(art::CardsSport, ok);
-    imgDisplay = LoadImage(art::CardsSmall, ok);
-    img50 = LoadImage(art::Logo50, ok);
-    img60 = LoadImage(art::Logo60, ok);
-    imgStar = LoadImage(art::Star, ok);
-    imgStarLarge = LoadImage(art::StarLarge, ok);
-    imgJPMedium = LoadImage(art::JackpotMedium, ok);
-    imgJPLarge = LoadImage(art::JackpotLarge, ok);
+    imgStandard = LoadImage(art::CardsStandard, scale, ok);
+    imgLarge = LoadImage(art::CardsLarge, scale, ok);
+    imgBotak = LoadImage(art::CardsSport, scale, ok);
+    imgDisplay = LoadImage(art::CardsSmall, scale, ok);
+    img50 = LoadImage(art::Logo50, scale, ok);
+    img60 = LoadImage(art::Logo60, scale, ok);
+    imgStar = LoadImage(art::Star, scale, ok);
+    imgStarLarge = LoadImage(art::StarLarge, scale, ok);
+    imgJPMedium = LoadImage(art::JackpotMedium, scale, ok);
+    imgJPLarge = LoadImage(art::JackpotLarge, scale, ok);
     SetStandardStripForMode(2);
     PC_Kartu[1] = PictureStrip(imgBotak, 13, 5);
     PC_Kartu[2] = PictureStrip(imgDisplay, 13, 5);
@@ -42,6 +79,8 @@ bool Pictures::Load()
 void Pictures::SetStandardStripForMode(int displayMode)
 {
     PC_Kartu[0] = PictureStrip(displayMode == 2 ? imgStandard : imgLarge, 13, 5);
+    if (Sharp)
+        Sharp->SetStandardStripForMode(displayMode);
 }
 
 const PictureStrip& Pictures::CardStrip(int cardStyle) const

@@ -7,12 +7,23 @@
 #include <QImage>
 
 #include <array>
+#include <memory>
 
 class Pictures
 {
   public:
-    // Loads everything; false when a picture is missing (the rest is still loaded).
-    bool Load();
+    // Loads everything at a scale: 1, or 2 for the twice-size pictures of high-density
+    // screens, whose images carry that pixel ratio. False when a picture is missing (the rest
+    // is still loaded).
+    bool Load(int scale = 1);
+    int scale() const { return scale_; }
+
+    // The twice-size set beside this one, from the resource file art@2x.rcc in the program's
+    // folder (or the given one); false, and no set, when it cannot be loaded.
+    bool LoadSharp(const QString& resourceFile = {});
+    std::shared_ptr<Pictures> Sharp; // shared by copies of this set
+    // The set for a surface of that pixel ratio: the sharp set at 2 when loaded, else this.
+    const Pictures& ForScale(int scale) const { return scale == 2 && Sharp ? *Sharp : *this; }
 
     // Glyph strips by colour (0 green, 1 red, 2 yellow, 3 white): large and medium.
     std::array<PictureStrip, 4> PC_Font;
@@ -29,4 +40,7 @@ class Pictures
     void SetStandardStripForMode(int displayMode);
     // The strip the table draws from for a card style (0 standard, 1 sport).
     const PictureStrip& CardStrip(int cardStyle) const;
+
+  private:
+    int scale_ = 1;
 };

@@ -26,6 +26,9 @@ TableWindow::TableWindow(AppContext& ctx, frmPlay& window)
     : QObject(&window), ctx_(ctx), window_(window), holders_(window.board)
 {
     pictures_.Load();
+    // A high-density screen gets the twice-size pictures (when their file is there).
+    if (window.devicePixelRatio() > 1.0)
+        pictures_.LoadSharp();
     state_.TimerTempRunning = [this] { return ctx_.table().Timer_Temp.isActive(); };
 
     QWidget* board = window_.board;
@@ -46,6 +49,14 @@ TableWindow::TableWindow(AppContext& ctx, frmPlay& window)
     picScroll_->setObjectName(QStringLiteral("picScroll"));
     picScroll_->setTextFormat(Qt::PlainText); // announcements come from the server
     picScroll_->hide();
+    // A widget over the board, not a text in it: the board stays as the renderer draws it.
+    lblPetunjuk_ = new QLabel(board);
+    lblPetunjuk_->setObjectName(QStringLiteral("lblPetunjuk"));
+    lblPetunjuk_->setTextFormat(Qt::PlainText);
+    lblPetunjuk_->setAlignment(Qt::AlignCenter);
+    lblPetunjuk_->setStyleSheet(QStringLiteral("background: black; color: rgb(255, 255, 0);"));
+    lblPetunjuk_->setText(QString::fromLatin1(IdleHint));
+    lblPetunjuk_->hide();
 
     draw_ = std::make_unique<Draw>(board_, pictures_, layout_, ctx_.g, ctx_.game, state_);
     modes_ = std::make_unique<DisplayModes>(layout_, ctx_.g, state_, pictures_, holders_, board_, *this);
@@ -125,6 +136,12 @@ void TableWindow::connectMenus()
     connect(window_.mnTinggalMeja, &QAction::triggered, this, [this] { ctx_.table().LeaveTable(); });
 }
 
+// The pictures for the board's pixel ratio: the twice-size set on a high-density screen.
+const Pictures& TableWindow::sharpPictures() const
+{
+    return pictures_.ForScale(board_.devicePixelRatio() >= 1.5 ? 2 : 1);
+}
+
 // --- TableView
 
 void TableWindow::SetCardPicture(int position, int cell)
@@ -132,7 +149,7 @@ void TableWindow::SetCardPicture(int position, int cell)
     if (position < 0 || position > 6)
         return;
     holders_.CardPic[static_cast<size_t>(position)]->setPicture(
-        pictures_.CardStrip(ctx_.game.CardStyle).cell(cell));
+        sharpPictures().CardStrip(ctx_.game.CardStyle).cell(cell));
 }
 
 void TableWindow::SetCardVisible(int position, bool visible)
@@ -180,6 +197,7 @@ void TableWindow::RedrawBoard(bool clear)
     if (clear)
         board_.fill(Qt::black);
     draw_->DrawBoard();
+    lblPetunjuk_->setVisible(!ctx_.game.AtTable);
     window_.board->update();
 }
 
@@ -270,16 +288,23 @@ void TableWindow::applyWindowLayout(const Layout& layout)
     f.setPointSize(layout.ScrollFontSize);
     picScroll_->setFont(f);
     picScroll_->setText(QString::fromLatin1(StripGreeting));
+    QFont hint(QStringLiteral("DejaVu Sans"));
+    hint.setPointSize(layout.ScrollFontSize);
+    lblPetunjuk_->setFont(hint);
+    lblPetunjuk_->setGeometry(0, layout.StatusRowY, layout.Board.width(), layout.CellH + layout.CellH / 2);
 
     const bool medium = layout.DisplayMode == 2;
     PicLogo->setGeometry(layout.PicLogo);
-    const QImage& logo = medium ? pictures_.img60 : pictures_.img50;
-    PicLogo->setPixmap(QPixmap::fromImage(
-        logo.scaled(layout.PicLogo.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const Pictures& pictures = sharpPictures();
+    const QImage& logo = medium ? pictures.img60 : pictures.img50;
+    QImage shownLogo =
+        logo.scaled(layout.PicLogo.size() * pictures.scale(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shownLogo.setDevicePixelRatio(pictures.scale());
+    PicLogo->setPixmap(QPixmap::fromImage(shownLogo));
     imgJP->setGeometry(layout.imgJP);
-    imgJP->setPixmap(QPixmap::fromImage(medium ? pictures_.imgJPMedium : pictures_.imgJPLarge));
+    imgJP->setPixmap(QPixmap::fromImage(medium ? pictures.imgJPMedium : pictures.imgJPLarge));
     imgStar->setGeometry(layout.imgStar);
-    imgStar->setPixmap(QPixmap::fromImage(medium ? pictures_.imgStar : pictures_.imgStarLarge));
+    imgStar->setPixmap(QPixmap::fromImage(medium ? pictures.imgStar : pictures.imgStarLarge));
 }
 
 void TableWindow::setWindowNormal()

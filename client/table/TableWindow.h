@@ -18,6 +18,9 @@
 class AppContext;
 class frmPlay;
 
+// What a player who is not at a table does next: the menu path to the table list.
+inline constexpr const char* IdleHint = "Pilih meja lewat menu Play > Pilih Meja untuk mulai bermain";
+
 class TableWindow : public QObject, public TableView, public TableWindowHost
 {
     Q_OBJECT
@@ -68,6 +71,8 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
 
     const QImage& boardImage() const { return board_; }
     QLabel* picScroll() const { return picScroll_; }
+    // The line under the board that tells a player who is not at a table where to go next.
+    QLabel* lblPetunjuk() const { return lblPetunjuk_; }
     Draw& draw() { return *draw_; }
     const Layout& layout() const { return layout_; }
 
@@ -76,6 +81,7 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
 
   private:
     void paintBoard();
+    const Pictures& sharpPictures() const;
     void boardMouseUp(QPoint pos, Qt::MouseButton button);
     void updatePointer(QPoint pos);
     void connectMenus();
@@ -93,4 +99,5 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     QLabel* imgJP = nullptr;
     QLabel* imgStar = nullptr;
     QLabel* picScroll_ = nullptr;
+    QLabel* lblPetunjuk_ = nullptr;
 };

@@ -12,6 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <map>
@@ -332,4 +336,73 @@ TEST_F(Effects, SongQueuePlaysOneFileAfterTheOtherAndSkipsWhatCannotPlay)
         ContextHarness::waitFor([&] { return t.MMCAudio().position() >= t.MMCAudio().length(); }, 10000));
     ctx.closeMusicPlayer();
     EXPECT_TRUE(t.MMCAudio().fileName().isEmpty());
+}
+
+TEST_F(Effects, EverySongTheAnnouncementsChooseIsBuiltBesideTheProgramAndDecodes)
+{
+    // The songs are rendered into the program's folder by the build; the test program lives
+    // in the same folder, so the queue finds them the way the installed client does.
+    const struct
+    {
+        const char* text;
+        int song;
+    } cases[] = {
+        {"selamat datang", 0}, // no big hand before it: the quiet chime
+        {"ani dapat 4k di meja 2 ", 10},
+        {"ani dapat jp 4k di meja 2", 11},
+        {"ani dapat str flush di meja 2", 20},
+        {"ani dapat jp str flush di meja 2", 21},
+        {"ani dapat 6k di meja 2", 30},
+        {"ani dapat 5k murni di meja 2", 31},
+        {"ani dapat royal flush di meja 2", 40},
+        {"ani dapat jp royal flush di meja 2", 41},
+    };
+    TableGame& t = table();
+    t.MusicOn = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        announce(c.text);
+        ASSERT_EQ(t.ListLagu.back(), c.song);
+        t.ListLagu = {c.song};
+        t.TimerLagu_Timer();
+        EXPECT_EQ(QFileInfo(t.MMCAudio().fileName()).fileName(), QStringLiteral("libfile%1.mp3").arg(c.song));
+        // A file the player cannot decode ends at once with no length; a song lasts a while.
+        EXPECT_TRUE(ContextHarness::waitFor([&] { return t.MMCAudio().length() >= 300; }, 5000));
+        ctx.closeMusicPlayer();
+    }
+}
+
+// Logged in but at no table: a line under the board names the menu path to the table list;
+// it goes once the table starts and leaves the board's own picture alone.
+TEST_F(Effects, IdleWindowNamesTheMenuPathToTheTableList)
+{
+    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    ASSERT_FALSE(s.AtTable);
+    window.RedrawBoard(true);
+    QLabel* hint = window.lblPetunjuk();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisibleTo(frmPlay::Get(ctx).board));
+    EXPECT_EQ(hint->textFormat(), Qt::PlainText);
+
+    // The path it names is the window's own: a menu "&Play" holding "Pilih Meja".
+    const QString text = hint->text();
+    bool found = false;
+    for (QAction* menu : frmPlay::Get(ctx).menuBar()->actions()) {
+        if (!menu->menu() || !text.contains(menu->text().remove(QLatin1Char('&'))))
+            continue;
+        for (QAction* item : menu->menu()->actions())
+            found = found || (item->text() == QStringLiteral("Pilih Meja") && text.contains(item->text()));
+    }
+    EXPECT_TRUE(found) << text.toStdString();
+
+    const QImage idleBoard = window.boardImage();
+    const QRect under = hint->geometry().intersected(idleBoard.rect());
+    bool black = true;
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x)
+            black = black && (idleBoard.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_TRUE(black) << "the hint is not drawn into the board";
+
+    join(50, 100);
+    EXPECT_FALSE(hint->isVisibleTo(frmPlay::Get(ctx).board));
 }

@@ -121,8 +121,7 @@ QImage JackpotBadge(int w, int h)
 
 QImage Icon(int size)
 {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = NewTransparentImage(size, size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);

@@ -72,15 +72,26 @@ QImage Coverage(char c, const StripGeometry& g)
     return cov;
 }
 
+// The geometry in pixels at the drawing scale.
+StripGeometry AtScale(const StripGeometry& g, int scale)
+{
+    return {g.cellW * scale,     g.cellH * scale,   g.capTop * scale,
+            g.capHeight * scale, g.maxInkW * scale, g.edgeLevel};
+}
+
 } // namespace
 
 QImage GlyphStrip(bool large, int colour)
 {
-    const StripGeometry& g = large ? Large : Medium;
+    // Drawn in pixels: the strip's cells are cut by pixel, so the image carries the scale
+    // only as its pixel ratio.
+    const StripGeometry g = AtScale(large ? Large : Medium, Scale());
     const QRgb hue = Hues[static_cast<size_t>(std::clamp(colour, 0, 3))];
     const QRgb full = hue;
     const QRgb edge = Scaled(hue, g.edgeLevel);
-    QImage strip = NewImage(g.cellW * 8, g.cellH * 5, Qt::black);
+    QImage strip(g.cellW * 8, g.cellH * 5, QImage::Format_RGB32);
+    strip.fill(Qt::black);
+    strip.setDevicePixelRatio(Scale());
     for (int cell = 0; cell < 40; ++cell) {
         const QImage cov = Coverage(CellChars[cell], g);
         const int ox = (cell % 8) * g.cellW, oy = (cell / 8) * g.cellH;

@@ -1,12 +1,14 @@
 #include "Paint.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStringList>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -59,10 +61,33 @@ QFont PixelFont(const QString& family, qreal pixels, bool bold)
     return f;
 }
 
+namespace {
+int drawingScale = 1;
+}
+
+void SetScale(int scale)
+{
+    drawingScale = std::max(1, scale);
+}
+
+int Scale()
+{
+    return drawingScale;
+}
+
 QImage NewImage(int w, int h, QColor fill)
 {
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img(w * drawingScale, h * drawingScale, QImage::Format_RGB32);
+    img.setDevicePixelRatio(drawingScale);
     img.fill(fill);
+    return img;
+}
+
+QImage NewTransparentImage(int w, int h)
+{
+    QImage img(w * drawingScale, h * drawingScale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(drawingScale);
+    img.fill(Qt::transparent);
     return img;
 }
 
@@ -181,7 +206,8 @@ void SnapKeyGreen(QImage& image)
 
 bool Save(const QImage& image, const QString& dir, const QString& name)
 {
-    return image.save(QDir(dir).filePath(name), "PNG");
+    const QString path = QDir(dir).filePath(name);
+    return QDir().mkpath(QFileInfo(path).path()) && image.save(path, "PNG");
 }
 
 } // namespace art

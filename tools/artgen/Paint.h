@@ -30,8 +30,15 @@ const Families& Fonts();
 // A font of the given family at a size in pixels.
 QFont PixelFont(const QString& family, qreal pixels, bool bold = false);
 
-// A new image of that size filled with a colour, in a 32-bit format.
+// The drawing scale: 1, or 2 for the pictures of high-density screens. Images are made with
+// that many pixels per unit and drawn in units, so every picture keeps its size in units.
+void SetScale(int scale);
+int Scale();
+
+// A new image of that size in units filled with a colour, in a 32-bit format, at the scale.
 QImage NewImage(int w, int h, QColor fill);
+// The same with a transparent fill and an alpha channel.
+QImage NewTransparentImage(int w, int h);
 
 // A text outline whose ink box is centred on (cx, cy).
 QPainterPath CentredText(const QFont& font, const QString& text, qreal cx, qreal cy);

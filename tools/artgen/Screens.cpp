@@ -76,8 +76,7 @@ QImage LoginBackground()
 
 QImage LoginButton(const QString& caption, int w, int h, ButtonLook look)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    QImage img = NewTransparentImage(w, h);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     QColor top, bottom, text, edge;

@@ -53,6 +53,10 @@ int main(int argc, char** argv)
     pictures.push_back({QStringLiteral("jp_medium.png"), [] { return art::JackpotBadge(32, 30); }});
     pictures.push_back({QStringLiteral("jp_large.png"), [] { return art::JackpotBadge(48, 46); }});
     pictures.push_back({QStringLiteral("icon.png"), [] { return art::Icon(64); }});
+    // The launcher's icon in the sizes desktops look for.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        pictures.push_back(
+            {QStringLiteral("icons/%1/kelvira.png").arg(size), [size] { return art::Icon(size); }});
     pictures.push_back({QStringLiteral("login_background.png"), [] { return art::LoginBackground(); }});
     const struct
     {
@@ -80,10 +84,19 @@ int main(int argc, char** argv)
     pictures.push_back({QStringLiteral("rumus_satu.png"), [] { return art::RulesOneStep(); }});
     pictures.push_back({QStringLiteral("rumus_dua.png"), [] { return art::RulesTwoSteps(); }});
 
-    for (const auto& [name, draw] : pictures) {
-        if (!art::Save(draw(), dir, name)) {
-            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(name));
-            return 1;
+    // Every picture at its size, and at twice its size as name@2x.png for high-density
+    // screens (the launcher's icons come in their own sizes instead).
+    for (const int scale : {1, 2}) {
+        art::SetScale(scale);
+        for (const auto& [name, draw] : pictures) {
+            if (scale > 1 && name.startsWith(QLatin1String("icons/")))
+                continue;
+            const QString file =
+                scale == 1 ? name : QString(name).insert(name.size() - 4, QStringLiteral("@2x"));
+            if (!art::Save(draw(), dir, file)) {
+                std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(file));
+                return 1;
+            }
         }
     }
     return 0;
