@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <unistd.h>
@@ -44,7 +45,9 @@ void BM_ServerLoad(benchmark::State& state)
         }
         QFile config(dir.filePath("server.ini"));
         config.open(QIODevice::WriteOnly);
-        config.write("[General]\npwhash_ops=1\npwhash_mem_kib=8\n");
+        // Every bot comes from 127.0.0.1: the per-address caps would turn most of them away.
+        config.write("[General]\npwhash_ops=1\npwhash_mem_kib=8\nmax_connections_per_address=1000\n"
+                     "login_checks_per_address=8\nlogin_queue=1000\n");
         config.close();
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
@@ -83,6 +86,8 @@ void BM_ServerLoad(benchmark::State& state)
         state.counters["p99_ms"] = r.p99Ms;
         state.counters["max_ms"] = r.maxMs;
         state.counters["problems"] = static_cast<double>(r.problems.size());
+        for (size_t i = 0; i < r.problems.size() && i < 5; ++i)
+            std::fprintf(stderr, "problem: %s\n", r.problems[i].c_str());
         const double serverCpu = bot::cpuSeconds(server.processId());
         state.counters["server_cpu_s"] = serverCpu;
         // On a shared machine the server may not get a whole core: the answers per second of
