@@ -10,6 +10,7 @@ packages=(
     fonts-dejavu-core gstreamer1.0-plugins-good
     xvfb xauth
     chromium chromium-driver python3-selenium
+    postgresql libpq-dev
 )
 # Optional: the fuzz targets need clang with its runtime libraries.
 optional=(clang libclang-rt-14-dev)
