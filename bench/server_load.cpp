@@ -256,6 +256,7 @@ void BM_ServerLoad(benchmark::State& state)
         state.counters["requests_per_s"] = r.requestsPerSecond();
         state.counters["p50_ms"] = r.p50Ms;
         state.counters["p99_ms"] = r.p99Ms;
+        state.counters["login_p99_ms"] = r.loginP99Ms;
         state.counters["max_ms"] = r.maxMs;
         state.counters["problems"] = static_cast<double>(r.problems.size());
         for (size_t i = 0; i < r.problems.size() && i < 5; ++i)
