@@ -18,3 +18,9 @@ target_compile_definitions(bench_server_login_flood PRIVATE KELVIRA_SERVER_BIN="
 add_dependencies(bench_server_login_flood kelvira-server)
 # A round's result under the return-to-player cap: the deal and the tilted unseen cards.
 kelvira_bench(bench_server_unseen SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_unseen.cpp LIBS kelvira_server_core)
+
+# A bare echo server on the same framing: the baseline of the heartbeat figures of bench_server_load.
+add_executable(bench_echo_server ${CMAKE_CURRENT_LIST_DIR}/echo_server.cpp)
+target_link_libraries(bench_echo_server PRIVATE kelvira_proto Qt6::Network kelvira_warnings)
+target_compile_definitions(bench_server_load PRIVATE KELVIRA_ECHO_BIN="$<TARGET_FILE:bench_echo_server>")
+add_dependencies(bench_server_load bench_echo_server)

@@ -10,6 +10,7 @@
 #include "console/GameSettings.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
+#include "store/Checkpointer.h"
 #include "store/Db.h"
 #include "store/Schema.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
             return 1;
         }
         store::Db& db = *opened;
+        // The log is copied back into the file on a thread of its own, never inside a commit.
+        store::Checkpointer checkpoints(db, options.db.toStdString());
         game::SodiumDealer dealer;
         app::NetServer net;
         game::Game game(

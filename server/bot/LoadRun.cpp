@@ -114,6 +114,7 @@ LoadResult LoadRun::run(int timeoutMs, const std::function<void(qint64)>& during
     LoadResult r;
     r.seconds = seconds;
     std::vector<uint32_t> latencies;
+    std::vector<uint32_t> logins;
     for (size_t i = 0; i < all.size(); ++i) {
         const PlayerStats& s = all[i];
         ++r.players;
@@ -124,19 +125,19 @@ LoadResult LoadRun::run(int timeoutMs, const std::function<void(qint64)>& during
         r.resumes += s.resumes;
         r.gambles += s.gambles;
         latencies.insert(latencies.end(), s.latencyUs.begin(), s.latencyUs.end());
+        logins.insert(logins.end(), s.loginUs.begin(), s.loginUs.end());
         r.problems.insert(r.problems.end(), s.problems.begin(), s.problems.end());
     }
-    r.answers = static_cast<int>(latencies.size());
-    if (!latencies.empty()) {
-        std::sort(latencies.begin(), latencies.end());
-        auto at = [&](double q) {
-            return latencies[std::min(latencies.size() - 1, static_cast<size_t>(q * latencies.size()))] /
-                   1000.0;
-        };
-        r.p50Ms = at(0.50);
-        r.p99Ms = at(0.99);
-        r.maxMs = latencies.back() / 1000.0;
-    }
+    r.answers = static_cast<int>(latencies.size() + logins.size());
+    auto at = [](std::vector<uint32_t>& v, double q) {
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))] / 1000.0;
+    };
+    std::sort(latencies.begin(), latencies.end());
+    std::sort(logins.begin(), logins.end());
+    r.p50Ms = at(latencies, 0.50);
+    r.p99Ms = at(latencies, 0.99);
+    r.maxMs = latencies.empty() ? 0.0 : latencies.back() / 1000.0;
+    r.loginP99Ms = at(logins, 0.99);
     return r;
 }
 

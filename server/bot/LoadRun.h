@@ -20,8 +20,11 @@ struct LoadResult
     int resumes = 0;
     int gambles = 0;
     double seconds = 0;
+    // Answer times of the requests after login; logins wait for their password check and
+    // have their own figure.
     double p50Ms = 0;
     double p99Ms = 0;
+    double loginP99Ms = 0;
     double maxMs = 0;
     std::vector<std::string> problems;
 

@@ -130,7 +130,8 @@ void Player::onMessage(const std::string& text)
             problem("notice " + text);
         return;
     }
-    stats_.latencyUs.push_back(static_cast<uint32_t>(clock_.nsecsElapsed() / 1000 - sentAt_));
+    (loginAnswer ? stats_.loginUs : stats_.latencyUs)
+        .push_back(static_cast<uint32_t>(clock_.nsecsElapsed() / 1000 - sentAt_));
     expect_.clear();
     if (loginAnswer)
         onLogin(word, text);

@@ -41,7 +41,8 @@ struct PlayerStats
     int gambles = 0;
     int reconnects = 0;
     int resumes = 0;                   // j, pg or k after a login
-    std::vector<uint32_t> latencyUs;   // request to answer
+    std::vector<uint32_t> latencyUs;   // request to answer, logins apart
+    std::vector<uint32_t> loginUs;     // login to its answer (the password check included)
     std::vector<std::string> problems; // figures that did not add up, unexpected answers
 };
 

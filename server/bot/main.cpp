@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     out << "players " << r.players << ", rounds " << r.rounds << ", gambles " << r.gambles << ", answers "
         << r.answers << " in " << r.seconds << " s: " << r.requestsPerSecond() << " requests/s, p50 "
-        << r.p50Ms << " ms, p99 " << r.p99Ms << " ms\n";
+        << r.p50Ms << " ms, p99 " << r.p99Ms << " ms (logins apart: p99 " << r.loginP99Ms << " ms)\n";
     for (const std::string& p : r.problems)
         out << "problem: " << QString::fromStdString(p) << "\n";
     return r.problems.empty() ? 0 : 1;

@@ -28,6 +28,7 @@ struct Route
     bool needsLogin;
     void (Game::*handler)(Game::Context&);
     bool eitherWay = false; // also before login (a registration for a friend comes after it)
+    bool stored = true;     // false: the handler reads and writes nothing in the database
 };
 
 } // namespace
@@ -98,16 +99,18 @@ void Game::transact(const std::function<void()>& fn, SessionId asking)
     outbox_.clear();
     closing_.clear();
     afterCommit_.clear();
+    if (batching_ && !batch_)
+        openBatch();
     try {
         if (batch_) {
-            db_.exec("SAVEPOINT request");
+            db_.query("SAVEPOINT request").run();
             try {
                 fn();
             } catch (...) {
                 db_.exec("ROLLBACK TO request; RELEASE request");
                 throw;
             }
-            db_.exec("RELEASE request");
+            db_.query("RELEASE request").run();
         } else {
             store::Transaction tx(db_);
             fn();
@@ -149,27 +152,65 @@ void Game::transact(const std::function<void()>& fn, SessionId asking)
 
 void Game::beginBatch()
 {
-    if (batch_)
+    if (batching_)
+        return;
+    batching_ = true;
+    batchBeginFailed_ = false;
+    batchSessions_.clear();
+}
+
+void Game::openBatch()
+{
+    if (batchBeginFailed_)
         return;
     try {
         db_.exec("BEGIN IMMEDIATE");
     } catch (const std::exception& e) {
         qWarning("cannot begin a batch: %s", e.what());
-        return; // the requests run one transaction each
+        batchBeginFailed_ = true; // the requests run one transaction each
+        return;
     }
     batch_ = true;
-    batchSessions_.clear();
+}
+
+void Game::answerWithoutStore(const std::function<void()>& fn)
+{
+    outbox_.clear();
+    closing_.clear();
+    fn();
+    auto outbox = std::move(outbox_);
+    auto closing = std::move(closing_);
+    outbox_.clear();
+    closing_.clear();
+    if (batching_) {
+        batchOutbox_.insert(batchOutbox_.end(), std::make_move_iterator(outbox.begin()),
+                            std::make_move_iterator(outbox.end()));
+        batchClosing_.insert(batchClosing_.end(), closing.begin(), closing.end());
+        return;
+    }
+    for (auto& [session, text] : outbox)
+        transport_.deliver(session, text);
+    for (SessionId session : closing)
+        transport_.close(session);
 }
 
 void Game::endBatch()
 {
-    if (!batch_)
+    if (!batching_)
         return;
-    batch_ = false;
+    batching_ = false;
     auto outbox = std::move(batchOutbox_);
     auto closing = std::move(batchClosing_);
     batchOutbox_.clear();
     batchClosing_.clear();
+    if (!batch_) {
+        for (auto& [session, text] : outbox)
+            transport_.deliver(session, text);
+        for (SessionId session : closing)
+            transport_.close(session);
+        return;
+    }
+    batch_ = false;
     try {
         db_.exec("COMMIT");
     } catch (const std::exception& e) {
@@ -199,7 +240,7 @@ void Game::received(SessionId id, std::string_view text)
         {"i", false, &Game::onLogin},      {"a", true, &Game::onTableList},
         {"b", true, &Game::onJoin},        {"c", true, &Game::onSpecialHands},
         {"m", true, &Game::onLeave},       {"kk", true, &Game::onHangLeave},
-        {"his", true, &Game::onHistory},   {"y", true, &Game::onHeartbeat},
+        {"his", true, &Game::onHistory},   {"y", true, &Game::onHeartbeat, false, false},
         {"v", true, &Game::onCreditIn},    {"w", true, &Game::onCreditOut},
         {"n", true, &Game::onNewRound},    {"d", true, &Game::onStep},
         {"e", true, &Game::onStep},        {"f", true, &Game::onGambleStart},
@@ -238,9 +279,12 @@ void Game::received(SessionId id, std::string_view text)
         if (session->second.served)
             return; // the connection is closing after its one request
         Context c{id, session->second, *message, clock_()};
-        if (batch_)
+        if (batching_)
             batchSessions_.push_back(id);
-        transact([&] { (this->*r.handler)(c); }, id);
+        if (!r.stored)
+            answerWithoutStore([&] { (this->*r.handler)(c); });
+        else
+            transact([&] { (this->*r.handler)(c); }, id);
         return;
     }
 }

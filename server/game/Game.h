@@ -136,6 +136,11 @@ class Game
     // Runs fn in one transaction; what it queued goes out only after the commit. When the
     // database cannot be written, the session that asked is told and closed.
     void transact(const std::function<void()>& fn, SessionId asking = 0);
+    // Opens the batch's transaction for the first request in it that uses the database.
+    void openBatch();
+    // Answers a request that reads and writes nothing stored: no transaction, and in a batch
+    // its answers still go out after the batch's, in order.
+    void answerWithoutStore(const std::function<void()>& fn);
     // Tells a session that the server cannot keep its changes and closes it.
     void endForStorage(SessionId session);
     void send(SessionId session, std::string text);
@@ -221,7 +226,11 @@ class Game
     std::vector<std::pair<SessionId, std::string>> outbox_;
     std::vector<SessionId> closing_;
     std::vector<std::function<void()>> afterCommit_; // session changes that wait for the commit
-    bool batch_ = false;
+    // Between beginBatch and endBatch. The batch's transaction begins with its first request
+    // that uses the database: a turn of heartbeats alone takes no lock and commits nothing.
+    bool batching_ = false;
+    bool batch_ = false; // the batch's transaction is open
+    bool batchBeginFailed_ = false;
     std::vector<std::pair<SessionId, std::string>> batchOutbox_;
     std::vector<SessionId> batchClosing_;
     std::vector<SessionId> batchSessions_;

@@ -46,5 +46,26 @@ TEST_F(GameTest, ALoginAndTheRequestsAfterItMayShareABatch)
     EXPECT_EQ(transport_.sent[s][3], "h:100;900");
 }
 
+TEST_F(GameTest, HeartbeatsInABatchHoldNoLockAndKeepTheirPlaceAmongTheAnswers)
+{
+    const game::SessionId ani = seated("ani", 481, 1000);
+    store::Db other(dir_.filePath("game.db").toStdString());
+    other.exec("PRAGMA busy_timeout = 0");
+    transport_.sent.clear();
+    game_->beginBatch();
+    game_->received(ani, "y:");
+    // Heartbeats alone take no lock: another connection writes meanwhile (it would wait for
+    // the lock and give up after its busy timeout otherwise).
+    other.exec("BEGIN IMMEDIATE; CREATE TABLE t (x); COMMIT");
+    game_->received(ani, "v:"); // the batch's transaction begins here
+    game_->received(ani, "y:");
+    EXPECT_TRUE(transport_.sent[ani].empty());
+    game_->endBatch();
+    const std::deque<std::string> expected{"y:", "h:200;800", "y:"};
+    EXPECT_EQ(transport_.sent[ani], expected);
+    EXPECT_EQ(credit("ani"), 200);
+    expectMoneyAddsUp();
+}
+
 } // namespace
 } // namespace servertest
