@@ -124,6 +124,9 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(
             ClientHarness::waitFor([&] { return InputAllowed(c) && s.PlayMode && s.Step == 1; }, 10000));
+        if (g.TableCredit < 40) // a round takes 40; two losses leave too little for the third
+            c.table().AddCredit();
+        ASSERT_GE(g.TableCredit, 40);
         for (int step = 1; step <= 4; ++step) {
             ASSERT_TRUE(ClientHarness::waitFor([&] { return InputAllowed(c) && s.Step == step; }, 10000));
             KeyDown(c, vk::B);
