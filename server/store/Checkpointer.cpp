@@ -63,6 +63,10 @@ void Checkpointer::run()
         qWarning("no checkpoint thread (%s): the log is copied back when the server stops", e.what());
         return;
     }
+    // A RESTART checkpoint holds new writers off while it waits for the writer of the moment and
+    // for readers on older snapshots (another process's long read): it gives up after this long
+    // and is tried again later, instead of holding the event loop for the connection's default.
+    sqlite3_busy_timeout(own->handle(), 100);
     std::unique_lock lock(mutex_);
     while (!stop_) {
         wake_.wait_for(lock, std::chrono::seconds(idleSeconds_), [this] { return stop_ || due_; });

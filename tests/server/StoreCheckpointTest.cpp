@@ -84,4 +84,25 @@ TEST_F(CheckpointTest, ASmallLogGoesBackWhenTheWritesPause)
     EXPECT_LE(logBytes(), before);
 }
 
+TEST_F(CheckpointTest, AReaderOnAnOldSnapshotNeverMakesACommitFail)
+{
+    store::Checkpointer checkpoints(*db_, path_, 20);
+    db_->exec("PRAGMA busy_timeout = 1000"); // how long the writer waits for a lock here
+    commitRow(1);
+    // Another process's long read: its snapshot keeps the log from being copied whole, and a
+    // checkpoint that waits for it holds the writers off meanwhile.
+    store::Db reader(path_);
+    reader.exec("BEGIN");
+    EXPECT_EQ(rows(reader), 1);
+    int written = 1;
+    for (int round = 0; round < 8; ++round) {
+        for (int i = 0; i < 60; ++i)
+            ASSERT_NO_THROW(commitRow(++written)) << "commit " << written;
+        QThread::msleep(150); // the thread tries to copy the whole log meanwhile
+    }
+    EXPECT_EQ(rows(reader), 1);
+    reader.exec("COMMIT");
+    EXPECT_EQ(rows(reader), written);
+}
+
 } // namespace
