@@ -38,6 +38,12 @@ int Checkpointer::done() const
     return done_;
 }
 
+bool Checkpointer::caughtUp() const
+{
+    std::lock_guard lock(mutex_);
+    return !pending_ && !due_ && !running_;
+}
+
 int Checkpointer::onCommit(void* self, sqlite3*, const char*, int pages)
 {
     // Runs inside the commit on the event loop: only a flag and a wake-up here.
@@ -75,6 +81,7 @@ void Checkpointer::run()
         if (!due_ && !pending_)
             continue;
         due_ = pending_ = false;
+        running_ = true;
         lock.unlock();
         // PASSIVE never waits for the writer: it copies what no reader still needs, and the
         // next write transaction starts the log over once all of it is copied.
@@ -93,6 +100,7 @@ void Checkpointer::run()
         if (rc != SQLITE_OK && rc != SQLITE_BUSY)
             qWarning("checkpoint failed: %s", sqlite3_errmsg(own->handle()));
         lock.lock();
+        running_ = false;
         ++done_;
         // A reader on an old snapshot keeps part of the log: the commits that follow would ask
         // again at once, so a checkpoint that could not copy everything waits a little.

@@ -47,7 +47,7 @@ TEST_F(CheckpointTest, TheLogStartsOverAsTheCheckpointsCatchUpAndKeepsEveryRow)
     constexpr int Rounds = 6;
     constexpr int CommitsPerRound = 500; // about 2 MB of log each, 12 MB if it never started over
     {
-        store::Checkpointer checkpoints(*db_, path_, 100);
+        store::Checkpointer checkpoints(*db_, path_, 100, 1);
         // A reader on its own connection all along, as the administration commands are.
         store::Db reader(path_);
         int written = 0;
@@ -55,9 +55,8 @@ TEST_F(CheckpointTest, TheLogStartsOverAsTheCheckpointsCatchUpAndKeepsEveryRow)
             for (int i = 0; i < CommitsPerRound; ++i)
                 commitRow(++written);
             EXPECT_EQ(rows(reader), written);
-            // The writes pause until the thread has copied the log back once more.
-            const int before = checkpoints.done();
-            for (int waited = 0; waited < 100 && checkpoints.done() == before; ++waited)
+            // The writes pause until a checkpoint begun after them is done.
+            for (int waited = 0; waited < 100 && !checkpoints.caughtUp(); ++waited)
                 QThread::msleep(50);
         }
         EXPECT_LT(logBytes(), 5 << 20);
