@@ -69,10 +69,10 @@ Operator insertOperator(store::Db& db, std::string_view name, std::string_view p
     if (operatorByName(db, n, nullptr))
         throw store::AccountError("the operator " + n + " exists");
     const std::string hash = store::hashPassword(password, limits);
-    store::Stmt s = db.query("INSERT INTO operators(name, pass_hash, role, created_at) VALUES (?, ?, ?, ?)");
+    store::Stmt s =
+        db.query("INSERT INTO operators(name, pass_hash, role, created_at) VALUES (?, ?, ?, ?) RETURNING id");
     s.bind(1, n).bind(2, hash).bind(3, role).bind(4, now);
-    s.run();
-    const Operator op{db.lastInsertId(), n, std::string(role)};
+    const Operator op{s.insertedId(), n, std::string(role)};
     audit(db, by, "operator add", n, op.role, now);
     return op;
 }

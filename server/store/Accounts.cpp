@@ -114,10 +114,10 @@ Account addUser(Db& db, std::string_view name, std::string_view password, int64_
     Transaction tx(db);
     if (findAccount(db, n))
         throw AccountError("the name " + n + " is taken");
-    Stmt s = db.query("INSERT INTO accounts(name, pass_hash, balance, created_at) VALUES (?, ?, 0, ?)");
+    Stmt s = db.query(
+        "INSERT INTO accounts(name, pass_hash, balance, created_at) VALUES (?, ?, 0, ?) RETURNING id");
     s.bind(1, n).bind(2, hash).bind(3, now);
-    s.run();
-    const Account account{db.lastInsertId(), n, balance};
+    const Account account{s.insertedId(), n, balance};
     if (balance > 0)
         apply(db, {.accountId = account.id, .kind = "DEP", .balance = balance, .note = "opening balance"},
               now);

@@ -63,9 +63,9 @@ std::vector<BankRow> bankRows(Db& db, int64_t accountId, int limit)
 
 int64_t requestWithdrawal(Db& db, int64_t accountId, int64_t amount, int64_t now)
 {
-    apply(db, {.accountId = accountId, .kind = kind::Withdrawal, .balance = -amount, .note = "withdrawal"},
-          now);
-    const int64_t ledgerId = db.lastInsertId();
+    const int64_t ledgerId = apply(
+        db, {.accountId = accountId, .kind = kind::Withdrawal, .balance = -amount, .note = "withdrawal"},
+        now);
     db.query("INSERT INTO withdrawals(account_id, amount, at, ledger_id) VALUES (?, ?, ?, ?)")
         .bind(1, accountId)
         .bind(2, amount)

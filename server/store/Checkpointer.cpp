@@ -38,6 +38,12 @@ int Checkpointer::done() const
     return done_;
 }
 
+bool Checkpointer::caughtUp() const
+{
+    std::lock_guard lock(mutex_);
+    return !pending_ && !due_ && !running_;
+}
+
 int Checkpointer::onCommit(void* self, sqlite3*, const char*, int pages)
 {
     // Runs inside the commit on the event loop: only a flag and a wake-up here.
@@ -63,6 +69,10 @@ void Checkpointer::run()
         qWarning("no checkpoint thread (%s): the log is copied back when the server stops", e.what());
         return;
     }
+    // A RESTART checkpoint holds new writers off while it waits for the writer of the moment and
+    // for readers on older snapshots (another process's long read): it gives up after this long
+    // and is tried again later, instead of holding the event loop for the connection's default.
+    sqlite3_busy_timeout(own->handle(), 100);
     std::unique_lock lock(mutex_);
     while (!stop_) {
         wake_.wait_for(lock, std::chrono::seconds(idleSeconds_), [this] { return stop_ || due_; });
@@ -71,6 +81,7 @@ void Checkpointer::run()
         if (!due_ && !pending_)
             continue;
         due_ = pending_ = false;
+        running_ = true;
         lock.unlock();
         // PASSIVE never waits for the writer: it copies what no reader still needs, and the
         // next write transaction starts the log over once all of it is copied.
@@ -89,6 +100,7 @@ void Checkpointer::run()
         if (rc != SQLITE_OK && rc != SQLITE_BUSY)
             qWarning("checkpoint failed: %s", sqlite3_errmsg(own->handle()));
         lock.lock();
+        running_ = false;
         ++done_;
         // A reader on an old snapshot keeps part of the log: the commits that follow would ask
         // again at once, so a checkpoint that could not copy everything waits a little.

@@ -29,6 +29,9 @@ class Checkpointer
 
     // Checkpoints done so far (for tests and figures).
     int done() const;
+    // True when a checkpoint begun after the last commit has ended: the log is copied back as
+    // far as readers allow.
+    bool caughtUp() const;
 
   private:
     static int onCommit(void* self, ::sqlite3* db, const char* name, int pages);
@@ -42,6 +45,7 @@ class Checkpointer
     std::condition_variable wake_;
     bool due_ = false;     // the log passed its size
     bool pending_ = false; // something was committed since the last checkpoint
+    bool running_ = false; // a checkpoint is under way
     bool stop_ = false;
     int done_ = 0;
     std::thread thread_;

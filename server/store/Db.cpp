@@ -53,6 +53,15 @@ void Stmt::run()
     }
 }
 
+int64_t Stmt::insertedId()
+{
+    if (!step())
+        throw DbError("an insert returned no id");
+    const int64_t id = integer(0);
+    run();
+    return id;
+}
+
 int64_t Stmt::integer(int column) const
 {
     return sqlite3_column_int64(stmt_, column);

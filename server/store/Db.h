@@ -49,6 +49,8 @@ class Stmt
     bool step();
     // Runs to the end, ignoring rows.
     void run();
+    // Runs an INSERT ... RETURNING id to the end: the new row's id.
+    int64_t insertedId();
 
     int64_t integer(int column) const;
     std::string text(int column) const;

@@ -19,7 +19,7 @@ void moveBonus(Db& db, const Move& m, int64_t ledgerId)
 
 } // namespace
 
-void apply(Db& db, const Move& m, int64_t now)
+int64_t apply(Db& db, const Move& m, int64_t now)
 {
     // Only the figures that change are written: every page written costs a write at commit.
     int64_t balance = 0;
@@ -61,7 +61,7 @@ void apply(Db& db, const Move& m, int64_t now)
     }
     Stmt s =
         db.query("INSERT INTO ledger(at, account_id, kind, d_balance, d_credit, d_stake, balance, credit, "
-                 "table_no, round_id, note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                 "table_no, round_id, note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
     s.bind(1, now).bind(2, m.accountId).bind(3, m.kind).bind(4, m.balance).bind(5, m.credit).bind(6, m.stake);
     s.bind(7, balance).bind(8, credit);
     if (m.tableNo)
@@ -73,9 +73,10 @@ void apply(Db& db, const Move& m, int64_t now)
     else
         s.bindNull(10);
     s.bind(11, m.note);
-    s.run();
+    const int64_t id = s.insertedId();
     if (m.bonus != 0)
-        moveBonus(db, m, db.lastInsertId());
+        moveBonus(db, m, id);
+    return id;
 }
 
 } // namespace store

@@ -24,6 +24,7 @@ struct Move
 
 // Applies the move and records it. Throws DbError when a figure would fall below zero or the
 // balance would pass MaxBalance; the caller's transaction then rolls everything back.
-void apply(Db& db, const Move& move, int64_t now);
+// Returns the id of the ledger row.
+int64_t apply(Db& db, const Move& move, int64_t now);
 
 } // namespace store

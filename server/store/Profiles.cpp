@@ -34,11 +34,11 @@ int64_t registerAccount(Db& db, const Registration& r, const std::string& passHa
 {
     Stmt s = db.query(
         "INSERT INTO accounts(name, pass_hash, balance, created_at, mobile, bank_name, bank_account, "
-        "bank_holder, email, sponsor, registered_from) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "bank_holder, email, sponsor, registered_from) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING "
+        "id");
     s.bind(1, r.name).bind(2, passHash).bind(3, now).bind(4, r.mobile).bind(5, r.bankName);
     s.bind(6, r.bankAccount).bind(7, r.bankHolder).bind(8, r.email).bind(9, r.sponsor).bind(10, r.address);
-    s.run();
-    return db.lastInsertId();
+    return s.insertedId();
 }
 
 void setPasswordHash(Db& db, int64_t accountId, const std::string& passHash)

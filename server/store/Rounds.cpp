@@ -120,20 +120,20 @@ std::optional<Round> latestRound(Db& db, int64_t accountId)
 
 int64_t insertRound(Db& db, const Round& r)
 {
-    Stmt s = db.query(
-        "INSERT INTO rounds(state, step, cards, bet1, bet2, bet3, bet4, fh_rank, finished_at, "
-        "hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, credit_after, "
-        "answer, gamble_row, gamble_hidden, gamble_request, gamble_answer, account_id, table_no, "
-        "room, credit_before, started_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Stmt s =
+        db.query("INSERT INTO rounds(state, step, cards, bet1, bet2, bet3, bet4, fh_rank, finished_at, "
+                 "hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, credit_after, "
+                 "answer, gamble_row, gamble_hidden, gamble_request, gamble_answer, account_id, table_no, "
+                 "room, credit_before, started_at) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                 "?, ?) RETURNING id");
     bindMutable(s, r);
     s.bind(25, r.accountId)
         .bind(26, r.tableNo)
         .bind(27, r.room)
         .bind(28, r.creditBefore)
         .bind(29, r.startedAt);
-    s.run();
-    return db.lastInsertId();
+    return s.insertedId();
 }
 
 void updateRound(Db& db, const Round& r)

@@ -47,7 +47,7 @@ TEST_F(CheckpointTest, TheLogStartsOverAsTheCheckpointsCatchUpAndKeepsEveryRow)
     constexpr int Rounds = 6;
     constexpr int CommitsPerRound = 500; // about 2 MB of log each, 12 MB if it never started over
     {
-        store::Checkpointer checkpoints(*db_, path_, 100);
+        store::Checkpointer checkpoints(*db_, path_, 100, 1);
         // A reader on its own connection all along, as the administration commands are.
         store::Db reader(path_);
         int written = 0;
@@ -55,9 +55,8 @@ TEST_F(CheckpointTest, TheLogStartsOverAsTheCheckpointsCatchUpAndKeepsEveryRow)
             for (int i = 0; i < CommitsPerRound; ++i)
                 commitRow(++written);
             EXPECT_EQ(rows(reader), written);
-            // The writes pause until the thread has copied the log back once more.
-            const int before = checkpoints.done();
-            for (int waited = 0; waited < 100 && checkpoints.done() == before; ++waited)
+            // The writes pause until a checkpoint begun after them is done.
+            for (int waited = 0; waited < 100 && !checkpoints.caughtUp(); ++waited)
                 QThread::msleep(50);
         }
         EXPECT_LT(logBytes(), 5 << 20);
@@ -82,6 +81,27 @@ TEST_F(CheckpointTest, ASmallLogGoesBackWhenTheWritesPause)
     const qint64 before = logBytes();
     commitRow(6);
     EXPECT_LE(logBytes(), before);
+}
+
+TEST_F(CheckpointTest, AReaderOnAnOldSnapshotNeverMakesACommitFail)
+{
+    store::Checkpointer checkpoints(*db_, path_, 20);
+    db_->exec("PRAGMA busy_timeout = 1000"); // how long the writer waits for a lock here
+    commitRow(1);
+    // Another process's long read: its snapshot keeps the log from being copied whole, and a
+    // checkpoint that waits for it holds the writers off meanwhile.
+    store::Db reader(path_);
+    reader.exec("BEGIN");
+    EXPECT_EQ(rows(reader), 1);
+    int written = 1;
+    for (int round = 0; round < 8; ++round) {
+        for (int i = 0; i < 60; ++i)
+            ASSERT_NO_THROW(commitRow(++written)) << "commit " << written;
+        QThread::msleep(150); // the thread tries to copy the whole log meanwhile
+    }
+    EXPECT_EQ(rows(reader), 1);
+    reader.exec("COMMIT");
+    EXPECT_EQ(rows(reader), written);
 }
 
 } // namespace
