@@ -31,18 +31,35 @@ QImage LoadImage(const char* name, int scale, bool& ok)
 
 } // namespace
 
+bool RegisterSharpArt(const QString& resourceFile)
+{
+    // Registered once per process: a later caller finds the pictures in place.
+    if (QFileInfo::exists(AtScale(art::Icon, 2)))
+        return true;
+    const QString file =
+        resourceFile.isEmpty()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("art@2x.rcc"))
+            : resourceFile;
+    return QResource::registerResource(file);
+}
+
+QPixmap ArtPixmap(const QString& name, qreal ratio)
+{
+    if (ratio > 1.0 && name.endsWith(QLatin1String(".png")) && RegisterSharpArt()) {
+        QPixmap sharp(QString(name).insert(name.size() - 4, QStringLiteral("@2x")));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2);
+            return sharp;
+        }
+    }
+    return QPixmap(name);
+}
+
 bool Pictures::LoadSharp(const QString& resourceFile)
 {
     Sharp.reset();
-    // Registered once per process: a second table window finds the pictures in place.
-    if (!QFileInfo::exists(AtScale(art::Icon, 2))) {
-        const QString file =
-            resourceFile.isEmpty()
-                ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("art@2x.rcc"))
-                : resourceFile;
-        if (!QResource::registerResource(file))
-            return false;
-    }
+    if (!RegisterSharpArt(resourceFile))
+        return false;
     auto sharp = std::make_shared<Pictures>();
     if (!sharp->Load(2))
         return false;

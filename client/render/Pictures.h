@@ -5,6 +5,8 @@
 #include "render/PictureStrip.h"
 
 #include <QImage>
+#include <QPixmap>
+#include <QString>
 
 #include <array>
 #include <memory>
@@ -44,3 +46,12 @@ class Pictures
   private:
     int scale_ = 1;
 };
+
+// Makes the twice-size pictures (name@2x.png under /art) available from the resource file
+// art@2x.rcc in the program's folder (or the given one); true when they are. Registers the
+// file once per process.
+bool RegisterSharpArt(const QString& resourceFile = {});
+
+// A picture of the artwork for a screen of that pixel ratio: above 1 its twice-size twin
+// (pixel ratio 2, the same size in logical pixels) when available, else the picture itself.
+QPixmap ArtPixmap(const QString& name, qreal ratio);

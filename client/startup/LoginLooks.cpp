@@ -1,7 +1,9 @@
 #include "startup/LoginLooks.h"
 
 #include "platform/FontMap.h"
+#include "render/Pictures.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QString>
@@ -64,7 +66,7 @@ QPixmap fallbackButton(const QString& caption, int w, int look)
 
 QPixmap Background(const QSize& size)
 {
-    QPixmap art(QStringLiteral(":/art/login_background.png"));
+    const QPixmap art = ArtPixmap(QStringLiteral(":/art/login_background.png"), qGuiApp->devicePixelRatio());
     if (!art.isNull())
         return art;
     return fallbackBackground(size);
@@ -76,7 +78,9 @@ QPixmap ButtonPicture(Button which, int look)
     static constexpr const char* Captions[] = {"Login", "Daftar", "Batal"};
     static constexpr int Widths[] = {60, 72, 60};
     const auto i = static_cast<size_t>(which);
-    QPixmap art(QStringLiteral(":/art/login_%1_%2.png").arg(QLatin1String(Names[i])).arg(look));
+    const QPixmap art =
+        ArtPixmap(QStringLiteral(":/art/login_%1_%2.png").arg(QLatin1String(Names[i])).arg(look),
+                  qGuiApp->devicePixelRatio());
     if (!art.isNull())
         return art;
     return fallbackButton(QLatin1String(Captions[i]), Widths[i], look);

@@ -131,3 +131,27 @@ TEST(SharpBoard, ACardHolderKeepsEveryPixelOfATwiceSizeCard)
 }
 
 } // namespace
+
+namespace {
+
+// Windows outside the board (the login window) take the twice-size twin on such a screen,
+// at the same logical size.
+TEST(SharpArt, APictureForAHighDensityScreenIsItsTwinAtTheSameLogicalSize)
+{
+    const QString name = QStringLiteral(":/art/login_background.png");
+    const QPixmap plain(name);
+    ASSERT_FALSE(plain.isNull());
+    const struct
+    {
+        qreal ratio, expectedRatio;
+    } cases[] = {{1.0, 1.0}, {1.25, 2.0}, {2.0, 2.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        const QPixmap shown = ArtPixmap(name, c.ratio);
+        EXPECT_EQ(shown.devicePixelRatio(), c.expectedRatio);
+        EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(plain.size()));
+    }
+    EXPECT_TRUE(ArtPixmap(QStringLiteral(":/art/no-such-picture.png"), 2.0).isNull());
+}
+
+} // namespace
