@@ -111,18 +111,29 @@ void Game::onWithdraw(Context& c)
         answer("3", balance, WithdrawalStep);
         return;
     }
-    // This request's hashing.
-    if (!store::verifyPassword(store::passwordHash(db_, id), c.field(2))) {
+    checkThen(c, c.field(2),
+              [this, amount = *amount](Context& later, bool ok) { finishWithdraw(later, amount, ok); });
+}
+
+void Game::finishWithdraw(Context& c, int64_t amount, bool passwordOk)
+{
+    // The balance as it is now: other sessions may have moved it while the password was checked.
+    const int64_t id = c.session.accountId;
+    const int64_t balance = store::accountById(db_, id)->balance;
+    const auto answer = [&](const char* code, int64_t b, const char* text) {
+        send(c.id, msg::Compose("p", {code, std::to_string(b), text}));
+    };
+    if (!passwordOk) {
         store::recordPasswordFailure(db_, id, c.now);
         answer("2", balance, WrongPassword);
         return;
     }
-    if (*amount > balance) {
+    if (amount > balance) {
         answer("4", balance, NotEnough);
         return;
     }
-    const int64_t after = store::requestWithdrawal(db_, id, *amount, c.now);
-    qInfo("withdrawal of %lld by %s", static_cast<long long>(*amount), c.session.name.c_str());
+    const int64_t after = store::requestWithdrawal(db_, id, amount, c.now);
+    qInfo("withdrawal of %lld by %s", static_cast<long long>(amount), c.session.name.c_str());
     answer("1", after, WithdrawalTaken);
 }
 
@@ -153,33 +164,51 @@ void Game::onTransfer(Context& c)
         answer("3", balance, ToSelf);
         return;
     }
-    // This request's hashing.
-    if (!store::verifyPassword(store::passwordHash(db_, id), c.field(3))) {
+    checkThen(c, c.field(3),
+              [this, amount = *amount, to = recipient->id, mobile = mobileDigits(c.field(4))](
+                  Context& later, bool ok) { finishTransfer(later, amount, to, mobile, ok); });
+}
+
+void Game::finishTransfer(Context& c, int64_t amount, int64_t to, const std::string& givenMobile,
+                          bool passwordOk)
+{
+    // The balances as they are now: other sessions may have moved them meanwhile.
+    const int64_t id = c.session.accountId;
+    const int64_t balance = store::accountById(db_, id)->balance;
+    const std::optional<store::Account> recipient = store::accountById(db_, to);
+    const auto answer = [&](const char* code, int64_t b, const char* text) {
+        send(c.id, msg::Compose("q", {code, std::to_string(b), text}));
+    };
+    if (!passwordOk) {
         store::recordPasswordFailure(db_, id, c.now);
         answer("2", balance, WrongPassword);
         return;
     }
+    if (!recipient) {
+        answer("3", balance, NoRecipient);
+        return;
+    }
     const std::string mobile = store::mobileOf(db_, id);
-    if (mobile.empty() || mobileDigits(c.field(4)) != mobile) {
+    if (mobile.empty() || givenMobile != mobile) {
         store::recordPasswordFailure(db_, id, c.now);
         answer("3", balance, WrongMobile);
         return;
     }
-    if (*amount > balance) {
+    if (amount > balance) {
         answer("4", balance, NotEnough);
         return;
     }
-    if (recipient->balance + *amount > store::MaxBalance) {
+    if (recipient->balance + amount > store::MaxBalance) {
         answer("3", balance, RecipientFull);
         return;
     }
     const int64_t after =
-        store::transfer(db_, id, c.session.name, recipient->id, recipient->name, *amount, c.now);
+        store::transfer(db_, id, c.session.name, recipient->id, recipient->name, amount, c.now);
     answer("1", after, Transferred);
     if (const std::optional<SessionId> other = onlineSession(recipient->name)) {
         const std::string text =
-            "Anda menerima transfer " + std::to_string(*amount) + "c dari " + c.session.name;
-        send(*other, msg::Compose("r", {text, std::to_string(recipient->balance + *amount), TransferIn}));
+            "Anda menerima transfer " + std::to_string(amount) + "c dari " + c.session.name;
+        send(*other, msg::Compose("r", {text, std::to_string(recipient->balance + amount), TransferIn}));
     }
 }
 

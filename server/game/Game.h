@@ -154,6 +154,12 @@ class Game
     void refuseLogin(Context& c, const std::string& answer);
     // Hands waiting checks to the password check as far as the limits allow.
     void startChecks();
+    // Checks a logged-in player's password off the request, as a login's is: once this request
+    // is committed the check starts, the session's later requests wait, and finish runs in a
+    // transaction of its own with the outcome (not at all when the session is gone by then).
+    void checkThen(Context& c, std::string password, std::function<void(Context&, bool)> finish);
+    // Handles, in order, the requests that waited behind a session's password check.
+    void releaseWaiting(SessionId id);
     void onTableList(Context& c);
     void onJoin(Context& c);
     void onSpecialHands(Context& c);
@@ -175,6 +181,10 @@ class Game
     void onBankHistory(Context& c);
     void onWithdraw(Context& c);
     void onTransfer(Context& c);
+    // Their ends once the password is checked.
+    void finishWithdraw(Context& c, int64_t amount, bool passwordOk);
+    void finishTransfer(Context& c, int64_t amount, int64_t to, const std::string& givenMobile,
+                        bool passwordOk);
     void onDepositConfirm(Context& c);
     void onBonusQuery(Context& c);
     void onBonusTransfer(Context& c);

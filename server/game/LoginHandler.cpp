@@ -147,11 +147,57 @@ void Game::loginChecked(const LoginAttempt& attempt, bool ok)
         transport_.close(attempt.session);
         return;
     }
-    // The requests that arrived behind the login, in order, each on its own.
-    const std::deque<std::string> waiting = std::move(it->second.waiting);
+    releaseWaiting(attempt.session);
+}
+
+void Game::releaseWaiting(SessionId id)
+{
+    const auto it = sessions_.find(id);
+    if (it == sessions_.end())
+        return;
+    // The requests that arrived behind the check, in order, each on its own. One of them may
+    // start a check again: the rest then wait behind that one.
+    std::deque<std::string> waiting = std::move(it->second.waiting);
     it->second.waiting.clear();
-    for (const std::string& text : waiting)
-        received(attempt.session, text);
+    while (!waiting.empty()) {
+        const auto s = sessions_.find(id);
+        if (s == sessions_.end())
+            return;
+        if (s->second.loginPending) {
+            waiting.insert(waiting.end(), std::make_move_iterator(s->second.waiting.begin()),
+                           std::make_move_iterator(s->second.waiting.end()));
+            s->second.waiting = std::move(waiting);
+            return;
+        }
+        const std::string text = std::move(waiting.front());
+        waiting.pop_front();
+        received(id, text);
+    }
+}
+
+void Game::checkThen(Context& c, std::string password, std::function<void(Context&, bool)> finish)
+{
+    const int64_t account = c.session.accountId;
+    afterCommit_.push_back([this, id = c.id, account, hash = store::passwordHash(db_, account),
+                            password = std::move(password), finish = std::move(finish)]() mutable {
+        const auto s = sessions_.find(id);
+        if (s == sessions_.end())
+            return;
+        s->second.loginPending = true;
+        check_->check(std::move(hash), std::move(password), [this, id, account, finish](bool ok) {
+            const auto it = sessions_.find(id);
+            if (it == sessions_.end())
+                return;
+            it->second.loginPending = false;
+            if (it->second.accountId == account) {
+                const msg::Message none;
+                Context done{id, it->second, none, clock_()};
+                transact([&] { finish(done, ok); }, id);
+            }
+            if (!it->second.refused)
+                releaseWaiting(id);
+        });
+    });
 }
 
 void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)

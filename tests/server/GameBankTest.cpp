@@ -237,5 +237,81 @@ TEST_F(BankTest, TheBonusCreditMovesWholeIntoTheBalance)
     EXPECT_EQ(ask(s, "bnc:"), "bnc:11");
 }
 
+// Password checks that finish only when the test lets them, as the worker threads' would.
+class HeldChecks : public game::PasswordCheck
+{
+  public:
+    void check(std::string hash, std::string password, std::function<void(bool)> done) override
+    {
+        held.emplace_back(store::verifyPassword(hash, password), std::move(done));
+    }
+    void finishAll()
+    {
+        auto jobs = std::move(held);
+        held.clear();
+        for (auto& [ok, done] : jobs)
+            done(ok);
+    }
+    std::vector<std::pair<bool, std::function<void(bool)>>> held;
+};
+
+TEST_F(BankTest, BankPasswordsAreCheckedOffTheRequestWithLaterRequestsWaitingInOrder)
+{
+    addRegistered("ani", 10000);
+    addRegistered("budi", 0);
+    HeldChecks checks;
+    game_->setPasswordCheck(&checks);
+    const game::SessionId s = login("ani");
+    checks.finishAll();
+    const game::SessionId budi = login("budi");
+    checks.finishAll();
+    const auto answers = [&](std::initializer_list<const char*> requests) {
+        transport_.sent[s].clear();
+        for (const char* r : requests)
+            game_->received(s, r);
+        EXPECT_TRUE(transport_.sent[s].empty()) << "answered before the check";
+        EXPECT_EQ(checks.held.size(), 1u) << "the later requests wait behind the check";
+        checks.finishAll();
+        std::vector<std::string> got(transport_.sent[s].begin(), transport_.sent[s].end());
+        std::erase_if(got, isPush);
+        return got;
+    };
+
+    // The balance in the answer is the one after the check: a deposit came in meanwhile.
+    transport_.sent[s].clear();
+    game_->received(s, "p:1000;rahasia1");
+    game_->received(s, "bnc:");
+    store::deposit(*db_, "ani", 500, now_);
+    checks.finishAll();
+    ASSERT_EQ(transport_.sent[s].size(), 2u);
+    EXPECT_EQ(transport_.sent[s][0].substr(0, 9), "p:1;9500;");
+    EXPECT_EQ(transport_.sent[s][1], "bnc:0");
+
+    const std::vector<std::string> wrong = answers({"p:1000;salah123", "bnc:"});
+    ASSERT_EQ(wrong.size(), 2u);
+    EXPECT_EQ(wrong[0].substr(0, 9), "p:2;9500;");
+    // A transfer, then a second one that waits behind it and starts its own check.
+    const std::vector<std::string> both =
+        answers({"q:budi;500;rahasia1;081234567890", "q:budi;500;rahasia1;081234567890", "bnc:"});
+    ASSERT_EQ(checks.held.size(), 1u);
+    checks.finishAll();
+    const std::vector<std::string> rest(transport_.sent[s].begin(), transport_.sent[s].end());
+    ASSERT_EQ(both.size(), 1u);
+    EXPECT_EQ(both[0].substr(0, 9), "q:1;9000;");
+    ASSERT_EQ(rest.size(), 3u);
+    EXPECT_EQ(rest[1].substr(0, 9), "q:1;8500;");
+    EXPECT_EQ(rest[2], "bnc:0");
+    EXPECT_EQ(balance("budi"), 1000);
+    EXPECT_FALSE(transport_.sent[budi].empty()) << "budi was told of the transfers";
+
+    // A session gone while its password is checked: nothing moves.
+    game_->received(s, "p:1000;rahasia1");
+    game_->closed(s);
+    checks.finishAll();
+    EXPECT_EQ(balance("ani"), 8500);
+    static game::InlinePasswordCheck inlineCheck; // outlives the game, unlike checks
+    game_->setPasswordCheck(&inlineCheck);
+}
+
 } // namespace
 } // namespace servertest
