@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 #include "Installer.h"
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <QCloseEvent>
 #include <QFont>

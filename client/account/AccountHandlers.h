@@ -2,7 +2,7 @@
 // Handlers of the account messages: the answers to a registration "rb", a password change "l"
 // and a password reset "rx".
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 class AppContext;
 

@@ -4,7 +4,7 @@
 #include "account/PasswordChange.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/InputNoise.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Handlers of the lobby's server messages: the table list "a" and the special hands "c".
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <string>
 

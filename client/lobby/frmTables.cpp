@@ -9,7 +9,7 @@
 #include "lobby/Rooms.h"
 #include "lobby/ShowTableList.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 
 #include <QApplication>

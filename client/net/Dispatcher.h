@@ -2,7 +2,7 @@
 // Routes each server message by its command word to the handler of a catalogue (the
 // application's is in app/Catalogue.h).
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <QLoggingCategory>
 

@@ -1,8 +1,8 @@
 #include "startup/InputNoise.h"
 
 #include "app/AppContext.h"
-#include "net/MessageText.h"
 #include "platform/KeyInjection.h"
+#include "proto/MessageText.h"
 
 #include <QTime>
 #include <QVariant>

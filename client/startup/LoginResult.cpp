@@ -5,7 +5,7 @@
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/frmLogin.h"
 #include "table/Settings.h"

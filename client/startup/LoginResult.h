@@ -1,7 +1,7 @@
 #pragma once
 // The login answer "i": refused, stopped, admitted, or admitted back at a table.
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <QString>
 

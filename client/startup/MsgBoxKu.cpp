@@ -1,7 +1,7 @@
 #include "startup/MsgBoxKu.h"
 
 #include "app/AppContext.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/LoadedForms.h"
 
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 
 #include "app/AppContext.h"
 #include "net/ServerAddress.h"
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 #include "startup/LoginInput.h"
 #include "startup/frmLogin.h"
 

@@ -2,7 +2,7 @@
 // Announcements of big hands at other tables (the message "t"): the running text across the
 // strip at the top of the table window, or through its caption, and the song it queues.
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // Server messages of the credit moves: "h" (credit put on the table), "w" (taken off) and
 // "wg" (hung credit timed out).
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 class AppContext;
 

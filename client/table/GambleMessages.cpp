@@ -19,7 +19,7 @@ uint8_t toCard(std::string_view text)
 
 int cellOf(int code)
 {
-    return card::IsCard(code) ? card::Cell(code) : card::BackCell;
+    return card::isCard(code) ? card::cellOf(code) : card::BackCell;
 }
 
 // Where the guess is drawn beside the turned card: right edge less CellW / 1.1, vertical

@@ -1,7 +1,7 @@
 #pragma once
 // Server messages of the double-up: "f" (the row of cards) and "g" (the outcome of a guess).
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 class AppContext;
 

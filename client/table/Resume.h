@@ -4,7 +4,7 @@
 // double-up waiting for its guess). Each rebuilds the table and replays what the player had
 // seen; the client sends nothing to resume.
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 class AppContext;
 

@@ -113,7 +113,7 @@ void TableGame::showDealtCard(int position)
         return;
     const int code = s_.TableCards[static_cast<size_t>(position)];
     const bool faceDown = s_.Step <= 3 && (position == 1 || position == 3);
-    view_->SetCardPicture(position, faceDown || !card::IsCard(code) ? card::BackCell : card::Cell(code));
+    view_->SetCardPicture(position, faceDown || !card::isCard(code) ? card::BackCell : card::cellOf(code));
     view_->SetCardBrightness(position, 0);
     view_->SetCardVisible(position, true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Server messages of the round: the join answer "b", the step cards "d" and the result "e".
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 class AppContext;
 

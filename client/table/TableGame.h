@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 #include "table/Controls.h"
 #include "table/Gamble.h"
 

@@ -1,7 +1,7 @@
 #include "update/UpdateTrigger.h"
 
 #include "app/AppContext.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/OpenDocument.h"
 #include "update/StartUpdater.h"

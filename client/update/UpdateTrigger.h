@@ -1,7 +1,7 @@
 #pragma once
 // The server's update notice: start the updater with the download details and end.
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <QString>
 
