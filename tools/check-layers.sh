@@ -12,7 +12,7 @@ layer_rank() {
     platform) echo 1 ;;
     model) echo 2 ;;
     net) echo 3 ;;
-    render) echo 4 ;;
+    render | context) echo 4 ;;
     startup) echo 5 ;;
     lobby | account | info | update) echo 6 ;;
     table) echo 7 ;;

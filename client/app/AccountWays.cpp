@@ -2,12 +2,12 @@
 
 #include "account/frmDaftar.h"
 #include "account/frmLupaPass.h"
-#include "app/AppContext.h"
+#include "context/ClientContext.h"
 #include "startup/frmLogin.h"
 
 namespace app {
 
-void WireLoginForm(AppContext& ctx, frmLogin& login)
+void WireLoginForm(ClientContext& ctx, frmLogin& login)
 {
     login.openRegistration = [&ctx, &login] { frmDaftar::Open(ctx, ctx, &login); };
     login.openPasswordReset = [&ctx, &login] { frmLupaPass::Open(ctx, ctx, &login); };

@@ -1,12 +1,12 @@
 #pragma once
 // The login form's ways into the account windows (registration, password reset).
 
-class AppContext;
+class ClientContext;
 class frmLogin;
 
 namespace app {
 
 // Sets the login form's hooks that open the account windows.
-void WireLoginForm(AppContext& ctx, frmLogin& login);
+void WireLoginForm(ClientContext& ctx, frmLogin& login);
 
 } // namespace app

@@ -1,6 +1,6 @@
 #include "startup/frmLogin.h"
 
-#include "app/AppContext.h"
+#include "context/ClientContext.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
 #include "platform/FontMap.h"
@@ -63,7 +63,7 @@ template <typename Step> void tryStep(Step step)
 
 } // namespace
 
-frmLogin::frmLogin(AppContext& ctx, QString commandLine)
+frmLogin::frmLogin(ClientContext& ctx, QString commandLine)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), ctx_(ctx), commandLine_(std::move(commandLine))
 {
     instanceLockPath = platform::SingleInstanceLock::defaultPath();
@@ -91,7 +91,7 @@ frmLogin::~frmLogin()
         ctx_.loginOwner = nullptr;
 }
 
-frmLogin* frmLogin::of(AppContext& ctx)
+frmLogin* frmLogin::of(ClientContext& ctx)
 {
     return qobject_cast<frmLogin*>(ctx.loginWindow.data());
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-class AppContext;
+class TableContext;
 
 namespace Announcement {
 
@@ -29,6 +29,6 @@ std::string UpperCase(std::string_view text);
 namespace MessageHandler {
 
 // "t": the text runs across the window twice, and with music on a song is queued.
-void OnAnnouncement(AppContext& ctx, const msg::Message& m);
+void OnAnnouncement(TableContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler

@@ -4,12 +4,12 @@
 
 #include "proto/MessageText.h"
 
-class AppContext;
+class TableContext;
 
 namespace MessageHandler {
 
-void OnCreditAdded(AppContext& ctx, const msg::Message& m);
-void OnCreditRemoved(AppContext& ctx, const msg::Message& m);
-void OnHangTimeout(AppContext& ctx, const msg::Message& m);
+void OnCreditAdded(TableContext& ctx, const msg::Message& m);
+void OnCreditRemoved(TableContext& ctx, const msg::Message& m);
+void OnHangTimeout(TableContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler

@@ -1,9 +1,9 @@
 // Credit onto and off the table, the answers "h" and "w", leaving the table and "wg".
-#include "app/AppContext.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
 #include "startup/MsgBoxKu.h"
 #include "table/CreditMessages.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
@@ -109,7 +109,7 @@ void TableGame::LeaveTable()
 
 namespace MessageHandler {
 
-void OnCreditAdded(AppContext& ctx, const msg::Message& m)
+void OnCreditAdded(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     s.PendingCredit = msg::RoundToInt(msg::Val(m.field(1)) / Global::CreditDivisor(s.CoinValue));
@@ -119,7 +119,7 @@ void OnCreditAdded(AppContext& ctx, const msg::Message& m)
     ctx.table().CreditAdded = true;
 }
 
-void OnCreditRemoved(AppContext& ctx, const msg::Message& m)
+void OnCreditRemoved(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     ctx.g.Balance = msg::ValInt(m.field(1));
@@ -131,7 +131,7 @@ void OnCreditRemoved(AppContext& ctx, const msg::Message& m)
     ctx.table().CreditRemoved = true;
 }
 
-void OnHangTimeout(AppContext& ctx, const msg::Message&)
+void OnHangTimeout(TableContext& ctx, const msg::Message&)
 {
     if (ctx.tableWindow)
         ctx.tableWindow->setEnabled(true);

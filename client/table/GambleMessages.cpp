@@ -1,6 +1,6 @@
 #include "table/GambleMessages.h"
 
-#include "app/AppContext.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
@@ -42,7 +42,7 @@ void drawGuess(TableView& v, const GameState& s)
 
 namespace MessageHandler {
 
-void OnGambleCards(AppContext& ctx, const msg::Message& m)
+void OnGambleCards(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     if (!s.GambleActive)
@@ -56,7 +56,7 @@ void OnGambleCards(AppContext& ctx, const msg::Message& m)
     ShowGambleRow(ctx);
 }
 
-void ShowGambleRow(AppContext& ctx)
+void ShowGambleRow(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (TableView* v = ctx.table().view()) {
@@ -83,7 +83,7 @@ void ShowGambleRow(AppContext& ctx)
     ctx.g.Busy = false;
 }
 
-void OnGambleResult(AppContext& ctx, const msg::Message& m)
+void OnGambleResult(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     if (!s.GambleActive)

@@ -1,7 +1,7 @@
 // Bets, step requests, dealing and the end of a round.
-#include "app/AppContext.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-void sendStepRequest(AppContext& ctx, const std::string& text)
+void sendStepRequest(TableContext& ctx, const std::string& text)
 {
     ctx.game.LastStepRequest = text;
     Global::SendCommand(ctx, text);
@@ -19,7 +19,7 @@ void sendStepRequest(AppContext& ctx, const std::string& text)
 
 namespace Global {
 
-void PlaceBet(AppContext& ctx, int amount, bool dealOnly)
+void PlaceBet(TableContext& ctx, int amount, bool dealOnly)
 {
     GameState& s = ctx.game;
     Globals& g = ctx.g;

@@ -1,9 +1,9 @@
 #include "table/RoundMessages.h"
 
-#include "app/AppContext.h"
 #include "net/Dispatcher.h"
 #include "proto/JackpotDigits.h"
 #include "startup/MsgBoxKu.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
@@ -57,7 +57,7 @@ std::vector<int> remainingPositions(int step)
 
 namespace MessageHandler {
 
-void OnJoinAnswer(AppContext& ctx, const msg::Message& m)
+void OnJoinAnswer(TableContext& ctx, const msg::Message& m)
 {
     const std::string rest = m.text.size() > 2 ? m.text.substr(2) : std::string();
     if (!rest.empty() && rest[0] == '1') {
@@ -72,7 +72,7 @@ void OnJoinAnswer(AppContext& ctx, const msg::Message& m)
                           MsgBoxKu::Information, "Meja Ada Pemain");
 }
 
-void OnStepCards(AppContext& ctx, const msg::Message& m)
+void OnStepCards(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     std::string text = m.text;
@@ -121,7 +121,7 @@ void OnStepCards(AppContext& ctx, const msg::Message& m)
         v->RedrawBoard(false);
 }
 
-void OnRoundResult(AppContext& ctx, const msg::Message& m)
+void OnRoundResult(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     Globals& g = ctx.g;

@@ -3,12 +3,12 @@
 
 #include "proto/MessageText.h"
 
-class AppContext;
+class TableContext;
 
 namespace MessageHandler {
 
-void OnJoinAnswer(AppContext& ctx, const msg::Message& m);
-void OnStepCards(AppContext& ctx, const msg::Message& m);
-void OnRoundResult(AppContext& ctx, const msg::Message& m);
+void OnJoinAnswer(TableContext& ctx, const msg::Message& m);
+void OnStepCards(TableContext& ctx, const msg::Message& m);
+void OnRoundResult(TableContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler

@@ -1,6 +1,6 @@
 #include "table/Settings.h"
 
-#include "app/AppContext.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ namespace {
 
 constexpr int Speeds[3] = {200, 100, 50}; // Lambat, Sedang, Cepat
 
-void applyDefaults(AppContext& ctx)
+void applyDefaults(TableContext& ctx)
 {
     TableGame& t = ctx.table();
     t.MusicOn = true;
@@ -24,7 +24,7 @@ void applyDefaults(AppContext& ctx)
     t.SpeedValue = 100;
 }
 
-void setStyle(AppContext& ctx, uint8_t style)
+void setStyle(TableContext& ctx, uint8_t style)
 {
     GameState& s = ctx.game;
     if (!s.AtTable && !s.Resuming)
@@ -47,22 +47,22 @@ QString SettingsPath()
     return config + QStringLiteral("/setting.dat");
 }
 
-void SetStandardCards(AppContext& ctx)
+void SetStandardCards(TableContext& ctx)
 {
     setStyle(ctx, 0);
 }
 
-void SetSportCards(AppContext& ctx)
+void SetSportCards(TableContext& ctx)
 {
     setStyle(ctx, 1);
 }
 
-void LoadSettings(AppContext& ctx)
+void LoadSettings(TableContext& ctx)
 {
     LoadSettings(ctx, SettingsPath());
 }
 
-void LoadSettings(AppContext& ctx, const QString& path)
+void LoadSettings(TableContext& ctx, const QString& path)
 {
     TableGame& t = ctx.table();
     QFile file(path);

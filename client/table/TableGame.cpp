@@ -1,13 +1,13 @@
 #include "table/TableGame.h"
 
-#include "app/AppContext.h"
 #include "lobby/ShowTableList.h"
 #include "net/Connection.h"
 #include "net/ConnectionLoss.h"
 #include "net/SendCommand.h"
+#include "table/TableContext.h"
 #include "table/TableView.h"
 
-TableGame::TableGame(AppContext& ctx) : ctx_(ctx), s_(ctx.game), g_(ctx.g)
+TableGame::TableGame(TableContext& ctx) : ctx_(ctx), s_(ctx.game), g_(ctx.g)
 {
     struct TimerSetup
     {

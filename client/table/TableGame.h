@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class AppContext;
+class TableContext;
 class AudioPlayer;
 class GameState;
 class TableView;
@@ -27,7 +27,7 @@ class TableGame : public QObject
 {
     Q_OBJECT
   public:
-    explicit TableGame(AppContext& ctx);
+    explicit TableGame(TableContext& ctx);
     ~TableGame() override;
 
     void setView(TableView* view) { view_ = view; }
@@ -160,7 +160,7 @@ class TableGame : public QObject
     void showDealtCard(int position);
     void waitFor(const bool& flag);
 
-    AppContext& ctx_;
+    TableContext& ctx_;
     GameState& s_;
     Globals& g_;
     TableView* view_ = nullptr;
@@ -171,6 +171,6 @@ namespace Global {
 
 // The betting rule: puts amount of credit on the current step (unless dealOnly) and opens a
 // new round with "n:" when it is due.
-void PlaceBet(AppContext& ctx, int amount, bool dealOnly);
+void PlaceBet(TableContext& ctx, int amount, bool dealOnly);
 
 } // namespace Global

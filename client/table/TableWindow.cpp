@@ -2,7 +2,6 @@
 
 #include "account/frmDaftar.h"
 #include "account/frmPassword.h"
-#include "app/AppContext.h"
 #include "lobby/ShowTableList.h"
 #include "platform/VirtualKeys.h"
 #include "proto/Text1252.h"
@@ -11,6 +10,7 @@
 #include "render/HighlightBar.h"
 #include "startup/MsgBoxKu.h"
 #include "table/Controls.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/frmPlay.h"
 
@@ -22,7 +22,7 @@
 #include <QPainter>
 #include <QScreen>
 
-TableWindow::TableWindow(AppContext& ctx, frmPlay& window)
+TableWindow::TableWindow(TableContext& ctx, frmPlay& window)
     : QObject(&window), ctx_(ctx), window_(window), holders_(window.board)
 {
     pictures_.Load();
@@ -73,7 +73,7 @@ TableWindow::~TableWindow()
         ctx_.table().setView(nullptr);
 }
 
-TableWindow& TableWindow::Attach(AppContext& ctx, frmPlay& window)
+TableWindow& TableWindow::Attach(TableContext& ctx, frmPlay& window)
 {
     if (auto* existing = window.findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
@@ -83,7 +83,7 @@ TableWindow& TableWindow::Attach(AppContext& ctx, frmPlay& window)
     return *view;
 }
 
-void TableWindow::Relayout(AppContext& ctx)
+void TableWindow::Relayout(TableContext& ctx)
 {
     frmPlay* window = frmPlay::of(ctx);
     if (!window)

@@ -1,6 +1,6 @@
 // The win transfer: a jackpot prize, the max-bet bonus, the full-house bonus and the hand's
 // win are counted into the table credit one by one; at the end the server's figures apply.
-#include "app/AppContext.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
