@@ -48,6 +48,19 @@ class ClientContext : public ConnectionContext
     // loaded forms); they are found among its children.
     virtual QObject* helpers() = 0;
 
+    // The one way to reach a window or helper of the program (each type's `of`): by its type,
+    // among the windows named above and the helpers the context holds; null when there is none.
+    template <class T> T* find()
+    {
+        for (QWidget* window : {loginWindow.data(), tableWindow.data(), chatWindow.data()})
+            if (T* found = qobject_cast<T*>(window))
+                return found;
+        for (QObject* helper : helpers()->children())
+            if (T* found = qobject_cast<T*>(helper))
+                return found;
+        return nullptr;
+    }
+
     // The hidden form with the socket exists already (temp() creates it).
     virtual bool hasTemp() const = 0;
     virtual void seedRandom(uint64_t seed) = 0;

@@ -16,7 +16,7 @@ Lobby::~Lobby()
 
 Lobby& Lobby::of(ClientContext& ctx)
 {
-    if (Lobby* lobby = ctx.helpers()->findChild<Lobby*>(QStringLiteral("Lobby"), Qt::FindDirectChildrenOnly))
+    if (Lobby* lobby = ctx.find<Lobby>())
         return *lobby;
     return *new Lobby(ctx);
 }

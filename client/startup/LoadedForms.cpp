@@ -31,8 +31,7 @@ LoadedForms::LoadedForms(ClientContext& ctx) : QObject(ctx.helpers())
 
 LoadedForms& LoadedForms::of(ClientContext& ctx)
 {
-    if (auto* existing =
-            ctx.helpers()->findChild<LoadedForms*>(QStringLiteral("LoadedForms"), Qt::FindDirectChildrenOnly))
+    if (LoadedForms* existing = ctx.find<LoadedForms>())
         return *existing;
     return *new LoadedForms(ctx);
 }

@@ -15,6 +15,7 @@
 #include "startup/LoginLooks.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/PictureButton.h"
+#include "startup/StartupLog.h"
 #include "startup/WindowsVersion.h"
 
 #include <QCloseEvent>
@@ -58,6 +59,7 @@ template <typename Step> void tryStep(Step step)
     try {
         step();
     } catch (const std::exception&) {
+        qCWarning(lcStartup, "a step of loading the login window failed; it is skipped");
     }
 }
 
@@ -93,7 +95,7 @@ frmLogin::~frmLogin()
 
 frmLogin* frmLogin::of(ClientContext& ctx)
 {
-    return qobject_cast<frmLogin*>(ctx.loginWindow.data());
+    return ctx.find<frmLogin>();
 }
 
 void frmLogin::buildControls()

@@ -2,6 +2,7 @@
 
 #include "table/TableContext.h"
 #include "table/TableGame.h"
+#include "table/TableLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,6 +69,8 @@ void LoadSettings(TableContext& ctx, const QString& path)
     QFile file(path);
     // A missing file is created empty (and then gives the defaults).
     if (!file.open(QIODevice::ReadWrite) || file.size() != 4) {
+        if (file.exists() && file.size() != 0)
+            qCInfo(lcTable) << "the settings file" << path << "is not readable; the defaults apply";
         applyDefaults(ctx);
         return;
     }

@@ -83,12 +83,15 @@ TableWindow& TableWindow::Attach(TableContext& ctx, frmPlay& window)
     return *view;
 }
 
-void TableWindow::Relayout(TableContext& ctx)
+TableWindow* TableWindow::of(TableContext& ctx)
 {
     frmPlay* window = frmPlay::of(ctx);
-    if (!window)
-        return;
-    if (auto* view = window->findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+    return window ? window->findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void TableWindow::Relayout(TableContext& ctx)
+{
+    if (TableWindow* view = of(ctx)) {
         view->setWindowNormal();
         view->modes_->ApplyDisplayMode(ctx.g.DisplayMode, ctx.ShowScrollStrip);
         view->RedrawBoard(true);

@@ -27,6 +27,8 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
 
     // Creates the board for the table window (once) and makes it the game's view.
     static TableWindow& Attach(TableContext& ctx, frmPlay& window);
+    // The board of the context's table window; null before it is attached.
+    static TableWindow* of(TableContext& ctx);
 
     // TableView
     void SetCardPicture(int position, int cell) override;

@@ -67,7 +67,7 @@ frmPlay& frmPlay::Get(TableContext& ctx)
 
 frmPlay* frmPlay::of(TableContext& ctx)
 {
-    return qobject_cast<frmPlay*>(ctx.tableWindow.data());
+    return ctx.find<frmPlay>();
 }
 
 QMenu* frmPlay::addMenu(const char* name, const char* caption)
