@@ -38,7 +38,7 @@ bool stepFull(const GameState& s)
 
 void cancelCredit(TableContext& ctx)
 {
-    ctx.table().CancelCredit();
+    ctx.table().credit.CancelCredit();
     const GameState& s = ctx.game;
     if (s.PlayMode && !s.RoundActive && ctx.g.TableCredit == 0)
         ctx.table().enableDemo();
@@ -147,7 +147,7 @@ void KeyDown(TableContext& ctx, int key, const Hooks& hooks)
     TableGame& t = ctx.table();
     if (!ctx.g.WinPending) {
         if (KeyIn(key, {vk::Add, vk::Equals}))
-            t.AddCredit();
+            t.credit.AddCredit();
         else if (KeyIn(key, {vk::Subtract, vk::Minus}))
             cancelCredit(ctx);
         else if (KeyIn(key, {vk::B, vk::Numpad1, vk::Key1}))
@@ -198,7 +198,7 @@ void MouseUp(TableContext& ctx, Place place, Button button)
     if (!ctx.g.WinPending) {
         if (place == Place::CreditArea) {
             if (button == Button::Left)
-                ctx.table().AddCredit();
+                ctx.table().credit.AddCredit();
             else
                 cancelCredit(ctx);
             return;

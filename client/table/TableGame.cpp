@@ -7,7 +7,7 @@
 #include "table/TableContext.h"
 #include "table/TableView.h"
 
-TableGame::TableGame(TableContext& ctx) : ctx_(ctx), s_(ctx.game), g_(ctx.g)
+TableGame::TableGame(TableContext& ctx) : credit(ctx, *this), ctx_(ctx), s_(ctx.game), g_(ctx.g)
 {
     struct TimerSetup
     {
@@ -21,7 +21,6 @@ TableGame::TableGame(TableContext& ctx) : ctx_(ctx), s_(ctx.game), g_(ctx.g)
         {&TimerCek, 500, &TableGame::TimerCek_Timer},
         {&Timer_Temp, 400, &TableGame::Timer_Temp_Timer},
         {&TimerRedraw, 300, &TableGame::TimerRedraw_Timer},
-        {&TimerCek2, 500, &TableGame::TimerCek2_Timer},
         {&TimerTransfer, 1, &TableGame::TimerTransfer_Timer},
         {&TimerDemo, 500, &TableGame::TimerDemo_Timer},
         {&TimerBlink, 300, &TableGame::TimerBlink_Timer},
@@ -38,7 +37,7 @@ TableGame::TableGame(TableContext& ctx) : ctx_(ctx), s_(ctx.game), g_(ctx.g)
 
 void TableGame::stopTimers()
 {
-    for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &TimerCek2,
+    for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &credit.TimerCek2,
                       &TimerTransfer, &TimerDemo, &TimerBlink, &TimerMuter, &TimerLagu})
         t->stop();
 }

@@ -7,6 +7,7 @@
 
 #include "proto/MessageText.h"
 #include "table/Controls.h"
+#include "table/CreditMoves.h"
 #include "table/Gamble.h"
 
 #include <QString>
@@ -38,7 +39,6 @@ class TableGame : public QObject
     QTimer TimerCek;       // 500 ms: the answer watchdog
     QTimer Timer_Temp;     // 400 ms: after the round
     QTimer TimerRedraw;    // 300 ms: board redraw
-    QTimer TimerCek2;      // 500 ms: the credit move wait limit
     QTimer TimerTransfer;  // 1 ms: the win count
     QTimer TimerDemo;      // 500 ms: attract cycle
     QTimer TimerBlink;     // 300 ms: the winning row blinks
@@ -63,11 +63,8 @@ class TableGame : public QObject
     int DemoHold = 0;
     bool BlinkOn = false;
 
-    // Credit moves.
-    bool CreditAdded = false;
-    bool CreditRemoved = false;
-    bool CreditWaitExpired = false;
-    int CreditWaitTicks = 0;
+    // Credit onto and off the table, with its wait limit timer (TimerCek2).
+    CreditMoves credit;
 
     // Options (read from the settings file). The Option* members are the choices of the
     // options window: chat 0 automatic / 1 manual, pictures 0 standard / 1 sport, speed
@@ -132,11 +129,6 @@ class TableGame : public QObject
     void TimerMuter_Timer();
     void TimerLagu_Timer();
 
-    // Credit moves: each waits for the answer by running the event loop (about 3.5 s at most).
-    void AddCredit();
-    bool CancelCredit();
-    void TimerCek2_Timer();
-
     // Win transfer.
     void TransferMoney();
     void TimerTransfer_Timer();
@@ -158,7 +150,6 @@ class TableGame : public QObject
 
   private:
     void showDealtCard(int position);
-    void waitFor(const bool& flag);
 
     TableContext& ctx_;
     GameState& s_;

@@ -35,7 +35,7 @@ class EffectsE2E : public E2EFixture
     void topUp()
     {
         while (g().TableCredit < 40)
-            t().AddCredit();
+            t().credit.AddCredit();
     }
 
     // Between rounds: step 1, no round open, nothing pending, input taken.
