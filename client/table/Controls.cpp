@@ -46,7 +46,7 @@ void cancelCredit(TableContext& ctx)
 
 bool transferRunning(TableContext& ctx)
 {
-    return ctx.table().TimerTransfer.isActive();
+    return ctx.table().transfer.TimerTransfer.isActive();
 }
 
 } // namespace
@@ -113,7 +113,7 @@ void RankDown(TableContext& ctx)
 void Collect(TableContext& ctx)
 {
     ctx.game.PayingWin = true;
-    ctx.table().TransferMoney();
+    ctx.table().transfer.TransferMoney();
 }
 
 void SkipCount(TableContext& ctx)
@@ -121,7 +121,7 @@ void SkipCount(TableContext& ctx)
     if (!ctx.game.WinCounted)
         return;
     ctx.game.WinCounter = 0;
-    ctx.table().resetTransfer();
+    ctx.table().transfer.resetTransfer();
 }
 
 void KeyDown(TableContext& ctx, int key, const Hooks& hooks)

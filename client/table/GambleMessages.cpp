@@ -103,7 +103,7 @@ void OnGambleResult(TableContext& ctx, const msg::Message& m)
         s.GambleActive = false;
         s.GambleEnded = true;
         s.PayingWin = true;
-        t.TransferMoney();
+        t.transfer.TransferMoney();
     } else if (m.field(1) != "l") {
         s.GambleStake = s.GambleStake > INT32_MAX / 2 ? INT32_MAX : s.GambleStake * 2;
         s.GambleWon = true;
@@ -113,7 +113,7 @@ void OnGambleResult(TableContext& ctx, const msg::Message& m)
         s.GambleEnded = true;
         s.GambleStake = 0;
         s.IdleDelayTicks = 3;
-        t.resetTransfer();
+        t.transfer.resetTransfer();
     }
     if (v) {
         v->RedrawBoard(false);

@@ -167,10 +167,10 @@ void TableGame::EndRound()
     if (s_.HandCode != 0) {
         g_.WinPending = true;
         if (s_.HandCode <= 4 && !s_.JackpotHit) {
-            TransferMoney();
+            transfer.TransferMoney();
         } else if (s_.HandCode == 5 && s_.FullHouseBonus == '1') {
             s_.PayingWin = false;
-            TransferMoney();
+            transfer.TransferMoney();
         }
     } else {
         g_.WinPending = false;

@@ -7,7 +7,8 @@
 #include "table/TableContext.h"
 #include "table/TableView.h"
 
-TableGame::TableGame(TableContext& ctx) : credit(ctx, *this), ctx_(ctx), s_(ctx.game), g_(ctx.g)
+TableGame::TableGame(TableContext& ctx)
+    : credit(ctx, *this), transfer(ctx, *this), ctx_(ctx), s_(ctx.game), g_(ctx.g)
 {
     struct TimerSetup
     {
@@ -21,7 +22,6 @@ TableGame::TableGame(TableContext& ctx) : credit(ctx, *this), ctx_(ctx), s_(ctx.
         {&TimerCek, 500, &TableGame::TimerCek_Timer},
         {&Timer_Temp, 400, &TableGame::Timer_Temp_Timer},
         {&TimerRedraw, 300, &TableGame::TimerRedraw_Timer},
-        {&TimerTransfer, 1, &TableGame::TimerTransfer_Timer},
         {&TimerDemo, 500, &TableGame::TimerDemo_Timer},
         {&TimerBlink, 300, &TableGame::TimerBlink_Timer},
         {&TimerMuter, 170, &TableGame::TimerMuter_Timer},
@@ -31,14 +31,13 @@ TableGame::TableGame(TableContext& ctx) : credit(ctx, *this), ctx_(ctx), s_(ctx.
         t.timer->setInterval(t.interval);
         connect(t.timer, &QTimer::timeout, this, t.tick);
     }
-    TimerTransfer.setTimerType(Qt::PreciseTimer);
     TimerLagu.start();
 }
 
 void TableGame::stopTimers()
 {
     for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &credit.TimerCek2,
-                      &TimerTransfer, &TimerDemo, &TimerBlink, &TimerMuter, &TimerLagu})
+                      &transfer.TimerTransfer, &TimerDemo, &TimerBlink, &TimerMuter, &TimerLagu})
         t->stop();
 }
 

@@ -9,6 +9,7 @@
 #include "table/Controls.h"
 #include "table/CreditMoves.h"
 #include "table/Gamble.h"
+#include "table/WinTransfer.h"
 
 #include <QString>
 
@@ -39,7 +40,6 @@ class TableGame : public QObject
     QTimer TimerCek;       // 500 ms: the answer watchdog
     QTimer Timer_Temp;     // 400 ms: after the round
     QTimer TimerRedraw;    // 300 ms: board redraw
-    QTimer TimerTransfer;  // 1 ms: the win count
     QTimer TimerDemo;      // 500 ms: attract cycle
     QTimer TimerBlink;     // 300 ms: the winning row blinks
     QTimer TimerMuter;     // 170 ms: the running text of the announcements
@@ -52,7 +52,6 @@ class TableGame : public QObject
     int NextCardSlot = 0;
     std::array<int, 5> CardsPerStep{0, 3, 2, 1, 3};
     int IdleTicks = 0;
-    int TransferStep = 1;
 
     // What the key map hands on: the keys of a pending win go to the double-up. The window
     // passes these to Controls::KeyDown (and sets relayout).
@@ -129,12 +128,8 @@ class TableGame : public QObject
     void TimerMuter_Timer();
     void TimerLagu_Timer();
 
-    // Win transfer.
-    void TransferMoney();
-    void TimerTransfer_Timer();
-    void resetTransfer();
-    // The hand's win: multiplier x bet total (x 2 when MURNI), or the gamble stake after a double-up.
-    int32_t HandWin() const;
+    // The win count into the table credit, with its timer (TimerTransfer).
+    WinTransfer transfer;
 
     // Leaving.
     void LeaveAndHang(); // "Keluar": credit stays on the table, the program ends

@@ -49,7 +49,7 @@ TEST_F(E2EFixture, LobbyJoinCreditRoundCollectCancelAndLeave)
         if (g.WinPending) {
             won = true;
             // Wait for an automatic transfer to settle, then collect what waits.
-            ClientHarness::waitFor([&] { return !c.table().TimerTransfer.isActive(); }, 20000);
+            ClientHarness::waitFor([&] { return !c.table().transfer.TimerTransfer.isActive(); }, 20000);
             if (g.WinPending) {
                 KeyDown(c, vk::Enter); // collect
                 ASSERT_TRUE(ClientHarness::waitFor([&] { return s.WinCounted || !g.WinPending; }, 5000));
