@@ -2,7 +2,7 @@
 // enciphered again under a new key, on one event loop with unbuffered sockets as the game
 // server's. The baseline of the heartbeat figures in bench_server_load.
 // Run: bench_echo_server PORT
-#include "net/Frame.h"
+#include "proto/Frame.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>

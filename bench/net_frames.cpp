@@ -1,7 +1,7 @@
 // Enciphering, deciphering and frame reassembly of full-size payloads, against memcpy of
 // the same bytes cut into the same reads.
-#include "net/Frame.h"
-#include "net/VeskEncrypt.h"
+#include "proto/Frame.h"
+#include "proto/VeskEncrypt.h"
 
 #include <benchmark/benchmark.h>
 

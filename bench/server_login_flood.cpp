@@ -10,7 +10,7 @@
 #include "bench_env.h"
 #include "bot/ProcessTime.h"
 #include "bot/SyncClient.h"
-#include "net/Frame.h"
+#include "proto/Frame.h"
 #include "store/Accounts.h"
 #include "store/Db.h"
 #include "store/Schema.h"

@@ -4,7 +4,7 @@
 #include "app/Catalogue.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
-#include "net/Frame.h"
+#include "proto/Frame.h"
 
 #include <QApplication>
 

@@ -7,7 +7,7 @@
 // byte stream cut into frames for the first player's session.
 #include "game/Dealer.h"
 #include "game/Game.h"
-#include "net/Frame.h"
+#include "proto/Frame.h"
 #include "store/Accounts.h"
 #include "store/Db.h"
 #include "store/Schema.h"

@@ -12,19 +12,13 @@ layer_rank() {
     platform) echo 1 ;;
     model) echo 2 ;;
     net) echo 3 ;;
-    render) echo 4 ;;
+    render | context) echo 4 ;;
     startup) echo 5 ;;
     lobby | account | info | update) echo 6 ;;
     table) echo 7 ;;
     app) echo 9 ;;
     *) echo "" ;;
     esac
-}
-
-# The protocol library's files still live in client/net; they are the lowest layer.
-proto_files=" net/Frame.h net/MessageText.h net/VeskEncrypt.h net/Text1252.h "
-layer_of() { # folder, file or include path
-    case "$proto_files" in *" ${2#client/} "*) echo proto ;; *) echo "$1" ;; esac
 }
 
 # Upward edges not yet removed ("file -> include"); the list only shrinks.
@@ -40,8 +34,6 @@ edges=$(grep -rnoE '^#include "[a-z]+/[A-Za-z0-9_]+\.h"' client --include='*.cpp
 bad=0
 while read -r from file to include; do
     [ -z "$from" ] && continue
-    from=$(layer_of "$from" "$file")
-    to=$(layer_of "$to" "$include")
     [ "$from" = "$to" ] && continue
     rf=$(layer_rank "$from")
     rt=$(layer_rank "$to")

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 std::optional<UpdateCommand> ParseUpdateCommand(const QString& commandLine)
 {

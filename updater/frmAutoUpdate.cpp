@@ -2,10 +2,11 @@
 
 #include "CommandLine.h"
 #include "Installer.h"
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QLoggingCategory>
 #include <QPoint>
 #include <QUrl>
 #include <QtGlobal>
@@ -14,6 +15,8 @@
 #include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcUpdater, "kelvira.updater")
 
 const QColor ProgressBack(51, 102, 153);
 // A bar reported far beyond its expected size still gets a sane widget.
@@ -72,7 +75,7 @@ bool frmAutoUpdate::Load(const QString& commandLine)
 
     // Requests that can never be installed go to the failure path before any transfer.
     if (!settings_.publicKey) {
-        qWarning("kelvupd: %s", updsig::VerdictText(updsig::Verdict::NoKey));
+        qCWarning(lcUpdater, "%s", updsig::VerdictText(updsig::Verdict::NoKey));
         fail();
     } else if (!IsWebAddress(DownloadUrl) || ExpectedSize <= 0) {
         fail();
@@ -164,7 +167,7 @@ void frmAutoUpdate::Downloader1_Complete(const QString&, const QByteArray& recei
     const updsig::Verdict verdict =
         updsig::CheckDownload(bytesOf(*download_), ExpectedSize, bytesOf(*signature_), settings_.publicKey);
     if (verdict != updsig::Verdict::Accepted) {
-        qWarning("kelvupd: update refused: %s", updsig::VerdictText(verdict));
+        qCWarning(lcUpdater, "update refused: %s", updsig::VerdictText(verdict));
         gagalManing();
         return;
     }
@@ -180,7 +183,7 @@ void frmAutoUpdate::replace()
         unsetCursor();
         if (result.outcome == installer::Outcome::Installed) {
             if (!hooks_.startProgram(result.path, settings_.installFolder))
-                qWarning("kelvupd: the installed program could not be started");
+                qCWarning(lcUpdater, "the installed program could not be started");
             endProgram();
             return;
         }

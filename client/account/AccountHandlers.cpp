@@ -6,19 +6,19 @@
 
 namespace MessageHandler {
 
-void OnPasswordChanged(AppContext& ctx, const msg::Message& m)
+void OnPasswordChanged(ClientContext& ctx, const msg::Message& m)
 {
     if (frmPassword* form = frmPassword::of(ctx))
         form->PasswordChanged(m.field(1));
 }
 
-void OnResetResult(AppContext& ctx, const msg::Message& m)
+void OnResetResult(ClientContext& ctx, const msg::Message& m)
 {
     if (frmLupaPass* form = frmLupaPass::of(ctx))
         form->ResetResult(m.field(1), m.field(2));
 }
 
-void OnRegisterResult(AppContext& ctx, const msg::Message& m)
+void OnRegisterResult(ClientContext& ctx, const msg::Message& m)
 {
     if (frmDaftar* form = frmDaftar::of(ctx))
         form->RegisterResult(m.field(1), m.field(2));

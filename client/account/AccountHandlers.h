@@ -2,22 +2,22 @@
 // Handlers of the account messages: the answers to a registration "rb", a password change "l"
 // and a password reset "rx".
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
-class AppContext;
+class ClientContext;
 
 namespace MessageHandler {
 
 // "l": field 1 "0" the old password was wrong; anything else the change is done. Ignored
 // when the change window is not open.
-void OnPasswordChanged(AppContext& ctx, const msg::Message& m);
+void OnPasswordChanged(ClientContext& ctx, const msg::Message& m);
 
 // "rx": field 1 the result code, field 2 the text to show. Ignored when the reset window is not
 // open.
-void OnResetResult(AppContext& ctx, const msg::Message& m);
+void OnResetResult(ClientContext& ctx, const msg::Message& m);
 
 // "rb": field 1 the result code, field 2 the text to show. Ignored when the registration window
 // is not open.
-void OnRegisterResult(AppContext& ctx, const msg::Message& m);
+void OnRegisterResult(ClientContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler

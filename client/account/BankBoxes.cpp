@@ -18,7 +18,7 @@ void MakeLocked(QLineEdit* box)
     box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(212, 208, 200); }"));
 }
 
-void MakePassword(AppContext& ctx, QLineEdit* box)
+void MakePassword(ClientContext& ctx, QLineEdit* box)
 {
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
-class AppContext;
+class ClientContext;
 
 namespace BankBoxes {
 
@@ -25,6 +25,6 @@ class TextRule : public QValidator
 // A locked box with a grey background.
 void MakeLocked(QLineEdit* box);
 // A password box: bullets, no ";", the input noise on every change.
-void MakePassword(AppContext& ctx, QLineEdit* box);
+void MakePassword(ClientContext& ctx, QLineEdit* box);
 
 } // namespace BankBoxes

@@ -6,7 +6,7 @@
 #include "account/frmKonfirmDepo.h"
 #include "account/frmPoin.h"
 #include "net/ConnectionContext.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 
 namespace BankMessages {
@@ -22,13 +22,14 @@ void setBalance(ConnectionContext& connection, const std::string& field, const R
 
 } // namespace
 
-void OnBankHistory(AppContext& ctx, const msg::Message& m)
+void OnBankHistory(ClientContext& ctx, const msg::Message& m)
 {
     if (BankWindow* form = BankWindow::of(ctx))
         form->HistoryArrived(m);
 }
 
-void OnBankResult(AppContext& ctx, ConnectionContext& connection, const msg::Message& m, const Redraw& redraw)
+void OnBankResult(ClientContext& ctx, ConnectionContext& connection, const msg::Message& m,
+                  const Redraw& redraw)
 {
     // The answer's word says what was asked; a bank window of the other kind is left alone.
     const bool transfer = msg::ToLower(m.word) == "q";
@@ -50,7 +51,7 @@ void OnBankResult(AppContext& ctx, ConnectionContext& connection, const msg::Mes
     }
 }
 
-void OnBalanceNotice(AppContext& ctx, ConnectionContext& connection, const msg::Message& m,
+void OnBalanceNotice(ClientContext& ctx, ConnectionContext& connection, const msg::Message& m,
                      const Redraw& redraw)
 {
     MsgBoxKu::ShowBox(ctx, toWire(BankRules::BalanceText(m.field(1), m.field(2))), MsgBoxKu::Information,
@@ -58,7 +59,7 @@ void OnBalanceNotice(AppContext& ctx, ConnectionContext& connection, const msg::
     setBalance(connection, m.field(2), redraw);
 }
 
-bool OnDepositAccount(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
+bool OnDepositAccount(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
                       const msg::Message& m)
 {
     bool created = false;
@@ -66,18 +67,18 @@ bool OnDepositAccount(AppContext& ctx, ConnectionContext& connection, QWidget* t
     return created;
 }
 
-void OnDepositAnswer(AppContext& ctx, const msg::Message& m)
+void OnDepositAnswer(ClientContext& ctx, const msg::Message& m)
 {
     MsgBoxKu::ShowBox(ctx, m.field(2), BankRules::DepositAnswerStyle(m.field(1)), "KONFIRMASI DEPOSIT");
 }
 
-void OnBonusCredit(AppContext& ctx, const msg::Message& m)
+void OnBonusCredit(ClientContext& ctx, const msg::Message& m)
 {
     if (frmPoin* form = frmPoin::of(ctx))
         form->BonusArrived(m.field(1));
 }
 
-void OnBonusTransferResult(AppContext& ctx, ConnectionContext& connection, const msg::Message& m,
+void OnBonusTransferResult(ClientContext& ctx, ConnectionContext& connection, const msg::Message& m,
                            const Redraw& redraw)
 {
     if (m.field(1) == "1") {

@@ -4,11 +4,11 @@
 // bonus move's answer "tbc". Each works whether or not a bank window is open; the ones that
 // change the balance call redraw afterwards.
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <functional>
 
-class AppContext;
+class ClientContext;
 class ConnectionContext;
 class QWidget;
 
@@ -17,25 +17,25 @@ namespace BankMessages {
 using Redraw = std::function<void()>;
 
 // "o": fills the open bank window; nothing when none is open.
-void OnBankHistory(AppContext& ctx, const msg::Message& m);
+void OnBankHistory(ClientContext& ctx, const msg::Message& m);
 // "p" (withdrawal) and "q" (transfer): the outcome "1" done, "2" wrong password, "3" refused,
 // "4" refused with the balance the server holds. The window that asked is closed on "1" and
 // ready for another try otherwise.
-void OnBankResult(AppContext& ctx, ConnectionContext& connection, const msg::Message& m,
+void OnBankResult(ClientContext& ctx, ConnectionContext& connection, const msg::Message& m,
                   const Redraw& redraw);
 // "r": a notice with the new balance, at any time.
-void OnBalanceNotice(AppContext& ctx, ConnectionContext& connection, const msg::Message& m,
+void OnBalanceNotice(ClientContext& ctx, ConnectionContext& connection, const msg::Message& m,
                      const Redraw& redraw);
 // "rdp": the deposit account into the deposit window, created hidden when needed; true when it
 // was created now.
-bool OnDepositAccount(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
+bool OnDepositAccount(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
                       const msg::Message& m);
 // "kdp": the server's text with the style of its code.
-void OnDepositAnswer(AppContext& ctx, const msg::Message& m);
+void OnDepositAnswer(ClientContext& ctx, const msg::Message& m);
 // "bnc": the bonus credit into the open bonus window.
-void OnBonusCredit(AppContext& ctx, const msg::Message& m);
+void OnBonusCredit(ClientContext& ctx, const msg::Message& m);
 // "tbc": "1" moved (the new balance), "0" refused; anything else ignored.
-void OnBonusTransferResult(AppContext& ctx, ConnectionContext& connection, const msg::Message& m,
+void OnBonusTransferResult(ClientContext& ctx, ConnectionContext& connection, const msg::Message& m,
                            const Redraw& redraw);
 
 } // namespace BankMessages

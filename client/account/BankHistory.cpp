@@ -1,7 +1,7 @@
 #include "account/BankHistory.h"
 
 #include "account/BankFormat.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 
 namespace BankHistory {
 

@@ -3,9 +3,9 @@
 #include "account/BankHistory.h"
 #include "account/DialogWindow.h"
 #include "net/ConnectionContext.h"
-#include "net/MessageText.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/MessageText.h"
+#include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ QFont tahoma(double points, bool bold = false)
 
 } // namespace
 
-BankWindow::BankWindow(AppContext& ctx, ConnectionContext& connection, QWidget* owner, Kind kind,
+BankWindow::BankWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* owner, Kind kind,
                        const char* name, const char* title, QSize size)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection), kind_(kind),
       width_(size.width()), height_(size.height())
@@ -57,7 +57,7 @@ BankWindow::BankWindow(AppContext& ctx, ConnectionContext& connection, QWidget* 
     lblWait->hide();
 }
 
-BankWindow* BankWindow::of(const AppContext& ctx)
+BankWindow* BankWindow::of(const ClientContext& ctx)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<BankWindow*>(window);

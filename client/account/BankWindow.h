@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-class AppContext;
+class ClientContext;
 class ConnectionContext;
 class QFrame;
 class QKeyEvent;
@@ -35,7 +35,7 @@ class BankWindow : public QWidget
     };
 
     // The bank window open in this context, if any.
-    static BankWindow* of(const AppContext& ctx);
+    static BankWindow* of(const ClientContext& ctx);
 
     Kind kind() const { return kind_; }
     // Submits the request (the button, or Enter in the amount box).
@@ -58,7 +58,7 @@ class BankWindow : public QWidget
     QPushButton* cmdOK;
 
   protected:
-    BankWindow(AppContext& ctx, ConnectionContext& connection, QWidget* owner, Kind kind, const char* name,
+    BankWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* owner, Kind kind, const char* name,
                const char* title, QSize size);
 
     // Shows the window centred over the table window, which it disables, and asks for the history.
@@ -77,7 +77,7 @@ class BankWindow : public QWidget
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    AppContext& ctx_;
+    ClientContext& ctx_;
     ConnectionContext& connection_;
 
   private:

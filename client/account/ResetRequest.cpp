@@ -1,6 +1,6 @@
 #include "account/ResetRequest.h"
 
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 
 namespace ResetRequest {
 

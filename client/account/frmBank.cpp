@@ -3,7 +3,7 @@
 #include "account/BankBoxes.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
 
@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-frmBank::frmBank(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
+frmBank::frmBank(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : BankWindow(ctx, connection, owner, Kind::Withdrawal, "frmBank", "Tarik (Cancel) Deposit Anda",
                  QSize(380, 400))
 {
@@ -30,7 +30,7 @@ frmBank::frmBank(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
     addButton(346);
 }
 
-frmBank* frmBank::Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmBank* frmBank::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (BankWindow* open = of(ctx))
         open->close();

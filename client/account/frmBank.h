@@ -9,7 +9,7 @@ class frmBank : public BankWindow
     Q_OBJECT
   public:
     // Opens a fresh window over the table window (disabled meanwhile) and asks for the history.
-    static frmBank* Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmBank* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
 
     void cmdOK_Click() override;
 
@@ -18,5 +18,5 @@ class frmBank : public BankWindow
     bool filterKey(QLineEdit* box, const QKeyEvent& key) override;
 
   private:
-    frmBank(AppContext& ctx, ConnectionContext& connection, QWidget* owner);
+    frmBank(ClientContext& ctx, ConnectionContext& connection, QWidget* owner);
 };

@@ -3,7 +3,7 @@
 #include "account/BankBoxes.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/InputNoise.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-frmBankTeman::frmBankTeman(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
+frmBankTeman::frmBankTeman(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : BankWindow(ctx, connection, owner, Kind::Transfer, "frmBankTeman", "Transfer Deposit Antar Pemain",
                  QSize(380, 480))
 {
@@ -37,7 +37,7 @@ frmBankTeman::frmBankTeman(AppContext& ctx, ConnectionContext& connection, QWidg
     addButton(426);
 }
 
-frmBankTeman* frmBankTeman::Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmBankTeman* frmBankTeman::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (BankWindow* open = of(ctx))
         open->close();

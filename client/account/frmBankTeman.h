@@ -10,7 +10,7 @@ class frmBankTeman : public BankWindow
     Q_OBJECT
   public:
     // Opens a fresh window over the table window (disabled meanwhile) and asks for the history.
-    static frmBankTeman* Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmBankTeman* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
 
     void cmdOK_Click() override;
 
@@ -22,5 +22,5 @@ class frmBankTeman : public BankWindow
     bool filterKey(QLineEdit* box, const QKeyEvent& key) override;
 
   private:
-    frmBankTeman(AppContext& ctx, ConnectionContext& connection, QWidget* owner);
+    frmBankTeman(ClientContext& ctx, ConnectionContext& connection, QWidget* owner);
 };

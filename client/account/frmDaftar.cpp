@@ -6,7 +6,7 @@
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/InputNoise.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
@@ -28,7 +28,7 @@ constexpr int Height = 420;
 
 } // namespace
 
-frmDaftar::frmDaftar(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
+frmDaftar::frmDaftar(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
     account::setUpDialog(*this, QStringLiteral("frmDaftar"), QStringLiteral("Register"),
@@ -132,7 +132,7 @@ void frmDaftar::showCentred()
     txtNamaRek->setFocus();
 }
 
-frmDaftar* frmDaftar::Open(AppContext& ctx, ConnectionContext& connection, QWidget* loginForm)
+frmDaftar* frmDaftar::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm)
 {
     if (frmDaftar* open = of(ctx))
         return open;
@@ -141,7 +141,7 @@ frmDaftar* frmDaftar::Open(AppContext& ctx, ConnectionContext& connection, QWidg
     return form;
 }
 
-frmDaftar* frmDaftar::OpenForFriend(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmDaftar* frmDaftar::OpenForFriend(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmDaftar* open = of(ctx))
         return open;
@@ -154,7 +154,7 @@ frmDaftar* frmDaftar::OpenForFriend(AppContext& ctx, ConnectionContext& connecti
     return form;
 }
 
-frmDaftar* frmDaftar::of(const AppContext& ctx)
+frmDaftar* frmDaftar::of(const ClientContext& ctx)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<frmDaftar*>(window);

@@ -8,7 +8,7 @@
 
 #include <array>
 
-class AppContext;
+class ClientContext;
 class ConnectionContext;
 class QComboBox;
 class QGroupBox;
@@ -22,11 +22,11 @@ class frmDaftar : public QWidget, public ConnectionOwner
     Q_OBJECT
   public:
     // From the login form (which the caller has disabled): the default sponsor code.
-    static frmDaftar* Open(AppContext& ctx, ConnectionContext& connection, QWidget* loginForm);
+    static frmDaftar* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
     // From the table window: disables it; the operator's name in capitals is the sponsor.
-    static frmDaftar* OpenForFriend(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmDaftar* OpenForFriend(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmDaftar* of(const AppContext& ctx);
+    static frmDaftar* of(const ClientContext& ctx);
     ~frmDaftar() override;
 
     void cmdOk_Click();
@@ -62,13 +62,13 @@ class frmDaftar : public QWidget, public ConnectionOwner
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    frmDaftar(AppContext& ctx, ConnectionContext& connection, QWidget* owner);
+    frmDaftar(ClientContext& ctx, ConnectionContext& connection, QWidget* owner);
     QLineEdit* addBox(const char* name, const char* caption, int maxLength, int& top);
     bool filterKey(QLineEdit* box, const QKeyEvent& key);
     void setWaiting(bool waiting);
     void showCentred();
 
-    AppContext& ctx_;
+    ClientContext& ctx_;
     ConnectionContext& connection_;
     std::array<QLineEdit*, 7> chain_{}; // the Enter focus chain, cmdOk after the last
 };

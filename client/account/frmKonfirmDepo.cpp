@@ -3,9 +3,9 @@
 #include "account/BankBoxes.h"
 #include "account/BankRules.h"
 #include "account/DialogWindow.h"
-#include "net/MessageText.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/MessageText.h"
+#include "proto/Text1252.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
 
@@ -32,7 +32,7 @@ QLabel* label(const QString& text, QWidget* parent, QRect where, Qt::Alignment a
 
 } // namespace
 
-frmKonfirmDepo::frmKonfirmDepo(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
+frmKonfirmDepo::frmKonfirmDepo(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
     account::setUpDialog(*this, QStringLiteral("frmKonfirmDepo"), QStringLiteral("Konfirmasi Deposit"),
@@ -84,7 +84,7 @@ frmKonfirmDepo::frmKonfirmDepo(AppContext& ctx, ConnectionContext& connection, Q
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-frmKonfirmDepo& frmKonfirmDepo::Get(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
+frmKonfirmDepo& frmKonfirmDepo::Get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
                                     bool* created)
 {
     frmKonfirmDepo* form = of(ctx);
@@ -95,7 +95,7 @@ frmKonfirmDepo& frmKonfirmDepo::Get(AppContext& ctx, ConnectionContext& connecti
     return *form;
 }
 
-frmKonfirmDepo* frmKonfirmDepo::of(const AppContext& ctx)
+frmKonfirmDepo* frmKonfirmDepo::of(const ClientContext& ctx)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<frmKonfirmDepo*>(window);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-class AppContext;
+class ClientContext;
 class ConnectionContext;
 class QGroupBox;
 class QLineEdit;
@@ -22,10 +22,10 @@ class frmKonfirmDepo : public QWidget
     Q_OBJECT
   public:
     // The context's window, created (hidden) when there is none yet; created tells which.
-    static frmKonfirmDepo& Get(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
+    static frmKonfirmDepo& Get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
                                bool* created = nullptr);
     // The context's window if it was created.
-    static frmKonfirmDepo* of(const AppContext& ctx);
+    static frmKonfirmDepo* of(const ClientContext& ctx);
 
     // Shows the window centred over the table window, which it disables, with an empty amount.
     void Open(QWidget* tableWindow);
@@ -46,9 +46,9 @@ class frmKonfirmDepo : public QWidget
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    frmKonfirmDepo(AppContext& ctx, ConnectionContext& connection, QWidget* owner);
+    frmKonfirmDepo(ClientContext& ctx, ConnectionContext& connection, QWidget* owner);
     void leave();
 
-    AppContext& ctx_;
+    ClientContext& ctx_;
     ConnectionContext& connection_;
 };

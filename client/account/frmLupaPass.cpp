@@ -6,7 +6,7 @@
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/InputNoise.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
@@ -33,7 +33,7 @@ QString shownText(QString text)
 
 } // namespace
 
-frmLupaPass::frmLupaPass(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
+frmLupaPass::frmLupaPass(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
     account::setUpDialog(*this, QStringLiteral("frmLupaPass"), QStringLiteral("Lupa Password"),
@@ -99,7 +99,7 @@ frmLupaPass::~frmLupaPass()
         connection_.passwordResetOwner = nullptr;
 }
 
-frmLupaPass* frmLupaPass::Open(AppContext& ctx, ConnectionContext& connection, QWidget* loginForm)
+frmLupaPass* frmLupaPass::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm)
 {
     if (frmLupaPass* open = of(ctx))
         return open;
@@ -114,7 +114,7 @@ frmLupaPass* frmLupaPass::Open(AppContext& ctx, ConnectionContext& connection, Q
     return form;
 }
 
-frmLupaPass* frmLupaPass::of(const AppContext& ctx)
+frmLupaPass* frmLupaPass::of(const ClientContext& ctx)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<frmLupaPass*>(window);

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-class AppContext;
+class ClientContext;
 class ConnectionContext;
 class QGroupBox;
 class QKeyEvent;
@@ -20,9 +20,9 @@ class frmLupaPass : public QWidget, public ConnectionOwner
     Q_OBJECT
   public:
     // Shows the window owned by the login form (which the caller has disabled), reset mode on.
-    static frmLupaPass* Open(AppContext& ctx, ConnectionContext& connection, QWidget* loginForm);
+    static frmLupaPass* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
     // The context's open window, if any.
-    static frmLupaPass* of(const AppContext& ctx);
+    static frmLupaPass* of(const ClientContext& ctx);
     ~frmLupaPass() override;
 
     void cmdOk_Click();
@@ -52,9 +52,9 @@ class frmLupaPass : public QWidget, public ConnectionOwner
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    frmLupaPass(AppContext& ctx, ConnectionContext& connection, QWidget* owner);
+    frmLupaPass(ClientContext& ctx, ConnectionContext& connection, QWidget* owner);
     bool filterKey(QLineEdit* box, const QKeyEvent& key);
 
-    AppContext& ctx_;
+    ClientContext& ctx_;
     ConnectionContext& connection_;
 };

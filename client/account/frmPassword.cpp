@@ -4,7 +4,7 @@
 #include "account/PasswordChange.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/InputNoise.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
@@ -31,7 +31,7 @@ QFont tahoma(double points)
 
 } // namespace
 
-frmPassword::frmPassword(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
+frmPassword::frmPassword(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
     account::setUpDialog(*this, QStringLiteral("frmPassword"), QStringLiteral("Ganti Password"),
@@ -74,7 +74,7 @@ QLineEdit* frmPassword::addBox(const char* name, const char* caption, int top)
     return box;
 }
 
-frmPassword* frmPassword::Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmPassword* frmPassword::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmPassword* open = of(ctx)) {
         open->activateWindow();
@@ -90,7 +90,7 @@ frmPassword* frmPassword::Open(AppContext& ctx, ConnectionContext& connection, Q
     return form;
 }
 
-frmPassword* frmPassword::of(const AppContext& ctx)
+frmPassword* frmPassword::of(const ClientContext& ctx)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<frmPassword*>(window);

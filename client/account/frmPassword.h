@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class AppContext;
+class ClientContext;
 class ConnectionContext;
 class QGroupBox;
 class QKeyEvent;
@@ -18,9 +18,9 @@ class frmPassword : public QWidget
   public:
     // Disables the table window and shows the window centred over it, not modal. The
     // connection is the context's own (for the user name and the request).
-    static frmPassword* Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmPassword* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmPassword* of(const AppContext& ctx);
+    static frmPassword* of(const ClientContext& ctx);
 
     // Submits an attempt (the button, or Enter in the repeat box).
     void Command1_Click();
@@ -39,12 +39,12 @@ class frmPassword : public QWidget
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    frmPassword(AppContext& ctx, ConnectionContext& connection, QWidget* owner);
+    frmPassword(ClientContext& ctx, ConnectionContext& connection, QWidget* owner);
     QLineEdit* addBox(const char* name, const char* caption, int top);
     bool filterKey(QLineEdit* box, const QKeyEvent& key);
     void showStatus(const QString& text, const char* colour);
     void setWaiting(bool waiting);
 
-    AppContext& ctx_;
+    ClientContext& ctx_;
     ConnectionContext& connection_;
 };

@@ -5,7 +5,7 @@
 #include "account/PromotionPage.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/OpenDocument.h"
 
@@ -25,7 +25,7 @@ constexpr int Height = 180;
 
 } // namespace
 
-frmPoin::frmPoin(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
+frmPoin::frmPoin(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
     account::setUpDialog(*this, QStringLiteral("frmPoin"), QStringLiteral("Transfer Orbita Credit"),
@@ -74,7 +74,7 @@ frmPoin::frmPoin(AppContext& ctx, ConnectionContext& connection, QWidget* owner)
     Global::SendCommand(connection_, "bnc:");
 }
 
-frmPoin* frmPoin::Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmPoin* frmPoin::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmPoin* open = of(ctx)) {
         open->activateWindow();
@@ -92,7 +92,7 @@ frmPoin* frmPoin::Open(AppContext& ctx, ConnectionContext& connection, QWidget* 
     return form;
 }
 
-frmPoin* frmPoin::of(const AppContext& ctx)
+frmPoin* frmPoin::of(const ClientContext& ctx)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<frmPoin*>(window);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-class AppContext;
+class ClientContext;
 class ConnectionContext;
 class QLabel;
 class QPushButton;
@@ -16,9 +16,9 @@ class frmPoin : public QWidget
     Q_OBJECT
   public:
     // Opens a fresh window over the table window (disabled meanwhile) and asks for the credit.
-    static frmPoin* Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmPoin* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmPoin* of(const AppContext& ctx);
+    static frmPoin* of(const ClientContext& ctx);
 
     // "bnc": the bonus credit as digits.
     void BonusArrived(const std::string& credit);
@@ -35,8 +35,8 @@ class frmPoin : public QWidget
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    frmPoin(AppContext& ctx, ConnectionContext& connection, QWidget* owner);
+    frmPoin(ClientContext& ctx, ConnectionContext& connection, QWidget* owner);
 
-    AppContext& ctx_;
+    ClientContext& ctx_;
     ConnectionContext& connection_;
 };

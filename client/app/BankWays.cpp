@@ -25,6 +25,11 @@ BankMessages::Redraw redrawOf(AppContext& ctx)
 
 namespace app {
 
+void WireBankWays(AppContext& ctx)
+{
+    ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) { WireBankMenus(ctx, window); });
+}
+
 void WireBankMenus(AppContext& ctx, frmPlay& window)
 {
     QObject::connect(window.mnBankTarik, &QAction::triggered, &window,

@@ -2,7 +2,7 @@
 // The table window's ways into the bank windows, and the bank messages' handlers as the
 // catalogue calls them (with the board redrawn after a balance change).
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 class AppContext;
 class frmPlay;
@@ -11,6 +11,8 @@ namespace app {
 
 // Connects the "&Bank" menu items (and through them the star picture) to their windows.
 void WireBankMenus(AppContext& ctx, frmPlay& window);
+// Adds WireBankMenus to what runs when the table window loads.
+void WireBankWays(AppContext& ctx);
 
 } // namespace app
 

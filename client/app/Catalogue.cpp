@@ -8,10 +8,10 @@
 #include "app/ChatWays.h"
 #include "app/Notices.h"
 #include "lobby/LobbyHandlers.h"
-#include "startup/LoginResult.h"
 #include "table/Announcement.h"
 #include "table/CreditMessages.h"
 #include "table/GambleMessages.h"
+#include "table/LoginResult.h"
 #include "table/Resume.h"
 #include "table/RoundMessages.h"
 #include "update/UpdateTrigger.h"
@@ -25,39 +25,41 @@ using enum Route;
 
 constexpr CatalogueEntry Entries[] = {
     // Server to client
-    {ToClient, "a", PrefixWhole, -1, "table list of a room", &OnTableList},
-    {ToClient, "b", PrefixWhole, -1, "answer to a table-join request", &OnJoinAnswer},
-    {ToClient, "c", PrefixWhole, -1, "special hands of one table", &OnSpecialHands},
-    {ToClient, "d", PrefixAfter, -1, "cards of a round step", &OnStepCards},
-    {ToClient, "his", PrefixAfter, -1, "game history", &OnHistory},
-    {ToClient, "e", Word, 17, "round result", &OnRoundResult},
-    {ToClient, "f", Word, 1, "cards of the gamble row", &OnGambleCards},
-    {ToClient, "g", Word, 3, "outcome of a gamble guess", &OnGambleResult},
-    {ToClient, "h", Word, 2, "credit put on the table", &OnCreditAdded},
-    {ToClient, "i", Word, 11, "login answer", &OnLoginResult},
-    {ToClient, "j", Word, 16, "table state on resuming a table (betting steps)", &OnResumeRound},
-    {ToClient, "pg", Word, 24, "table state on resuming a table (result known)", &OnResumeResult},
-    {ToClient, "k", Word, 18, "table state on resuming a table (double-up)", &OnResumeGamble},
-    {ToClient, "w", Word, 2, "credit taken off the table", &OnCreditRemoved},
-    {ToClient, "wg", Word, 0, "the server ends the player's stay after the hang-coin time", &OnHangTimeout},
-    {ToClient, "l", Word, 1, "answer to a password change", &OnPasswordChanged},
-    {ToClient, "rb", Word, 2, "answer to a registration", &OnRegisterResult},
-    {ToClient, "rx", Word, 2, "answer to a password reset", &OnResetResult},
-    {ToClient, "o", Word, 4, "account number and bank history", &OnBankHistory},
-    {ToClient, "p", Word, 3, "answer to a withdrawal", &OnBankResult},
-    {ToClient, "q", Word, 3, "answer to a transfer between players", &OnBankResult},
-    {ToClient, "r", Word, 3, "notice with a new balance", &OnBalanceNotice},
-    {ToClient, "rdp", Word, 3, "deposit account data for the deposit confirmation form", &OnDepositAccount},
-    {ToClient, "kdp", Word, 2, "answer to a deposit confirmation", &OnDepositAnswer},
-    {ToClient, "tbc", Word, 3, "answer to a bonus credit transfer", &OnBonusTransferResult},
-    {ToClient, "bnc", Word, 1, "bonus credit amount", &OnBonusCredit},
-    {ToClient, "ma", Word, 1, "name of the chat operator", &OnOperatorName},
-    {ToClient, "s", Word, 2, "chat line from the operator", &OnChatMessage},
-    {ToClient, "lc", Word, 1, "chat sending allowed (1) or not (0)", &OnChatLock},
-    {ToClient, "t", Word, 1, "announcement of a big hand at another table", &OnAnnouncement},
-    {ToClient, "au", Word, 3, "update available", &OnUpdate},
-    {ToClient, "m", Word, 2, "notice, optionally ending the program", &OnNotice},
-    {ToClient, "u", Word, 2, "notice, optionally forcing an exit", &OnUserNotice},
+    {ToClient, "a", PrefixWhole, -1, "table list of a room", on<&OnTableList>},
+    {ToClient, "b", PrefixWhole, -1, "answer to a table-join request", on<&OnJoinAnswer>},
+    {ToClient, "c", PrefixWhole, -1, "special hands of one table", on<&OnSpecialHands>},
+    {ToClient, "d", PrefixAfter, -1, "cards of a round step", on<&OnStepCards>},
+    {ToClient, "his", PrefixAfter, -1, "game history", on<&OnHistory>},
+    {ToClient, "e", Word, 17, "round result", on<&OnRoundResult>},
+    {ToClient, "f", Word, 1, "cards of the gamble row", on<&OnGambleCards>},
+    {ToClient, "g", Word, 3, "outcome of a gamble guess", on<&OnGambleResult>},
+    {ToClient, "h", Word, 2, "credit put on the table", on<&OnCreditAdded>},
+    {ToClient, "i", Word, 11, "login answer", on<&OnLoginResult>},
+    {ToClient, "j", Word, 16, "table state on resuming a table (betting steps)", on<&OnResumeRound>},
+    {ToClient, "pg", Word, 24, "table state on resuming a table (result known)", on<&OnResumeResult>},
+    {ToClient, "k", Word, 18, "table state on resuming a table (double-up)", on<&OnResumeGamble>},
+    {ToClient, "w", Word, 2, "credit taken off the table", on<&OnCreditRemoved>},
+    {ToClient, "wg", Word, 0, "the server ends the player's stay after the hang-coin time",
+     on<&OnHangTimeout>},
+    {ToClient, "l", Word, 1, "answer to a password change", on<&OnPasswordChanged>},
+    {ToClient, "rb", Word, 2, "answer to a registration", on<&OnRegisterResult>},
+    {ToClient, "rx", Word, 2, "answer to a password reset", on<&OnResetResult>},
+    {ToClient, "o", Word, 4, "account number and bank history", on<&OnBankHistory>},
+    {ToClient, "p", Word, 3, "answer to a withdrawal", on<&OnBankResult>},
+    {ToClient, "q", Word, 3, "answer to a transfer between players", on<&OnBankResult>},
+    {ToClient, "r", Word, 3, "notice with a new balance", on<&OnBalanceNotice>},
+    {ToClient, "rdp", Word, 3, "deposit account data for the deposit confirmation form",
+     on<&OnDepositAccount>},
+    {ToClient, "kdp", Word, 2, "answer to a deposit confirmation", on<&OnDepositAnswer>},
+    {ToClient, "tbc", Word, 3, "answer to a bonus credit transfer", on<&OnBonusTransferResult>},
+    {ToClient, "bnc", Word, 1, "bonus credit amount", on<&OnBonusCredit>},
+    {ToClient, "ma", Word, 1, "name of the chat operator", on<&OnOperatorName>},
+    {ToClient, "s", Word, 2, "chat line from the operator", on<&OnChatMessage>},
+    {ToClient, "lc", Word, 1, "chat sending allowed (1) or not (0)", on<&OnChatLock>},
+    {ToClient, "t", Word, 1, "announcement of a big hand at another table", on<&OnAnnouncement>},
+    {ToClient, "au", Word, 3, "update available", on<&OnUpdate>},
+    {ToClient, "m", Word, 2, "notice, optionally ending the program", on<&OnNotice>},
+    {ToClient, "u", Word, 2, "notice, optionally forcing an exit", on<&OnUserNotice>},
     {ToClient, "y", Word, 0, "heartbeat answer, ignored", nullptr},
     {ToClient, "gui", Word, 0, "ignored", nullptr},
 

@@ -2,9 +2,27 @@
 // The application's message catalogue: every command word with its handler, and the
 // dispatcher's routing bound to it.
 
+#include "app/AppContext.h"
 #include "net/Dispatcher.h"
 
 namespace MessageHandler {
+
+// Each handler takes the part of the context it uses; the application context is every part.
+template <void (*handler)(ClientContext&, const msg::Message&)>
+void on(ConnectionContext& ctx, const msg::Message& m)
+{
+    handler(static_cast<AppContext&>(ctx), m);
+}
+template <void (*handler)(TableContext&, const msg::Message&)>
+void on(ConnectionContext& ctx, const msg::Message& m)
+{
+    handler(static_cast<AppContext&>(ctx), m);
+}
+template <void (*handler)(AppContext&, const msg::Message&)>
+void on(ConnectionContext& ctx, const msg::Message& m)
+{
+    handler(static_cast<AppContext&>(ctx), m);
+}
 
 // The catalogue of both directions.
 std::span<const CatalogueEntry> Catalogue();
@@ -22,7 +40,7 @@ inline std::optional<Routed> Resolve(const std::string& text)
 }
 
 // One complete deciphered message text from the server to its handler.
-inline void Dispatch(AppContext& ctx, const std::string& text)
+inline void Dispatch(ConnectionContext& ctx, const std::string& text)
 {
     Dispatch(Catalogue(), ctx, text);
 }

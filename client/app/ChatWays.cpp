@@ -29,7 +29,7 @@ void WireChatAndHistory(AppContext& ctx)
         QObject::connect(play->mnHistori, &QAction::triggered, play,
                          [&ctx, play] { frmHistory::Open(ctx, ctx, play); });
     });
-    Lobby::of(ctx).showSpecialHands = [](AppContext& c, QWidget* lobbyWindow) {
+    Lobby::of(ctx).showSpecialHands = [](ClientContext& c, QWidget* lobbyWindow) {
         const frmTables* lobby = Lobby::of(c).window;
         frmSpecial::Show(c.g.SpecialHands, lobby ? lobby->SelectedTableNo() : std::string(), lobbyWindow);
     };

@@ -3,7 +3,7 @@
 // context, the table window's "Chat Room" and "Histori Game" items, the lobby's special hands,
 // and the handlers of the chat and history messages.
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 class AppContext;
 class frmChat;

@@ -1,7 +1,7 @@
 #pragma once
 // Server notices that no other subsystem owns.
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 class AppContext;
 

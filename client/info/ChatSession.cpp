@@ -1,6 +1,6 @@
 #include "info/ChatSession.h"
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <initializer_list>
 

@@ -1,6 +1,6 @@
 #include "info/ChatTranscript.h"
 
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
 #include "info/HistoryRows.h"
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 namespace history {
 

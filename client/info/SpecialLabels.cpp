@@ -1,8 +1,8 @@
 #include "info/SpecialLabels.h"
 
 #include "model/TableEntry.h"
-#include "net/MessageText.h"
-#include "net/Text1252.h"
+#include "proto/MessageText.h"
+#include "proto/Text1252.h"
 
 #include <QDateTime>
 

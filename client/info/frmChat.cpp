@@ -3,8 +3,8 @@
 #include "info/ChatTranscript.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
 #include "platform/FontMap.h"
+#include "proto/Text1252.h"
 #include "startup/InputNoise.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ constexpr Qt::WindowFlags ChatFlags =
 
 } // namespace
 
-frmChat::frmChat(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmChat::frmChat(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
     : QWidget(tableWindow, ChatFlags), ctx_(ctx), connection_(connection), tableWindow_(tableWindow)
 {
     setObjectName(QStringLiteral("frmChat"));
@@ -82,14 +82,14 @@ frmChat::frmChat(AppContext& ctx, ConnectionContext& connection, QWidget* tableW
     }
 }
 
-frmChat& frmChat::Get(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmChat& frmChat::Get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmChat* existing = of(ctx))
         return *existing;
     return *new frmChat(ctx, connection, tableWindow);
 }
 
-frmChat* frmChat::of(const AppContext& ctx)
+frmChat* frmChat::of(const ClientContext& ctx)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<frmChat*>(window);

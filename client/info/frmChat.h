@@ -10,7 +10,7 @@
 
 #include <string>
 
-class AppContext;
+class ClientContext;
 class ConnectionContext;
 class QFrame;
 class QLineEdit;
@@ -26,9 +26,9 @@ class frmChat : public QWidget
     static constexpr int MaxLine = 150;
 
     // The context's window, created on first use (hidden) and owned by the table window.
-    static frmChat& Get(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmChat& Get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's window if it exists, shown or hidden.
-    static frmChat* of(const AppContext& ctx);
+    static frmChat* of(const ClientContext& ctx);
 
     // The menu item "Chat Room": disables the table window and shows the chat over it.
     void Open();
@@ -55,12 +55,12 @@ class frmChat : public QWidget
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    frmChat(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    frmChat(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     void showOverTable();
     void sendingChanged();
     void keepLineShort();
 
-    AppContext& ctx_;
+    ClientContext& ctx_;
     ConnectionContext& connection_;
     QPointer<QWidget> tableWindow_;
     chat::ChatSession session_;

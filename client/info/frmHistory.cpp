@@ -3,8 +3,8 @@
 #include "info/CardRow.h"
 #include "info/HistoryRows.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
 #include "platform/FontMap.h"
+#include "proto/Text1252.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -35,7 +35,7 @@ constexpr int Gap = 6;
 
 } // namespace
 
-frmHistory::frmHistory(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
     : QWidget(tableWindow, HistoryFlags), ctx_(ctx), connection_(connection)
 {
     setObjectName(QStringLiteral("frmHistory"));
@@ -96,7 +96,7 @@ frmHistory::frmHistory(AppContext& ctx, ConnectionContext& connection, QWidget* 
     Timer1.start();
 }
 
-frmHistory* frmHistory::Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmHistory* frmHistory::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     frmHistory* form = of(ctx);
     if (!form)
@@ -107,7 +107,7 @@ frmHistory* frmHistory::Open(AppContext& ctx, ConnectionContext& connection, QWi
     return form;
 }
 
-frmHistory* frmHistory::of(const AppContext& ctx)
+frmHistory* frmHistory::of(const ClientContext& ctx)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<frmHistory*>(window);

@@ -8,7 +8,7 @@
 
 #include <string>
 
-class AppContext;
+class ClientContext;
 class CardRow;
 class ConnectionContext;
 class QFrame;
@@ -21,9 +21,9 @@ class frmHistory : public QWidget
   public:
     // The menu item "Histori Game": shows the window (the open one if there is one), owned by
     // the table window, without blocking it.
-    static frmHistory* Open(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmHistory* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmHistory* of(const AppContext& ctx);
+    static frmHistory* of(const ClientContext& ctx);
 
     // The first tick stops the timer and asks for the history.
     void Timer1_Timer();
@@ -39,8 +39,8 @@ class frmHistory : public QWidget
     QTimer Timer1;
 
   private:
-    frmHistory(AppContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
 
-    AppContext& ctx_;
+    ClientContext& ctx_;
     ConnectionContext& connection_;
 };

@@ -2,8 +2,8 @@
 
 #include "info/InfoPlacement.h"
 #include "info/InfoTexts.h"
-#include "net/Text1252.h"
 #include "platform/FontMap.h"
+#include "proto/Text1252.h"
 #include "render/ArtNames.h"
 
 #include <QCloseEvent>

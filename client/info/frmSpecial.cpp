@@ -2,8 +2,8 @@
 
 #include "info/CardRow.h"
 #include "info/SpecialLabels.h"
-#include "net/Text1252.h"
 #include "platform/FontMap.h"
+#include "proto/Text1252.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

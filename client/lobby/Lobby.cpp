@@ -1,9 +1,9 @@
 #include "lobby/Lobby.h"
 
-#include "app/AppContext.h"
+#include "context/ClientContext.h"
 #include "lobby/frmTables.h"
 
-Lobby::Lobby(AppContext& ctx) : QObject(&ctx)
+Lobby::Lobby(ClientContext& ctx) : QObject(ctx.helpers())
 {
     setObjectName(QStringLiteral("Lobby"));
 }
@@ -14,9 +14,9 @@ Lobby::~Lobby()
     delete window.data();
 }
 
-Lobby& Lobby::of(AppContext& ctx)
+Lobby& Lobby::of(ClientContext& ctx)
 {
-    if (Lobby* lobby = ctx.findChild<Lobby*>(QStringLiteral("Lobby"), Qt::FindDirectChildrenOnly))
+    if (Lobby* lobby = ctx.find<Lobby>())
         return *lobby;
     return *new Lobby(ctx);
 }

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class AppContext;
+class ClientContext;
 class QWidget;
 class frmTables;
 
@@ -16,7 +16,7 @@ class Lobby : public QObject
     Q_OBJECT
   public:
     // The lobby of this context, created on first use.
-    static Lobby& of(AppContext& ctx);
+    static Lobby& of(ClientContext& ctx);
     ~Lobby() override;
 
     // The lobby window while it is open.
@@ -26,8 +26,8 @@ class Lobby : public QObject
     // its list filled from their ListLine, the first line selected when there is one, centred
     // over lobbyWindow (null when the lobby is closed) and owned by it. Set by the window's
     // owner; nothing is shown while it is unset.
-    std::function<void(AppContext& ctx, QWidget* lobbyWindow)> showSpecialHands;
+    std::function<void(ClientContext& ctx, QWidget* lobbyWindow)> showSpecialHands;
 
   private:
-    explicit Lobby(AppContext& ctx);
+    explicit Lobby(ClientContext& ctx);
 };

@@ -2,7 +2,7 @@
 
 #include "lobby/LobbyGrid.h"
 #include "lobby/MarkLayout.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 
 #include <QPainter>
 

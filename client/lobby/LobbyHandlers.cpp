@@ -1,6 +1,6 @@
 #include "lobby/LobbyHandlers.h"
 
-#include "app/AppContext.h"
+#include "context/ClientContext.h"
 #include "lobby/Lobby.h"
 #include "lobby/SpecialHands.h"
 #include "lobby/TableList.h"
@@ -19,7 +19,7 @@ std::string_view afterCommand(const std::string& text)
 
 } // namespace
 
-void OnTableList(AppContext& ctx, const std::string& text)
+void OnTableList(ClientContext& ctx, const std::string& text)
 {
     const std::string_view list = afterCommand(text);
     if (list.size() < lobby::MinListLength) {
@@ -38,12 +38,12 @@ void OnTableList(AppContext& ctx, const std::string& text)
         window->ShowList(rows);
 }
 
-void OnTableList(AppContext& ctx, const msg::Message& message)
+void OnTableList(ClientContext& ctx, const msg::Message& message)
 {
     OnTableList(ctx, message.text);
 }
 
-void OnSpecialHands(AppContext& ctx, const std::string& text)
+void OnSpecialHands(ClientContext& ctx, const std::string& text)
 {
     std::vector<SpecialHand> hands = lobby::ParseSpecialHands(afterCommand(text));
     ctx.g.SpecialHands.assign(1, SpecialHand{}); // entry 0 is not a record
@@ -55,7 +55,7 @@ void OnSpecialHands(AppContext& ctx, const std::string& text)
         links.showSpecialHands(ctx, links.window.data());
 }
 
-void OnSpecialHands(AppContext& ctx, const msg::Message& message)
+void OnSpecialHands(ClientContext& ctx, const msg::Message& message)
 {
     OnSpecialHands(ctx, message.text);
 }

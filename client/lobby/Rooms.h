@@ -1,5 +1,7 @@
 #pragma once
-// The six stake rooms of the lobby, in tab order.
+// The six stake rooms of the lobby, in tab order, with the colour of each tab.
+
+#include "proto/Rooms.h"
 
 #include <array>
 #include <optional>
@@ -15,12 +17,12 @@ struct Room
 };
 
 inline constexpr std::array<Room, 6> Rooms = {{
-    {"1-50=X10", 500, 239, 237, 225},
-    {"51-100=X5", 250, 213, 213, 249},
-    {"101-180=X2", 100, 192, 250, 192},
-    {"181-350=50c", 50, 186, 225, 250},
-    {"351-480=25c", 25, 255, 217, 240},
-    {"481-600=10c", 10, 250, 216, 192},
+    {rooms::All[0].caption, rooms::All[0].value, 239, 237, 225},
+    {rooms::All[1].caption, rooms::All[1].value, 213, 213, 249},
+    {rooms::All[2].caption, rooms::All[2].value, 192, 250, 192},
+    {rooms::All[3].caption, rooms::All[3].value, 186, 225, 250},
+    {rooms::All[4].caption, rooms::All[4].value, 255, 217, 240},
+    {rooms::All[5].caption, rooms::All[5].value, 250, 216, 192},
 }};
 
 // The tab of a room value; tab 0 for any value that is not a room.

@@ -1,6 +1,6 @@
 #include "lobby/ShowTableList.h"
 
-#include "app/AppContext.h"
+#include "context/ClientContext.h"
 #include "lobby/Lobby.h"
 #include "lobby/frmTables.h"
 
@@ -10,12 +10,12 @@
 
 namespace Global {
 
-void ShowTableList(AppContext& ctx)
+void ShowTableList(ClientContext& ctx)
 {
     ShowTableList(ctx, ctx.g.RoomValue != 0 ? ctx.g.RoomValue : 500);
 }
 
-void ShowTableList(AppContext& ctx, int roomValue)
+void ShowTableList(ClientContext& ctx, int roomValue)
 {
     Lobby& links = Lobby::of(ctx);
     if (frmTables* open = links.window) {
@@ -41,13 +41,13 @@ void ShowTableList(AppContext& ctx, int roomValue)
     window->activateWindow();
 }
 
-void CloseTableList(AppContext& ctx)
+void CloseTableList(ClientContext& ctx)
 {
     if (frmTables* open = Lobby::of(ctx).window)
         open->close();
 }
 
-void SetPlayMenuEnabled(AppContext& ctx, bool enabled)
+void SetPlayMenuEnabled(ClientContext& ctx, bool enabled)
 {
     QWidget* table = ctx.tableWindow;
     if (!table)

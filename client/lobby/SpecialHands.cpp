@@ -1,6 +1,6 @@
 #include "lobby/SpecialHands.h"
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 namespace lobby {
 

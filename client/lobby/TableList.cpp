@@ -1,24 +1,11 @@
 #include "lobby/TableList.h"
 
-#include "net/MessageText.h"
-#include "net/VeskEncrypt.h"
-
-#include <algorithm>
+#include "proto/JackpotDigits.h"
+#include "proto/MessageText.h"
 
 namespace lobby {
 
 namespace {
-
-int16_t clampedInt16(long long value)
-{
-    return static_cast<int16_t>(std::clamp<long long>(value, INT16_MIN, INT16_MAX));
-}
-
-// Characters from (1-based) position `from`, at most `count` of them, as Mid does.
-std::string_view mid(std::string_view text, size_t from, size_t count)
-{
-    return from - 1 < text.size() ? text.substr(from - 1, count) : std::string_view();
-}
 
 std::vector<std::string_view> splitAt(std::string_view text, char separator)
 {
@@ -51,10 +38,11 @@ std::vector<ListedTable> ParseTableList(std::string_view list, const MarkWordTab
         e.TableNo = std::to_string(msg::ValInt(f[0]));
         row.status = msg::ValInt(f[1]);
         e.Occupant = std::string(f[2]);
-        e.Royal = clampedInt16(m_VeskEncrypt::FromBase79(mid(f[3], 1, 3)));
-        e.FiveKind = clampedInt16(m_VeskEncrypt::FromBase79(mid(f[3], 4, 2)));
-        e.StrFlush = clampedInt16(m_VeskEncrypt::FromBase79(mid(f[3], 6, 2)));
-        e.FourKind = clampedInt16(m_VeskEncrypt::FromBase79(mid(f[3], 8, 2)));
+        const std::array<int16_t, 4> figures = jackpot::decode(f[3]);
+        e.Royal = figures[0];
+        e.FiveKind = figures[1];
+        e.StrFlush = figures[2];
+        e.FourKind = figures[3];
         e.Marks = MessageHandler::FormatMarks(words, f[4]);
         rows.push_back(std::move(row));
     }

@@ -1,6 +1,6 @@
 #include "lobby/frmTables.h"
 
-#include "app/AppContext.h"
+#include "context/ClientContext.h"
 #include "lobby/JoinRules.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyCellDelegate.h"
@@ -9,7 +9,7 @@
 #include "lobby/Rooms.h"
 #include "lobby/ShowTableList.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 
 #include <QApplication>
@@ -62,7 +62,7 @@ constexpr int MarksColumn = 6;
 
 } // namespace
 
-frmTables::frmTables(AppContext& ctx) : QWidget(nullptr, Qt::Dialog), ctx_(ctx)
+frmTables::frmTables(ClientContext& ctx) : QWidget(nullptr, Qt::Dialog), ctx_(ctx)
 {
     setObjectName(QStringLiteral("frmTables"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class AppContext;
+class ClientContext;
 class LobbyCellDelegate;
 class LobbyGrid;
 class QLabel;
@@ -23,7 +23,7 @@ class frmTables : public QWidget
   public:
     // Form_Load: builds the window, selects the tab of the current RoomValue and asks for its
     // list.
-    explicit frmTables(AppContext& ctx);
+    explicit frmTables(ClientContext& ctx);
     ~frmTables() override;
 
     RoomTabBar* SSTab1;
@@ -57,6 +57,6 @@ class frmTables : public QWidget
     void buildControls();
     void setStatus(const std::string& text);
 
-    AppContext& ctx_;
+    ClientContext& ctx_;
     LobbyCellDelegate* delegate_;
 };

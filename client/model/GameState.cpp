@@ -1,6 +1,6 @@
 #include "model/GameState.h"
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <numeric>
 

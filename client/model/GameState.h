@@ -6,41 +6,12 @@
 // Balance, TableCredit, WinPending and Busy belong to this record too but live in Globals
 // (app/Globals.h), which the lobby and the login answer share.
 
+#include "proto/Cards.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-// Card code: 1..52 by suit rows (spades, hearts, diamonds, clubs) and rank ace..king,
-// 53 black joker, 54 red joker, 0 no card. The picture cell of a card is code - 1.
-namespace card {
-
-constexpr uint8_t NoCard = 0;
-constexpr uint8_t BlackJoker = 53;
-constexpr uint8_t RedJoker = 54;
-constexpr int BackCell = 54; // the card back in every card strip
-
-constexpr bool IsCard(int code)
-{
-    return code >= 1 && code <= 54;
-}
-// 0 spades, 1 hearts, 2 diamonds, 3 clubs; -1 for a joker or no card.
-constexpr int Suit(int code)
-{
-    return code >= 1 && code <= 52 ? (code - 1) / 13 : -1;
-}
-// 1 ace .. 13 king; 0 for a joker or no card.
-constexpr int Rank(int code)
-{
-    return code >= 1 && code <= 52 ? (code - 1) % 13 + 1 : 0;
-}
-// The strip cell showing the card; -1 for no card.
-constexpr int Cell(int code)
-{
-    return IsCard(code) ? code - 1 : -1;
-}
-
-} // namespace card
 
 namespace Global {
 

@@ -2,6 +2,7 @@
 
 #include "net/ConnectionContext.h"
 #include "net/ConnectionOwner.h"
+#include "net/NetLog.h"
 #include "net/SendCommand.h"
 
 #include <QString>
@@ -26,6 +27,8 @@ frmTemp::frmTemp(ConnectionContext& ctx) : ctx_(ctx)
             Qt::QueuedConnection);
     connect(&Winsock1, &platform::SocketControl::errorOccurred, this, &frmTemp::Winsock1_Error,
             Qt::QueuedConnection);
+    connect(&Winsock1, &platform::SocketControl::errorOccurred, this,
+            [](const QString& description) { qCInfo(lcNet) << "socket error:" << description; });
     Timer1.start();
 }
 

@@ -2,8 +2,8 @@
 // The hidden form that owns the one server connection: the socket Winsock1, the connection
 // poll Timer1 (100 ms), the heartbeat Timer_HB (30 s) and the frame reassembly.
 
-#include "net/Frame.h"
 #include "platform/SocketControl.h"
+#include "proto/Frame.h"
 
 #include <QObject>
 #include <QTimer>

@@ -63,7 +63,7 @@ std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const s
     return Routed{entry, std::move(*message)};
 }
 
-void Dispatch(std::span<const CatalogueEntry> catalogue, AppContext& ctx, const std::string& text)
+void Dispatch(std::span<const CatalogueEntry> catalogue, ConnectionContext& ctx, const std::string& text)
 {
     const std::optional<Routed> routed = Resolve(catalogue, text);
     if (!routed || !routed->entry->handler)

@@ -2,7 +2,7 @@
 // Routes each server message by its command word to the handler of a catalogue (the
 // application's is in app/Catalogue.h).
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <QLoggingCategory>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-class AppContext;
+class ConnectionContext;
 
 // Faults in handling server messages. Only the command word is logged, never a field: fields
 // may hold a password or a chat line.
@@ -19,7 +19,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcDispatch)
 
 namespace MessageHandler {
 
-using Handler = void (*)(AppContext&, const msg::Message&);
+using Handler = void (*)(ConnectionContext&, const msg::Message&);
 
 enum class Direction
 {
@@ -57,6 +57,6 @@ std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const s
 
 // One complete deciphered message text from the server. Calls at most one handler; an
 // error inside the handler ends the handling of this message only.
-void Dispatch(std::span<const CatalogueEntry> catalogue, AppContext& ctx, const std::string& text);
+void Dispatch(std::span<const CatalogueEntry> catalogue, ConnectionContext& ctx, const std::string& text);
 
 } // namespace MessageHandler

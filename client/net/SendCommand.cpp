@@ -3,8 +3,8 @@
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
 #include "net/ConnectionLoss.h"
-#include "net/Frame.h"
-#include "net/VeskEncrypt.h"
+#include "proto/Frame.h"
+#include "proto/VeskEncrypt.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,7 @@
 #include "platform/AudioPlayer.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaPlayer>
@@ -24,7 +26,10 @@ bool AudioPlayer::open(const QString& fileName)
         player_ = new QMediaPlayer(this);
         output_ = new QAudioOutput(this);
         player_->setAudioOutput(output_);
-        connect(player_, &QMediaPlayer::errorOccurred, this, [this] { failed_ = true; });
+        connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
+            failed_ = true;
+            qCWarning(lcPlatform) << "cannot play" << fileName_ << ":" << player_->errorString();
+        });
     }
     fileName_ = info.absoluteFilePath();
     failed_ = false;

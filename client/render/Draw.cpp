@@ -2,7 +2,7 @@
 
 #include "model/GameState.h"
 #include "model/Globals.h"
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 #include "render/Pictures.h"
 
 #include <QPainter>

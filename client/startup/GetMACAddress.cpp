@@ -1,6 +1,6 @@
 #include "startup/GetMACAddress.h"
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "startup/InputNoise.h"
 
-#include "app/AppContext.h"
-#include "net/MessageText.h"
+#include "context/ClientContext.h"
 #include "platform/KeyInjection.h"
+#include "proto/MessageText.h"
 
 #include <QTime>
 #include <QVariant>
@@ -14,7 +14,7 @@
 
 namespace Global {
 
-float RandomBetween(AppContext& ctx, float low, float high)
+float RandomBetween(ClientContext& ctx, float low, float high)
 {
     // Re-seeding from the time of day stirs it into the sequence rather than restarting it,
     // so draws within one second still differ.
@@ -28,7 +28,7 @@ float RandomBetween(AppContext& ctx, float low, float high)
     return low + (high - low) * r;
 }
 
-void InputNoise(AppContext& ctx, QWidget* box)
+void InputNoise(ClientContext& ctx, QWidget* box)
 {
     if (!box)
         return;

@@ -1,6 +1,6 @@
 #include "startup/LoadedForms.h"
 
-#include "app/AppContext.h"
+#include "context/ClientContext.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,7 +19,7 @@ bool isForm(const QWidget* w)
 
 } // namespace
 
-LoadedForms::LoadedForms(AppContext& ctx) : QObject(&ctx)
+LoadedForms::LoadedForms(ClientContext& ctx) : QObject(ctx.helpers())
 {
     setObjectName(QStringLiteral("LoadedForms"));
     // Windows that were shown before the list existed come first, in no particular order.
@@ -29,10 +29,9 @@ LoadedForms::LoadedForms(AppContext& ctx) : QObject(&ctx)
     qApp->installEventFilter(this);
 }
 
-LoadedForms& LoadedForms::of(AppContext& ctx)
+LoadedForms& LoadedForms::of(ClientContext& ctx)
 {
-    if (auto* existing =
-            ctx.findChild<LoadedForms*>(QStringLiteral("LoadedForms"), Qt::FindDirectChildrenOnly))
+    if (LoadedForms* existing = ctx.find<LoadedForms>())
         return *existing;
     return *new LoadedForms(ctx);
 }

@@ -8,14 +8,14 @@
 
 #include <vector>
 
-class AppContext;
+class ClientContext;
 
 class LoadedForms : public QObject
 {
     Q_OBJECT
   public:
     // The list of this context, created on first use (it lives as long as the context).
-    static LoadedForms& of(AppContext& ctx);
+    static LoadedForms& of(ClientContext& ctx);
 
     // Records a form; a form already on the list keeps its place.
     void note(QWidget* form);
@@ -27,6 +27,6 @@ class LoadedForms : public QObject
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    explicit LoadedForms(AppContext& ctx);
+    explicit LoadedForms(ClientContext& ctx);
     std::vector<QPointer<QWidget>> forms_;
 };

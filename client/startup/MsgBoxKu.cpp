@@ -1,7 +1,7 @@
 #include "startup/MsgBoxKu.h"
 
-#include "app/AppContext.h"
-#include "net/Text1252.h"
+#include "context/ClientContext.h"
+#include "proto/Text1252.h"
 #include "startup/LoadedForms.h"
 
 #include <QMessageBox>
@@ -30,7 +30,7 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
-bool isTableWindow(const AppContext& ctx, const QWidget* w)
+bool isTableWindow(const ClientContext& ctx, const QWidget* w)
 {
     return w == ctx.tableWindow.data() ||
            w->objectName().compare(QLatin1String("frmPlay"), Qt::CaseInsensitive) == 0;
@@ -96,7 +96,7 @@ int showReal(const BoxRequest& r)
 
 } // namespace
 
-QWidget* ChooseOwner(AppContext& ctx)
+QWidget* ChooseOwner(ClientContext& ctx)
 {
     QWidget* owner = nullptr;
     for (QWidget* form : LoadedForms::of(ctx).inLoadOrder())
@@ -113,7 +113,7 @@ QPoint CentredTopLeft(const QRect& owner, const QSize& boxSize)
     return {static_cast<int>(std::nearbyint(left)), static_cast<int>(std::nearbyint(top))};
 }
 
-int ShowBox(AppContext& ctx, const std::string& text, int style, const std::string& title)
+int ShowBox(ClientContext& ctx, const std::string& text, int style, const std::string& title)
 {
     BoxRequest request{text, style, title.empty() ? std::string("Kelvira") : title, ChooseOwner(ctx)};
 
@@ -128,7 +128,7 @@ int ShowBox(AppContext& ctx, const std::string& text, int style, const std::stri
     return showReal(request);
 }
 
-int ShowPlainBox(AppContext& ctx, const std::string& text, int style)
+int ShowPlainBox(ClientContext& ctx, const std::string& text, int style)
 {
     const BoxRequest request{text, style, "Kelvira", nullptr};
     if (ctx.boxPresenter)

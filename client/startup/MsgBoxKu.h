@@ -7,7 +7,7 @@
 
 #include <string>
 
-class AppContext;
+class ClientContext;
 class QWidget;
 
 namespace MsgBoxKu {
@@ -36,14 +36,14 @@ enum Result
 // The box belongs to the last visible form other than the table window, in load order, or
 // else to the table window; the table window is put in its normal state and sent to the
 // back first, and the box is centred over its owner.
-int ShowBox(AppContext& ctx, const std::string& text, int style, const std::string& title);
+int ShowBox(ClientContext& ctx, const std::string& text, int style, const std::string& title);
 
 // The plain system box with the program's title, for stops that can come before the table
 // window exists: no owner, nothing moved.
-int ShowPlainBox(AppContext& ctx, const std::string& text, int style);
+int ShowPlainBox(ClientContext& ctx, const std::string& text, int style);
 
 // The window the next box belongs to (BoxOwner); null when there is none at all.
-QWidget* ChooseOwner(AppContext& ctx);
+QWidget* ChooseOwner(ClientContext& ctx);
 
 // Top-left corner of a box of boxSize centred over owner (halves round to the even pixel).
 QPoint CentredTopLeft(const QRect& owner, const QSize& boxSize);

@@ -1,6 +1,6 @@
 #include "startup/WindowsVersion.h"
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 namespace WindowsVersion {
 

@@ -1,13 +1,13 @@
 #include "startup/frmLogin.h"
 
-#include "app/AppContext.h"
+#include "context/ClientContext.h"
 #include "net/Connection.h"
-#include "net/MessageText.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
-#include "net/VeskEncrypt.h"
 #include "platform/FontMap.h"
 #include "platform/SingleInstanceLock.h"
+#include "proto/MessageText.h"
+#include "proto/Text1252.h"
+#include "proto/VeskEncrypt.h"
 #include "startup/GetMACAddress.h"
 #include "startup/InputNoise.h"
 #include "startup/LoadedForms.h"
@@ -15,6 +15,7 @@
 #include "startup/LoginLooks.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/PictureButton.h"
+#include "startup/StartupLog.h"
 #include "startup/WindowsVersion.h"
 
 #include <QCloseEvent>
@@ -58,12 +59,13 @@ template <typename Step> void tryStep(Step step)
     try {
         step();
     } catch (const std::exception&) {
+        qCWarning(lcStartup, "a step of loading the login window failed; it is skipped");
     }
 }
 
 } // namespace
 
-frmLogin::frmLogin(AppContext& ctx, QString commandLine)
+frmLogin::frmLogin(ClientContext& ctx, QString commandLine)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), ctx_(ctx), commandLine_(std::move(commandLine))
 {
     instanceLockPath = platform::SingleInstanceLock::defaultPath();
@@ -91,9 +93,9 @@ frmLogin::~frmLogin()
         ctx_.loginOwner = nullptr;
 }
 
-frmLogin* frmLogin::of(AppContext& ctx)
+frmLogin* frmLogin::of(ClientContext& ctx)
 {
-    return qobject_cast<frmLogin*>(ctx.loginWindow.data());
+    return ctx.find<frmLogin>();
 }
 
 void frmLogin::buildControls()

@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-class AppContext;
+class ClientContext;
 class PictureButton;
 namespace platform {
 class SingleInstanceLock;
@@ -29,11 +29,11 @@ class frmLogin : public QWidget, public ConnectionOwner
     Q_OBJECT
   public:
     // commandLine: the program's whole command line (arguments after the program's name).
-    frmLogin(AppContext& ctx, QString commandLine = {});
+    frmLogin(ClientContext& ctx, QString commandLine = {});
     ~frmLogin() override;
 
     // The login form of the context, if one is loaded.
-    static frmLogin* of(AppContext& ctx);
+    static frmLogin* of(ClientContext& ctx);
 
     // Controls.
     QLineEdit* txtUserName;
@@ -104,7 +104,7 @@ class frmLogin : public QWidget, public ConnectionOwner
     void Label1_Click();
     bool filterKey(QLineEdit* box, QKeyEvent* key);
 
-    AppContext& ctx_;
+    ClientContext& ctx_;
     QString commandLine_;
     QPixmap background_;
     std::unique_ptr<platform::SingleInstanceLock> instanceLock_;

@@ -1,8 +1,8 @@
 #include "startup/mMain.h"
 
-#include "app/AppContext.h"
+#include "context/ClientContext.h"
 #include "net/ServerAddress.h"
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 #include "startup/LoginInput.h"
 #include "startup/frmLogin.h"
 
@@ -50,7 +50,8 @@ void blankPassword(int argc, char** argv)
 
 namespace mMain {
 
-int Main(int argc, char** argv, const std::function<void(AppContext&, frmLogin&)>& wireLogin)
+int Main(int argc, char** argv, const std::function<std::unique_ptr<ClientContext>()>& makeContext,
+         const std::function<void(ClientContext&, frmLogin&)>& wireLogin)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvira"));
@@ -73,7 +74,8 @@ int Main(int argc, char** argv, const std::function<void(AppContext&, frmLogin&)
     if (LoginInput::ParseAutoLogin(commandLine))
         blankPassword(argc, argv);
 
-    AppContext ctx;
+    const std::unique_ptr<ClientContext> context = makeContext();
+    ClientContext& ctx = *context;
     ctx.g.ServerHost = address->host;
     ctx.g.ServerPort = address->port;
     ctx.quitHook = [] { QCoreApplication::exit(0); };

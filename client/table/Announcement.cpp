@@ -1,6 +1,6 @@
 #include "table/Announcement.h"
 
-#include "app/AppContext.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
@@ -78,7 +78,7 @@ std::string UpperCase(std::string_view text)
 
 namespace MessageHandler {
 
-void OnAnnouncement(AppContext& ctx, const msg::Message& m)
+void OnAnnouncement(TableContext& ctx, const msg::Message& m)
 {
     TableGame& t = ctx.table();
     const std::string text = Announcement::UpperCase(m.field(1));

@@ -2,12 +2,12 @@
 // Announcements of big hands at other tables (the message "t"): the running text across the
 // strip at the top of the table window, or through its caption, and the song it queues.
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <string>
 #include <string_view>
 
-class AppContext;
+class TableContext;
 
 namespace Announcement {
 
@@ -29,6 +29,6 @@ std::string UpperCase(std::string_view text);
 namespace MessageHandler {
 
 // "t": the text runs across the window twice, and with music on a song is queued.
-void OnAnnouncement(AppContext& ctx, const msg::Message& m);
+void OnAnnouncement(TableContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler

@@ -1,6 +1,6 @@
 // Attract mode (the demo hand between rounds without credit), play mode, and the blink of
 // the winning row with the jackpot highlight run.
-#include "app/AppContext.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 

@@ -1,7 +1,7 @@
 #include "table/Controls.h"
 
-#include "app/AppContext.h"
 #include "net/Connection.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
@@ -11,7 +11,7 @@ namespace Controls {
 
 namespace {
 
-bool windowTakesInput(AppContext& ctx)
+bool windowTakesInput(TableContext& ctx)
 {
     if (ctx.chatWindow && ctx.chatWindow->isVisible()) {
         if (ctx.tableWindow)
@@ -21,7 +21,7 @@ bool windowTakesInput(AppContext& ctx)
     return !ctx.tableWindow || ctx.tableWindow->isEnabled();
 }
 
-void redraw(AppContext& ctx)
+void redraw(TableContext& ctx)
 {
     if (TableView* v = ctx.table().view())
         v->RedrawBoard(false);
@@ -36,29 +36,29 @@ bool stepFull(const GameState& s)
     return false;
 }
 
-void cancelCredit(AppContext& ctx)
+void cancelCredit(TableContext& ctx)
 {
-    ctx.table().CancelCredit();
+    ctx.table().credit.CancelCredit();
     const GameState& s = ctx.game;
     if (s.PlayMode && !s.RoundActive && ctx.g.TableCredit == 0)
         ctx.table().enableDemo();
 }
 
-bool transferRunning(AppContext& ctx)
+bool transferRunning(TableContext& ctx)
 {
-    return ctx.table().TimerTransfer.isActive();
+    return ctx.table().transfer.TimerTransfer.isActive();
 }
 
 } // namespace
 
-bool InputAllowed(AppContext& ctx)
+bool InputAllowed(TableContext& ctx)
 {
     const GameState& s = ctx.game;
     return s.AtTable && !ctx.g.Busy && !ctx.table().Timer_Temp.isActive() && ctx.hasTemp() &&
            ctx.temp().Timer_HB.isActive();
 }
 
-void Bet(AppContext& ctx, int amount)
+void Bet(TableContext& ctx, int amount)
 {
     GameState& s = ctx.game;
     if (!s.PlayMode || ctx.table().OpenAllCard || s.Step >= 5)
@@ -70,7 +70,7 @@ void Bet(AppContext& ctx, int amount)
     }
 }
 
-void Deal(AppContext& ctx, bool minimumAtEveryStep)
+void Deal(TableContext& ctx, bool minimumAtEveryStep)
 {
     GameState& s = ctx.game;
     TableGame& t = ctx.table();
@@ -92,7 +92,7 @@ void Deal(AppContext& ctx, bool minimumAtEveryStep)
     ctx.g.Busy = true;
 }
 
-void RankUp(AppContext& ctx)
+void RankUp(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (!s.PlayMode || ctx.table().OpenAllCard || s.RoundActive)
@@ -101,7 +101,7 @@ void RankUp(AppContext& ctx)
     redraw(ctx);
 }
 
-void RankDown(AppContext& ctx)
+void RankDown(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (!s.PlayMode || ctx.table().OpenAllCard || s.RoundActive)
@@ -110,21 +110,21 @@ void RankDown(AppContext& ctx)
     redraw(ctx);
 }
 
-void Collect(AppContext& ctx)
+void Collect(TableContext& ctx)
 {
     ctx.game.PayingWin = true;
-    ctx.table().TransferMoney();
+    ctx.table().transfer.TransferMoney();
 }
 
-void SkipCount(AppContext& ctx)
+void SkipCount(TableContext& ctx)
 {
     if (!ctx.game.WinCounted)
         return;
     ctx.game.WinCounter = 0;
-    ctx.table().resetTransfer();
+    ctx.table().transfer.resetTransfer();
 }
 
-void KeyDown(AppContext& ctx, int key, const Hooks& hooks)
+void KeyDown(TableContext& ctx, int key, const Hooks& hooks)
 {
     if (!windowTakesInput(ctx))
         return;
@@ -147,7 +147,7 @@ void KeyDown(AppContext& ctx, int key, const Hooks& hooks)
     TableGame& t = ctx.table();
     if (!ctx.g.WinPending) {
         if (KeyIn(key, {vk::Add, vk::Equals}))
-            t.AddCredit();
+            t.credit.AddCredit();
         else if (KeyIn(key, {vk::Subtract, vk::Minus}))
             cancelCredit(ctx);
         else if (KeyIn(key, {vk::B, vk::Numpad1, vk::Key1}))
@@ -174,7 +174,7 @@ void KeyDown(AppContext& ctx, int key, const Hooks& hooks)
         Collect(ctx);
 }
 
-void MouseUp(AppContext& ctx, Place place, Button button)
+void MouseUp(TableContext& ctx, Place place, Button button)
 {
     if (!windowTakesInput(ctx) || !InputAllowed(ctx))
         return;
@@ -198,7 +198,7 @@ void MouseUp(AppContext& ctx, Place place, Button button)
     if (!ctx.g.WinPending) {
         if (place == Place::CreditArea) {
             if (button == Button::Left)
-                ctx.table().AddCredit();
+                ctx.table().credit.AddCredit();
             else
                 cancelCredit(ctx);
             return;

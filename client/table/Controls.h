@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-class AppContext;
+class TableContext;
 
 namespace Controls {
 
@@ -45,23 +45,23 @@ enum class Place
 struct Hooks
 {
     // A key while a win is pending that the double-up handles; returns true when it took it.
-    bool (*gambleKey)(AppContext&, int key) = nullptr;
-    void (*relayout)(AppContext&) = nullptr;
+    bool (*gambleKey)(TableContext&, int key) = nullptr;
+    void (*relayout)(TableContext&) = nullptr;
 };
 
-void KeyDown(AppContext& ctx, int key, const Hooks& hooks = {});
-void MouseUp(AppContext& ctx, Place place, Button button);
+void KeyDown(TableContext& ctx, int key, const Hooks& hooks = {});
+void MouseUp(TableContext& ctx, Place place, Button button);
 
 // Named actions (also used by the logo and card pictures).
-void Bet(AppContext& ctx, int amount);
-void Deal(AppContext& ctx, bool minimumAtEveryStep);
-void RankUp(AppContext& ctx);
-void RankDown(AppContext& ctx);
-void Collect(AppContext& ctx);
-void SkipCount(AppContext& ctx);
+void Bet(TableContext& ctx, int amount);
+void Deal(TableContext& ctx, bool minimumAtEveryStep);
+void RankUp(TableContext& ctx);
+void RankDown(TableContext& ctx);
+void Collect(TableContext& ctx);
+void SkipCount(TableContext& ctx);
 
 // True when game input counts now (window enabled, no chat window, at the table, not busy,
 // the after-round timer stopped, logged in).
-bool InputAllowed(AppContext& ctx);
+bool InputAllowed(TableContext& ctx);
 
 } // namespace Controls

@@ -2,14 +2,14 @@
 // Server messages of the credit moves: "h" (credit put on the table), "w" (taken off) and
 // "wg" (hung credit timed out).
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
-class AppContext;
+class TableContext;
 
 namespace MessageHandler {
 
-void OnCreditAdded(AppContext& ctx, const msg::Message& m);
-void OnCreditRemoved(AppContext& ctx, const msg::Message& m);
-void OnHangTimeout(AppContext& ctx, const msg::Message& m);
+void OnCreditAdded(TableContext& ctx, const msg::Message& m);
+void OnCreditRemoved(TableContext& ctx, const msg::Message& m);
+void OnHangTimeout(TableContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler

@@ -1,17 +1,23 @@
 // Credit onto and off the table, the answers "h" and "w", leaving the table and "wg".
-#include "app/AppContext.h"
+#include "table/CreditMoves.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
 #include "startup/MsgBoxKu.h"
 #include "table/CreditMessages.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
 #include <QEventLoop>
 
-void TableGame::waitFor(const bool& flag)
+CreditMoves::CreditMoves(TableContext& ctx, TableGame& table) : ctx_(ctx), table_(table)
 {
-    // Runs the event loop (socket, timers, input) until the answer or the wait limit.
+    TimerCek2.setInterval(500);
+    connect(&TimerCek2, &QTimer::timeout, this, &CreditMoves::TimerCek2_Timer);
+}
+
+void CreditMoves::waitFor(const bool& flag)
+{
     QEventLoop loop;
     QTimer check;
     check.setInterval(5);
@@ -24,50 +30,55 @@ void TableGame::waitFor(const bool& flag)
         loop.exec();
 }
 
-void TableGame::AddCredit()
+void CreditMoves::AddCredit()
 {
-    const int d = msg::RoundToInt(Global::CreditDivisor(s_.CoinValue));
+    GameState& s = ctx_.game;
+    Globals& g = ctx_.g;
+    const int d = msg::RoundToInt(Global::CreditDivisor(s.CoinValue));
     const int b = d * 100;
-    if (g_.Busy || g_.Balance <= 0 || g_.TableCredit + 100 > 100000 || (d > 1 && g_.Balance < b))
+    if (g.Busy || g.Balance <= 0 || g.TableCredit + 100 > 100000 || (d > 1 && g.Balance < b))
         return;
     TimerCek2.start();
-    g_.Busy = true;
+    g.Busy = true;
     CreditAdded = false;
     CreditWaitExpired = false;
     CreditWaitTicks = 0;
     Global::SendCommand(ctx_, "v:");
     waitFor(CreditAdded);
     TimerCek2.stop();
-    if (view_)
-        view_->SetGamePointer(true);
-    g_.Busy = false;
-    if ((!s_.PlayMode && !CreditWaitExpired) || (g_.TableCredit > 0 && s_.StepBet[1] == 0))
-        disableDemo();
-    if (view_)
-        view_->RedrawBoard(false);
+    TableView* view = table_.view();
+    if (view)
+        view->SetGamePointer(true);
+    g.Busy = false;
+    if ((!s.PlayMode && !CreditWaitExpired) || (g.TableCredit > 0 && s.StepBet[1] == 0))
+        table_.disableDemo();
+    if (view)
+        view->RedrawBoard(false);
 }
 
-bool TableGame::CancelCredit()
+bool CreditMoves::CancelCredit()
 {
-    if (g_.TableCredit <= 0)
+    const GameState& s = ctx_.game;
+    Globals& g = ctx_.g;
+    if (g.TableCredit <= 0)
         return true;
-    if (s_.RoundActive)
+    if (s.RoundActive)
         return false;
-    g_.Busy = true;
+    g.Busy = true;
     TimerCek2.start();
     CreditRemoved = false;
     CreditWaitExpired = false;
     CreditWaitTicks = 0;
-    Global::SendCommand(ctx_, "w:" + std::to_string(s_.MaxBet));
+    Global::SendCommand(ctx_, "w:" + std::to_string(s.MaxBet));
     waitFor(CreditRemoved);
     TimerCek2.stop();
-    if (view_)
-        view_->SetGamePointer(true);
-    g_.Busy = false;
-    return g_.TableCredit == 0;
+    if (TableView* view = table_.view())
+        view->SetGamePointer(true);
+    g.Busy = false;
+    return g.TableCredit == 0;
 }
 
-void TableGame::TimerCek2_Timer()
+void CreditMoves::TimerCek2_Timer()
 {
     if (CreditWaitTicks < 6) {
         ++CreditWaitTicks;
@@ -100,7 +111,7 @@ void TableGame::LeaveTable()
         return;
     }
     g_.Busy = true;
-    CancelCredit();
+    credit.CancelCredit();
     Global::SendCommand(ctx_, "m:" + std::to_string(g_.CurrentTableNo) + ";" + g_.UserName);
     if (view_)
         view_->SetGamePointer(true);
@@ -109,17 +120,17 @@ void TableGame::LeaveTable()
 
 namespace MessageHandler {
 
-void OnCreditAdded(AppContext& ctx, const msg::Message& m)
+void OnCreditAdded(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     s.PendingCredit = msg::RoundToInt(msg::Val(m.field(1)) / Global::CreditDivisor(s.CoinValue));
     s.PendingBalance = msg::ValInt(m.field(2));
     ctx.g.Balance = s.PendingBalance;
     ctx.g.TableCredit = s.PendingCredit;
-    ctx.table().CreditAdded = true;
+    ctx.table().credit.CreditAdded = true;
 }
 
-void OnCreditRemoved(AppContext& ctx, const msg::Message& m)
+void OnCreditRemoved(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     ctx.g.Balance = msg::ValInt(m.field(1));
@@ -128,10 +139,10 @@ void OnCreditRemoved(AppContext& ctx, const msg::Message& m)
     s.Step = 1;
     if (TableView* v = ctx.table().view())
         v->RedrawBoard(false);
-    ctx.table().CreditRemoved = true;
+    ctx.table().credit.CreditRemoved = true;
 }
 
-void OnHangTimeout(AppContext& ctx, const msg::Message&)
+void OnHangTimeout(TableContext& ctx, const msg::Message&)
 {
     if (ctx.tableWindow)
         ctx.tableWindow->setEnabled(true);

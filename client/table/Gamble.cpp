@@ -1,8 +1,8 @@
 #include "table/Gamble.h"
 
-#include "app/AppContext.h"
 #include "net/SendCommand.h"
 #include "table/Controls.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 
 #include <initializer_list>
@@ -12,7 +12,7 @@ namespace Gamble {
 
 namespace {
 
-void send(AppContext& ctx, const char* word, char choice)
+void send(TableContext& ctx, const char* word, char choice)
 {
     ctx.g.Busy = true;
     Global::SendCommand(ctx, std::string(word) + ":" + ctx.g.UserName + ";" +
@@ -34,7 +34,7 @@ void opened(GameState& s, int32_t kept)
 
 } // namespace
 
-bool StakeWhole(AppContext& ctx)
+bool StakeWhole(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (s.WinCounter > StakeLimit || s.GambleStake > StakeLimit)
@@ -46,7 +46,7 @@ bool StakeWhole(AppContext& ctx)
     return true;
 }
 
-bool StakeDoubled(AppContext& ctx)
+bool StakeDoubled(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (s.WinCounter > DoubleLimit || s.GambleStake > DoubleLimit)
@@ -61,7 +61,7 @@ bool StakeDoubled(AppContext& ctx)
     return true;
 }
 
-bool StakeHalf(AppContext& ctx)
+bool StakeHalf(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (s.WinCounter > StakeLimit || s.GambleStake > StakeLimit)
@@ -74,18 +74,18 @@ bool StakeHalf(AppContext& ctx)
     return true;
 }
 
-void Guess(AppContext& ctx, char choice)
+void Guess(TableContext& ctx, char choice)
 {
     GameState& s = ctx.game;
     s.GambleChoice = choice == 'b' ? "BIG" : choice == 's' ? "SMALL" : "";
     send(ctx, "g", choice);
 }
 
-bool KeyDown(AppContext& ctx, int key)
+bool KeyDown(TableContext& ctx, int key)
 {
     using namespace Controls::vk;
     GameState& s = ctx.game;
-    if (!ctx.g.WinPending || ctx.table().TimerTransfer.isActive() || s.JackpotHit)
+    if (!ctx.g.WinPending || ctx.table().transfer.TimerTransfer.isActive() || s.JackpotHit)
         return false;
 
     if (s.GambleActive && !s.GambleWon) {

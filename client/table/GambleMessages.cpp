@@ -1,6 +1,6 @@
 #include "table/GambleMessages.h"
 
-#include "app/AppContext.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
@@ -19,7 +19,7 @@ uint8_t toCard(std::string_view text)
 
 int cellOf(int code)
 {
-    return card::IsCard(code) ? card::Cell(code) : card::BackCell;
+    return card::isCard(code) ? card::cellOf(code) : card::BackCell;
 }
 
 // Where the guess is drawn beside the turned card: right edge less CellW / 1.1, vertical
@@ -42,7 +42,7 @@ void drawGuess(TableView& v, const GameState& s)
 
 namespace MessageHandler {
 
-void OnGambleCards(AppContext& ctx, const msg::Message& m)
+void OnGambleCards(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     if (!s.GambleActive)
@@ -56,7 +56,7 @@ void OnGambleCards(AppContext& ctx, const msg::Message& m)
     ShowGambleRow(ctx);
 }
 
-void ShowGambleRow(AppContext& ctx)
+void ShowGambleRow(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (TableView* v = ctx.table().view()) {
@@ -83,7 +83,7 @@ void ShowGambleRow(AppContext& ctx)
     ctx.g.Busy = false;
 }
 
-void OnGambleResult(AppContext& ctx, const msg::Message& m)
+void OnGambleResult(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     if (!s.GambleActive)
@@ -103,7 +103,7 @@ void OnGambleResult(AppContext& ctx, const msg::Message& m)
         s.GambleActive = false;
         s.GambleEnded = true;
         s.PayingWin = true;
-        t.TransferMoney();
+        t.transfer.TransferMoney();
     } else if (m.field(1) != "l") {
         s.GambleStake = s.GambleStake > INT32_MAX / 2 ? INT32_MAX : s.GambleStake * 2;
         s.GambleWon = true;
@@ -113,7 +113,7 @@ void OnGambleResult(AppContext& ctx, const msg::Message& m)
         s.GambleEnded = true;
         s.GambleStake = 0;
         s.IdleDelayTicks = 3;
-        t.resetTransfer();
+        t.transfer.resetTransfer();
     }
     if (v) {
         v->RedrawBoard(false);

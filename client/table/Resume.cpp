@@ -1,10 +1,10 @@
 #include "table/Resume.h"
 
-#include "app/AppContext.h"
 #include "net/Connection.h"
 #include "table/GambleMessages.h"
 #include "table/RoundMessages.h"
 #include "table/Settings.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 #include "table/frmPlay.h"
@@ -79,7 +79,7 @@ void storeCards(GameState& s, std::string_view text, size_t first)
 }
 
 // Common start, first half: the settings file and the fields.
-void storeFields(AppContext& ctx, const TableFields& f)
+void storeFields(TableContext& ctx, const TableFields& f)
 {
     GameState& s = ctx.game;
     Globals& g = ctx.g;
@@ -98,7 +98,7 @@ void storeFields(AppContext& ctx, const TableFields& f)
 
 // Common start, second half: the windows and the table start, then the step bets, which
 // the start clears.
-void startTable(AppContext& ctx, const TableFields& f, bool keepJackpot)
+void startTable(TableContext& ctx, const TableFields& f, bool keepJackpot)
 {
     if (ctx.loginWindow)
         ctx.loginWindow->hide();
@@ -109,7 +109,7 @@ void startTable(AppContext& ctx, const TableFields& f, bool keepJackpot)
         ctx.game.Jackpot = f.jackpot;
 }
 
-void finish(AppContext& ctx)
+void finish(TableContext& ctx)
 {
     if (QWidget* chat = ctx.chatWindow; chat && chat->isVisible()) {
         chat->raise();
@@ -122,7 +122,7 @@ void finish(AppContext& ctx)
         ctx.tableWindow->setEnabled(true);
 }
 
-void redraw(AppContext& ctx)
+void redraw(TableContext& ctx)
 {
     if (TableView* v = ctx.table().view())
         v->RedrawBoard(false);
@@ -146,7 +146,7 @@ void TableGame::waitForDealing()
 
 namespace MessageHandler {
 
-void OnResumeRound(AppContext& ctx, const msg::Message& m)
+void OnResumeRound(TableContext& ctx, const msg::Message& m)
 {
     TableFields f = readFields(m, 8);
     f.announcement = m.field(15);
@@ -174,7 +174,7 @@ void OnResumeRound(AppContext& ctx, const msg::Message& m)
     finish(ctx);
 }
 
-void OnResumeResult(AppContext& ctx, const msg::Message& m)
+void OnResumeResult(TableContext& ctx, const msg::Message& m)
 {
     TableFields f = readFields(m, 22);
     f.announcement = m.field(23);
@@ -227,7 +227,7 @@ void OnResumeResult(AppContext& ctx, const msg::Message& m)
     finish(ctx);
 }
 
-void OnResumeGamble(AppContext& ctx, const msg::Message& m)
+void OnResumeGamble(TableContext& ctx, const msg::Message& m)
 {
     TableFields f = readFields(m, 8);
     const std::string& announcement = m.field(17);

@@ -4,20 +4,20 @@
 // double-up waiting for its guess). Each rebuilds the table and replays what the player had
 // seen; the client sends nothing to resume.
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
-class AppContext;
+class TableContext;
 
 namespace MessageHandler {
 
 // "j", 16 fields. The steps with a bet are dealt again one after the other. A fourth step
 // with a bet has no cards without its result, so the replay stops after the third: the table
 // waits at step 4 with its bet placed, and the ordinary deal asks for the result.
-void OnResumeRound(AppContext& ctx, const msg::Message& m);
+void OnResumeRound(TableContext& ctx, const msg::Message& m);
 // "pg", 24 fields: the result is applied and all seven cards are dealt quickly; the round
 // ends as any round does.
-void OnResumeResult(AppContext& ctx, const msg::Message& m);
+void OnResumeResult(TableContext& ctx, const msg::Message& m);
 // "k", 18 fields: the double-up row is shown and the player is in the guess phase.
-void OnResumeGamble(AppContext& ctx, const msg::Message& m);
+void OnResumeGamble(TableContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler

@@ -1,7 +1,7 @@
 // Bets, step requests, dealing and the end of a round.
-#include "app/AppContext.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-void sendStepRequest(AppContext& ctx, const std::string& text)
+void sendStepRequest(TableContext& ctx, const std::string& text)
 {
     ctx.game.LastStepRequest = text;
     Global::SendCommand(ctx, text);
@@ -19,7 +19,7 @@ void sendStepRequest(AppContext& ctx, const std::string& text)
 
 namespace Global {
 
-void PlaceBet(AppContext& ctx, int amount, bool dealOnly)
+void PlaceBet(TableContext& ctx, int amount, bool dealOnly)
 {
     GameState& s = ctx.game;
     Globals& g = ctx.g;
@@ -113,7 +113,7 @@ void TableGame::showDealtCard(int position)
         return;
     const int code = s_.TableCards[static_cast<size_t>(position)];
     const bool faceDown = s_.Step <= 3 && (position == 1 || position == 3);
-    view_->SetCardPicture(position, faceDown || !card::IsCard(code) ? card::BackCell : card::Cell(code));
+    view_->SetCardPicture(position, faceDown || !card::isCard(code) ? card::BackCell : card::cellOf(code));
     view_->SetCardBrightness(position, 0);
     view_->SetCardVisible(position, true);
 }
@@ -167,10 +167,10 @@ void TableGame::EndRound()
     if (s_.HandCode != 0) {
         g_.WinPending = true;
         if (s_.HandCode <= 4 && !s_.JackpotHit) {
-            TransferMoney();
+            transfer.TransferMoney();
         } else if (s_.HandCode == 5 && s_.FullHouseBonus == '1') {
             s_.PayingWin = false;
-            TransferMoney();
+            transfer.TransferMoney();
         }
     } else {
         g_.WinPending = false;

@@ -1,9 +1,9 @@
 #include "table/RoundMessages.h"
 
-#include "app/AppContext.h"
 #include "net/Dispatcher.h"
-#include "net/VeskEncrypt.h"
+#include "proto/JackpotDigits.h"
 #include "startup/MsgBoxKu.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
@@ -57,7 +57,7 @@ std::vector<int> remainingPositions(int step)
 
 namespace MessageHandler {
 
-void OnJoinAnswer(AppContext& ctx, const msg::Message& m)
+void OnJoinAnswer(TableContext& ctx, const msg::Message& m)
 {
     const std::string rest = m.text.size() > 2 ? m.text.substr(2) : std::string();
     if (!rest.empty() && rest[0] == '1') {
@@ -72,7 +72,7 @@ void OnJoinAnswer(AppContext& ctx, const msg::Message& m)
                           MsgBoxKu::Information, "Meja Ada Pemain");
 }
 
-void OnStepCards(AppContext& ctx, const msg::Message& m)
+void OnStepCards(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     std::string text = m.text;
@@ -88,10 +88,8 @@ void OnStepCards(AppContext& ctx, const msg::Message& m)
     auto digits = [&](size_t from, size_t count) {
         return from < t.size() ? t.substr(from, count) : std::string_view();
     };
-    s.Jackpot[1] = toInt16(m_VeskEncrypt::FromBase79(digits(0, 3)));
-    s.Jackpot[2] = toInt16(m_VeskEncrypt::FromBase79(digits(3, 2)));
-    s.Jackpot[3] = toInt16(m_VeskEncrypt::FromBase79(digits(5, 2)));
-    s.Jackpot[4] = toInt16(m_VeskEncrypt::FromBase79(digits(7, 2)));
+    const std::array<int16_t, 4> figures = jackpot::decode(t);
+    std::copy(figures.begin(), figures.end(), s.Jackpot.begin() + 1);
     s.StepAnswered[static_cast<size_t>(step)] = true;
 
     const std::string_view cards = digits(9, std::string_view::npos);
@@ -123,7 +121,7 @@ void OnStepCards(AppContext& ctx, const msg::Message& m)
         v->RedrawBoard(false);
 }
 
-void OnRoundResult(AppContext& ctx, const msg::Message& m)
+void OnRoundResult(TableContext& ctx, const msg::Message& m)
 {
     GameState& s = ctx.game;
     Globals& g = ctx.g;

@@ -1,14 +1,14 @@
 #pragma once
 // Server messages of the round: the join answer "b", the step cards "d" and the result "e".
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
-class AppContext;
+class TableContext;
 
 namespace MessageHandler {
 
-void OnJoinAnswer(AppContext& ctx, const msg::Message& m);
-void OnStepCards(AppContext& ctx, const msg::Message& m);
-void OnRoundResult(AppContext& ctx, const msg::Message& m);
+void OnJoinAnswer(TableContext& ctx, const msg::Message& m);
+void OnStepCards(TableContext& ctx, const msg::Message& m);
+void OnRoundResult(TableContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler

@@ -1,8 +1,9 @@
 #include "table/Settings.h"
 
-#include "app/AppContext.h"
+#include "table/TableContext.h"
 #include "info/OptionsFile.h"
 #include "table/TableGame.h"
+#include "table/TableLog.h"
 
 #include <QFile>
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int Speeds[3] = {200, 100, 50}; // Lambat, Sedang, Cepat
 
-void applyDefaults(AppContext& ctx)
+void applyDefaults(TableContext& ctx)
 {
     TableGame& t = ctx.table();
     t.MusicOn = true;
@@ -21,7 +22,7 @@ void applyDefaults(AppContext& ctx)
     t.SpeedValue = 100;
 }
 
-void setStyle(AppContext& ctx, uint8_t style)
+void setStyle(TableContext& ctx, uint8_t style)
 {
     GameState& s = ctx.game;
     if (!s.AtTable && !s.Resuming)
@@ -39,27 +40,29 @@ QString SettingsPath()
     return Options::SettingsPath();
 }
 
-void SetStandardCards(AppContext& ctx)
+void SetStandardCards(TableContext& ctx)
 {
     setStyle(ctx, 0);
 }
 
-void SetSportCards(AppContext& ctx)
+void SetSportCards(TableContext& ctx)
 {
     setStyle(ctx, 1);
 }
 
-void LoadSettings(AppContext& ctx)
+void LoadSettings(TableContext& ctx)
 {
     LoadSettings(ctx, SettingsPath());
 }
 
-void LoadSettings(AppContext& ctx, const QString& path)
+void LoadSettings(TableContext& ctx, const QString& path)
 {
     TableGame& t = ctx.table();
     QFile file(path);
     // A missing file is created empty (and then gives the defaults).
     if (!file.open(QIODevice::ReadWrite) || file.size() != 4) {
+        if (file.exists() && file.size() != 0)
+            qCInfo(lcTable) << "the settings file" << path << "is not readable; the defaults apply";
         applyDefaults(ctx);
         return;
     }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class AppContext;
+class TableContext;
 
 namespace Global {
 
@@ -13,11 +13,11 @@ namespace Global {
 QString SettingsPath();
 
 // Reads the file into the options (defaults when it is missing or not exactly 4 bytes).
-void LoadSettings(AppContext& ctx, const QString& path);
-void LoadSettings(AppContext& ctx);
+void LoadSettings(TableContext& ctx, const QString& path);
+void LoadSettings(TableContext& ctx);
 
 // Card style from the file, applied at once while at a table or resuming.
-void SetStandardCards(AppContext& ctx);
-void SetSportCards(AppContext& ctx);
+void SetStandardCards(TableContext& ctx);
+void SetSportCards(TableContext& ctx);
 
 } // namespace Global

@@ -1,7 +1,7 @@
 // The song queue: each announcement of a big hand may queue a song, played one after the
 // other from the files "libfile" + number + ".mp3" in the program's folder.
-#include "app/AppContext.h"
 #include "platform/AudioPlayer.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,14 @@
 #include "table/TableGame.h"
 
-#include "app/AppContext.h"
 #include "lobby/ShowTableList.h"
 #include "net/Connection.h"
 #include "net/ConnectionLoss.h"
 #include "net/SendCommand.h"
+#include "table/TableContext.h"
 #include "table/TableView.h"
 
-TableGame::TableGame(AppContext& ctx) : ctx_(ctx), s_(ctx.game), g_(ctx.g)
+TableGame::TableGame(TableContext& ctx)
+    : credit(ctx, *this), transfer(ctx, *this), ctx_(ctx), s_(ctx.game), g_(ctx.g)
 {
     struct TimerSetup
     {
@@ -21,8 +22,6 @@ TableGame::TableGame(AppContext& ctx) : ctx_(ctx), s_(ctx.game), g_(ctx.g)
         {&TimerCek, 500, &TableGame::TimerCek_Timer},
         {&Timer_Temp, 400, &TableGame::Timer_Temp_Timer},
         {&TimerRedraw, 300, &TableGame::TimerRedraw_Timer},
-        {&TimerCek2, 500, &TableGame::TimerCek2_Timer},
-        {&TimerTransfer, 1, &TableGame::TimerTransfer_Timer},
         {&TimerDemo, 500, &TableGame::TimerDemo_Timer},
         {&TimerBlink, 300, &TableGame::TimerBlink_Timer},
         {&TimerMuter, 170, &TableGame::TimerMuter_Timer},
@@ -32,14 +31,13 @@ TableGame::TableGame(AppContext& ctx) : ctx_(ctx), s_(ctx.game), g_(ctx.g)
         t.timer->setInterval(t.interval);
         connect(t.timer, &QTimer::timeout, this, t.tick);
     }
-    TimerTransfer.setTimerType(Qt::PreciseTimer);
     TimerLagu.start();
 }
 
 void TableGame::stopTimers()
 {
-    for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &TimerCek2,
-                      &TimerTransfer, &TimerDemo, &TimerBlink, &TimerMuter, &TimerLagu})
+    for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &credit.TimerCek2,
+                      &transfer.TimerTransfer, &TimerDemo, &TimerBlink, &TimerMuter, &TimerLagu})
         t->stop();
 }
 

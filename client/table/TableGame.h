@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QTimer>
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 #include "table/Controls.h"
+#include "table/CreditMoves.h"
 #include "table/Gamble.h"
+#include "table/WinTransfer.h"
 
 #include <QString>
 
@@ -17,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class AppContext;
+class TableContext;
 class AudioPlayer;
 class GameState;
 class TableView;
@@ -27,7 +29,7 @@ class TableGame : public QObject
 {
     Q_OBJECT
   public:
-    explicit TableGame(AppContext& ctx);
+    explicit TableGame(TableContext& ctx);
     ~TableGame() override;
 
     void setView(TableView* view) { view_ = view; }
@@ -38,8 +40,6 @@ class TableGame : public QObject
     QTimer TimerCek;       // 500 ms: the answer watchdog
     QTimer Timer_Temp;     // 400 ms: after the round
     QTimer TimerRedraw;    // 300 ms: board redraw
-    QTimer TimerCek2;      // 500 ms: the credit move wait limit
-    QTimer TimerTransfer;  // 1 ms: the win count
     QTimer TimerDemo;      // 500 ms: attract cycle
     QTimer TimerBlink;     // 300 ms: the winning row blinks
     QTimer TimerMuter;     // 170 ms: the running text of the announcements
@@ -52,7 +52,6 @@ class TableGame : public QObject
     int NextCardSlot = 0;
     std::array<int, 5> CardsPerStep{0, 3, 2, 1, 3};
     int IdleTicks = 0;
-    int TransferStep = 1;
 
     // What the key map hands on: the keys of a pending win go to the double-up. The window
     // passes these to Controls::KeyDown (and sets relayout).
@@ -63,11 +62,8 @@ class TableGame : public QObject
     int DemoHold = 0;
     bool BlinkOn = false;
 
-    // Credit moves.
-    bool CreditAdded = false;
-    bool CreditRemoved = false;
-    bool CreditWaitExpired = false;
-    int CreditWaitTicks = 0;
+    // Credit onto and off the table, with its wait limit timer (TimerCek2).
+    CreditMoves credit;
 
     // Options (read from the settings file). The Option* members are the choices of the
     // options window: chat 0 automatic / 1 manual, pictures 0 standard / 1 sport, speed
@@ -132,17 +128,8 @@ class TableGame : public QObject
     void TimerMuter_Timer();
     void TimerLagu_Timer();
 
-    // Credit moves: each waits for the answer by running the event loop (about 3.5 s at most).
-    void AddCredit();
-    bool CancelCredit();
-    void TimerCek2_Timer();
-
-    // Win transfer.
-    void TransferMoney();
-    void TimerTransfer_Timer();
-    void resetTransfer();
-    // The hand's win: multiplier x bet total (x 2 when MURNI), or the gamble stake after a double-up.
-    int32_t HandWin() const;
+    // The win count into the table credit, with its timer (TimerTransfer).
+    WinTransfer transfer;
 
     // Leaving.
     void LeaveAndHang(); // "Keluar": credit stays on the table, the program ends
@@ -158,9 +145,8 @@ class TableGame : public QObject
 
   private:
     void showDealtCard(int position);
-    void waitFor(const bool& flag);
 
-    AppContext& ctx_;
+    TableContext& ctx_;
     GameState& s_;
     Globals& g_;
     TableView* view_ = nullptr;
@@ -171,6 +157,6 @@ namespace Global {
 
 // The betting rule: puts amount of credit on the current step (unless dealOnly) and opens a
 // new round with "n:" when it is due.
-void PlaceBet(AppContext& ctx, int amount, bool dealOnly);
+void PlaceBet(TableContext& ctx, int amount, bool dealOnly);
 
 } // namespace Global

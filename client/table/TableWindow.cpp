@@ -2,15 +2,15 @@
 
 #include "account/frmDaftar.h"
 #include "account/frmPassword.h"
-#include "app/AppContext.h"
 #include "lobby/ShowTableList.h"
-#include "net/Text1252.h"
 #include "platform/VirtualKeys.h"
+#include "proto/Text1252.h"
 #include "render/Brightness.h"
 #include "render/CardHolder.h"
 #include "render/HighlightBar.h"
 #include "startup/MsgBoxKu.h"
 #include "table/Controls.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/frmPlay.h"
 
@@ -22,7 +22,7 @@
 #include <QPainter>
 #include <QScreen>
 
-TableWindow::TableWindow(AppContext& ctx, frmPlay& window)
+TableWindow::TableWindow(TableContext& ctx, frmPlay& window)
     : QObject(&window), ctx_(ctx), window_(window), holders_(window.board)
 {
     pictures_.Load();
@@ -86,7 +86,7 @@ TableWindow::~TableWindow()
         ctx_.table().setView(nullptr);
 }
 
-TableWindow& TableWindow::Attach(AppContext& ctx, frmPlay& window)
+TableWindow& TableWindow::Attach(TableContext& ctx, frmPlay& window)
 {
     if (auto* existing = window.findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
@@ -96,12 +96,15 @@ TableWindow& TableWindow::Attach(AppContext& ctx, frmPlay& window)
     return *view;
 }
 
-void TableWindow::Relayout(AppContext& ctx)
+TableWindow* TableWindow::of(TableContext& ctx)
 {
     frmPlay* window = frmPlay::of(ctx);
-    if (!window)
-        return;
-    if (auto* view = window->findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+    return window ? window->findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void TableWindow::Relayout(TableContext& ctx)
+{
+    if (TableWindow* view = of(ctx)) {
         view->setWindowNormal();
         view->modes_->ApplyDisplayMode(ctx.g.DisplayMode, ctx.ShowScrollStrip);
         view->RedrawBoard(true);

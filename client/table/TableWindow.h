@@ -15,7 +15,7 @@
 
 #include <memory>
 
-class AppContext;
+class TableContext;
 class frmPlay;
 
 // What a player who is not at a table does next: the menu path to the table list.
@@ -25,11 +25,13 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
 {
     Q_OBJECT
   public:
-    TableWindow(AppContext& ctx, frmPlay& window);
+    TableWindow(TableContext& ctx, frmPlay& window);
     ~TableWindow() override;
 
     // Creates the board for the table window (once) and makes it the game's view.
-    static TableWindow& Attach(AppContext& ctx, frmPlay& window);
+    static TableWindow& Attach(TableContext& ctx, frmPlay& window);
+    // The board of the context's table window; null before it is attached.
+    static TableWindow* of(TableContext& ctx);
 
     // TableView
     void SetCardPicture(int position, int cell) override;
@@ -67,7 +69,7 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     void redrawBoard() override;
 
     // F7: the window laid out again in the current display mode.
-    static void Relayout(AppContext& ctx);
+    static void Relayout(TableContext& ctx);
 
     const QImage& boardImage() const { return board_; }
     QLabel* picScroll() const { return picScroll_; }
@@ -86,7 +88,7 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     void updatePointer(QPoint pos);
     void connectMenus();
 
-    AppContext& ctx_;
+    TableContext& ctx_;
     frmPlay& window_;
     Pictures pictures_;
     Layout layout_;

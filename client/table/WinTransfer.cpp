@@ -1,130 +1,146 @@
 // The win transfer: a jackpot prize, the max-bet bonus, the full-house bonus and the hand's
 // win are counted into the table credit one by one; at the end the server's figures apply.
-#include "app/AppContext.h"
+#include "table/WinTransfer.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 
 #include <algorithm>
 #include <cstdint>
 
-int32_t TableGame::HandWin() const
+WinTransfer::WinTransfer(TableContext& ctx, TableGame& table) : ctx_(ctx), table_(table)
 {
-    if (s_.GambleEnded)
-        return s_.GambleStake;
-    if (s_.HandCode < 1 || s_.HandCode > GameState::PayRows)
-        return 0;
-    const int32_t win = s_.PayMultiplier[s_.HandCode] * s_.TotalBet();
-    return s_.PureHand ? win * 2 : win;
+    TimerTransfer.setInterval(1);
+    TimerTransfer.setTimerType(Qt::PreciseTimer);
+    connect(&TimerTransfer, &QTimer::timeout, this, &WinTransfer::TimerTransfer_Timer);
 }
 
-void TableGame::TransferMoney()
+int32_t WinTransfer::HandWin() const
 {
+    const GameState& s = ctx_.game;
+    if (s.GambleEnded)
+        return s.GambleStake;
+    if (s.HandCode < 1 || s.HandCode > GameState::PayRows)
+        return 0;
+    const int32_t win = s.PayMultiplier[s.HandCode] * s.TotalBet();
+    return s.PureHand ? win * 2 : win;
+}
+
+void WinTransfer::TransferMoney()
+{
+    GameState& s = ctx_.game;
     TransferStep = 1;
-    s_.PayingJackpot = false;
-    s_.PayingFullHouseBonus = false;
-    s_.WinCounted = false;
-    if (s_.HandCode >= 1 && s_.HandCode <= 4 && !s_.JackpotHit) {
-        s_.WinCounter = s_.Jackpot[s_.HandCode];
-        if (!s_.PayingWin)
-            s_.PayingJackpot = true;
+    s.PayingJackpot = false;
+    s.PayingFullHouseBonus = false;
+    s.WinCounted = false;
+    if (s.HandCode >= 1 && s.HandCode <= 4 && !s.JackpotHit) {
+        s.WinCounter = s.Jackpot[s.HandCode];
+        if (!s.PayingWin)
+            s.PayingJackpot = true;
     }
-    if (s_.FullHouseBonus == '1' && !s_.PayingWin) {
-        s_.PayingFullHouseBonus = true;
-        s_.WinCounter = s_.FullHouseBonusAmount;
+    if (s.FullHouseBonus == '1' && !s.PayingWin) {
+        s.PayingFullHouseBonus = true;
+        s.WinCounter = s.FullHouseBonusAmount;
     }
     TimerTransfer.start();
-    TimerRedraw.start();
+    table_.TimerRedraw.start();
 }
 
-void TableGame::TimerTransfer_Timer()
+void WinTransfer::TimerTransfer_Timer()
 {
-    if (!g_.WinPending)
+    GameState& s = ctx_.game;
+    Globals& g = ctx_.g;
+    TableView* view = table_.view();
+    if (!g.WinPending)
         return;
-    s_.WinCounter -= TransferStep;
-    if (s_.WinCounter >= 0)
-        g_.TableCredit += TransferStep;
+    s.WinCounter -= TransferStep;
+    if (s.WinCounter >= 0)
+        g.TableCredit += TransferStep;
 
     const bool phaseRunning =
-        s_.PayingJackpot || s_.PayingMaxBetBonus || s_.PayingFullHouseBonus || s_.WinCounted;
-    if (s_.WinCounter >= 0 && phaseRunning) {
-        if (s_.PayingJackpot) {
+        s.PayingJackpot || s.PayingMaxBetBonus || s.PayingFullHouseBonus || s.WinCounted;
+    if (s.WinCounter >= 0 && phaseRunning) {
+        if (s.PayingJackpot) {
             // The row's jackpot figure shows what is left of the prize.
-            if (s_.HandCode >= 1 && s_.HandCode <= 4) {
-                s_.Jackpot[s_.HandCode] = static_cast<int16_t>(std::min<int32_t>(s_.WinCounter, INT16_MAX));
-                if (view_)
-                    view_->DrawJackpotFigure(s_.HandCode, s_.WinCounter);
+            if (s.HandCode >= 1 && s.HandCode <= 4) {
+                s.Jackpot[s.HandCode] = static_cast<int16_t>(std::min<int32_t>(s.WinCounter, INT16_MAX));
+                if (view)
+                    view->DrawJackpotFigure(s.HandCode, s.WinCounter);
             }
-        } else if (s_.PayingFullHouseBonus) {
-            s_.TotalBetX10 = s_.WinCounter;
+        } else if (s.PayingFullHouseBonus) {
+            s.TotalBetX10 = s.WinCounter;
         }
-        if (s_.WinCounter <= 0)
-            s_.WinCounter = -1;
+        if (s.WinCounter <= 0)
+            s.WinCounter = -1;
         return;
     }
 
-    if (s_.PayingJackpot) {
-        s_.PayingJackpot = false;
-        TimerRedraw.setInterval(TimerTransfer.interval());
-        if (s_.TotalBet() == 200) {
-            s_.PayingMaxBetBonus = true;
-            s_.WinCounter = s_.HandCode <= 3 ? 2000 : 1000;
+    if (s.PayingJackpot) {
+        s.PayingJackpot = false;
+        table_.TimerRedraw.setInterval(TimerTransfer.interval());
+        if (s.TotalBet() == 200) {
+            s.PayingMaxBetBonus = true;
+            s.WinCounter = s.HandCode <= 3 ? 2000 : 1000;
         }
         return;
     }
-    if (s_.PayingMaxBetBonus) {
-        s_.PayingMaxBetBonus = false;
-        s_.MaxBetBonusDone = true;
-        TimerRedraw.setInterval(100);
+    if (s.PayingMaxBetBonus) {
+        s.PayingMaxBetBonus = false;
+        s.MaxBetBonusDone = true;
+        table_.TimerRedraw.setInterval(100);
     }
-    if (s_.PayingFullHouseBonus)
-        s_.PayingFullHouseBonus = false;
-    if (s_.PayingWin) {
-        if (s_.WinCounted) {
-            if (s_.PureHand) {
-                s_.PureHand = false;
-                s_.RedrawAfterTransfer = true;
+    if (s.PayingFullHouseBonus)
+        s.PayingFullHouseBonus = false;
+    if (s.PayingWin) {
+        if (s.WinCounted) {
+            if (s.PureHand) {
+                s.PureHand = false;
+                s.RedrawAfterTransfer = true;
             }
             resetTransfer();
         } else {
-            s_.WinCounter = HandWin();
-            s_.WinCounted = true;
+            s.WinCounter = HandWin();
+            s.WinCounted = true;
         }
         return;
     }
     // A prize or bonus was paid first: the hand's win is collected now or waits for the player.
     TimerTransfer.stop();
-    TimerRedraw.stop();
-    s_.WinCounter = HandWin();
-    if (s_.WinCounter > 5000 || (s_.HandCode >= 1 && s_.HandCode <= 3)) {
-        s_.PayingWin = true;
+    table_.TimerRedraw.stop();
+    s.WinCounter = HandWin();
+    if (s.WinCounter > 5000 || (s.HandCode >= 1 && s.HandCode <= 3)) {
+        s.PayingWin = true;
         TransferMoney();
     }
-    if (view_)
-        view_->RedrawBoard(false);
+    if (view)
+        view->RedrawBoard(false);
 }
 
-void TableGame::resetTransfer()
+void WinTransfer::resetTransfer()
 {
-    s_.ShowHandPanel = false;
-    g_.Balance = s_.PendingBalance;
-    g_.TableCredit = s_.PendingCredit;
-    if (s_.HandCode >= 1 && s_.HandCode <= 4 && !s_.JackpotPayMode)
-        s_.Jackpot[s_.HandCode] = s_.JackpotAfter;
-    if (s_.RedrawAfterTransfer || s_.JackpotPayMode) {
-        if (view_)
-            view_->RedrawBoard(false);
-        s_.RedrawAfterTransfer = false;
-        if (s_.JackpotPayMode)
-            s_.PayMultiplier = GameState::DefaultPayMultiplier;
+    GameState& s = ctx_.game;
+    Globals& g = ctx_.g;
+    TableView* view = table_.view();
+    s.ShowHandPanel = false;
+    g.Balance = s.PendingBalance;
+    g.TableCredit = s.PendingCredit;
+    if (s.HandCode >= 1 && s.HandCode <= 4 && !s.JackpotPayMode)
+        s.Jackpot[s.HandCode] = s.JackpotAfter;
+    if (s.RedrawAfterTransfer || s.JackpotPayMode) {
+        if (view)
+            view->RedrawBoard(false);
+        s.RedrawAfterTransfer = false;
+        if (s.JackpotPayMode)
+            s.PayMultiplier = GameState::DefaultPayMultiplier;
     }
-    s_.GambleStake = 0;
-    s_.FullHouseBonus = '0';
-    s_.WinCounted = false;
+    s.GambleStake = 0;
+    s.FullHouseBonus = '0';
+    s.WinCounted = false;
     TimerTransfer.stop();
-    TimerRedraw.stop();
-    TimerBlink.stop();
-    g_.WinPending = false;
-    Timer_Temp.start();
-    if (!s_.JackpotPayMode && view_)
-        view_->RedrawBoard(true);
+    table_.TimerRedraw.stop();
+    table_.TimerBlink.stop();
+    g.WinPending = false;
+    table_.Timer_Temp.start();
+    if (!s.JackpotPayMode && view)
+        view->RedrawBoard(true);
 }

@@ -1,10 +1,10 @@
 #include "table/frmPlay.h"
 
-#include "app/AppContext.h"
 #include "net/Connection.h"
 #include "platform/FontMap.h"
 #include "render/Layout.h"
 #include "startup/LoadedForms.h"
+#include "table/TableContext.h"
 #include "table/TableWindow.h"
 
 #include <QCloseEvent>
@@ -14,7 +14,7 @@
 #include <QPalette>
 #include <QScreen>
 
-frmPlay::frmPlay(AppContext& ctx)
+frmPlay::frmPlay(TableContext& ctx)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
@@ -55,7 +55,7 @@ frmPlay::~frmPlay()
             delete child;
 }
 
-frmPlay& frmPlay::Get(AppContext& ctx)
+frmPlay& frmPlay::Get(TableContext& ctx)
 {
     if (frmPlay* loaded = of(ctx))
         return *loaded;
@@ -67,9 +67,9 @@ frmPlay& frmPlay::Get(AppContext& ctx)
     return *window;
 }
 
-frmPlay* frmPlay::of(AppContext& ctx)
+frmPlay* frmPlay::of(TableContext& ctx)
 {
-    return qobject_cast<frmPlay*>(ctx.tableWindow.data());
+    return ctx.find<frmPlay>();
 }
 
 QMenu* frmPlay::addMenu(const char* name, const char* caption)

@@ -10,19 +10,19 @@
 #include <QMenu>
 #include <QWidget>
 
-class AppContext;
+class TableContext;
 
 class frmPlay : public QMainWindow
 {
     Q_OBJECT
   public:
-    explicit frmPlay(AppContext& ctx);
+    explicit frmPlay(TableContext& ctx);
     ~frmPlay() override;
 
     // The table window, loaded on first use.
-    static frmPlay& Get(AppContext& ctx);
+    static frmPlay& Get(TableContext& ctx);
     // The table window if it is loaded.
-    static frmPlay* of(AppContext& ctx);
+    static frmPlay* of(TableContext& ctx);
 
     QWidget* board;  // the drawing area
     QLabel* lbluser; // the user name and total; hidden at design
@@ -72,5 +72,5 @@ class frmPlay : public QMainWindow
     QAction* addItem(QMenu* menu, const char* name, const char* caption, bool visible = true);
     QAction* addSeparator(QMenu* menu, const char* name, bool visible = true);
 
-    AppContext& ctx_;
+    TableContext& ctx_;
 };

@@ -1,7 +1,7 @@
 #include "update/UpdateTrigger.h"
 
-#include "app/AppContext.h"
-#include "net/Text1252.h"
+#include "context/ClientContext.h"
+#include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/OpenDocument.h"
 #include "update/StartUpdater.h"
@@ -28,7 +28,7 @@ std::string UpdaterCommandLine(const msg::Message& m)
     return m.field(1) + ";" + m.field(2) + ";" + m.field(3);
 }
 
-void StartUpdate(AppContext& ctx, const msg::Message& m, const QString& folder)
+void StartUpdate(ClientContext& ctx, const msg::Message& m, const QString& folder)
 {
     if (!StartUpdaterHidden(folder, fromWire(UpdaterCommandLine(m)))) {
         const std::string& manualPage = m.field(3);
@@ -45,7 +45,7 @@ void StartUpdate(AppContext& ctx, const msg::Message& m, const QString& folder)
 
 namespace MessageHandler {
 
-void OnUpdate(AppContext& ctx, const msg::Message& m)
+void OnUpdate(ClientContext& ctx, const msg::Message& m)
 {
     update::StartUpdate(ctx, m, QCoreApplication::applicationDirPath());
 }

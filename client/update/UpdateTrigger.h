@@ -1,19 +1,19 @@
 #pragma once
 // The server's update notice: start the updater with the download details and end.
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <QString>
 
 #include <string>
 
-class AppContext;
+class ClientContext;
 
 namespace MessageHandler {
 
 // "au": 1 download address, 2 size in bytes, 3 page for a manual download. Starts the
 // updater from the client's own folder and ends the program.
-void OnUpdate(AppContext& ctx, const msg::Message& m);
+void OnUpdate(ClientContext& ctx, const msg::Message& m);
 
 } // namespace MessageHandler
 
@@ -24,6 +24,6 @@ std::string UpdaterCommandLine(const msg::Message& m);
 
 // OnUpdate with the folder that holds the updater. When it cannot be started the player
 // gets the manual download address, and the page opens when it is an http or https address.
-void StartUpdate(AppContext& ctx, const msg::Message& m, const QString& folder);
+void StartUpdate(ClientContext& ctx, const msg::Message& m, const QString& folder);
 
 } // namespace update

@@ -3,7 +3,7 @@
 // one event loop. Texts go to the game; the game's answers come back as frames.
 
 #include "game/Game.h"
-#include "net/Frame.h"
+#include "proto/Frame.h"
 
 #include <QHostAddress>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "bot/Connection.h"
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 namespace bot {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A client connection speaking real frames: texts in, texts out.
 
-#include "net/Frame.h"
+#include "proto/Frame.h"
 
 #include <QObject>
 #include <QTcpSocket>

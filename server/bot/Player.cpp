@@ -1,8 +1,8 @@
 #include "bot/Player.h"
 
-#include "game/Rooms.h"
 #include "hand/HandEval.h"
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
+#include "proto/Rooms.h"
 
 #include <algorithm>
 
@@ -51,13 +51,13 @@ void Player::start()
 
 int Player::divisor() const
 {
-    const game::Room* room = game::roomOfTable(config_.table);
-    return room ? game::creditDivisor(room->value) : 1;
+    const rooms::Room* room = rooms::roomOfTable(config_.table);
+    return room ? rooms::creditDivisor(room->value) : 1;
 }
 
 int Player::maxBet() const
 {
-    const game::Room* room = game::roomOfTable(config_.table);
+    const rooms::Room* room = rooms::roomOfTable(config_.table);
     return room ? room->maxBet : 10;
 }
 

@@ -4,7 +4,7 @@
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/Messages.h"
-#include "net/Frame.h"
+#include "proto/Frame.h"
 #include "store/Bank.h"
 #include "store/Db.h"
 #include "store/Profiles.h"

@@ -4,7 +4,7 @@
 // in 54) whatever the row holds.
 
 #include "game/Dealer.h"
-#include "hand/Cards.h"
+#include "proto/Cards.h"
 #include "store/Rounds.h"
 
 namespace game {
@@ -19,9 +19,9 @@ inline void dealGambleRow(store::Round& round, Dealer& dealer)
 
 // The published rule: BIG ('b') wins on 8 to king, SMALL ('s') on ace to 6; a seven or a joker
 // loses both.
-inline bool guessWins(char guess, int card)
+inline bool guessWins(char guess, int code)
 {
-    const int rank = hand::isJoker(card) ? 0 : hand::rankOf(card);
+    const int rank = card::rankOf(code); // 0 for a joker
     return guess == 'b' ? rank >= 8 : (rank >= 1 && rank <= 6);
 }
 

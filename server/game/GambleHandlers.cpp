@@ -3,8 +3,8 @@
 #include "game/GambleDeal.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
-#include "hand/Cards.h"
 #include "hand/HandEval.h"
+#include "proto/Cards.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 
@@ -36,7 +36,7 @@ void Game::onGambleStart(Context& c)
         return;
     }
     const std::string choice = msg::ToLower(c.field(3));
-    const int64_t d = creditDivisor(round->room);
+    const int64_t d = rooms::creditDivisor(round->room);
     const int64_t credit = store::seatOf(db_, round->accountId)->credit;
     // What moves from the credit to the stake (negative: from the stake back to the credit).
     int64_t toStake = 0;

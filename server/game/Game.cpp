@@ -2,7 +2,7 @@
 
 #include "game/GameContext.h"
 #include "game/Messages.h"
-#include "net/Frame.h"
+#include "proto/Frame.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 

@@ -2,13 +2,16 @@
 // Internal to the game: the request being handled and helpers shared by the handler files.
 
 #include "game/Game.h"
-#include "game/Rooms.h"
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
+#include "proto/Rooms.h"
 #include "store/Accounts.h"
 
 #include <algorithm>
 
 namespace game {
+
+// The most table credits a table may hold.
+inline constexpr int64_t MaxTableCredits = 100000;
 
 struct Game::Context
 {

@@ -42,7 +42,7 @@ void Game::settleHung(const store::Seat& hung)
         settleCollected(*round);
     const int64_t credit = store::seatOf(db_, hung.accountId)->credit;
     // Up to the balance's ceiling; what does not fit stays on the seat.
-    const int64_t d = creditDivisor(store::loadTable(db_, seat->tableNo)->room);
+    const int64_t d = rooms::creditDivisor(store::loadTable(db_, seat->tableNo)->room);
     const int64_t moved =
         std::min(credit, creditThatFits(store::accountById(db_, hung.accountId)->balance, d));
     if (moved > 0)

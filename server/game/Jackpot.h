@@ -2,7 +2,7 @@
 // The four jackpot figures of a table, in table credits: every bet feeds them, a paid prize
 // returns its figure to the seed.
 
-#include "game/Rooms.h"
+#include "proto/JackpotDigits.h"
 
 #include <algorithm>
 #include <array>
@@ -24,11 +24,11 @@ inline void feed(JackpotFigures& j, int bet)
     if (bet <= 0)
         return;
     j.carryRoyal += bet;
-    j.figure[0] = std::min(JackpotCap[0], j.figure[0] + j.carryRoyal / 20);
+    j.figure[0] = std::min(jackpot::Cap[0], j.figure[0] + j.carryRoyal / 20);
     j.carryRoyal %= 20;
     j.carryOther += bet;
     for (size_t k = 1; k < 4; ++k)
-        j.figure[k] = std::min(JackpotCap[k], j.figure[k] + j.carryOther / 50);
+        j.figure[k] = std::min(jackpot::Cap[k], j.figure[k] + j.carryOther / 50);
     j.carryOther %= 50;
 }
 
@@ -48,7 +48,7 @@ inline constexpr std::array<int, 4> HitWeights{1, 2, 4, 8};
 inline void paidOut(JackpotFigures& j, int row)
 {
     if (row >= 1 && row <= 4)
-        j.figure[static_cast<size_t>(row - 1)] = JackpotSeed[static_cast<size_t>(row - 1)];
+        j.figure[static_cast<size_t>(row - 1)] = jackpot::Seed[static_cast<size_t>(row - 1)];
 }
 
 } // namespace game

@@ -1,8 +1,8 @@
 #include "game/Messages.h"
 
-#include "game/Rooms.h"
-#include "net/Frame.h"
-#include "net/VeskEncrypt.h"
+#include "proto/Frame.h"
+#include "proto/Rooms.h"
+#include "proto/VeskEncrypt.h"
 
 #include <algorithm>
 #include <ctime>
@@ -10,14 +10,6 @@
 namespace game::out {
 
 namespace {
-
-std::string padded(int value, size_t width)
-{
-    std::string digits = m_VeskEncrypt::ToBase79(std::max(0, value));
-    if (digits.size() < width)
-        digits.insert(0, width - digits.size(), '0');
-    return digits;
-}
 
 std::string num(int64_t v)
 {
@@ -58,7 +50,7 @@ std::string figuresText(const std::array<int, 4>& f, size_t k)
 
 std::vector<std::string> betsInCoins(const store::Round& r)
 {
-    const int d = creditDivisor(r.room);
+    const int d = rooms::creditDivisor(r.room);
     std::vector<std::string> out;
     for (int b : r.bets)
         out.push_back(num(static_cast<int64_t>(b) * d));
@@ -69,8 +61,7 @@ std::vector<std::string> betsInCoins(const store::Round& r)
 
 std::string jackpotDigits(const std::array<int, 4>& f)
 {
-    return padded(std::min(f[0], JackpotCap[0]), 3) + padded(std::min(f[1], JackpotCap[1]), 2) +
-           padded(std::min(f[2], JackpotCap[2]), 2) + padded(std::min(f[3], JackpotCap[3]), 2);
+    return jackpot::encode(f);
 }
 
 std::string stepCards(const std::array<int, 4>& figures, int step, const std::array<uint8_t, 7>& c)
@@ -147,7 +138,7 @@ std::string history(const std::vector<store::Round>& rounds)
 {
     std::vector<std::string> rows;
     for (const store::Round& r : rounds) {
-        const int rd = creditDivisor(r.room);
+        const int rd = rooms::creditDivisor(r.room);
         const std::string code = r.hitRow ? "JPOT" + num(r.hitRow)
                                           : num(r.handRow) + (r.murni ? std::string("|1") : std::string());
         rows.push_back(timeText(r.finishedAt) + ";" + num(r.tableNo) + ";" + num(r.totalBet()) + ";" +

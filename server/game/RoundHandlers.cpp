@@ -68,8 +68,8 @@ void Game::onNewRound(Context& c)
         return; // a step or a guess is due, not a new round
     seat = store::seatOf(db_, accountId);
     std::optional<store::TableState> table = store::loadTable(db_, seat->tableNo);
-    const Room* room = roomByValue(table->room);
-    const int64_t d = creditDivisor(table->room);
+    const rooms::Room* room = rooms::roomByValue(table->room);
+    const int64_t d = rooms::creditDivisor(table->room);
     const int bet = static_cast<int>(std::min<int64_t>(room->maxBet, seat->credit / d));
     if (bet <= 0)
         return; // nothing to bet: the client only opens a round with credit on the table
@@ -117,7 +117,7 @@ void Game::onStep(Context& c)
     if (!seat || seat->tableNo != round->tableNo)
         return;
     const int s = static_cast<int>(*step);
-    const int64_t d = creditDivisor(round->room);
+    const int64_t d = rooms::creditDivisor(round->room);
     int bet = 0;
     if (msg::ToLower(c.message.word) == "d")
         bet = static_cast<int>(std::min<int64_t>(round->bets[static_cast<size_t>(s - 2)], seat->credit / d));
@@ -153,7 +153,7 @@ void Game::onStep(Context& c)
 void Game::finishRound(store::Round& round, int step, const store::Seat& seat, std::string_view player)
 {
     const int64_t now = clock_();
-    const int64_t d = creditDivisor(round.room);
+    const int64_t d = rooms::creditDivisor(round.room);
     const int total = round.totalBet();
     store::TableState table = *store::loadTable(db_, round.tableNo);
     JackpotFigures figures = figuresOf(table);

@@ -35,7 +35,7 @@ void Game::onHeartbeat(Context& c)
 
 void Game::onTableList(Context& c)
 {
-    const Room* room = roomByValue(msg::ValInt(c.field(1)));
+    const rooms::Room* room = rooms::roomByValue(msg::ValInt(c.field(1)));
     if (!room) {
         send(c.id, std::string("a:") + NoRoom);
         return;
@@ -45,7 +45,7 @@ void Game::onTableList(Context& c)
 
 void Game::onSpecialHands(Context& c)
 {
-    const std::optional<int64_t> table = wholeField(c.field(1), FirstTable, LastTable);
+    const std::optional<int64_t> table = wholeField(c.field(1), rooms::FirstTable, rooms::LastTable);
     send(c.id,
          out::specialHands(table ? store::specialHands(db_, *table, 50) : std::vector<store::SpecialHand>{}));
 }
@@ -57,7 +57,7 @@ void Game::onHistory(Context& c)
 
 void Game::onJoin(Context& c)
 {
-    const std::optional<int64_t> tableNo = wholeField(c.field(1), FirstTable, LastTable);
+    const std::optional<int64_t> tableNo = wholeField(c.field(1), rooms::FirstTable, rooms::LastTable);
     const std::optional<store::TableState> table = tableNo ? store::loadTable(db_, *tableNo) : std::nullopt;
     if (!table) {
         send(c.id, refusedJoin(NoTable));
@@ -101,7 +101,7 @@ void Game::onCreditIn(Context& c)
     if (!seat || !account)
         return;
     const int room = store::loadTable(db_, seat->tableNo)->room;
-    const int64_t d = creditDivisor(room);
+    const int64_t d = rooms::creditDivisor(room);
     int64_t amount = 100 * d;
     if (account->balance < amount && d == 1)
         amount = account->balance; // the small rooms take what is left
@@ -130,7 +130,7 @@ void Game::onCreditOut(Context& c)
     const bool roundOpen = round && round->open() && !settleCollected(*round);
     seat = store::seatOf(db_, accountId);
     const store::Account account = *store::accountById(db_, accountId);
-    const int64_t d = creditDivisor(store::loadTable(db_, seat->tableNo)->room);
+    const int64_t d = rooms::creditDivisor(store::loadTable(db_, seat->tableNo)->room);
     // Up to the balance's ceiling; what does not fit stays on the table.
     const int64_t moved = roundOpen ? 0 : std::min(seat->credit, creditThatFits(account.balance, d));
     if (moved > 0)

@@ -20,7 +20,7 @@ std::vector<uint8_t> notShown(const std::array<uint8_t, 7>& cards)
 {
     std::vector<uint8_t> rest;
     rest.reserve(50);
-    for (int c = 1; c <= hand::DeckSize; ++c)
+    for (int c = 1; c <= card::DeckSize; ++c)
         if (std::none_of(ShownAt.begin(), ShownAt.end(),
                          [&](int p) { return cards[static_cast<size_t>(p)] == c; }))
             rest.push_back(static_cast<uint8_t>(c));

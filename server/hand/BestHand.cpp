@@ -60,7 +60,7 @@ uint32_t naturalStrength(const std::array<int, 5>& ranks, const std::array<int, 
 
 int highRank(int code)
 {
-    const int r = rankOf(code);
+    const int r = card::rankOf(code);
     return r == 1 ? 14 : r;
 }
 
@@ -75,14 +75,14 @@ uint32_t strengthOf5(const uint8_t* cards)
     int firstSuit = -1;
     bool oneSuit = true;
     for (int i = 0; i < 5; ++i) {
-        if (isJoker(cards[i])) {
+        if (card::isJoker(cards[i])) {
             jokerAt[static_cast<std::size_t>(jokers++)] = i;
             continue;
         }
         ranks[static_cast<std::size_t>(i)] = highRank(cards[i]);
-        suits[static_cast<std::size_t>(i)] = suitOf(cards[i]);
+        suits[static_cast<std::size_t>(i)] = card::suitOf(cards[i]);
         if (firstSuit < 0)
-            firstSuit = suitOf(cards[i]);
+            firstSuit = card::suitOf(cards[i]);
         else if (suits[static_cast<std::size_t>(i)] != firstSuit)
             oneSuit = false;
     }

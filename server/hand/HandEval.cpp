@@ -10,12 +10,12 @@ Tables buildTables()
 {
     Tables t;
     for (int code = 1; code <= 52; ++code)
-        t.cardBits[static_cast<std::size_t>(code)] = uint64_t{1}
-                                                     << (suitOf(code) * 16 + highBitOf(rankOf(code)));
+        t.cardBits[static_cast<std::size_t>(code)] =
+            uint64_t{1} << (card::suitOf(code) * 16 + card::highBitOf(card::rankOf(code)));
     for (int code = 1; code <= 52; ++code)
-        t.cardCount[static_cast<std::size_t>(code)] = 1u << (4 * suitOf(code));
-    t.cardCount[BlackJoker] = 1u << 16;
-    t.cardCount[RedJoker] = 1u << 16;
+        t.cardCount[static_cast<std::size_t>(code)] = 1u << (4 * card::suitOf(code));
+    t.cardCount[card::BlackJoker] = 1u << 16;
+    t.cardCount[card::RedJoker] = 1u << 16;
     for (int jokers = 0; jokers <= 2; ++jokers) {
         for (uint32_t mask = 0; mask < 8192; ++mask) {
             uint8_t best = 0;
@@ -89,10 +89,10 @@ uint16_t fullHouseTripsRanks(const uint8_t* cards, int n)
     std::array<int, 14> count{};
     int jokers = 0;
     for (int i = 0; i < n; ++i) {
-        if (isJoker(cards[i]))
+        if (card::isJoker(cards[i]))
             ++jokers;
-        else if (isValid(cards[i]))
-            ++count[static_cast<std::size_t>(rankOf(cards[i]))];
+        else if (card::isCard(cards[i]))
+            ++count[static_cast<std::size_t>(card::rankOf(cards[i]))];
     }
     uint16_t ranks = 0;
     for (int r = 1; r <= 13; ++r) {

@@ -4,7 +4,7 @@
 // 6 flush, 7 straight (A-2-3-4-5 and 10-J-Q-K-A count), 8 three of a kind, 9 two pair whose
 // higher pair is tens or better, 10 a pair of aces; 0 no win.
 
-#include "hand/Cards.h"
+#include "proto/Cards.h"
 
 #include <array>
 #include <bit>

@@ -51,11 +51,11 @@ int gamble(int win, game::Dealer& dealer)
 
 } // namespace
 
-Played play(const game::Room& room, const Strategy& strategy, int64_t rounds, double cap,
+Played play(const rooms::Room& room, const Strategy& strategy, int64_t rounds, double cap,
             game::Dealer& dealer)
 {
     Played out;
-    game::JackpotFigures figures{game::JackpotSeed, 0, 0};
+    game::JackpotFigures figures{jackpot::Seed, 0, 0};
     for (int64_t i = 0; i < rounds; ++i) {
         std::array<uint8_t, 7> cards = game::deal(dealer);
         int total = room.maxBet;

@@ -3,7 +3,8 @@
 // storage or network: the same deal, tilt, payout and jackpot figures as the server.
 
 #include "game/Dealer.h"
-#include "game/Rooms.h"
+#include "proto/JackpotDigits.h"
+#include "proto/Rooms.h"
 #include "sim/Ratio.h"
 
 #include <array>
@@ -38,7 +39,7 @@ struct Played
     int64_t rounds = 0;
 };
 
-Played play(const game::Room& room, const Strategy& strategy, int64_t rounds, double cap,
+Played play(const rooms::Room& room, const Strategy& strategy, int64_t rounds, double cap,
             game::Dealer& dealer);
 
 } // namespace sim

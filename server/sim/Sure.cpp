@@ -1,7 +1,7 @@
 #include "sim/Sure.h"
 
-#include "hand/Cards.h"
 #include "hand/HandEval.h"
+#include "proto/Cards.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +30,7 @@ bool sureWin(const std::vector<uint8_t>& seen)
     std::array<uint8_t, 7> hand{};
     std::copy(seen.begin(), seen.end(), hand.begin());
     std::vector<uint8_t> rest;
-    for (int c = 1; c <= hand::DeckSize; ++c)
+    for (int c = 1; c <= card::DeckSize; ++c)
         if (std::find(seen.begin(), seen.end(), c) == seen.end())
             rest.push_back(static_cast<uint8_t>(c));
     return allWin(hand, seen.size(), rest, 0);

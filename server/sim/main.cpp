@@ -4,7 +4,7 @@
 // of the lower-spread estimate) or any round's shown cards paid more than the setting on average.
 #include "game/Dealer.h"
 #include "game/ReturnCap.h"
-#include "game/Rooms.h"
+#include "proto/Rooms.h"
 #include "sim/Play.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     if (a.rounds > 0)
         std::printf("%-5s %-12s %8s %-25s %-25s %7s  %s\n", "room", "strategy", "rounds", "RTP [99 %]",
                     "mean [99 %]", "top", "rows 1..10 | no win (%) | hits");
-    for (const game::Room& room : game::Rooms) {
+    for (const rooms::Room& room : rooms::All) {
         if (a.rounds <= 0)
             break;
         if (!a.rooms.empty() && std::find(a.rooms.begin(), a.rooms.end(), room.value) == a.rooms.end())

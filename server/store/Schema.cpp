@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
-#include "game/Rooms.h"
+#include "proto/JackpotDigits.h"
+#include "proto/Rooms.h"
 #include "store/AccountLock.h"
 #include "store/ConsoleSchema.h"
 #include "store/Db.h"
@@ -105,13 +106,13 @@ CREATE TABLE login_failures(
 );
 CREATE INDEX login_failures_by_name ON login_failures(name, at);
 )sql");
-    for (const game::Room& room : game::Rooms) {
+    for (const rooms::Room& room : rooms::All) {
         for (int t = room.firstTable; t <= room.lastTable; ++t) {
             Stmt s = db.query(
                 "INSERT INTO game_tables(table_no, room, jp1, jp2, jp3, jp4) VALUES (?, ?, ?, ?, ?, ?)");
             s.bind(1, t).bind(2, room.value);
             for (int k = 0; k < 4; ++k)
-                s.bind(3 + k, game::JackpotSeed[static_cast<size_t>(k)]);
+                s.bind(3 + k, jackpot::Seed[static_cast<size_t>(k)]);
             s.run();
         }
     }

@@ -5,7 +5,7 @@
 #include "account/frmPassword.h"
 #include "app/AccountWays.h"
 #include "net/Connection.h"
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 #include "startup/PictureButton.h"
 #include "startup/frmLogin.h"
 #include "support/ContextHarness.h"

@@ -10,7 +10,7 @@
 #include "app/BankWays.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 #include "support/ClientHarness.h"
 #include "support/ServerProcess.h"
 #include "table/frmPlay.h"

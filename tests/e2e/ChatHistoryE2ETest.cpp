@@ -111,7 +111,7 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
     g.Busy = true;
     Global::SendCommand(c, "b:" + g.TableList[row].TableNo + ";budi");
     ASSERT_TRUE(ClientHarness::waitFor([&] { return s.AtTable; }));
-    c.table().AddCredit();
+    c.table().credit.AddCredit();
     ASSERT_TRUE(s.PlayMode);
 
     struct Played
@@ -125,7 +125,7 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
         ASSERT_TRUE(
             ClientHarness::waitFor([&] { return InputAllowed(c) && s.PlayMode && s.Step == 1; }, 10000));
         if (g.TableCredit < 40) // a round takes 40; two losses leave too little for the third
-            c.table().AddCredit();
+            c.table().credit.AddCredit();
         ASSERT_GE(g.TableCredit, 40);
         for (int step = 1; step <= 4; ++step) {
             ASSERT_TRUE(ClientHarness::waitFor([&] { return InputAllowed(c) && s.Step == step; }, 10000));
@@ -140,7 +140,7 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
         p.words = s.JackpotHit ? "JACKPOT " + hand : hand + (s.PureHand && s.HandCode < 10 ? " MURNI" : "");
         played.push_back(p);
         if (g.WinPending) {
-            ClientHarness::waitFor([&] { return !c.table().TimerTransfer.isActive(); }, 20000);
+            ClientHarness::waitFor([&] { return !c.table().transfer.TimerTransfer.isActive(); }, 20000);
             if (g.WinPending) {
                 KeyDown(c, vk::Enter);
                 ASSERT_TRUE(ClientHarness::waitFor([&] { return s.WinCounted || !g.WinPending; }, 5000));

@@ -4,7 +4,7 @@
 #include "app/AppContext.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 #include "support/ClientHarness.h"
 #include "support/ServerProcess.h"
 #include "table/TableGame.h"

@@ -35,7 +35,7 @@ class EffectsE2E : public E2EFixture
     void topUp()
     {
         while (g().TableCredit < 40)
-            t().AddCredit();
+            t().credit.AddCredit();
     }
 
     // Between rounds: step 1, no round open, nothing pending, input taken.
@@ -56,7 +56,7 @@ class EffectsE2E : public E2EFixture
     {
         ASSERT_TRUE(ClientHarness::waitFor([&] { return s().ResultState == 2; }, 10000));
         ASSERT_TRUE(ClientHarness::waitFor(
-            [&] { return !t().TimerTransfer.isActive() && !s().JackpotHit && !g().Busy; }, 60000));
+            [&] { return !t().transfer.TimerTransfer.isActive() && !s().JackpotHit && !g().Busy; }, 60000));
     }
 
     // Collects a waiting win (skipping the count) and waits for the next round.
@@ -184,8 +184,8 @@ TEST_F(EffectsE2E, AWaitingWinAndADoubleUpAreResumedByLoggingInAgain)
 
     // The result is known and the win waits: pg.
     dropAndLogIn();
-    ASSERT_TRUE(
-        ClientHarness::waitFor([&] { return !t().TimerTransfer.isActive() && !s().JackpotHit; }, 60000));
+    ASSERT_TRUE(ClientHarness::waitFor(
+        [&] { return !t().transfer.TimerTransfer.isActive() && !s().JackpotHit; }, 60000));
     EXPECT_TRUE(g().WinPending);
     EXPECT_EQ(s().HandCode, hand);
     EXPECT_EQ(s().WinCounter, win);

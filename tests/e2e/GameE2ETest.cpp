@@ -29,7 +29,7 @@ TEST_F(E2EFixture, LobbyJoinCreditRoundCollectCancelAndLeave)
     EXPECT_FALSE(s.PlayMode); // no credit: attract mode
 
     // Credit onto the table.
-    c.table().AddCredit();
+    c.table().credit.AddCredit();
     EXPECT_EQ(g.TableCredit, 100);
     EXPECT_EQ(g.Balance, 99900);
     EXPECT_TRUE(s.PlayMode);
@@ -49,7 +49,7 @@ TEST_F(E2EFixture, LobbyJoinCreditRoundCollectCancelAndLeave)
         if (g.WinPending) {
             won = true;
             // Wait for an automatic transfer to settle, then collect what waits.
-            ClientHarness::waitFor([&] { return !c.table().TimerTransfer.isActive(); }, 20000);
+            ClientHarness::waitFor([&] { return !c.table().transfer.TimerTransfer.isActive(); }, 20000);
             if (g.WinPending) {
                 KeyDown(c, vk::Enter); // collect
                 ASSERT_TRUE(ClientHarness::waitFor([&] { return s.WinCounted || !g.WinPending; }, 5000));
@@ -64,7 +64,7 @@ TEST_F(E2EFixture, LobbyJoinCreditRoundCollectCancelAndLeave)
     }
 
     // Credit back and leave the table.
-    ASSERT_TRUE(c.table().CancelCredit());
+    ASSERT_TRUE(c.table().credit.CancelCredit());
     EXPECT_EQ(g.TableCredit, 0);
     EXPECT_EQ(serverMoney(), std::make_pair(static_cast<long long>(g.Balance), 0LL));
     const long long finalBalance = g.Balance;

@@ -1,6 +1,6 @@
 #include "ListText.h"
 
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 
 namespace lobbytest {
 

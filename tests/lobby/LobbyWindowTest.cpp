@@ -253,7 +253,7 @@ TEST_F(LobbyWindow, RightButtonAsksForTheSpecialHandsOfThatRow)
 {
     int shown = 0;
     QWidget* owner = nullptr;
-    Lobby::of(h.ctx).showSpecialHands = [&](AppContext&, QWidget* lobbyWindow) {
+    Lobby::of(h.ctx).showSpecialHands = [&](ClientContext&, QWidget* lobbyWindow) {
         ++shown;
         owner = lobbyWindow;
     };

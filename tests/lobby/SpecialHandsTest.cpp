@@ -129,7 +129,7 @@ class SpecialHandsHandler : public ::testing::Test
 
     void SetUp() override
     {
-        Lobby::of(h.ctx).showSpecialHands = [this](AppContext&, QWidget* lobbyWindow) {
+        Lobby::of(h.ctx).showSpecialHands = [this](ClientContext&, QWidget* lobbyWindow) {
             ++shown;
             owner = lobbyWindow;
         };

@@ -24,9 +24,9 @@ TEST(GameState, CardCode)
     } cases[] = {{1, 0, 1, 0},    {13, 0, 13, 12}, {14, 1, 1, 13}, {27, 2, 1, 26}, {52, 3, 13, 51},
                  {53, -1, 0, 52}, {54, -1, 0, 53}, {0, -1, 0, -1}, {55, -1, 0, -1}};
     for (const auto& c : cases) {
-        EXPECT_EQ(card::Suit(c.code), c.suit) << c.code;
-        EXPECT_EQ(card::Rank(c.code), c.rank) << c.code;
-        EXPECT_EQ(card::Cell(c.code), c.cell) << c.code;
+        EXPECT_EQ(card::suitOf(c.code), c.suit) << c.code;
+        EXPECT_EQ(card::rankOf(c.code), c.rank) << c.code;
+        EXPECT_EQ(card::cellOf(c.code), c.cell) << c.code;
     }
 }
 

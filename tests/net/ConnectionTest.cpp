@@ -1,7 +1,7 @@
 #include "net/Connection.h"
 #include "net/ConnectionOwner.h"
-#include "net/Frame.h"
 #include "net/SendCommand.h"
+#include "proto/Frame.h"
 
 #include "support/ClientHarness.h"
 

@@ -2,7 +2,7 @@
 // server, and real modal boxes, each running its own event loop until the test closes it.
 
 #include "net/Connection.h"
-#include "net/Frame.h"
+#include "proto/Frame.h"
 
 #include "support/ClientHarness.h"
 

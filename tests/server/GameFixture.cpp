@@ -5,7 +5,7 @@
 #include "store/Accounts.h"
 #include "store/Schema.h"
 
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <algorithm>
 

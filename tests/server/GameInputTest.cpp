@@ -4,7 +4,7 @@
 #include "GameFixture.h"
 
 #include "game/Messages.h"
-#include "net/Frame.h"
+#include "proto/Frame.h"
 #include "store/Db.h"
 #include "store/Tables.h"
 

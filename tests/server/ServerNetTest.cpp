@@ -6,7 +6,7 @@
 #include "app/HashPool.h"
 #include "app/NetServer.h"
 #include "bot/SyncClient.h"
-#include "net/Frame.h"
+#include "proto/Frame.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 #include "app/Catalogue.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
-#include "startup/LoginResult.h"
 #include "startup/PictureButton.h"
+#include "table/LoginResult.h"
 #include "table/TableGame.h"
 #include "table/frmPlay.h"
 

@@ -1,6 +1,6 @@
 #include "support/ContextHarness.h"
 
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 #include "support/Wait.h"
 
 ContextHarness::ContextHarness()

@@ -3,7 +3,7 @@
 // frames with the real key material. A test says what it expects the client to send and
 // what to answer.
 
-#include "net/Frame.h"
+#include "proto/Frame.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -121,8 +121,8 @@ TEST_F(ControlsTest, CardClickCollectsAWinAndFinishesACount)
     g.WinPending = true;
     s.PlayMode = true;
     MouseUp(ctx, Place::CardBand, Button::Left); // collects
-    EXPECT_TRUE(table().TimerTransfer.isActive());
-    table().TimerTransfer_Timer(); // the win phase starts
+    EXPECT_TRUE(table().transfer.TimerTransfer.isActive());
+    table().transfer.TimerTransfer_Timer(); // the win phase starts
     EXPECT_TRUE(s.WinCounted);
     MouseUp(ctx, Place::CardBand, Button::Left); // finishes the count at once
     EXPECT_FALSE(g.WinPending);

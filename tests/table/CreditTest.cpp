@@ -9,7 +9,7 @@ class Credit : public TableFixture
     void SetUp() override
     {
         TableFixture::SetUp();
-        table().TimerCek2.setInterval(5); // the wait limit, shortened
+        table().credit.TimerCek2.setInterval(5); // the wait limit, shortened
     }
 };
 
@@ -26,7 +26,7 @@ TEST_F(Credit, AddCreditLimits)
     };
     for (const Case& c : cases) {
         join(c.room, c.credit, c.balance);
-        table().AddCredit();
+        table().credit.AddCredit();
         const auto sent = h.server.drain(50);
         EXPECT_EQ(!sent.empty(), c.sent) << c.room << " " << c.balance << " " << c.credit;
         EXPECT_FALSE(g.Busy);
@@ -38,7 +38,7 @@ TEST_F(Credit, AddCreditTakesTheAnswerAndLeavesAttractMode)
     join(500, 0, 5000);
     EXPECT_FALSE(s.PlayMode);
     h.server.respond("v:", {"h:1000;4000"});
-    table().AddCredit();
+    table().credit.AddCredit();
     EXPECT_EQ(g.TableCredit, 100);
     EXPECT_EQ(g.Balance, 4000);
     EXPECT_TRUE(s.PlayMode);
@@ -47,8 +47,8 @@ TEST_F(Credit, AddCreditTakesTheAnswerAndLeavesAttractMode)
 TEST_F(Credit, AMoveWithoutAnswerGivesUpAndChangesNothing)
 {
     join(50, 0, 5000);
-    table().AddCredit();
-    EXPECT_TRUE(table().CreditWaitExpired);
+    table().credit.AddCredit();
+    EXPECT_TRUE(table().credit.CreditWaitExpired);
     EXPECT_EQ(g.TableCredit, 0);
     EXPECT_EQ(g.Balance, 5000);
     EXPECT_FALSE(s.PlayMode);
@@ -59,13 +59,13 @@ TEST_F(Credit, CancelCredit)
 {
     join(50, 300, 1000);
     h.server.respond("w:", {"w:1300;0"});
-    EXPECT_TRUE(table().CancelCredit());
+    EXPECT_TRUE(table().credit.CancelCredit());
     EXPECT_EQ(lastSent(), "w:50");
     EXPECT_EQ(g.Balance, 1300);
     EXPECT_EQ(g.TableCredit, 0);
     s.RoundActive = true;
     g.TableCredit = 10;
-    EXPECT_FALSE(table().CancelCredit());
+    EXPECT_FALSE(table().credit.CancelCredit());
 }
 
 TEST_F(Credit, TheCloseBoxConfirmsAndRefuses)

@@ -162,9 +162,9 @@ TEST_F(Effects, JackpotRunStopsOnTheHandsRowAndMovesTheWinUntilTheTransferEnds)
     // The multipliers hold while the win is counted and return when the transfer ends.
     Controls::Collect(ctx);
     int ticks = 0;
-    while (table().TimerTransfer.isActive() && ticks < 100000) {
-        table().TimerTransfer_Timer();
-        if (table().TimerTransfer.isActive()) {
+    while (table().transfer.TimerTransfer.isActive() && ticks < 100000) {
+        table().transfer.TimerTransfer_Timer();
+        if (table().transfer.TimerTransfer.isActive()) {
             EXPECT_EQ(s.PayMultiplier[2], 203) << ticks;
         }
         ++ticks;

@@ -42,7 +42,7 @@ class GambleTest : public TableFixture
         for (int i = 0; i < 3; ++i)
             table().Timer_DrawCard_Timer();
         ASSERT_TRUE(g.WinPending);
-        ASSERT_FALSE(table().TimerTransfer.isActive());
+        ASSERT_FALSE(table().transfer.TimerTransfer.isActive());
     }
 
     void key(int k) { KeyDown(ctx, k, table().KeyHooks); }
@@ -65,8 +65,8 @@ class GambleTest : public TableFixture
 
     void runCount()
     {
-        for (int i = 0; i < 100000 && table().TimerTransfer.isActive(); ++i)
-            table().TimerTransfer_Timer();
+        for (int i = 0; i < 100000 && table().transfer.TimerTransfer.isActive(); ++i)
+            table().transfer.TimerTransfer_Timer();
     }
 };
 
@@ -162,9 +162,9 @@ TEST_F(GambleTest, TakingTheStakeCountsItIntoTheCredit)
     EXPECT_EQ(view.holders[0].cell, 39);          // the card is turned
     EXPECT_TRUE(s.GambleEnded);
     EXPECT_FALSE(s.GambleActive);
-    ASSERT_TRUE(table().TimerTransfer.isActive());
-    table().TimerTransfer_Timer();
-    table().TimerTransfer_Timer();
+    ASSERT_TRUE(table().transfer.TimerTransfer.isActive());
+    table().transfer.TimerTransfer_Timer();
+    table().transfer.TimerTransfer_Timer();
     EXPECT_TRUE(s.WinCounted);
     EXPECT_EQ(s.WinCounter, 39); // the stake of 40 is counted
     runCount();
@@ -184,7 +184,7 @@ TEST_F(GambleTest, CollectingAWonStakePaysTheStake)
     key(vk::Enter);
     EXPECT_FALSE(s.GambleActive);
     EXPECT_TRUE(s.GambleEnded);
-    table().TimerTransfer_Timer();
+    table().transfer.TimerTransfer_Timer();
     EXPECT_EQ(s.WinCounter, 80);
     runCount();
     EXPECT_EQ(g.TableCredit, 5080);

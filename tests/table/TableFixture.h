@@ -5,7 +5,7 @@
 #include "FakeTableView.h"
 
 #include "net/Connection.h"
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 #include "support/CommandHarness.h"
 #include "table/TableGame.h"
 

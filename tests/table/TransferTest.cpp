@@ -32,8 +32,8 @@ class Transfer : public TableFixture
     // Runs the count until the transfer timer stops (bounded).
     void runCount()
     {
-        for (int i = 0; i < 100000 && table().TimerTransfer.isActive(); ++i)
-            table().TimerTransfer_Timer();
+        for (int i = 0; i < 100000 && table().transfer.TimerTransfer.isActive(); ++i)
+            table().transfer.TimerTransfer_Timer();
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(Transfer, JackpotFigureIsDrawnCountingDownAtEachTick)
     int ticks = 0;
     while (s.PayingJackpot && ticks < 1000) {
         view.jackpotFigures.clear();
-        table().TimerTransfer_Timer();
+        table().transfer.TimerTransfer_Timer();
         ++ticks;
         if (!s.PayingJackpot)
             break;
@@ -83,8 +83,8 @@ TEST_F(Transfer, StraightFlushAtMaxBetPaysPrizeBonusAndWinWithoutWaiting)
     win(3, 50, 40);
     int maxBetBonusTicks = 0;
     int winTicks = 0;
-    for (int i = 0; i < 100000 && table().TimerTransfer.isActive(); ++i) {
-        table().TimerTransfer_Timer();
+    for (int i = 0; i < 100000 && table().transfer.TimerTransfer.isActive(); ++i) {
+        table().transfer.TimerTransfer_Timer();
         maxBetBonusTicks += s.PayingMaxBetBonus;
         winTicks += s.WinCounted;
     }
@@ -111,14 +111,14 @@ TEST_F(Transfer, SkippingTheCountGivesTheServersFigure)
 {
     win(6, 10);
     EXPECT_TRUE(g.WinPending);
-    EXPECT_FALSE(table().TimerTransfer.isActive()); // waits for the player
+    EXPECT_FALSE(table().transfer.TimerTransfer.isActive()); // waits for the player
     s.PayingWin = true;
-    table().TransferMoney();
+    table().transfer.TransferMoney();
     for (int i = 0; i < 5; ++i)
-        table().TimerTransfer_Timer();
+        table().transfer.TimerTransfer_Timer();
     ASSERT_TRUE(s.WinCounted);
     s.WinCounter = 0;
-    table().resetTransfer();
+    table().transfer.resetTransfer();
     EXPECT_EQ(g.TableCredit, 123456);
     EXPECT_FALSE(g.WinPending);
 }
@@ -132,7 +132,7 @@ TEST_F(Transfer, JackpotFigureCountsDownOnTheBoard)
     const Layout& L = window.layout();
     win(4, 25, 30);
     for (int i = 0; i < 12; ++i)
-        table().TimerTransfer_Timer();
+        table().transfer.TimerTransfer_Timer();
     ASSERT_TRUE(s.PayingJackpot);
     const int x = L.OriginX - static_cast<int>(std::nearbyint(L.DigitW / 2.0));
     EXPECT_TRUE(BoardShows(window.boardImage(), pictures, L, "   18", x, L.OriginY + 8 * L.CellH,

@@ -64,7 +64,7 @@ TEST_F(UpdateTriggerTest, TheCatalogueRoutesAuToOnUpdate)
 {
     const auto* entry = MessageHandler::FindServerMessage("au");
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->handler, &MessageHandler::OnUpdate);
+    EXPECT_EQ(entry->handler, &MessageHandler::on<&MessageHandler::OnUpdate>);
 }
 
 TEST_F(UpdateTriggerTest, WithoutTheUpdaterThePlayerGetsTheManualPageAndTheClientEnds)

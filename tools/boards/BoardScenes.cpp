@@ -52,7 +52,7 @@ struct Table
     void showCard(int pos, int code, bool back = false, int amount = 0)
     {
         CardHolder* h = holders.CardPic[static_cast<size_t>(pos)];
-        const int cell = back ? card::BackCell : card::Cell(code);
+        const int cell = back ? card::BackCell : card::cellOf(code);
         h->setPicture(pictures.CardStrip(s.CardStyle).cell(cell));
         brightness::SetBrightness(*h, amount);
         h->show();

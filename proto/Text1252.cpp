@@ -1,4 +1,4 @@
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 
 namespace {
 // Windows-1252 0x80..0x9F; 0 marks the five undefined codes, which map to the C1 controls.

@@ -1,4 +1,4 @@
-#include "net/MessageText.h"
+#include "proto/MessageText.h"
 
 #include <gtest/gtest.h>
 

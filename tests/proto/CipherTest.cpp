@@ -1,4 +1,4 @@
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 
 #include <gtest/gtest.h>
 

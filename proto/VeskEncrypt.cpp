@@ -1,4 +1,4 @@
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 
 #include <climits>
 #if defined(__x86_64__)

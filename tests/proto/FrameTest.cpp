@@ -1,5 +1,5 @@
-#include "net/Frame.h"
-#include "net/VeskEncrypt.h"
+#include "proto/Frame.h"
+#include "proto/VeskEncrypt.h"
 
 #include <gtest/gtest.h>
 

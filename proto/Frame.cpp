@@ -1,6 +1,6 @@
-#include "net/Frame.h"
+#include "proto/Frame.h"
 
-#include "net/VeskEncrypt.h"
+#include "proto/VeskEncrypt.h"
 
 #include <cstring>
 

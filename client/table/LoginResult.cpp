@@ -1,14 +1,14 @@
-#include "startup/LoginResult.h"
+#include "table/LoginResult.h"
 
-#include "app/AppContext.h"
 #include "model/GameState.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
 #include "net/SendCommand.h"
-#include "net/Text1252.h"
+#include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/frmLogin.h"
 #include "table/Settings.h"
+#include "table/TableContext.h"
 #include "table/frmPlay.h"
 
 #include <QDir>
@@ -44,7 +44,7 @@ int16_t toInteger(double value)
         wholeNumber(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
-void refused(AppContext& ctx, const std::string& reason)
+void refused(TableContext& ctx, const std::string& reason)
 {
     ctx.temp().Winsock1.close();
     frmLogin* login = frmLogin::of(ctx);
@@ -55,13 +55,13 @@ void refused(AppContext& ctx, const std::string& reason)
         login->ReturnToIdle();
 }
 
-void hideLogin(AppContext& ctx)
+void hideLogin(TableContext& ctx)
 {
     if (ctx.loginWindow)
         ctx.loginWindow->hide();
 }
 
-void admitted(AppContext& ctx, const msg::Message& m)
+void admitted(TableContext& ctx, const msg::Message& m)
 {
     Globals& g = ctx.g;
     g.Balance = toLong(msg::Val(m.field(3)));
@@ -78,7 +78,7 @@ void admitted(AppContext& ctx, const msg::Message& m)
     play.mnPengumuman->trigger();
 }
 
-void backAtTable(AppContext& ctx, const msg::Message& m)
+void backAtTable(TableContext& ctx, const msg::Message& m)
 {
     Globals& g = ctx.g;
     GameState& s = ctx.game;
@@ -99,7 +99,7 @@ void backAtTable(AppContext& ctx, const msg::Message& m)
     Global::SendCommand(ctx, "b:" + m.field(5) + ";" + g.UserName);
 }
 
-void handle(AppContext& ctx, const msg::Message& m)
+void handle(TableContext& ctx, const msg::Message& m)
 {
     const std::string& outcome = m.field(1);
     if (outcome == "0") {
@@ -128,7 +128,7 @@ void handle(AppContext& ctx, const msg::Message& m)
 
 namespace MessageHandler {
 
-void OnLoginResult(AppContext& ctx, const msg::Message& m)
+void OnLoginResult(TableContext& ctx, const msg::Message& m)
 {
     try {
         handle(ctx, m);
@@ -142,7 +142,7 @@ void OnLoginResult(AppContext& ctx, const msg::Message& m)
 
 namespace Global {
 
-void OrderlyEnd(AppContext& ctx)
+void OrderlyEnd(TableContext& ctx)
 {
     const QString windowsFolder = qEnvironmentVariable("windir");
     if (!windowsFolder.isEmpty()) {

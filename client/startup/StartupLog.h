@@ -1,0 +1,7 @@
+#pragma once
+// The logging category of the start-up and the login window. Nothing logged holds a password or a text the
+// player typed.
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)

@@ -1,0 +1,3 @@
+#include "table/TableLog.h"
+
+Q_LOGGING_CATEGORY(lcTable, "kelvira.table")
