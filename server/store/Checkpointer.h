@@ -36,6 +36,8 @@ class Checkpointer
   private:
     static int onCommit(void* self, ::sqlite3* db, const char* name, int pages);
     void run();
+    // One checkpoint round on a connection opened for it; false when it could not run.
+    bool checkpoint(int& logged, int& copied);
 
     Db& db_;
     const std::string path_;
