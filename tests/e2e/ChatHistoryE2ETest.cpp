@@ -142,8 +142,11 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
         if (g.WinPending) {
             ClientHarness::waitFor([&] { return !c.table().transfer.TimerTransfer.isActive(); }, 20000);
             if (g.WinPending) {
+                // A key is taken only while the window takes input (a loaded machine may still
+                // be blinking the result).
+                ASSERT_TRUE(ClientHarness::waitFor([&] { return InputAllowed(c) || !g.WinPending; }, 10000));
                 KeyDown(c, vk::Enter);
-                ASSERT_TRUE(ClientHarness::waitFor([&] { return s.WinCounted || !g.WinPending; }, 5000));
+                ASSERT_TRUE(ClientHarness::waitFor([&] { return s.WinCounted || !g.WinPending; }, 10000));
                 KeyDown(c, vk::Enter);
             }
             ASSERT_TRUE(ClientHarness::waitFor([&] { return !g.WinPending; }, 30000));
