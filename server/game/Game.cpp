@@ -137,7 +137,13 @@ void Game::transact(const std::function<void()>& fn, SessionId asking)
     closing_.clear();
     for (auto& action : actions)
         action();
-    if (batch_) {
+    sendOrHold(std::move(outbox), closing, batch_);
+}
+
+void Game::sendOrHold(std::vector<std::pair<SessionId, std::string>>&& outbox,
+                      const std::vector<SessionId>& closing, bool hold)
+{
+    if (hold) {
         // Sent when the batch is committed.
         batchOutbox_.insert(batchOutbox_.end(), std::make_move_iterator(outbox.begin()),
                             std::make_move_iterator(outbox.end()));
@@ -182,16 +188,8 @@ void Game::answerWithoutStore(const std::function<void()>& fn)
     auto closing = std::move(closing_);
     outbox_.clear();
     closing_.clear();
-    if (batching_) {
-        batchOutbox_.insert(batchOutbox_.end(), std::make_move_iterator(outbox.begin()),
-                            std::make_move_iterator(outbox.end()));
-        batchClosing_.insert(batchClosing_.end(), closing.begin(), closing.end());
-        return;
-    }
-    for (auto& [session, text] : outbox)
-        transport_.deliver(session, text);
-    for (SessionId session : closing)
-        transport_.close(session);
+    // Behind the earlier answers of the same batch.
+    sendOrHold(std::move(outbox), closing, batching_);
 }
 
 void Game::endBatch()

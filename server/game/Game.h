@@ -141,6 +141,9 @@ class Game
     // Answers a request that reads and writes nothing stored: no transaction, and in a batch
     // its answers still go out after the batch's, in order.
     void answerWithoutStore(const std::function<void()>& fn);
+    // Delivers answers and closes sessions now, or holds them for the batch's commit.
+    void sendOrHold(std::vector<std::pair<SessionId, std::string>>&& outbox,
+                    const std::vector<SessionId>& closing, bool hold);
     // Tells a session that the server cannot keep its changes and closes it.
     void endForStorage(SessionId session);
     void send(SessionId session, std::string text);
