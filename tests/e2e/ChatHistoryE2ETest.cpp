@@ -100,17 +100,10 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
     AppContext& c = *ctx;
     Globals& g = c.g;
     GameState& s = c.game;
-    g.RoomValue = 10;
-    Global::SendCommand(c, "a:10");
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return g.TableList.size() > 1; }));
-    size_t row = 1;
-    while (row < g.TableList.size() && !g.TableList[row].Occupant.empty())
-        ++row;
-    ASSERT_LT(row, g.TableList.size());
-    g.SelectedTableRow = g.JoiningTableRow = static_cast<int>(row);
-    g.Busy = true;
-    Global::SendCommand(c, "b:" + g.TableList[row].TableNo + ";budi");
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return s.AtTable; }));
+    size_t row = 0;
+    joinFreeTableOfTen(row);
+    if (HasFatalFailure())
+        return;
     c.table().credit.AddCredit();
     ASSERT_TRUE(s.PlayMode);
 
@@ -139,18 +132,9 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
         const std::string hand(history::HandWord(s.HandCode));
         p.words = s.JackpotHit ? "JACKPOT " + hand : hand + (s.PureHand && s.HandCode < 10 ? " MURNI" : "");
         played.push_back(p);
-        if (g.WinPending) {
-            ClientHarness::waitFor([&] { return !c.table().transfer.TimerTransfer.isActive(); }, 20000);
-            if (g.WinPending) {
-                // A key is taken only while the window takes input (a loaded machine may still
-                // be blinking the result).
-                ASSERT_TRUE(ClientHarness::waitFor([&] { return InputAllowed(c) || !g.WinPending; }, 10000));
-                KeyDown(c, vk::Enter);
-                ASSERT_TRUE(ClientHarness::waitFor([&] { return s.WinCounted || !g.WinPending; }, 10000));
-                KeyDown(c, vk::Enter);
-            }
-            ASSERT_TRUE(ClientHarness::waitFor([&] { return !g.WinPending; }, 30000));
-        }
+        collectWin();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(ClientHarness::waitFor([&] { return !c.table().Timer_Temp.isActive(); }, 5000));
     }
 

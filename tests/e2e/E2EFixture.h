@@ -7,6 +7,7 @@
 #include "proto/VeskEncrypt.h"
 #include "support/ClientHarness.h"
 #include "support/ServerProcess.h"
+#include "table/Controls.h"
 #include "table/TableGame.h"
 
 #include <QSqlDatabase>
@@ -80,5 +81,42 @@ class E2EFixture : public ::testing::Test
         if (!q.next())
             return {-1, -1};
         return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+    }
+    // Joins the first free table of the room of 10 as the lobby does; row is the list row joined.
+    void joinFreeTableOfTen(size_t& row)
+    {
+        Globals& g = ctx->g;
+        g.RoomValue = 10;
+        Global::SendCommand(*ctx, "a:10");
+        ASSERT_TRUE(ClientHarness::waitFor([&] { return g.TableList.size() > 1; }));
+        row = 1;
+        while (row < g.TableList.size() && !g.TableList[row].Occupant.empty())
+            ++row;
+        ASSERT_LT(row, g.TableList.size());
+        g.SelectedTableRow = g.JoiningTableRow = static_cast<int>(row);
+        g.Busy = true;
+        Global::SendCommand(*ctx, "b:" + g.TableList[row].TableNo + ";budi");
+        ASSERT_TRUE(ClientHarness::waitFor([&] { return ctx->game.AtTable; }));
+    }
+
+    // After a round's result: lets an automatic transfer settle, then collects a win that waits
+    // for the player (skipping the count) and waits until it is on the table.
+    void collectWin()
+    {
+        AppContext& c = *ctx;
+        Globals& g = c.g;
+        if (!g.WinPending)
+            return;
+        ClientHarness::waitFor([&] { return !c.table().transfer.TimerTransfer.isActive(); }, 20000);
+        if (g.WinPending) {
+            // A key is taken only while the window takes input (a loaded machine may still be
+            // showing the result).
+            ASSERT_TRUE(
+                ClientHarness::waitFor([&] { return Controls::InputAllowed(c) || !g.WinPending; }, 10000));
+            Controls::KeyDown(c, Controls::vk::Enter); // collect
+            ASSERT_TRUE(ClientHarness::waitFor([&] { return c.game.WinCounted || !g.WinPending; }, 10000));
+            Controls::KeyDown(c, Controls::vk::Enter); // skip the count
+        }
+        ASSERT_TRUE(ClientHarness::waitFor([&] { return !g.WinPending; }, 30000));
     }
 };

@@ -13,17 +13,10 @@ TEST_F(E2EFixture, LobbyJoinCreditRoundCollectCancelAndLeave)
     EXPECT_EQ(g.Balance, 100000);
 
     // The lobby of the room of 10: the list arrives and the first free table is joined.
-    g.RoomValue = 10;
-    Global::SendCommand(c, "a:10");
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return g.TableList.size() > 1; }));
-    size_t row = 1;
-    while (row < g.TableList.size() && !g.TableList[row].Occupant.empty())
-        ++row;
-    ASSERT_LT(row, g.TableList.size());
-    g.SelectedTableRow = g.JoiningTableRow = static_cast<int>(row);
-    g.Busy = true;
-    Global::SendCommand(c, "b:" + g.TableList[row].TableNo + ";budi");
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return s.AtTable; }));
+    size_t row = 0;
+    joinFreeTableOfTen(row);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(g.CurrentTableNo, std::stoi(g.TableList[row].TableNo));
     EXPECT_EQ(s.MaxBet, 10);
     EXPECT_FALSE(s.PlayMode); // no credit: attract mode
@@ -48,14 +41,9 @@ TEST_F(E2EFixture, LobbyJoinCreditRoundCollectCancelAndLeave)
         ASSERT_TRUE(ClientHarness::waitFor([&] { return s.ResultState == 2; }, 10000));
         if (g.WinPending) {
             won = true;
-            // Wait for an automatic transfer to settle, then collect what waits.
-            ClientHarness::waitFor([&] { return !c.table().transfer.TimerTransfer.isActive(); }, 20000);
-            if (g.WinPending) {
-                KeyDown(c, vk::Enter); // collect
-                ASSERT_TRUE(ClientHarness::waitFor([&] { return s.WinCounted || !g.WinPending; }, 5000));
-                KeyDown(c, vk::Enter); // skip the count
-            }
-            ASSERT_TRUE(ClientHarness::waitFor([&] { return !g.WinPending; }, 30000));
+            collectWin();
+            if (HasFatalFailure())
+                return;
         }
         ASSERT_TRUE(ClientHarness::waitFor([&] { return !c.table().Timer_Temp.isActive(); }, 5000));
         EXPECT_EQ(serverMoney(),
