@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace msg {
 
@@ -24,6 +25,10 @@ struct Message
 // Splits a text. Returns nothing when a character would fall into a 26th or later field;
 // empty fields beyond the 25th are dropped. A text without ":" gives an empty word.
 std::optional<Message> Split(std::string_view text);
+
+// The parts of a text between separators, empty ones included: "a||b" gives "a", "", "b" and
+// an empty text one empty part. The parts point into text.
+std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 
 // Lenient number reading of a field: spaces are ignored, an optional sign and the digits
 // at the start count (with an optional fraction), no number gives 0.

@@ -4,32 +4,14 @@
 
 namespace history {
 
-namespace {
-
-std::vector<std::string_view> split(std::string_view text, char sep)
-{
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(sep, start);
-        parts.push_back(
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
-} // namespace
-
 std::vector<Row> ParseHistory(std::string_view text)
 {
     std::vector<Row> rows;
-    for (std::string_view piece : split(text, '*')) {
+    for (std::string_view piece : msg::SplitAt(text, '*')) {
         if (piece.empty())
             continue;
         Row row;
-        const std::vector<std::string_view> cells = split(piece, ';');
+        const std::vector<std::string_view> cells = msg::SplitAt(piece, ';');
         for (size_t i = 0; i < cells.size() && i < row.size(); ++i)
             row[i] = cells[i];
         rows.push_back(std::move(row));
@@ -40,7 +22,7 @@ std::vector<Row> ParseHistory(std::string_view text)
 std::array<int, 7> RowCards(std::string_view cell)
 {
     std::array<int, 7> cards{};
-    const std::vector<std::string_view> codes = split(cell, '|');
+    const std::vector<std::string_view> codes = msg::SplitAt(cell, '|');
     for (size_t i = 0; i < codes.size() && i < cards.size(); ++i) {
         const int32_t code = msg::ValInt(codes[i]);
         cards[i] = code >= 1 && code <= 54 ? code : 0;

@@ -5,32 +5,13 @@
 
 namespace lobby {
 
-namespace {
-
-std::vector<std::string_view> splitAt(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-} // namespace
-
 std::vector<ListedTable> ParseTableList(std::string_view list, const MarkWordTable& words)
 {
     std::vector<ListedTable> rows;
     size_t start = 0;
     for (size_t end = list.find('\r'); end != std::string_view::npos;
          start = end + 1, end = list.find('\r', start)) {
-        const std::vector<std::string_view> f = splitAt(list.substr(start, end - start), '.');
+        const std::vector<std::string_view> f = msg::SplitAt(list.substr(start, end - start), '.');
         if (f.size() < 5)
             continue;
         ListedTable row;

@@ -24,20 +24,6 @@ uint8_t toCard(std::string_view text)
     return static_cast<uint8_t>(std::clamp(msg::ValInt(text), 0, 255));
 }
 
-std::vector<std::string_view> splitBar(std::string_view text)
-{
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t bar = text.find('|', start);
-        out.push_back(
-            text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-        if (bar == std::string_view::npos)
-            return out;
-        start = bar + 1;
-    }
-}
-
 // Positions that field 14 of the result fills, by the step the result answers.
 std::vector<int> remainingPositions(int step)
 {
@@ -95,7 +81,7 @@ void OnStepCards(TableContext& ctx, const msg::Message& m)
     const std::string_view cards = digits(9, std::string_view::npos);
     std::vector<std::pair<int, uint8_t>> fill;
     if (step == 1) {
-        const auto parts = splitBar(cards);
+        const auto parts = msg::SplitAt(cards, '|');
         fill.emplace_back(0, toCard(parts[0]));
         fill.emplace_back(2, toCard(parts.size() > 1 ? parts[1] : std::string_view()));
     } else if (step == 2) {
@@ -137,7 +123,7 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
     s.HandCode = static_cast<uint8_t>(hand >= 1 && hand <= GameState::PayRows ? hand : 0);
 
     if (!m.field(14).empty()) {
-        const auto cards = splitBar(m.field(14));
+        const auto cards = msg::SplitAt(m.field(14), '|');
         const std::vector<int> positions = remainingPositions(s.Step);
         for (size_t i = 0; i < positions.size() && i < cards.size(); ++i)
             s.TableCards[static_cast<size_t>(positions[i])] = toCard(cards[i]);
@@ -151,7 +137,7 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
     if (s.HandCode != 0) {
         s.FullHouseBonus = m.field(10).empty() ? '0' : m.field(10)[0];
         s.WinCounter = s.PayMultiplier[s.HandCode] * s.TotalBet();
-        const auto spares = splitBar(m.field(2));
+        const auto spares = msg::SplitAt(m.field(2), '|');
         auto spare = [](std::string_view t) {
             if (t.empty())
                 return uint8_t{7};
