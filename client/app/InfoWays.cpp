@@ -46,7 +46,7 @@ class TableOptionsHost : public OptionsHost
         s.CardStyle = style;
         t.OptionCardStyle = style;
         if (restartAttract)
-            t.enableDemo();
+            t.attract.enableDemo();
 
         t.OptionSpeed = c.speed;
         t.SpeedValue = Options::SpeedInterval(c.speed);

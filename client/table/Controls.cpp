@@ -41,7 +41,7 @@ void cancelCredit(TableContext& ctx)
     ctx.table().credit.CancelCredit();
     const GameState& s = ctx.game;
     if (s.PlayMode && !s.RoundActive && ctx.g.TableCredit == 0)
-        ctx.table().enableDemo();
+        ctx.table().attract.enableDemo();
 }
 
 bool transferRunning(TableContext& ctx)
@@ -136,8 +136,8 @@ void KeyDown(TableContext& ctx, int key, const Hooks& hooks)
         ctx.ShowScrollStrip = !ctx.ShowScrollStrip;
         if (hooks.relayout)
             hooks.relayout(ctx);
-        if (ctx.table().TimerDemo.isActive())
-            ctx.table().enableDemo();
+        if (ctx.table().attract.TimerDemo.isActive())
+            ctx.table().attract.enableDemo();
         redraw(ctx);
         return;
     }

@@ -158,7 +158,7 @@ void OnResumeRound(TableContext& ctx, const msg::Message& m)
 
     s.AwaitingCards = false;
     s.Step = 1;
-    t.TimerDemo.stop();
+    t.attract.TimerDemo.stop();
     s.PlayMode = true;
     t.NextCardSlot = 0;
     // Steps 1 to 3 are dealt again as far as they were bet; the fourth step's cards come
@@ -187,7 +187,7 @@ void OnResumeResult(TableContext& ctx, const msg::Message& m)
     startTable(ctx, f, false);
 
     s.AwaitingCards = false;
-    t.TimerDemo.stop();
+    t.attract.TimerDemo.stop();
     s.PlayMode = true;
     s.Step = 1;
     uint8_t firstUnbet = 4;
@@ -254,10 +254,10 @@ void OnResumeGamble(TableContext& ctx, const msg::Message& m)
     s.Step = std::max<uint8_t>(steps, 1);
     s.LastRoundSteps = steps;
     s.AwaitingCards = false;
-    t.TimerDemo.stop();
+    t.attract.TimerDemo.stop();
     if (TableView* v = t.view())
         v->SetLogoVisible(false);
-    t.TimerBlink.start();
+    t.attract.TimerBlink.start();
     s.PlayMode = true;
     s.GambleActive = true;
     s.GambleWon = false;

@@ -186,14 +186,14 @@ void TableGame::ShowResultMarks()
         return;
     if (s_.JackpotHit) {
         s_.HighlightRow = 11;
-        HighlightLapDone = false;
+        attract.HighlightLapDone = false;
         if (view_) {
             view_->SetHighlightBarVisible(false);
             view_->SetJackpotPictureVisible(true);
         }
         TimerRedraw.start();
     }
-    TimerBlink.start();
+    attract.TimerBlink.start();
     for (size_t i = 1; i <= 2; ++i) {
         const int position = s_.SpareCard[i];
         if (position >= 0 && position < 7 && view_)
@@ -228,9 +228,9 @@ void TableGame::Timer_Temp_Timer()
     if (g_.TableCredit == 0) {
         s_.StepBet = {};
         s_.Step = 1;
-        enableDemo();
+        attract.enableDemo();
     } else {
-        disableDemo();
+        attract.disableDemo();
     }
 }
 

@@ -30,7 +30,7 @@ void setStyle(TableContext& ctx, uint8_t style)
     const bool changed = s.CardStyle != style;
     s.CardStyle = style;
     if (s.AtTable && !s.PlayMode && changed)
-        ctx.table().enableDemo();
+        ctx.table().attract.enableDemo();
 }
 
 } // namespace

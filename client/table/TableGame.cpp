@@ -8,7 +8,7 @@
 #include "table/TableView.h"
 
 TableGame::TableGame(TableContext& ctx)
-    : credit(ctx, *this), transfer(ctx, *this), ctx_(ctx), s_(ctx.game), g_(ctx.g)
+    : attract(ctx, *this), credit(ctx, *this), transfer(ctx, *this), ctx_(ctx), s_(ctx.game), g_(ctx.g)
 {
     struct TimerSetup
     {
@@ -22,8 +22,6 @@ TableGame::TableGame(TableContext& ctx)
         {&TimerCek, 500, &TableGame::TimerCek_Timer},
         {&Timer_Temp, 400, &TableGame::Timer_Temp_Timer},
         {&TimerRedraw, 300, &TableGame::TimerRedraw_Timer},
-        {&TimerDemo, 500, &TableGame::TimerDemo_Timer},
-        {&TimerBlink, 300, &TableGame::TimerBlink_Timer},
         {&TimerMuter, 170, &TableGame::TimerMuter_Timer},
         {&TimerLagu, 500, &TableGame::TimerLagu_Timer},
     };
@@ -36,8 +34,9 @@ TableGame::TableGame(TableContext& ctx)
 
 void TableGame::stopTimers()
 {
-    for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &credit.TimerCek2,
-                      &transfer.TimerTransfer, &TimerDemo, &TimerBlink, &TimerMuter, &TimerLagu})
+    for (QTimer* t :
+         {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &credit.TimerCek2,
+          &transfer.TimerTransfer, &attract.TimerDemo, &attract.TimerBlink, &TimerMuter, &TimerLagu})
         t->stop();
 }
 
@@ -72,9 +71,9 @@ void TableGame::startGame()
     InitGameTable();
     s_.RoundActive = false;
     if (g_.TableCredit > 0)
-        disableDemo();
+        attract.disableDemo();
     else
-        enableDemo();
+        attract.enableDemo();
     if (resumed)
         s_.ShowLastRound = false;
     if (view_)

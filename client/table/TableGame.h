@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "proto/MessageText.h"
+#include "table/AttractMode.h"
 #include "table/Controls.h"
 #include "table/CreditMoves.h"
 #include "table/Gamble.h"
@@ -40,8 +41,6 @@ class TableGame : public QObject
     QTimer TimerCek;       // 500 ms: the answer watchdog
     QTimer Timer_Temp;     // 400 ms: after the round
     QTimer TimerRedraw;    // 300 ms: board redraw
-    QTimer TimerDemo;      // 500 ms: attract cycle
-    QTimer TimerBlink;     // 300 ms: the winning row blinks
     QTimer TimerMuter;     // 170 ms: the running text of the announcements
     QTimer TimerLagu;      // 500 ms: the song queue; runs from the start
 
@@ -57,10 +56,8 @@ class TableGame : public QObject
     // passes these to Controls::KeyDown (and sets relayout).
     Controls::Hooks KeyHooks{&Gamble::KeyDown, nullptr};
 
-    // Attract mode.
-    int DemoPhase = 0;
-    int DemoHold = 0;
-    bool BlinkOn = false;
+    // Attract mode and the blink of the winning row, with their timers (TimerDemo, TimerBlink).
+    AttractMode attract;
 
     // Credit onto and off the table, with its wait limit timer (TimerCek2).
     CreditMoves credit;
@@ -74,9 +71,6 @@ class TableGame : public QObject
     bool OptionChatAuto = true;
     int OptionCardStyle = 0;
     int OptionSpeed = 1;
-
-    // Jackpot run.
-    bool HighlightLapDone = false;
 
     // Announcements: the running text and the list of texts to run once more. Entry 0 is
     // unused and entry 1 stays empty; texts are added from entry 2 and AnnouncementCount is
@@ -116,13 +110,6 @@ class TableGame : public QObject
     void TimerCek_Timer();
     void Timer_Temp_Timer();
     void TimerRedraw_Timer();
-
-    // Attract mode and play mode.
-    void enableDemo();
-    void disableDemo();
-    void TimerDemo_Timer();
-    void TimerBlink_Timer();
-    void DrawJPHighLite();
 
     // Announcements and music.
     void TimerMuter_Timer();

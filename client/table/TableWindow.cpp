@@ -339,12 +339,12 @@ int TableWindow::showBox(const std::string& text, int style, const std::string& 
 
 bool TableWindow::attractRunning() const
 {
-    return ctx_.table().TimerDemo.isActive();
+    return ctx_.table().attract.TimerDemo.isActive();
 }
 
 void TableWindow::restartAttract()
 {
-    ctx_.table().enableDemo();
+    ctx_.table().attract.enableDemo();
 }
 
 bool TableWindow::gambleShown() const

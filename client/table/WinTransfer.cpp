@@ -138,7 +138,7 @@ void WinTransfer::resetTransfer()
     s.WinCounted = false;
     TimerTransfer.stop();
     table_.TimerRedraw.stop();
-    table_.TimerBlink.stop();
+    table_.attract.TimerBlink.stop();
     g.WinPending = false;
     table_.Timer_Temp.start();
     if (!s.JackpotPayMode && view)

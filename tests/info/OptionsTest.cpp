@@ -174,12 +174,12 @@ TEST(Options, CardStyleRestartsAttractModeOnlyWhileTheTableIdles)
         s.AtTable = c.atTable;
         s.PlayMode = c.playMode;
         s.CardStyle = c.styleBefore;
-        f.t().DemoPhase = 5;
+        f.t().attract.DemoPhase = 5;
         frmOptions* w = f.open();
         w->Option3[static_cast<size_t>(c.pictures)]->setChecked(true);
         w->cmdOK->click();
         EXPECT_EQ(s.CardStyle, c.pictures);
-        EXPECT_EQ(f.t().DemoPhase == 0, c.restarted);
+        EXPECT_EQ(f.t().attract.DemoPhase == 0, c.restarted);
         f.t().stopTimers();
     }
 }

@@ -81,7 +81,7 @@ TEST_F(Effects, AttractCycleOfElevenTicksShowsTheDemoHand)
 {
     join(100, 0);
     ASSERT_FALSE(s.PlayMode);
-    ASSERT_TRUE(table().TimerDemo.isActive());
+    ASSERT_TRUE(table().attract.TimerDemo.isActive());
     // Red joker, back, black joker, back, king of diamonds, king of spades, king of clubs.
     const std::vector<int> demo{53, 54, 52, 54, 38, 12, 51};
     for (size_t i = 0; i < 7; ++i)
@@ -96,7 +96,7 @@ TEST_F(Effects, AttractCycleOfElevenTicksShowsTheDemoHand)
     const std::vector<Tick> expected{{true, 0},  {true, 0},  {true, 0},  {true, 0},  {false, 1}, {false, 2},
                                      {false, 3}, {false, 4}, {false, 5}, {false, 6}, {false, 7}, {true, 0}};
     for (size_t tick = 0; tick < expected.size(); ++tick) {
-        table().TimerDemo_Timer();
+        table().attract.TimerDemo_Timer();
         int shown = 0;
         for (const auto& holder : view.holders)
             shown += holder.visible ? 1 : 0;
@@ -107,9 +107,9 @@ TEST_F(Effects, AttractCycleOfElevenTicksShowsTheDemoHand)
 
     // Credit arriving ends attract mode.
     g.TableCredit = 100;
-    table().disableDemo();
+    table().attract.disableDemo();
     EXPECT_TRUE(s.PlayMode);
-    EXPECT_FALSE(table().TimerDemo.isActive());
+    EXPECT_FALSE(table().attract.TimerDemo.isActive());
     EXPECT_TRUE(view.logoVisible);
 }
 
@@ -126,13 +126,13 @@ TEST_F(Effects, JackpotRunStopsOnTheHandsRowAndMovesTheWinUntilTheTransferEnds)
     table().CardsToDeal = 3;
     for (int i = 0; i < 3; ++i)
         table().Timer_DrawCard_Timer();
-    ASSERT_TRUE(table().TimerBlink.isActive());
+    ASSERT_TRUE(table().attract.TimerBlink.isActive());
     EXPECT_TRUE(view.jackpotPicture);
     EXPECT_FALSE(view.highlightBar);
 
     std::vector<int> path;
     for (int tick = 0; tick < 40 && s.JackpotHit; ++tick) {
-        table().TimerBlink_Timer();
+        table().attract.TimerBlink_Timer();
         path.push_back(s.HighlightRow);
         if (tick == 0) {
             EXPECT_TRUE(view.highlightBar);
@@ -155,7 +155,7 @@ TEST_F(Effects, JackpotRunStopsOnTheHandsRowAndMovesTheWinUntilTheTransferEnds)
 
     // The new row blinks from now on.
     view.payRows.clear();
-    table().TimerBlink_Timer();
+    table().attract.TimerBlink_Timer();
     ASSERT_EQ(view.payRows.size(), 1u);
     EXPECT_EQ(view.payRows[0].first, 2);
 
@@ -179,7 +179,7 @@ TEST_F(Effects, DrawJPHighLiteColoursEvenRowsYellow)
 {
     join(50, 100);
     s.HighlightRow = 4;
-    table().DrawJPHighLite();
+    table().attract.DrawJPHighLite();
     ASSERT_EQ(view.highlightRows.size(), 1u);
     EXPECT_EQ(view.highlightRows[0].name, " 4 OF A KIND");
     EXPECT_EQ(view.highlightRows[0].nameColour, 2);
@@ -197,7 +197,7 @@ TEST_F(Effects, JackpotRunStopsOnTheBoardsPayRowCells)
     s.Step = 4;
     s.StepBet = {0, 10, 10, 10, 10};
     s.HighlightRow = 7;
-    table().DrawJPHighLite();
+    table().attract.DrawJPHighLite();
     const int y = L.OriginY + 6 * L.CellH;
     EXPECT_TRUE(BoardShows(window.boardImage(), pictures, L, " STRAIGHT", L.PayNameX - L.CellW, y,
                            glyph::White, L.CellW));

@@ -43,7 +43,7 @@ TEST_F(Result, SpareCardsOfAWinAreDimmedAtTheEnd)
     EXPECT_EQ(view.holders[2].brightness, -70);
     EXPECT_EQ(view.holders[5].brightness, -70);
     EXPECT_EQ(view.holders[0].brightness, 0);
-    EXPECT_TRUE(table().TimerBlink.isActive());
+    EXPECT_TRUE(table().attract.TimerBlink.isActive());
     EXPECT_FALSE(table().Timer_Temp.isActive()); // the win waits
 }
 
@@ -106,7 +106,7 @@ TEST_F(Result, AJackpotHitRunsTheBarToTheNewRow)
     // Bar path: 10 down to 1, again from 10 down to the hand's row 7, then the switch.
     std::vector<int> path;
     for (int tick = 0; tick < 40 && s.JackpotHit; ++tick) {
-        t.TimerBlink_Timer();
+        t.attract.TimerBlink_Timer();
         path.push_back(s.HighlightRow);
     }
     EXPECT_EQ(path.front(), 10);

@@ -164,7 +164,7 @@ TEST_F(Resume, WinningResultWaitsAndIsCollectedAtTheServersFigure)
     EXPECT_EQ(s.Step, 3);
     EXPECT_EQ(view.holders[5].brightness, -70); // the spare cards are dimmed
     EXPECT_EQ(view.holders[6].brightness, -70);
-    EXPECT_TRUE(table().TimerBlink.isActive());
+    EXPECT_TRUE(table().attract.TimerBlink.isActive());
 
     key(Controls::vk::Enter);
     ASSERT_TRUE(ContextHarness::waitFor([&] { return !g.WinPending; }, 10000));
@@ -190,7 +190,7 @@ TEST_F(Resume, GambleAtRoomFiveHundredDividesTheStake)
     EXPECT_TRUE(s.GambleActive);
     EXPECT_FALSE(s.GambleWon);
     EXPECT_TRUE(g.WinPending);
-    EXPECT_TRUE(table().TimerBlink.isActive());
+    EXPECT_TRUE(table().attract.TimerBlink.isActive());
     EXPECT_FALSE(view.logoVisible);
     EXPECT_FALSE(g.Busy);
     EXPECT_EQ(view.visibleCells(), std::vector<int>({54, 4, 17, 30, 43, 52, 6}));
