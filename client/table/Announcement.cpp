@@ -101,8 +101,8 @@ void OnAnnouncement(TableContext& ctx, const msg::Message& m)
     t.TimerMuter.start();
 
     if (t.MusicOn) {
-        t.LastSong = Announcement::SongFor(text, t.LastSong);
-        t.ListLagu.push_back(t.LastSong);
+        t.music.LastSong = Announcement::SongFor(text, t.music.LastSong);
+        t.music.ListLagu.push_back(t.music.LastSong);
     }
 }
 

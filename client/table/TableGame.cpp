@@ -8,7 +8,8 @@
 #include "table/TableView.h"
 
 TableGame::TableGame(TableContext& ctx)
-    : attract(ctx, *this), credit(ctx, *this), transfer(ctx, *this), ctx_(ctx), s_(ctx.game), g_(ctx.g)
+    : attract(ctx, *this), credit(ctx, *this), music(ctx, *this), transfer(ctx, *this), ctx_(ctx),
+      s_(ctx.game), g_(ctx.g)
 {
     struct TimerSetup
     {
@@ -23,20 +24,20 @@ TableGame::TableGame(TableContext& ctx)
         {&Timer_Temp, 400, &TableGame::Timer_Temp_Timer},
         {&TimerRedraw, 300, &TableGame::TimerRedraw_Timer},
         {&TimerMuter, 170, &TableGame::TimerMuter_Timer},
-        {&TimerLagu, 500, &TableGame::TimerLagu_Timer},
     };
     for (const TimerSetup& t : timers) {
         t.timer->setInterval(t.interval);
         connect(t.timer, &QTimer::timeout, this, t.tick);
     }
-    TimerLagu.start();
 }
+
+TableGame::~TableGame() = default;
 
 void TableGame::stopTimers()
 {
     for (QTimer* t :
          {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &credit.TimerCek2,
-          &transfer.TimerTransfer, &attract.TimerDemo, &attract.TimerBlink, &TimerMuter, &TimerLagu})
+          &transfer.TimerTransfer, &attract.TimerDemo, &attract.TimerBlink, &TimerMuter, &music.TimerLagu})
         t->stop();
 }
 

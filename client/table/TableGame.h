@@ -10,6 +10,7 @@
 #include "table/Controls.h"
 #include "table/CreditMoves.h"
 #include "table/Gamble.h"
+#include "table/Music.h"
 #include "table/WinTransfer.h"
 
 #include <QString>
@@ -21,7 +22,6 @@
 #include <vector>
 
 class TableContext;
-class AudioPlayer;
 class GameState;
 class TableView;
 struct Globals;
@@ -42,7 +42,6 @@ class TableGame : public QObject
     QTimer Timer_Temp;     // 400 ms: after the round
     QTimer TimerRedraw;    // 300 ms: board redraw
     QTimer TimerMuter;     // 170 ms: the running text of the announcements
-    QTimer TimerLagu;      // 500 ms: the song queue; runs from the start
 
     // Window members used by the round flow.
     int tipe = 0;             // the step Draw_Card scheduled
@@ -85,12 +84,8 @@ class TableGame : public QObject
     int AnnouncementCount = 1;
     std::array<int, 4> ScrollLead{}; // (1..3): blanks before a new text, by display mode 2, 3, 4
 
-    // Music: the queue of song numbers (ListLagu), the song of the last announcement, the
-    // folder of the song files (the program's folder) and the player (created on first use).
-    std::deque<int> ListLagu;
-    int LastSong = 0;
-    QString SongFolder;
-    AudioPlayer& MMCAudio();
+    // The song queue and its player, with its timer (TimerLagu).
+    Music music;
 
     // Table start.
     void OnJoined();
@@ -111,9 +106,8 @@ class TableGame : public QObject
     void Timer_Temp_Timer();
     void TimerRedraw_Timer();
 
-    // Announcements and music.
+    // Announcements.
     void TimerMuter_Timer();
-    void TimerLagu_Timer();
 
     // The win count into the table credit, with its timer (TimerTransfer).
     WinTransfer transfer;
@@ -137,7 +131,6 @@ class TableGame : public QObject
     GameState& s_;
     Globals& g_;
     TableView* view_ = nullptr;
-    AudioPlayer* audio_ = nullptr; // a child of this object
 };
 
 namespace Global {

@@ -55,7 +55,7 @@ class Effects : public TableFixture
     void SetUp() override
     {
         TableFixture::SetUp();
-        table().TimerLagu.stop(); // the tests tick it themselves
+        table().music.TimerLagu.stop(); // the tests tick it themselves
     }
     void announce(const std::string& text) { MessageHandler::Dispatch(ctx, "t:" + text); }
     // Runs the running text to its end; returns the number of ticks (bounded).
@@ -214,7 +214,7 @@ TEST_F(Effects, AnnouncementRunsTwiceInTheStrip)
     const std::string text = "SELAMAT! BUDI DAPAT JP 4K DI MEJA 7 ";
     EXPECT_EQ(table().ScrollText, std::string(140, ' ') + text);
     EXPECT_TRUE(table().TimerMuter.isActive());
-    EXPECT_TRUE(table().ListLagu.empty()); // music off: no song
+    EXPECT_TRUE(table().music.ListLagu.empty()); // music off: no song
 
     const int ticks = runText();
     EXPECT_EQ(ticks, 2 * (140 + static_cast<int>(text.size())));
@@ -293,13 +293,13 @@ TEST_F(Effects, SongsQueueWhileMusicIsOnAndRepeatThePreviousWhenNoRuleMatches)
     announce("budi dapat 5k murni di meja 3 ");
     announce("selamat datang");
     announce("budi dapat 4k di meja 3 ");
-    EXPECT_EQ(table().ListLagu, std::deque<int>({31, 31, 10}));
+    EXPECT_EQ(table().music.ListLagu, std::deque<int>({31, 31, 10}));
 
     table().MusicOn = false;
     announce("budi dapat jp royal flush di meja 3 ");
-    EXPECT_EQ(table().ListLagu.size(), 3u);
-    table().TimerLagu_Timer(); // music off: the queue is dropped
-    EXPECT_TRUE(table().ListLagu.empty());
+    EXPECT_EQ(table().music.ListLagu.size(), 3u);
+    table().music.TimerLagu_Timer(); // music off: the queue is dropped
+    EXPECT_TRUE(table().music.ListLagu.empty());
 }
 
 TEST_F(Effects, SongQueuePlaysOneFileAfterTheOtherAndSkipsWhatCannotPlay)
@@ -315,27 +315,27 @@ TEST_F(Effects, SongQueuePlaysOneFileAfterTheOtherAndSkipsWhatCannotPlay)
     write("libfile41.mp3", QByteArray("not a sound file at all"));
     TableGame& t = table();
     t.MusicOn = true;
-    t.SongFolder = folder.path();
-    t.ListLagu = {11, 41, 30}; // 11 has no file
+    t.music.SongFolder = folder.path();
+    t.music.ListLagu = {11, 41, 30}; // 11 has no file
 
-    t.TimerLagu_Timer();
-    EXPECT_EQ(t.ListLagu.size(), 2u);
-    EXPECT_TRUE(t.MMCAudio().fileName().isEmpty()); // nothing opened
+    t.music.TimerLagu_Timer();
+    EXPECT_EQ(t.music.ListLagu.size(), 2u);
+    EXPECT_TRUE(t.music.MMCAudio().fileName().isEmpty()); // nothing opened
     ASSERT_TRUE(ctx.closeMusicPlayer);
 
-    t.TimerLagu_Timer(); // the unreadable file fails on its own
-    EXPECT_TRUE(t.MMCAudio().fileName().endsWith(QStringLiteral("libfile41.mp3")));
-    ASSERT_TRUE(
-        ContextHarness::waitFor([&] { return t.MMCAudio().position() >= t.MMCAudio().length(); }, 5000));
+    t.music.TimerLagu_Timer(); // the unreadable file fails on its own
+    EXPECT_TRUE(t.music.MMCAudio().fileName().endsWith(QStringLiteral("libfile41.mp3")));
+    ASSERT_TRUE(ContextHarness::waitFor(
+        [&] { return t.music.MMCAudio().position() >= t.music.MMCAudio().length(); }, 5000));
 
-    t.TimerLagu_Timer();
-    EXPECT_TRUE(t.MMCAudio().fileName().endsWith(QStringLiteral("libfile30.mp3")));
-    EXPECT_TRUE(t.ListLagu.empty());
+    t.music.TimerLagu_Timer();
+    EXPECT_TRUE(t.music.MMCAudio().fileName().endsWith(QStringLiteral("libfile30.mp3")));
+    EXPECT_TRUE(t.music.ListLagu.empty());
     // Played to its end (silently where there is no sound device).
-    ASSERT_TRUE(
-        ContextHarness::waitFor([&] { return t.MMCAudio().position() >= t.MMCAudio().length(); }, 10000));
+    ASSERT_TRUE(ContextHarness::waitFor(
+        [&] { return t.music.MMCAudio().position() >= t.music.MMCAudio().length(); }, 10000));
     ctx.closeMusicPlayer();
-    EXPECT_TRUE(t.MMCAudio().fileName().isEmpty());
+    EXPECT_TRUE(t.music.MMCAudio().fileName().isEmpty());
 }
 
 TEST_F(Effects, EverySongTheAnnouncementsChooseIsBuiltBesideTheProgramAndDecodes)
@@ -362,12 +362,13 @@ TEST_F(Effects, EverySongTheAnnouncementsChooseIsBuiltBesideTheProgramAndDecodes
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         announce(c.text);
-        ASSERT_EQ(t.ListLagu.back(), c.song);
-        t.ListLagu = {c.song};
-        t.TimerLagu_Timer();
-        EXPECT_EQ(QFileInfo(t.MMCAudio().fileName()).fileName(), QStringLiteral("libfile%1.mp3").arg(c.song));
+        ASSERT_EQ(t.music.ListLagu.back(), c.song);
+        t.music.ListLagu = {c.song};
+        t.music.TimerLagu_Timer();
+        EXPECT_EQ(QFileInfo(t.music.MMCAudio().fileName()).fileName(),
+                  QStringLiteral("libfile%1.mp3").arg(c.song));
         // A file the player cannot decode ends at once with no length; a song lasts a while.
-        EXPECT_TRUE(ContextHarness::waitFor([&] { return t.MMCAudio().length() >= 300; }, 5000));
+        EXPECT_TRUE(ContextHarness::waitFor([&] { return t.music.MMCAudio().length() >= 300; }, 5000));
         ctx.closeMusicPlayer();
     }
 }
