@@ -8,8 +8,8 @@
 #include "table/TableView.h"
 
 TableGame::TableGame(TableContext& ctx)
-    : attract(ctx, *this), credit(ctx, *this), music(ctx, *this), transfer(ctx, *this), ctx_(ctx),
-      s_(ctx.game), g_(ctx.g)
+    : attract(ctx, *this), credit(ctx, *this), announcements(ctx, *this), music(ctx, *this),
+      transfer(ctx, *this), ctx_(ctx), s_(ctx.game), g_(ctx.g)
 {
     struct TimerSetup
     {
@@ -23,7 +23,6 @@ TableGame::TableGame(TableContext& ctx)
         {&TimerCek, 500, &TableGame::TimerCek_Timer},
         {&Timer_Temp, 400, &TableGame::Timer_Temp_Timer},
         {&TimerRedraw, 300, &TableGame::TimerRedraw_Timer},
-        {&TimerMuter, 170, &TableGame::TimerMuter_Timer},
     };
     for (const TimerSetup& t : timers) {
         t.timer->setInterval(t.interval);
@@ -35,9 +34,9 @@ TableGame::~TableGame() = default;
 
 void TableGame::stopTimers()
 {
-    for (QTimer* t :
-         {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &credit.TimerCek2,
-          &transfer.TimerTransfer, &attract.TimerDemo, &attract.TimerBlink, &TimerMuter, &music.TimerLagu})
+    for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &credit.TimerCek2,
+                      &transfer.TimerTransfer, &attract.TimerDemo, &attract.TimerBlink,
+                      &announcements.TimerMuter, &music.TimerLagu})
         t->stop();
 }
 

@@ -11,6 +11,7 @@
 #include "table/CreditMoves.h"
 #include "table/Gamble.h"
 #include "table/Music.h"
+#include "table/RunningText.h"
 #include "table/WinTransfer.h"
 
 #include <QString>
@@ -41,7 +42,6 @@ class TableGame : public QObject
     QTimer TimerCek;       // 500 ms: the answer watchdog
     QTimer Timer_Temp;     // 400 ms: after the round
     QTimer TimerRedraw;    // 300 ms: board redraw
-    QTimer TimerMuter;     // 170 ms: the running text of the announcements
 
     // Window members used by the round flow.
     int tipe = 0;             // the step Draw_Card scheduled
@@ -71,18 +71,8 @@ class TableGame : public QObject
     int OptionCardStyle = 0;
     int OptionSpeed = 1;
 
-    // Announcements: the running text and the list of texts to run once more. Entry 0 is
-    // unused and entry 1 stays empty; texts are added from entry 2 and AnnouncementCount is
-    // the last entry in use (1 when the list is idle).
-    struct AnnouncementEntry
-    {
-        std::string text;
-        int timesLeft = 0;
-    };
-    std::string ScrollText;
-    std::vector<AnnouncementEntry> Announcements{2};
-    int AnnouncementCount = 1;
-    std::array<int, 4> ScrollLead{}; // (1..3): blanks before a new text, by display mode 2, 3, 4
+    // The running text of the announcements, with its timer (TimerMuter).
+    RunningText announcements;
 
     // The song queue and its player, with its timer (TimerLagu).
     Music music;
@@ -105,9 +95,6 @@ class TableGame : public QObject
     void TimerCek_Timer();
     void Timer_Temp_Timer();
     void TimerRedraw_Timer();
-
-    // Announcements.
-    void TimerMuter_Timer();
 
     // The win count into the table credit, with its timer (TimerTransfer).
     WinTransfer transfer;

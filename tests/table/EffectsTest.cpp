@@ -62,8 +62,8 @@ class Effects : public TableFixture
     int runText()
     {
         int ticks = 0;
-        while (table().TimerMuter.isActive() && ticks < 100000) {
-            table().TimerMuter_Timer();
+        while (table().announcements.TimerMuter.isActive() && ticks < 100000) {
+            table().announcements.TimerMuter_Timer();
             ++ticks;
         }
         return ticks;
@@ -212,8 +212,8 @@ TEST_F(Effects, AnnouncementRunsTwiceInTheStrip)
     table().MusicOn = false;
     announce("Selamat! budi dapat JP 4K di meja 7 ");
     const std::string text = "SELAMAT! BUDI DAPAT JP 4K DI MEJA 7 ";
-    EXPECT_EQ(table().ScrollText, std::string(140, ' ') + text);
-    EXPECT_TRUE(table().TimerMuter.isActive());
+    EXPECT_EQ(table().announcements.ScrollText, std::string(140, ' ') + text);
+    EXPECT_TRUE(table().announcements.TimerMuter.isActive());
     EXPECT_TRUE(table().music.ListLagu.empty()); // music off: no song
 
     const int ticks = runText();
@@ -221,8 +221,8 @@ TEST_F(Effects, AnnouncementRunsTwiceInTheStrip)
     EXPECT_EQ(countStarting(view.stripTexts, text), 2);
     EXPECT_EQ(view.stripTexts.back(), std::string(300, ' '));
     EXPECT_EQ(view.captions, std::vector<std::string>({"Kelvira"}));
-    EXPECT_EQ(table().AnnouncementCount, 1);
-    EXPECT_FALSE(table().TimerMuter.isActive());
+    EXPECT_EQ(table().announcements.AnnouncementCount, 1);
+    EXPECT_FALSE(table().announcements.TimerMuter.isActive());
 }
 
 TEST_F(Effects, AnnouncementsInTheCaptionEachRunTwice)
@@ -230,16 +230,17 @@ TEST_F(Effects, AnnouncementsInTheCaptionEachRunTwice)
     ctx.ShowScrollStrip = false;
     g.DisplayMode = 2;
     announce("satu ");
-    table().TimerMuter_Timer();
+    table().announcements.TimerMuter_Timer();
     announce("dua ");
-    EXPECT_EQ(table().ScrollText, std::string(139, ' ') + "SATU " + std::string(15, ' ') + "DUA ");
+    EXPECT_EQ(table().announcements.ScrollText,
+              std::string(139, ' ') + "SATU " + std::string(15, ' ') + "DUA ");
     runText();
     EXPECT_TRUE(view.stripTexts.empty());
     EXPECT_EQ(countStarting(view.captions, "Kelvira SATU "), 2);
     EXPECT_EQ(countStarting(view.captions, "Kelvira DUA "), 2);
     EXPECT_EQ(view.captions.front(), "Kelvira " + std::string(140, ' ') + "SATU ");
     EXPECT_EQ(view.captions.back(), "Kelvira");
-    EXPECT_EQ(table().AnnouncementCount, 1);
+    EXPECT_EQ(table().announcements.AnnouncementCount, 1);
 }
 
 TEST(AnnouncementRules, LeadBlanksByModeAndStrip)
