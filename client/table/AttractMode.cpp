@@ -100,12 +100,12 @@ void AttractMode::disableDemo()
     TimerDemo.stop();
     TimerBlink.stop();
     s.PlayMode = true;
-    table_.OpenAllCard = false;
+    table_.round.OpenAllCard = false;
     s.LastRoundBet = s.StepBet;
     s.StepAnswered = {};
     s.LastRoundSteps = s.Step;
     s.Step = 1;
-    table_.NextCardSlot = 0;
+    table_.round.NextCardSlot = 0;
     s.GambleEnded = false;
     s.ShowHandPanel = false;
     s.PureHand = false;

@@ -1,9 +1,9 @@
 #pragma once
-// The table's round flow: the timers and members of the table window that the game rules
-// use. Plain logic over the game state record; the window is reached through TableView.
+// The table: its parts (the round, attract mode, credit moves, announcements, music, the win
+// transfer), each with its own timers and state, the options, the table start and leaving.
+// Plain logic over the game state record; the window is reached through TableView.
 
 #include <QObject>
-#include <QTimer>
 
 #include "proto/MessageText.h"
 #include "table/AttractMode.h"
@@ -11,16 +11,11 @@
 #include "table/CreditMoves.h"
 #include "table/Gamble.h"
 #include "table/Music.h"
+#include "table/RoundFlow.h"
 #include "table/RunningText.h"
 #include "table/WinTransfer.h"
 
-#include <QString>
-
-#include <array>
-#include <cstdint>
-#include <deque>
 #include <string>
-#include <vector>
 
 class TableContext;
 class GameState;
@@ -36,20 +31,8 @@ class TableGame : public QObject
 
     void setView(TableView* view) { view_ = view; }
 
-    // Timers, with their given intervals; each tick is a public method.
-    QTimer TimerWait;      // 100 ms: hands a scheduled deal to the dealing timer once the cards are in
-    QTimer Timer_DrawCard; // dealing, 200 / 100 / 50 ms by the speed option
-    QTimer TimerCek;       // 500 ms: the answer watchdog
-    QTimer Timer_Temp;     // 400 ms: after the round
-    QTimer TimerRedraw;    // 300 ms: board redraw
-
-    // Window members used by the round flow.
-    int tipe = 0;             // the step Draw_Card scheduled
-    bool OpenAllCard = false; // the player asked to open all remaining cards
-    int CardsToDeal = 0;
-    int NextCardSlot = 0;
-    std::array<int, 5> CardsPerStep{0, 3, 2, 1, 3};
-    int IdleTicks = 0;
+    // The round: step requests, dealing, the watchdog, the end and the pause after it.
+    RoundFlow round;
 
     // What the key map hands on: the keys of a pending win go to the double-up. The window
     // passes these to Controls::KeyDown (and sets relayout).
@@ -82,20 +65,6 @@ class TableGame : public QObject
     void startGame();
     void InitGameTable();
 
-    // Round flow.
-    void Draw_Card(int step);
-    void Draw_Card_Real(int step, bool skipPrevBet);
-    void ShowResultMarks();
-    void EndRound();
-    // Runs the event loop until the dealing timer has stopped (the replays of a resumed round).
-    void waitForDealing();
-
-    void TimerWait_Timer();
-    void Timer_DrawCard_Timer();
-    void TimerCek_Timer();
-    void Timer_Temp_Timer();
-    void TimerRedraw_Timer();
-
     // The win count into the table credit, with its timer (TimerTransfer).
     WinTransfer transfer;
 
@@ -112,8 +81,6 @@ class TableGame : public QObject
     void stopTimers();
 
   private:
-    void showDealtCard(int position);
-
     TableContext& ctx_;
     GameState& s_;
     Globals& g_;

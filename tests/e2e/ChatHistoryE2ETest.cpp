@@ -148,7 +148,7 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
             }
             ASSERT_TRUE(ClientHarness::waitFor([&] { return !g.WinPending; }, 30000));
         }
-        ASSERT_TRUE(ClientHarness::waitFor([&] { return !c.table().Timer_Temp.isActive(); }, 5000));
+        ASSERT_TRUE(ClientHarness::waitFor([&] { return !c.table().round.Timer_Temp.isActive(); }, 5000));
     }
 
     frmPlay::of(c)->mnHistori->trigger();

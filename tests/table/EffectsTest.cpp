@@ -122,10 +122,10 @@ TEST_F(Effects, JackpotRunStopsOnTheHandsRowAndMovesTheWinUntilTheTransferEnds)
     s.TableCards = {1, 2, 3, 4, 5, 6, 0};
     MessageHandler::Dispatch(ctx,
                              result({{1, "7"}, {2, "1|2"}, {8, "9990"}, {9, "4321"}, {13, "2"}, {15, "4"}}));
-    table().NextCardSlot = 6;
-    table().CardsToDeal = 3;
+    table().round.NextCardSlot = 6;
+    table().round.CardsToDeal = 3;
     for (int i = 0; i < 3; ++i)
-        table().Timer_DrawCard_Timer();
+        table().round.Timer_DrawCard_Timer();
     ASSERT_TRUE(table().attract.TimerBlink.isActive());
     EXPECT_TRUE(view.jackpotPicture);
     EXPECT_FALSE(view.highlightBar);

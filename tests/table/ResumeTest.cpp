@@ -60,7 +60,7 @@ TEST_F(Resume, BettingRoundWithTwoBetsIsDealtToStepThree)
 
     EXPECT_EQ(s.Step, 3);
     EXPECT_EQ(view.visibleCells(), std::vector<int>({11, 54, 24, 54, 39, -1, -1}));
-    EXPECT_FALSE(table().Timer_DrawCard.isActive());
+    EXPECT_FALSE(table().round.Timer_DrawCard.isActive());
     EXPECT_FALSE(g.Busy);
     EXPECT_TRUE(s.AtTable);
     EXPECT_TRUE(s.PlayMode);
@@ -101,7 +101,7 @@ TEST_F(Resume, BettingRoundWithFourBetsWaitsForTheDealKey)
     EXPECT_EQ(s.Step, 4);
     EXPECT_EQ(s.StepBet[4], 50);
     EXPECT_EQ(view.visibleCells(), std::vector<int>({11, 54, 24, 54, 39, 40, -1}));
-    EXPECT_FALSE(table().Timer_DrawCard.isActive());
+    EXPECT_FALSE(table().round.Timer_DrawCard.isActive());
     EXPECT_FALSE(s.Dealing);
     EXPECT_FALSE(g.Busy);
     EXPECT_EQ(g.TableCredit, 900); // the bets are not taken again
@@ -132,15 +132,15 @@ TEST_F(Resume, LosingResultIsDealtQuicklyAndWaitsFiveAfterRoundTicks)
     EXPECT_EQ(g.Balance, 77000);
     EXPECT_EQ(s.Step, 4);
     EXPECT_TRUE(s.RoundActive);
-    EXPECT_NE(table().Timer_DrawCard.interval(), 10); // the chosen speed again
+    EXPECT_NE(table().round.Timer_DrawCard.interval(), 10); // the chosen speed again
 
-    ASSERT_TRUE(table().Timer_Temp.isActive());
+    ASSERT_TRUE(table().round.Timer_Temp.isActive());
     for (int tick = 1; tick <= 4; ++tick) {
-        table().Timer_Temp_Timer();
-        EXPECT_TRUE(table().Timer_Temp.isActive()) << tick;
+        table().round.Timer_Temp_Timer();
+        EXPECT_TRUE(table().round.Timer_Temp.isActive()) << tick;
     }
-    table().Timer_Temp_Timer();
-    EXPECT_FALSE(table().Timer_Temp.isActive());
+    table().round.Timer_Temp_Timer();
+    EXPECT_FALSE(table().round.Timer_Temp.isActive());
     EXPECT_TRUE(s.PlayMode);
     EXPECT_FALSE(s.RoundActive); // ready for the next round
     EXPECT_EQ(s.Step, 1);
@@ -246,7 +246,7 @@ TEST_F(Resume, EmptyResumeMessagesLeaveAQuietTable)
     for (const auto& [word, count] : messages) {
         MessageHandler::Dispatch(ctx, message(word, count, {}));
         EXPECT_TRUE(s.AtTable) << word;
-        EXPECT_FALSE(table().Timer_DrawCard.isActive()) << word;
+        EXPECT_FALSE(table().round.Timer_DrawCard.isActive()) << word;
         EXPECT_FALSE(s.Dealing) << word;
         EXPECT_EQ(g.TableCredit, 0) << word;
     }
