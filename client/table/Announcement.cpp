@@ -1,5 +1,6 @@
 #include "table/Announcement.h"
 
+#include "table/RunningText.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
@@ -83,38 +84,45 @@ void OnAnnouncement(TableContext& ctx, const msg::Message& m)
     TableGame& t = ctx.table();
     const std::string text = Announcement::UpperCase(m.field(1));
 
-    ++t.AnnouncementCount;
-    const auto entry = static_cast<size_t>(t.AnnouncementCount);
-    if (t.Announcements.size() <= entry)
-        t.Announcements.resize(entry + 1);
-    t.Announcements[entry] = {text, 1};
+    ++t.announcements.AnnouncementCount;
+    const auto entry = static_cast<size_t>(t.announcements.AnnouncementCount);
+    if (t.announcements.Announcements.size() <= entry)
+        t.announcements.Announcements.resize(entry + 1);
+    t.announcements.Announcements[entry] = {text, 1};
 
     const int mode = ctx.g.DisplayMode >= 2 && ctx.g.DisplayMode <= 4 ? ctx.g.DisplayMode : 2;
     const int scaleWidth = t.view() ? t.view()->CurrentLayout().Board.width() : 554;
     const int lead = Announcement::ScrollLeadFor(scaleWidth, mode, ctx.ShowScrollStrip);
-    t.ScrollLead[static_cast<size_t>(mode - 1)] = lead;
+    t.announcements.ScrollLead[static_cast<size_t>(mode - 1)] = lead;
 
-    if (!t.ScrollText.empty())
-        t.ScrollText += std::string(Announcement::Gap, ' ') + text;
+    if (!t.announcements.ScrollText.empty())
+        t.announcements.ScrollText += std::string(Announcement::Gap, ' ') + text;
     else
-        t.ScrollText = std::string(static_cast<size_t>(std::max(lead, 0)), ' ') + text;
-    t.TimerMuter.start();
+        t.announcements.ScrollText = std::string(static_cast<size_t>(std::max(lead, 0)), ' ') + text;
+    t.announcements.TimerMuter.start();
 
     if (t.MusicOn) {
-        t.LastSong = Announcement::SongFor(text, t.LastSong);
-        t.ListLagu.push_back(t.LastSong);
+        t.music.LastSong = Announcement::SongFor(text, t.music.LastSong);
+        t.music.ListLagu.push_back(t.music.LastSong);
     }
 }
 
 } // namespace MessageHandler
 
-void TableGame::TimerMuter_Timer()
+RunningText::RunningText(TableContext& ctx, TableGame& table) : ctx_(ctx), table_(table)
 {
-    if (view_) {
+    TimerMuter.setInterval(170);
+    connect(&TimerMuter, &QTimer::timeout, this, &RunningText::TimerMuter_Timer);
+}
+
+void RunningText::TimerMuter_Timer()
+{
+    TableView* view = table_.view();
+    if (view) {
         if (ctx_.ShowScrollStrip)
-            view_->ShowScrollText(ScrollText);
+            view->ShowScrollText(ScrollText);
         else
-            view_->SetCaption("Kelvira " + ScrollText);
+            view->SetCaption("Kelvira " + ScrollText);
     }
     if (!ScrollText.empty())
         ScrollText.erase(0, 1);
@@ -122,7 +130,7 @@ void TableGame::TimerMuter_Timer()
         return;
 
     // The text has run out: every announcement with a run left goes once more.
-    const int mode = g_.DisplayMode >= 2 && g_.DisplayMode <= 4 ? g_.DisplayMode : 2;
+    const int mode = ctx_.g.DisplayMode >= 2 && ctx_.g.DisplayMode <= 4 ? ctx_.g.DisplayMode : 2;
     bool appended = false;
     for (size_t i = 1; i <= static_cast<size_t>(AnnouncementCount) && i < Announcements.size(); ++i) {
         AnnouncementEntry& a = Announcements[i];
@@ -135,10 +143,10 @@ void TableGame::TimerMuter_Timer()
     }
     if (appended)
         return;
-    if (view_) {
+    if (view) {
         if (ctx_.ShowScrollStrip)
-            view_->ShowScrollText(std::string(300, ' '));
-        view_->SetCaption("Kelvira");
+            view->ShowScrollText(std::string(300, ' '));
+        view->SetCaption("Kelvira");
     }
     TimerMuter.stop();
     AnnouncementCount = 1;

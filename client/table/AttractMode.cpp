@@ -1,5 +1,6 @@
 // Attract mode (the demo hand between rounds without credit), play mode, and the blink of
 // the winning row with the jackpot highlight run.
+#include "table/AttractMode.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
@@ -9,58 +10,70 @@ namespace {
 constexpr int DemoCells[7] = {53, 54, 52, 54, 38, 12, 51};
 } // namespace
 
-void TableGame::enableDemo()
+AttractMode::AttractMode(TableContext& ctx, TableGame& table) : ctx_(ctx), table_(table)
 {
+    TimerDemo.setInterval(500);
+    connect(&TimerDemo, &QTimer::timeout, this, &AttractMode::TimerDemo_Timer);
+    TimerBlink.setInterval(300);
+    connect(&TimerBlink, &QTimer::timeout, this, &AttractMode::TimerBlink_Timer);
+}
+
+void AttractMode::enableDemo()
+{
+    GameState& s = ctx_.game;
+    TableView* view = table_.view();
     TimerBlink.stop();
-    s_.ResultState = 0;
-    s_.ShowLastRound = false;
-    s_.StepAnswered = {};
-    s_.StepBet = {};
-    s_.Step = 1;
-    if (s_.JackpotPayMode && view_)
-        view_->SetHighlightBarVisible(false);
-    s_.MaxBetBonusDone = false;
-    s_.PayingMaxBetBonus = false;
-    s_.ShowHandPanel = false;
-    s_.PureHand = false;
+    s.ResultState = 0;
+    s.ShowLastRound = false;
+    s.StepAnswered = {};
+    s.StepBet = {};
+    s.Step = 1;
+    if (s.JackpotPayMode && view)
+        view->SetHighlightBarVisible(false);
+    s.MaxBetBonusDone = false;
+    s.PayingMaxBetBonus = false;
+    s.ShowHandPanel = false;
+    s.PureHand = false;
     DemoPhase = 0;
     DemoHold = 0;
-    s_.RoundActive = false;
-    if (view_) {
-        view_->RedrawBoard(true);
-        view_->ResetCardHolders();
-        view_->SetJackpotPictureVisible(false);
+    s.RoundActive = false;
+    if (view) {
+        view->RedrawBoard(true);
+        view->ResetCardHolders();
+        view->SetJackpotPictureVisible(false);
     }
-    s_.HighlightRow = 10;
-    if (view_) {
+    s.HighlightRow = 10;
+    if (view) {
         for (int i = 0; i < 7; ++i) {
-            view_->SetCardPicture(i, DemoCells[i]);
-            view_->SetCardBrightness(i, 0);
-            view_->SetCardVisible(i, false);
+            view->SetCardPicture(i, DemoCells[i]);
+            view->SetCardBrightness(i, 0);
+            view->SetCardVisible(i, false);
         }
     }
-    s_.PlayMode = false;
+    s.PlayMode = false;
     TimerDemo.start();
 }
 
-void TableGame::TimerDemo_Timer()
+void AttractMode::TimerDemo_Timer()
 {
+    GameState& s = ctx_.game;
+    TableView* view = table_.view();
     if (DemoPhase == 0) {
-        if (view_) {
+        if (view) {
             for (int i = 0; i < 7; ++i)
-                view_->SetCardVisible(i, false);
-            view_->SetLogoVisible(true);
+                view->SetCardVisible(i, false);
+            view->SetLogoVisible(true);
         }
         DemoHold = 0;
-        s_.ShowHandPanel = false;
-        if (view_)
-            view_->RedrawBoard(false);
+        s.ShowHandPanel = false;
+        if (view)
+            view->RedrawBoard(false);
     } else if (DemoPhase >= 2 && DemoPhase <= 8) {
-        s_.ShowHandPanel = true;
-        if (view_) {
-            view_->SetLogoVisible(false);
-            view_->SetCardVisible(DemoPhase - 2, true);
-            view_->RedrawBoard(false);
+        s.ShowHandPanel = true;
+        if (view) {
+            view->SetLogoVisible(false);
+            view->SetCardVisible(DemoPhase - 2, true);
+            view->RedrawBoard(false);
         }
     }
     if (DemoPhase == 1 && DemoHold < 2) {
@@ -70,83 +83,89 @@ void TableGame::TimerDemo_Timer()
     DemoPhase = (DemoPhase + 1) % 9;
 }
 
-void TableGame::disableDemo()
+void AttractMode::disableDemo()
 {
-    s_.ResultState = 0;
-    if (s_.JackpotPayMode && view_)
-        view_->SetHighlightBarVisible(false);
-    s_.MaxBetBonusDone = false;
-    s_.PayingMaxBetBonus = false;
-    s_.RoundActive = false;
-    if (view_)
-        view_->SetJackpotPictureVisible(false);
-    s_.JackpotPayMode = false;
-    s_.HighlightRow = 10;
+    GameState& s = ctx_.game;
+    TableView* view = table_.view();
+    s.ResultState = 0;
+    if (s.JackpotPayMode && view)
+        view->SetHighlightBarVisible(false);
+    s.MaxBetBonusDone = false;
+    s.PayingMaxBetBonus = false;
+    s.RoundActive = false;
+    if (view)
+        view->SetJackpotPictureVisible(false);
+    s.JackpotPayMode = false;
+    s.HighlightRow = 10;
     TimerDemo.stop();
     TimerBlink.stop();
-    s_.PlayMode = true;
-    OpenAllCard = false;
-    s_.LastRoundBet = s_.StepBet;
-    s_.StepAnswered = {};
-    s_.LastRoundSteps = s_.Step;
-    s_.Step = 1;
-    NextCardSlot = 0;
-    s_.GambleEnded = false;
-    s_.ShowHandPanel = false;
-    s_.PureHand = false;
-    if (view_) {
-        view_->ResetCardHolders();
+    s.PlayMode = true;
+    table_.round.OpenAllCard = false;
+    s.LastRoundBet = s.StepBet;
+    s.StepAnswered = {};
+    s.LastRoundSteps = s.Step;
+    s.Step = 1;
+    table_.round.NextCardSlot = 0;
+    s.GambleEnded = false;
+    s.ShowHandPanel = false;
+    s.PureHand = false;
+    if (view) {
+        view->ResetCardHolders();
         for (int i = 0; i < 7; ++i)
-            view_->SetCardVisible(i, false);
-        view_->SetLogoVisible(true);
+            view->SetCardVisible(i, false);
+        view->SetLogoVisible(true);
     }
-    s_.ShowLastRound = true;
-    s_.StepBet = {};
-    if (view_)
-        view_->RedrawBoard(true);
+    s.ShowLastRound = true;
+    s.StepBet = {};
+    if (view)
+        view->RedrawBoard(true);
 }
 
-void TableGame::TimerBlink_Timer()
+void AttractMode::TimerBlink_Timer()
 {
-    if (!s_.JackpotHit) {
+    GameState& s = ctx_.game;
+    TableView* view = table_.view();
+    if (!s.JackpotHit) {
         BlinkOn = !BlinkOn;
-        if (view_ && s_.HandCode >= 1 && s_.HandCode <= GameState::PayRows)
-            view_->DrawPayRow(s_.HandCode, BlinkOn);
+        if (view && s.HandCode >= 1 && s.HandCode <= GameState::PayRows)
+            view->DrawPayRow(s.HandCode, BlinkOn);
         return;
     }
-    if (s_.HighlightRow == s_.HandCode && HighlightLapDone) {
+    if (s.HighlightRow == s.HandCode && HighlightLapDone) {
         // The run ends on the player's row: the win moves to the row the server named.
         DrawJPHighLite();
-        s_.JackpotHit = false;
-        s_.JackpotPayMode = true;
-        const size_t from = s_.HighlightRow;
-        s_.HandCode = s_.JackpotTargetRow;
-        s_.PayMultiplier[s_.HandCode] += s_.PayMultiplier[from];
-        s_.WinCounter = s_.PayMultiplier[s_.HandCode] * s_.TotalBet();
-        s_.PayMultiplier[from] = 0;
+        s.JackpotHit = false;
+        s.JackpotPayMode = true;
+        const size_t from = s.HighlightRow;
+        s.HandCode = s.JackpotTargetRow;
+        s.PayMultiplier[s.HandCode] += s.PayMultiplier[from];
+        s.WinCounter = s.PayMultiplier[s.HandCode] * s.TotalBet();
+        s.PayMultiplier[from] = 0;
         return;
     }
-    if (s_.HighlightRow == 11) {
-        s_.HighlightRow = 10;
-        if (view_)
-            view_->SetHighlightBarVisible(true);
+    if (s.HighlightRow == 11) {
+        s.HighlightRow = 10;
+        if (view)
+            view->SetHighlightBarVisible(true);
     } else {
-        --s_.HighlightRow;
-        if (s_.HighlightRow == 0) {
-            s_.HighlightRow = 10;
+        --s.HighlightRow;
+        if (s.HighlightRow == 0) {
+            s.HighlightRow = 10;
             HighlightLapDone = true;
         }
     }
 }
 
-void TableGame::DrawJPHighLite()
+void AttractMode::DrawJPHighLite()
 {
-    if (!view_)
+    GameState& s = ctx_.game;
+    TableView* view = table_.view();
+    if (!view)
         return;
-    view_->RedrawBoard(false);
-    const int row = s_.HighlightRow;
+    view->RedrawBoard(false);
+    const int row = s.HighlightRow;
     if (row < 1 || row > GameState::PayRows)
         return;
     // The row under the bar pays nothing now.
-    view_->DrawHighlightRow(row, s_.HandName[static_cast<size_t>(row)], row % 2 == 1 ? 3 : 2, 0, 2);
+    view->DrawHighlightRow(row, s.HandName[static_cast<size_t>(row)], row % 2 == 1 ? 3 : 2, 0, 2);
 }

@@ -41,7 +41,7 @@ void cancelCredit(TableContext& ctx)
     ctx.table().credit.CancelCredit();
     const GameState& s = ctx.game;
     if (s.PlayMode && !s.RoundActive && ctx.g.TableCredit == 0)
-        ctx.table().enableDemo();
+        ctx.table().attract.enableDemo();
 }
 
 bool transferRunning(TableContext& ctx)
@@ -54,18 +54,18 @@ bool transferRunning(TableContext& ctx)
 bool InputAllowed(TableContext& ctx)
 {
     const GameState& s = ctx.game;
-    return s.AtTable && !ctx.g.Busy && !ctx.table().Timer_Temp.isActive() && ctx.hasTemp() &&
+    return s.AtTable && !ctx.g.Busy && !ctx.table().round.Timer_Temp.isActive() && ctx.hasTemp() &&
            ctx.temp().Timer_HB.isActive();
 }
 
 void Bet(TableContext& ctx, int amount)
 {
     GameState& s = ctx.game;
-    if (!s.PlayMode || ctx.table().OpenAllCard || s.Step >= 5)
+    if (!s.PlayMode || ctx.table().round.OpenAllCard || s.Step >= 5)
         return;
     Global::PlaceBet(ctx, amount, false);
     if (stepFull(s)) {
-        ctx.table().Draw_Card(s.Step);
+        ctx.table().round.Draw_Card(s.Step);
         ctx.g.Busy = true;
     }
 }
@@ -74,7 +74,7 @@ void Deal(TableContext& ctx, bool minimumAtEveryStep)
 {
     GameState& s = ctx.game;
     TableGame& t = ctx.table();
-    if (!s.PlayMode || t.OpenAllCard || !s.RoundActive)
+    if (!s.PlayMode || t.round.OpenAllCard || !s.RoundActive)
         return;
     if ((s.Step == 1 || minimumAtEveryStep) && ctx.g.TableCredit != 0) {
         const int coin = msg::ValInt(s.CoinValue);
@@ -85,17 +85,17 @@ void Deal(TableContext& ctx, bool minimumAtEveryStep)
     if (s.StepBet[step] > 0) {
         Global::PlaceBet(ctx, s.StepBet[step], true);
     } else {
-        t.OpenAllCard = true;
+        t.round.OpenAllCard = true;
         s.ShowHandPanel = true;
     }
-    t.Draw_Card(s.Step);
+    t.round.Draw_Card(s.Step);
     ctx.g.Busy = true;
 }
 
 void RankUp(TableContext& ctx)
 {
     GameState& s = ctx.game;
-    if (!s.PlayMode || ctx.table().OpenAllCard || s.RoundActive)
+    if (!s.PlayMode || ctx.table().round.OpenAllCard || s.RoundActive)
         return;
     s.FullHouseRank = static_cast<uint8_t>(s.FullHouseRank >= 13 ? 1 : s.FullHouseRank + 1);
     redraw(ctx);
@@ -104,7 +104,7 @@ void RankUp(TableContext& ctx)
 void RankDown(TableContext& ctx)
 {
     GameState& s = ctx.game;
-    if (!s.PlayMode || ctx.table().OpenAllCard || s.RoundActive)
+    if (!s.PlayMode || ctx.table().round.OpenAllCard || s.RoundActive)
         return;
     s.FullHouseRank = static_cast<uint8_t>(s.FullHouseRank <= 1 ? 13 : s.FullHouseRank - 1);
     redraw(ctx);
@@ -136,8 +136,8 @@ void KeyDown(TableContext& ctx, int key, const Hooks& hooks)
         ctx.ShowScrollStrip = !ctx.ShowScrollStrip;
         if (hooks.relayout)
             hooks.relayout(ctx);
-        if (ctx.table().TimerDemo.isActive())
-            ctx.table().enableDemo();
+        if (ctx.table().attract.TimerDemo.isActive())
+            ctx.table().attract.enableDemo();
         redraw(ctx);
         return;
     }
@@ -185,7 +185,7 @@ void MouseUp(TableContext& ctx, Place place, Button button)
             // At step 1 a bet cut short by the credit is dealt as well.
             if (s.Step == 1 && s.StepBet[1] < s.MaxBet && ctx.g.TableCredit == 0 && s.RoundActive &&
                 !ctx.g.Busy) {
-                ctx.table().Draw_Card(s.Step);
+                ctx.table().round.Draw_Card(s.Step);
                 ctx.g.Busy = true;
             }
         } else {

@@ -51,7 +51,7 @@ void CreditMoves::AddCredit()
         view->SetGamePointer(true);
     g.Busy = false;
     if ((!s.PlayMode && !CreditWaitExpired) || (g.TableCredit > 0 && s.StepBet[1] == 0))
-        table_.disableDemo();
+        table_.attract.disableDemo();
     if (view)
         view->RedrawBoard(false);
 }

@@ -9,8 +9,6 @@
 #include "table/TableView.h"
 #include "table/frmPlay.h"
 
-#include <QEventLoop>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -130,20 +128,6 @@ void redraw(TableContext& ctx)
 
 } // namespace
 
-void TableGame::waitForDealing()
-{
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(5);
-    connect(&check, &QTimer::timeout, &loop, [&] {
-        if (!Timer_DrawCard.isActive() || ctx_.programEnded())
-            loop.quit();
-    });
-    check.start();
-    if (Timer_DrawCard.isActive() && !ctx_.programEnded())
-        loop.exec();
-}
-
 namespace MessageHandler {
 
 void OnResumeRound(TableContext& ctx, const msg::Message& m)
@@ -158,14 +142,14 @@ void OnResumeRound(TableContext& ctx, const msg::Message& m)
 
     s.AwaitingCards = false;
     s.Step = 1;
-    t.TimerDemo.stop();
+    t.attract.TimerDemo.stop();
     s.PlayMode = true;
-    t.NextCardSlot = 0;
+    t.round.NextCardSlot = 0;
     // Steps 1 to 3 are dealt again as far as they were bet; the fourth step's cards come
     // only with the result, so a fourth bet stays on the table for the ordinary deal.
     for (size_t i = 1; i <= 3 && s.StepBet[i] > 0 && !ctx.programEnded(); ++i) {
-        t.Draw_Card_Real(static_cast<int>(i), true);
-        t.waitForDealing();
+        t.round.Draw_Card_Real(static_cast<int>(i), true);
+        t.round.waitForDealing();
     }
     s.NewRoundPending = false;
     s.RoundActive = true;
@@ -182,12 +166,12 @@ void OnResumeResult(TableContext& ctx, const msg::Message& m)
     TableGame& t = ctx.table();
     storeFields(ctx, f);
     storeCards(s, m.field(2), 0);
-    const int dealingInterval = t.Timer_DrawCard.interval();
+    const int dealingInterval = t.round.Timer_DrawCard.interval();
     s.ShowLastRound = false;
     startTable(ctx, f, false);
 
     s.AwaitingCards = false;
-    t.TimerDemo.stop();
+    t.attract.TimerDemo.stop();
     s.PlayMode = true;
     s.Step = 1;
     uint8_t firstUnbet = 4;
@@ -212,18 +196,18 @@ void OnResumeResult(TableContext& ctx, const msg::Message& m)
         OnRoundResult(ctx, *result);
 
     // All seven cards are dealt quickly and the round ends as any round does.
-    t.Timer_DrawCard.setInterval(10);
-    t.OpenAllCard = true;
-    t.NextCardSlot = 0;
-    t.Draw_Card_Real(1, true);
-    t.waitForDealing();
+    t.round.Timer_DrawCard.setInterval(10);
+    t.round.OpenAllCard = true;
+    t.round.NextCardSlot = 0;
+    t.round.Draw_Card_Real(1, true);
+    t.round.waitForDealing();
 
     s.Step = firstUnbet;
     redraw(ctx);
     if (m.field(15) == "0")
         s.IdleDelayTicks = 4;
     s.RoundActive = true;
-    t.Timer_DrawCard.setInterval(dealingInterval);
+    t.round.Timer_DrawCard.setInterval(dealingInterval);
     finish(ctx);
 }
 
@@ -254,10 +238,10 @@ void OnResumeGamble(TableContext& ctx, const msg::Message& m)
     s.Step = std::max<uint8_t>(steps, 1);
     s.LastRoundSteps = steps;
     s.AwaitingCards = false;
-    t.TimerDemo.stop();
+    t.attract.TimerDemo.stop();
     if (TableView* v = t.view())
         v->SetLogoVisible(false);
-    t.TimerBlink.start();
+    t.attract.TimerBlink.start();
     s.PlayMode = true;
     s.GambleActive = true;
     s.GambleWon = false;

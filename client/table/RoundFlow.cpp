@@ -1,9 +1,12 @@
 // Bets, step requests, dealing and the end of a round.
+#include "table/RoundFlow.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
+
+#include <QEventLoop>
 
 #include <algorithm>
 
@@ -47,7 +50,7 @@ void PlaceBet(TableContext& ctx, int amount, bool dealOnly)
         sendStepRequest(ctx, "n:" + std::to_string(s.FullHouseRank));
     }
     if (!s.NewRoundPending && !s.AwaitingCards && g.TableCredit == 0)
-        ctx.table().Draw_Card(s.Step);
+        ctx.table().round.Draw_Card(s.Step);
     s.TotalBetX10 = 10 * s.TotalBet();
     if (TableView* v = ctx.table().view())
         v->RedrawBoard(false);
@@ -55,7 +58,33 @@ void PlaceBet(TableContext& ctx, int amount, bool dealOnly)
 
 } // namespace Global
 
-void TableGame::Draw_Card(int step)
+RoundFlow::RoundFlow(TableContext& ctx, TableGame& table) : ctx_(ctx), s_(ctx.game), g_(ctx.g), table_(table)
+{
+    struct TimerSetup
+    {
+        QTimer* timer;
+        int interval;
+        void (RoundFlow::*tick)();
+    };
+    const TimerSetup timers[] = {
+        {&TimerWait, 100, &RoundFlow::TimerWait_Timer},
+        {&Timer_DrawCard, 100, &RoundFlow::Timer_DrawCard_Timer},
+        {&TimerCek, 500, &RoundFlow::TimerCek_Timer},
+        {&Timer_Temp, 400, &RoundFlow::Timer_Temp_Timer},
+        {&TimerRedraw, 300, &RoundFlow::TimerRedraw_Timer},
+    };
+    for (const TimerSetup& t : timers) {
+        t.timer->setInterval(t.interval);
+        connect(t.timer, &QTimer::timeout, this, t.tick);
+    }
+}
+
+TableView* RoundFlow::view() const
+{
+    return table_.view();
+}
+
+void RoundFlow::Draw_Card(int step)
 {
     if (s_.Dealing)
         return;
@@ -65,7 +94,7 @@ void TableGame::Draw_Card(int step)
     TimerWait.start();
 }
 
-void TableGame::TimerWait_Timer()
+void RoundFlow::TimerWait_Timer()
 {
     s_.Dealing = true;
     if (s_.AwaitingCards || !s_.CardsReady)
@@ -74,7 +103,7 @@ void TableGame::TimerWait_Timer()
     Draw_Card_Real(tipe, false);
 }
 
-void TableGame::Draw_Card_Real(int step, bool skipPrevBet)
+void RoundFlow::Draw_Card_Real(int step, bool skipPrevBet)
 {
     if (!skipPrevBet) {
         if (s_.Step > 1) {
@@ -90,8 +119,8 @@ void TableGame::Draw_Card_Real(int step, bool skipPrevBet)
     switch (step) {
     case 1:
         CardsToDeal = 3;
-        if (view_)
-            view_->SetLogoVisible(false);
+        if (view())
+            view()->SetLogoVisible(false);
         break;
     case 2:
         CardsToDeal = 2;
@@ -107,18 +136,18 @@ void TableGame::Draw_Card_Real(int step, bool skipPrevBet)
     Timer_DrawCard.start();
 }
 
-void TableGame::showDealtCard(int position)
+void RoundFlow::showDealtCard(int position)
 {
-    if (!view_ || position < 0 || position >= GameState::Positions)
+    if (!view() || position < 0 || position >= GameState::Positions)
         return;
     const int code = s_.TableCards[static_cast<size_t>(position)];
     const bool faceDown = s_.Step <= 3 && (position == 1 || position == 3);
-    view_->SetCardPicture(position, faceDown || !card::isCard(code) ? card::BackCell : card::cellOf(code));
-    view_->SetCardBrightness(position, 0);
-    view_->SetCardVisible(position, true);
+    view()->SetCardPicture(position, faceDown || !card::isCard(code) ? card::BackCell : card::cellOf(code));
+    view()->SetCardBrightness(position, 0);
+    view()->SetCardVisible(position, true);
 }
 
-void TableGame::Timer_DrawCard_Timer()
+void RoundFlow::Timer_DrawCard_Timer()
 {
     if (s_.AwaitingCards)
         return;
@@ -135,8 +164,8 @@ void TableGame::Timer_DrawCard_Timer()
             return;
         }
         Timer_DrawCard.stop();
-        if (view_)
-            view_->SetGamePointer(true);
+        if (view())
+            view()->SetGamePointer(true);
         g_.Busy = false;
         s_.Dealing = false;
         return;
@@ -154,7 +183,7 @@ void TableGame::Timer_DrawCard_Timer()
         EndRound();
 }
 
-void TableGame::EndRound()
+void RoundFlow::EndRound()
 {
     ShowResultMarks();
     Timer_DrawCard.stop();
@@ -162,15 +191,15 @@ void TableGame::EndRound()
     g_.Busy = false;
     s_.ResultReceived = false;
     IdleTicks = 0;
-    if (view_)
-        view_->SetGamePointer(true);
+    if (view())
+        view()->SetGamePointer(true);
     if (s_.HandCode != 0) {
         g_.WinPending = true;
         if (s_.HandCode <= 4 && !s_.JackpotHit) {
-            transfer.TransferMoney();
+            table_.transfer.TransferMoney();
         } else if (s_.HandCode == 5 && s_.FullHouseBonus == '1') {
             s_.PayingWin = false;
-            transfer.TransferMoney();
+            table_.transfer.TransferMoney();
         }
     } else {
         g_.WinPending = false;
@@ -180,32 +209,32 @@ void TableGame::EndRound()
     s_.ResultState = 2;
 }
 
-void TableGame::ShowResultMarks()
+void RoundFlow::ShowResultMarks()
 {
     if (!s_.DimPending)
         return;
     if (s_.JackpotHit) {
         s_.HighlightRow = 11;
-        HighlightLapDone = false;
-        if (view_) {
-            view_->SetHighlightBarVisible(false);
-            view_->SetJackpotPictureVisible(true);
+        table_.attract.HighlightLapDone = false;
+        if (view()) {
+            view()->SetHighlightBarVisible(false);
+            view()->SetJackpotPictureVisible(true);
         }
         TimerRedraw.start();
     }
-    TimerBlink.start();
+    table_.attract.TimerBlink.start();
     for (size_t i = 1; i <= 2; ++i) {
         const int position = s_.SpareCard[i];
-        if (position >= 0 && position < 7 && view_)
-            view_->SetCardBrightness(position, -70);
+        if (position >= 0 && position < 7 && view())
+            view()->SetCardBrightness(position, -70);
     }
 }
 
-void TableGame::TimerCek_Timer()
+void RoundFlow::TimerCek_Timer()
 {
     if (s_.StepWaitTicks > 9) {
         TimerCek.stop();
-        ConnectionLost();
+        table_.ConnectionLost();
         return;
     }
     if (s_.StepWaitTicks > 3 && !s_.ResultReceived && !s_.LastStepRequest.empty())
@@ -213,7 +242,7 @@ void TableGame::TimerCek_Timer()
     ++s_.StepWaitTicks;
 }
 
-void TableGame::Timer_Temp_Timer()
+void RoundFlow::Timer_Temp_Timer()
 {
     if (IdleTicks < s_.IdleDelayTicks) {
         ++IdleTicks;
@@ -228,14 +257,28 @@ void TableGame::Timer_Temp_Timer()
     if (g_.TableCredit == 0) {
         s_.StepBet = {};
         s_.Step = 1;
-        enableDemo();
+        table_.attract.enableDemo();
     } else {
-        disableDemo();
+        table_.attract.disableDemo();
     }
 }
 
-void TableGame::TimerRedraw_Timer()
+void RoundFlow::TimerRedraw_Timer()
 {
-    if (view_)
-        view_->RedrawBoard(false);
+    if (view())
+        view()->RedrawBoard(false);
+}
+
+void RoundFlow::waitForDealing()
+{
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!Timer_DrawCard.isActive() || ctx_.programEnded())
+            loop.quit();
+    });
+    check.start();
+    if (Timer_DrawCard.isActive() && !ctx_.programEnded())
+        loop.exec();
 }

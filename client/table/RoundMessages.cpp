@@ -102,7 +102,7 @@ void OnStepCards(TableContext& ctx, const msg::Message& m)
     s.CardsReady = true;
     s.AwaitingCards = false;
     if (s.Step == 1 && ctx.g.TableCredit == 0)
-        ctx.table().Draw_Card(1);
+        ctx.table().round.Draw_Card(1);
     if (TableView* v = ctx.table().view())
         v->RedrawBoard(false);
 }
@@ -162,7 +162,7 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
         s.JackpotHit = m.field(13) > std::string("0") && target >= 1 && target <= GameState::PayRows;
         if (s.JackpotHit) {
             s.JackpotTargetRow = static_cast<uint8_t>(target);
-            table.TimerRedraw.start();
+            table.round.TimerRedraw.start();
         }
         s.PendingBalance = msg::ValInt(m.field(9));
         s.PendingCredit = msg::RoundToInt(msg::Val(m.field(8)) / divisor);

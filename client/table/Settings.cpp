@@ -1,7 +1,7 @@
 #include "table/Settings.h"
 
-#include "table/TableContext.h"
 #include "info/OptionsFile.h"
+#include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableLog.h"
 
@@ -18,7 +18,7 @@ void applyDefaults(TableContext& ctx)
     TableGame& t = ctx.table();
     t.MusicOn = true;
     ctx.game.CardStyle = 0;
-    t.Timer_DrawCard.setInterval(110);
+    t.round.Timer_DrawCard.setInterval(110);
     t.SpeedValue = 100;
 }
 
@@ -30,7 +30,7 @@ void setStyle(TableContext& ctx, uint8_t style)
     const bool changed = s.CardStyle != style;
     s.CardStyle = style;
     if (s.AtTable && !s.PlayMode && changed)
-        ctx.table().enableDemo();
+        ctx.table().attract.enableDemo();
 }
 
 } // namespace
@@ -91,7 +91,7 @@ void LoadSettings(TableContext& ctx, const QString& path)
         speed = 1;
     t.OptionSpeed = speed;
     t.SpeedValue = Speeds[speed];
-    t.Timer_DrawCard.setInterval(t.SpeedValue);
+    t.round.Timer_DrawCard.setInterval(t.SpeedValue);
     const int music = value(3);
     if (music != 0 && music != 1) {
         applyDefaults(ctx);

@@ -1,19 +1,27 @@
 // The song queue: each announcement of a big hand may queue a song, played one after the
 // other from the files "libfile" + number + ".mp3" in the program's folder.
 #include "platform/AudioPlayer.h"
+#include "table/Music.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-TableGame::~TableGame()
+Music::Music(TableContext& ctx, TableGame& table) : ctx_(ctx), table_(table)
+{
+    TimerLagu.setInterval(500);
+    connect(&TimerLagu, &QTimer::timeout, this, &Music::TimerLagu_Timer);
+    TimerLagu.start();
+}
+
+Music::~Music()
 {
     if (audio_)
         ctx_.closeMusicPlayer = nullptr;
 }
 
-AudioPlayer& TableGame::MMCAudio()
+AudioPlayer& Music::MMCAudio()
 {
     if (!audio_) {
         audio_ = new AudioPlayer(this);
@@ -22,9 +30,9 @@ AudioPlayer& TableGame::MMCAudio()
     return *audio_;
 }
 
-void TableGame::TimerLagu_Timer()
+void Music::TimerLagu_Timer()
 {
-    if (!MusicOn) {
+    if (!table_.MusicOn) {
         ListLagu.clear();
         return;
     }

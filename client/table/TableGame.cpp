@@ -8,36 +8,17 @@
 #include "table/TableView.h"
 
 TableGame::TableGame(TableContext& ctx)
-    : credit(ctx, *this), transfer(ctx, *this), ctx_(ctx), s_(ctx.game), g_(ctx.g)
-{
-    struct TimerSetup
-    {
-        QTimer* timer;
-        int interval;
-        void (TableGame::*tick)();
-    };
-    const TimerSetup timers[] = {
-        {&TimerWait, 100, &TableGame::TimerWait_Timer},
-        {&Timer_DrawCard, 100, &TableGame::Timer_DrawCard_Timer},
-        {&TimerCek, 500, &TableGame::TimerCek_Timer},
-        {&Timer_Temp, 400, &TableGame::Timer_Temp_Timer},
-        {&TimerRedraw, 300, &TableGame::TimerRedraw_Timer},
-        {&TimerDemo, 500, &TableGame::TimerDemo_Timer},
-        {&TimerBlink, 300, &TableGame::TimerBlink_Timer},
-        {&TimerMuter, 170, &TableGame::TimerMuter_Timer},
-        {&TimerLagu, 500, &TableGame::TimerLagu_Timer},
-    };
-    for (const TimerSetup& t : timers) {
-        t.timer->setInterval(t.interval);
-        connect(t.timer, &QTimer::timeout, this, t.tick);
-    }
-    TimerLagu.start();
-}
+    : round(ctx, *this), attract(ctx, *this), credit(ctx, *this), announcements(ctx, *this),
+      music(ctx, *this), transfer(ctx, *this), ctx_(ctx), s_(ctx.game), g_(ctx.g)
+{}
+
+TableGame::~TableGame() = default;
 
 void TableGame::stopTimers()
 {
-    for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw, &credit.TimerCek2,
-                      &transfer.TimerTransfer, &TimerDemo, &TimerBlink, &TimerMuter, &TimerLagu})
+    for (QTimer* t : {&round.TimerWait, &round.Timer_DrawCard, &round.TimerCek, &round.Timer_Temp,
+                      &round.TimerRedraw, &credit.TimerCek2, &transfer.TimerTransfer, &attract.TimerDemo,
+                      &attract.TimerBlink, &announcements.TimerMuter, &music.TimerLagu})
         t->stop();
 }
 
@@ -65,16 +46,16 @@ void TableGame::startGame()
     s_.AtTable = true;
     if (view_)
         view_->SetUserLabelVisible(false);
-    CardsPerStep = {0, 3, 2, 1, 3};
-    Timer_DrawCard.setInterval(SpeedValue);
+    round.CardsPerStep = {0, 3, 2, 1, 3};
+    round.Timer_DrawCard.setInterval(SpeedValue);
     s_.CardStyle = OptionCardStyle == 0 ? 0 : 1;
     ChatAutoShow = OptionChatAuto;
     InitGameTable();
     s_.RoundActive = false;
     if (g_.TableCredit > 0)
-        disableDemo();
+        attract.disableDemo();
     else
-        enableDemo();
+        attract.enableDemo();
     if (resumed)
         s_.ShowLastRound = false;
     if (view_)

@@ -1,26 +1,23 @@
 #pragma once
-// The table's round flow: the timers and members of the table window that the game rules
-// use. Plain logic over the game state record; the window is reached through TableView.
+// The table: its parts (the round, attract mode, credit moves, announcements, music, the win
+// transfer), each with its own timers and state, the options, the table start and leaving.
+// Plain logic over the game state record; the window is reached through TableView.
 
 #include <QObject>
-#include <QTimer>
 
 #include "proto/MessageText.h"
+#include "table/AttractMode.h"
 #include "table/Controls.h"
 #include "table/CreditMoves.h"
 #include "table/Gamble.h"
+#include "table/Music.h"
+#include "table/RoundFlow.h"
+#include "table/RunningText.h"
 #include "table/WinTransfer.h"
 
-#include <QString>
-
-#include <array>
-#include <cstdint>
-#include <deque>
 #include <string>
-#include <vector>
 
 class TableContext;
-class AudioPlayer;
 class GameState;
 class TableView;
 struct Globals;
@@ -34,33 +31,15 @@ class TableGame : public QObject
 
     void setView(TableView* view) { view_ = view; }
 
-    // Timers, with their given intervals; each tick is a public method.
-    QTimer TimerWait;      // 100 ms: hands a scheduled deal to the dealing timer once the cards are in
-    QTimer Timer_DrawCard; // dealing, 200 / 100 / 50 ms by the speed option
-    QTimer TimerCek;       // 500 ms: the answer watchdog
-    QTimer Timer_Temp;     // 400 ms: after the round
-    QTimer TimerRedraw;    // 300 ms: board redraw
-    QTimer TimerDemo;      // 500 ms: attract cycle
-    QTimer TimerBlink;     // 300 ms: the winning row blinks
-    QTimer TimerMuter;     // 170 ms: the running text of the announcements
-    QTimer TimerLagu;      // 500 ms: the song queue; runs from the start
-
-    // Window members used by the round flow.
-    int tipe = 0;             // the step Draw_Card scheduled
-    bool OpenAllCard = false; // the player asked to open all remaining cards
-    int CardsToDeal = 0;
-    int NextCardSlot = 0;
-    std::array<int, 5> CardsPerStep{0, 3, 2, 1, 3};
-    int IdleTicks = 0;
+    // The round: step requests, dealing, the watchdog, the end and the pause after it.
+    RoundFlow round;
 
     // What the key map hands on: the keys of a pending win go to the double-up. The window
     // passes these to Controls::KeyDown (and sets relayout).
     Controls::Hooks KeyHooks{&Gamble::KeyDown, nullptr};
 
-    // Attract mode.
-    int DemoPhase = 0;
-    int DemoHold = 0;
-    bool BlinkOn = false;
+    // Attract mode and the blink of the winning row, with their timers (TimerDemo, TimerBlink).
+    AttractMode attract;
 
     // Credit onto and off the table, with its wait limit timer (TimerCek2).
     CreditMoves credit;
@@ -75,58 +54,16 @@ class TableGame : public QObject
     int OptionCardStyle = 0;
     int OptionSpeed = 1;
 
-    // Jackpot run.
-    bool HighlightLapDone = false;
+    // The running text of the announcements, with its timer (TimerMuter).
+    RunningText announcements;
 
-    // Announcements: the running text and the list of texts to run once more. Entry 0 is
-    // unused and entry 1 stays empty; texts are added from entry 2 and AnnouncementCount is
-    // the last entry in use (1 when the list is idle).
-    struct AnnouncementEntry
-    {
-        std::string text;
-        int timesLeft = 0;
-    };
-    std::string ScrollText;
-    std::vector<AnnouncementEntry> Announcements{2};
-    int AnnouncementCount = 1;
-    std::array<int, 4> ScrollLead{}; // (1..3): blanks before a new text, by display mode 2, 3, 4
-
-    // Music: the queue of song numbers (ListLagu), the song of the last announcement, the
-    // folder of the song files (the program's folder) and the player (created on first use).
-    std::deque<int> ListLagu;
-    int LastSong = 0;
-    QString SongFolder;
-    AudioPlayer& MMCAudio();
+    // The song queue and its player, with its timer (TimerLagu).
+    Music music;
 
     // Table start.
     void OnJoined();
     void startGame();
     void InitGameTable();
-
-    // Round flow.
-    void Draw_Card(int step);
-    void Draw_Card_Real(int step, bool skipPrevBet);
-    void ShowResultMarks();
-    void EndRound();
-    // Runs the event loop until the dealing timer has stopped (the replays of a resumed round).
-    void waitForDealing();
-
-    void TimerWait_Timer();
-    void Timer_DrawCard_Timer();
-    void TimerCek_Timer();
-    void Timer_Temp_Timer();
-    void TimerRedraw_Timer();
-
-    // Attract mode and play mode.
-    void enableDemo();
-    void disableDemo();
-    void TimerDemo_Timer();
-    void TimerBlink_Timer();
-    void DrawJPHighLite();
-
-    // Announcements and music.
-    void TimerMuter_Timer();
-    void TimerLagu_Timer();
 
     // The win count into the table credit, with its timer (TimerTransfer).
     WinTransfer transfer;
@@ -144,13 +81,10 @@ class TableGame : public QObject
     void stopTimers();
 
   private:
-    void showDealtCard(int position);
-
     TableContext& ctx_;
     GameState& s_;
     Globals& g_;
     TableView* view_ = nullptr;
-    AudioPlayer* audio_ = nullptr; // a child of this object
 };
 
 namespace Global {

@@ -29,7 +29,7 @@ TableWindow::TableWindow(TableContext& ctx, frmPlay& window)
     // A high-density screen gets the twice-size pictures (when their file is there).
     if (window.devicePixelRatio() > 1.0)
         pictures_.LoadSharp();
-    state_.TimerTempRunning = [this] { return ctx_.table().Timer_Temp.isActive(); };
+    state_.TimerTempRunning = [this] { return ctx_.table().round.Timer_Temp.isActive(); };
 
     QWidget* board = window_.board;
     PicLogo = new QLabel(board);
@@ -339,12 +339,12 @@ int TableWindow::showBox(const std::string& text, int style, const std::string& 
 
 bool TableWindow::attractRunning() const
 {
-    return ctx_.table().TimerDemo.isActive();
+    return ctx_.table().attract.TimerDemo.isActive();
 }
 
 void TableWindow::restartAttract()
 {
-    ctx_.table().enableDemo();
+    ctx_.table().attract.enableDemo();
 }
 
 bool TableWindow::gambleShown() const

@@ -135,7 +135,7 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
         collectWin();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(ClientHarness::waitFor([&] { return !c.table().Timer_Temp.isActive(); }, 5000));
+        ASSERT_TRUE(ClientHarness::waitFor([&] { return !c.table().round.Timer_Temp.isActive(); }, 5000));
     }
 
     frmPlay::of(c)->mnHistori->trigger();

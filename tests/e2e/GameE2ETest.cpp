@@ -45,7 +45,7 @@ TEST_F(E2EFixture, LobbyJoinCreditRoundCollectCancelAndLeave)
             if (HasFatalFailure())
                 return;
         }
-        ASSERT_TRUE(ClientHarness::waitFor([&] { return !c.table().Timer_Temp.isActive(); }, 5000));
+        ASSERT_TRUE(ClientHarness::waitFor([&] { return !c.table().round.Timer_Temp.isActive(); }, 5000));
         EXPECT_EQ(serverMoney(),
                   std::make_pair(static_cast<long long>(g.Balance), static_cast<long long>(g.TableCredit)))
             << "round " << round;

@@ -111,7 +111,7 @@ TEST(Options, OkWithTheFileChoicesWritesThemBack)
         if (c.file != "<missing>")
             writeFile(f.path, c.file);
         Global::LoadSettings(f.h.ctx, f.path);
-        EXPECT_EQ(f.t().Timer_DrawCard.interval(), c.interval);
+        EXPECT_EQ(f.t().round.Timer_DrawCard.interval(), c.interval);
 
         frmOptions* w = f.open();
         ASSERT_NE(w, nullptr);
@@ -140,7 +140,7 @@ TEST(Options, OkPutsEachChoiceIntoForce)
     EXPECT_FALSE(f.t().ChatAutoShow);
     EXPECT_EQ(f.h.ctx.game.CardStyle, 1);
     EXPECT_EQ(f.t().SpeedValue, 200);
-    EXPECT_EQ(f.t().Timer_DrawCard.interval(), 200);
+    EXPECT_EQ(f.t().round.Timer_DrawCard.interval(), 200);
     EXPECT_FALSE(f.t().MusicOn);
 
     // The next opening shows what is now in force, and the table keeps it when it starts.
@@ -174,12 +174,12 @@ TEST(Options, CardStyleRestartsAttractModeOnlyWhileTheTableIdles)
         s.AtTable = c.atTable;
         s.PlayMode = c.playMode;
         s.CardStyle = c.styleBefore;
-        f.t().DemoPhase = 5;
+        f.t().attract.DemoPhase = 5;
         frmOptions* w = f.open();
         w->Option3[static_cast<size_t>(c.pictures)]->setChecked(true);
         w->cmdOK->click();
         EXPECT_EQ(s.CardStyle, c.pictures);
-        EXPECT_EQ(f.t().DemoPhase == 0, c.restarted);
+        EXPECT_EQ(f.t().attract.DemoPhase == 0, c.restarted);
         f.t().stopTimers();
     }
 }
@@ -196,7 +196,7 @@ TEST(Options, AFileThatCannotBeWrittenKeepsTheWindowOpen)
     EXPECT_EQ(frmOptions::of(&f.table), w);
     EXPECT_FALSE(f.table.isEnabled());
     EXPECT_FALSE(f.t().MusicOn); // applied all the same
-    EXPECT_EQ(f.t().Timer_DrawCard.interval(), 50);
+    EXPECT_EQ(f.t().round.Timer_DrawCard.interval(), 50);
     EXPECT_TRUE(f.h.boxes.empty());
 }
 

@@ -85,7 +85,7 @@ TEST_F(LoginAnswer, AnnouncementWithMarkupRunsAsItsOwnCharacters)
     ASSERT_TRUE(ClientHarness::waitFor([&] { return table() && table()->isVisible(); }));
     const MarkupProbe markup;
     MessageHandler::Dispatch(h.ctx, "t:" + markup.text());
-    h.ctx.table().TimerMuter_Timer();
+    h.ctx.table().announcements.TimerMuter_Timer();
     const auto* strip = table()->findChild<QLabel*>(QStringLiteral("picScroll"));
     ASSERT_NE(strip, nullptr);
     EXPECT_NE(strip->text().indexOf(QStringLiteral("<IMG")), -1);

@@ -78,7 +78,7 @@ TEST_F(Betting, OpeningAllCardsAtStepTwo)
     Bet(ctx, 50);
     ASSERT_TRUE(waitDealt(2));
     Deal(ctx, false); // no bet at step 2: all remaining cards are opened
-    EXPECT_TRUE(table().OpenAllCard);
+    EXPECT_TRUE(table().round.OpenAllCard);
     ASSERT_TRUE(ContextHarness::waitFor([&] { return s.ResultState == 2; }));
     EXPECT_EQ(lastSent(), "e:2");
     EXPECT_EQ(view.visibleCells(), (std::vector<int>{0, 2, 13, 15, 29, 40, 51}));
@@ -118,14 +118,14 @@ TEST_F(Betting, WatchdogResendsFromTheFifthTickAndGivesUpAtTheEleventh)
     s.LastStepRequest = "d:2";
     s.ResultReceived = false;
     TableGame& t = table();
-    t.Draw_Card(2);
-    t.TimerWait.stop();
+    t.round.Draw_Card(2);
+    t.round.TimerWait.stop();
     for (int tick = 1; tick <= 10; ++tick)
-        t.TimerCek_Timer();
+        t.round.TimerCek_Timer();
     ContextHarness::pump(200);
     EXPECT_EQ(std::count(h.server.received().begin(), h.server.received().end(), "d:2"), 6);
     EXPECT_FALSE(ctx.programEnded());
-    t.TimerCek_Timer();
+    t.round.TimerCek_Timer();
     EXPECT_TRUE(ctx.programEnded());
     ASSERT_EQ(h.boxes.size(), 1u);
     EXPECT_EQ(h.boxes[0].text, "Koneksi terputus");

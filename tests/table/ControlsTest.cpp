@@ -40,10 +40,10 @@ TEST_F(ControlsTest, GameKeysWaitForBusyAndTheAfterRoundTimer)
     KeyDown(ctx, vk::B);
     EXPECT_EQ(s.StepBet[1], 0);
     g.Busy = false;
-    table().Timer_Temp.start();
+    table().round.Timer_Temp.start();
     KeyDown(ctx, vk::B);
     EXPECT_EQ(s.StepBet[1], 0);
-    table().Timer_Temp.stop();
+    table().round.Timer_Temp.stop();
     ctx.temp().Timer_HB.stop(); // not logged in
     KeyDown(ctx, vk::B);
     EXPECT_EQ(s.StepBet[1], 0);

@@ -55,15 +55,15 @@ class Effects : public TableFixture
     void SetUp() override
     {
         TableFixture::SetUp();
-        table().TimerLagu.stop(); // the tests tick it themselves
+        table().music.TimerLagu.stop(); // the tests tick it themselves
     }
     void announce(const std::string& text) { MessageHandler::Dispatch(ctx, "t:" + text); }
     // Runs the running text to its end; returns the number of ticks (bounded).
     int runText()
     {
         int ticks = 0;
-        while (table().TimerMuter.isActive() && ticks < 100000) {
-            table().TimerMuter_Timer();
+        while (table().announcements.TimerMuter.isActive() && ticks < 100000) {
+            table().announcements.TimerMuter_Timer();
             ++ticks;
         }
         return ticks;
@@ -81,7 +81,7 @@ TEST_F(Effects, AttractCycleOfElevenTicksShowsTheDemoHand)
 {
     join(100, 0);
     ASSERT_FALSE(s.PlayMode);
-    ASSERT_TRUE(table().TimerDemo.isActive());
+    ASSERT_TRUE(table().attract.TimerDemo.isActive());
     // Red joker, back, black joker, back, king of diamonds, king of spades, king of clubs.
     const std::vector<int> demo{53, 54, 52, 54, 38, 12, 51};
     for (size_t i = 0; i < 7; ++i)
@@ -96,7 +96,7 @@ TEST_F(Effects, AttractCycleOfElevenTicksShowsTheDemoHand)
     const std::vector<Tick> expected{{true, 0},  {true, 0},  {true, 0},  {true, 0},  {false, 1}, {false, 2},
                                      {false, 3}, {false, 4}, {false, 5}, {false, 6}, {false, 7}, {true, 0}};
     for (size_t tick = 0; tick < expected.size(); ++tick) {
-        table().TimerDemo_Timer();
+        table().attract.TimerDemo_Timer();
         int shown = 0;
         for (const auto& holder : view.holders)
             shown += holder.visible ? 1 : 0;
@@ -107,9 +107,9 @@ TEST_F(Effects, AttractCycleOfElevenTicksShowsTheDemoHand)
 
     // Credit arriving ends attract mode.
     g.TableCredit = 100;
-    table().disableDemo();
+    table().attract.disableDemo();
     EXPECT_TRUE(s.PlayMode);
-    EXPECT_FALSE(table().TimerDemo.isActive());
+    EXPECT_FALSE(table().attract.TimerDemo.isActive());
     EXPECT_TRUE(view.logoVisible);
 }
 
@@ -122,17 +122,17 @@ TEST_F(Effects, JackpotRunStopsOnTheHandsRowAndMovesTheWinUntilTheTransferEnds)
     s.TableCards = {1, 2, 3, 4, 5, 6, 0};
     MessageHandler::Dispatch(ctx,
                              result({{1, "7"}, {2, "1|2"}, {8, "9990"}, {9, "4321"}, {13, "2"}, {15, "4"}}));
-    table().NextCardSlot = 6;
-    table().CardsToDeal = 3;
+    table().round.NextCardSlot = 6;
+    table().round.CardsToDeal = 3;
     for (int i = 0; i < 3; ++i)
-        table().Timer_DrawCard_Timer();
-    ASSERT_TRUE(table().TimerBlink.isActive());
+        table().round.Timer_DrawCard_Timer();
+    ASSERT_TRUE(table().attract.TimerBlink.isActive());
     EXPECT_TRUE(view.jackpotPicture);
     EXPECT_FALSE(view.highlightBar);
 
     std::vector<int> path;
     for (int tick = 0; tick < 40 && s.JackpotHit; ++tick) {
-        table().TimerBlink_Timer();
+        table().attract.TimerBlink_Timer();
         path.push_back(s.HighlightRow);
         if (tick == 0) {
             EXPECT_TRUE(view.highlightBar);
@@ -155,7 +155,7 @@ TEST_F(Effects, JackpotRunStopsOnTheHandsRowAndMovesTheWinUntilTheTransferEnds)
 
     // The new row blinks from now on.
     view.payRows.clear();
-    table().TimerBlink_Timer();
+    table().attract.TimerBlink_Timer();
     ASSERT_EQ(view.payRows.size(), 1u);
     EXPECT_EQ(view.payRows[0].first, 2);
 
@@ -179,7 +179,7 @@ TEST_F(Effects, DrawJPHighLiteColoursEvenRowsYellow)
 {
     join(50, 100);
     s.HighlightRow = 4;
-    table().DrawJPHighLite();
+    table().attract.DrawJPHighLite();
     ASSERT_EQ(view.highlightRows.size(), 1u);
     EXPECT_EQ(view.highlightRows[0].name, " 4 OF A KIND");
     EXPECT_EQ(view.highlightRows[0].nameColour, 2);
@@ -197,7 +197,7 @@ TEST_F(Effects, JackpotRunStopsOnTheBoardsPayRowCells)
     s.Step = 4;
     s.StepBet = {0, 10, 10, 10, 10};
     s.HighlightRow = 7;
-    table().DrawJPHighLite();
+    table().attract.DrawJPHighLite();
     const int y = L.OriginY + 6 * L.CellH;
     EXPECT_TRUE(BoardShows(window.boardImage(), pictures, L, " STRAIGHT", L.PayNameX - L.CellW, y,
                            glyph::White, L.CellW));
@@ -212,17 +212,17 @@ TEST_F(Effects, AnnouncementRunsTwiceInTheStrip)
     table().MusicOn = false;
     announce("Selamat! budi dapat JP 4K di meja 7 ");
     const std::string text = "SELAMAT! BUDI DAPAT JP 4K DI MEJA 7 ";
-    EXPECT_EQ(table().ScrollText, std::string(140, ' ') + text);
-    EXPECT_TRUE(table().TimerMuter.isActive());
-    EXPECT_TRUE(table().ListLagu.empty()); // music off: no song
+    EXPECT_EQ(table().announcements.ScrollText, std::string(140, ' ') + text);
+    EXPECT_TRUE(table().announcements.TimerMuter.isActive());
+    EXPECT_TRUE(table().music.ListLagu.empty()); // music off: no song
 
     const int ticks = runText();
     EXPECT_EQ(ticks, 2 * (140 + static_cast<int>(text.size())));
     EXPECT_EQ(countStarting(view.stripTexts, text), 2);
     EXPECT_EQ(view.stripTexts.back(), std::string(300, ' '));
     EXPECT_EQ(view.captions, std::vector<std::string>({"Kelvira"}));
-    EXPECT_EQ(table().AnnouncementCount, 1);
-    EXPECT_FALSE(table().TimerMuter.isActive());
+    EXPECT_EQ(table().announcements.AnnouncementCount, 1);
+    EXPECT_FALSE(table().announcements.TimerMuter.isActive());
 }
 
 TEST_F(Effects, AnnouncementsInTheCaptionEachRunTwice)
@@ -230,16 +230,17 @@ TEST_F(Effects, AnnouncementsInTheCaptionEachRunTwice)
     ctx.ShowScrollStrip = false;
     g.DisplayMode = 2;
     announce("satu ");
-    table().TimerMuter_Timer();
+    table().announcements.TimerMuter_Timer();
     announce("dua ");
-    EXPECT_EQ(table().ScrollText, std::string(139, ' ') + "SATU " + std::string(15, ' ') + "DUA ");
+    EXPECT_EQ(table().announcements.ScrollText,
+              std::string(139, ' ') + "SATU " + std::string(15, ' ') + "DUA ");
     runText();
     EXPECT_TRUE(view.stripTexts.empty());
     EXPECT_EQ(countStarting(view.captions, "Kelvira SATU "), 2);
     EXPECT_EQ(countStarting(view.captions, "Kelvira DUA "), 2);
     EXPECT_EQ(view.captions.front(), "Kelvira " + std::string(140, ' ') + "SATU ");
     EXPECT_EQ(view.captions.back(), "Kelvira");
-    EXPECT_EQ(table().AnnouncementCount, 1);
+    EXPECT_EQ(table().announcements.AnnouncementCount, 1);
 }
 
 TEST(AnnouncementRules, LeadBlanksByModeAndStrip)
@@ -293,13 +294,13 @@ TEST_F(Effects, SongsQueueWhileMusicIsOnAndRepeatThePreviousWhenNoRuleMatches)
     announce("budi dapat 5k murni di meja 3 ");
     announce("selamat datang");
     announce("budi dapat 4k di meja 3 ");
-    EXPECT_EQ(table().ListLagu, std::deque<int>({31, 31, 10}));
+    EXPECT_EQ(table().music.ListLagu, std::deque<int>({31, 31, 10}));
 
     table().MusicOn = false;
     announce("budi dapat jp royal flush di meja 3 ");
-    EXPECT_EQ(table().ListLagu.size(), 3u);
-    table().TimerLagu_Timer(); // music off: the queue is dropped
-    EXPECT_TRUE(table().ListLagu.empty());
+    EXPECT_EQ(table().music.ListLagu.size(), 3u);
+    table().music.TimerLagu_Timer(); // music off: the queue is dropped
+    EXPECT_TRUE(table().music.ListLagu.empty());
 }
 
 TEST_F(Effects, SongQueuePlaysOneFileAfterTheOtherAndSkipsWhatCannotPlay)
@@ -315,27 +316,27 @@ TEST_F(Effects, SongQueuePlaysOneFileAfterTheOtherAndSkipsWhatCannotPlay)
     write("libfile41.mp3", QByteArray("not a sound file at all"));
     TableGame& t = table();
     t.MusicOn = true;
-    t.SongFolder = folder.path();
-    t.ListLagu = {11, 41, 30}; // 11 has no file
+    t.music.SongFolder = folder.path();
+    t.music.ListLagu = {11, 41, 30}; // 11 has no file
 
-    t.TimerLagu_Timer();
-    EXPECT_EQ(t.ListLagu.size(), 2u);
-    EXPECT_TRUE(t.MMCAudio().fileName().isEmpty()); // nothing opened
+    t.music.TimerLagu_Timer();
+    EXPECT_EQ(t.music.ListLagu.size(), 2u);
+    EXPECT_TRUE(t.music.MMCAudio().fileName().isEmpty()); // nothing opened
     ASSERT_TRUE(ctx.closeMusicPlayer);
 
-    t.TimerLagu_Timer(); // the unreadable file fails on its own
-    EXPECT_TRUE(t.MMCAudio().fileName().endsWith(QStringLiteral("libfile41.mp3")));
-    ASSERT_TRUE(
-        ContextHarness::waitFor([&] { return t.MMCAudio().position() >= t.MMCAudio().length(); }, 5000));
+    t.music.TimerLagu_Timer(); // the unreadable file fails on its own
+    EXPECT_TRUE(t.music.MMCAudio().fileName().endsWith(QStringLiteral("libfile41.mp3")));
+    ASSERT_TRUE(ContextHarness::waitFor(
+        [&] { return t.music.MMCAudio().position() >= t.music.MMCAudio().length(); }, 5000));
 
-    t.TimerLagu_Timer();
-    EXPECT_TRUE(t.MMCAudio().fileName().endsWith(QStringLiteral("libfile30.mp3")));
-    EXPECT_TRUE(t.ListLagu.empty());
+    t.music.TimerLagu_Timer();
+    EXPECT_TRUE(t.music.MMCAudio().fileName().endsWith(QStringLiteral("libfile30.mp3")));
+    EXPECT_TRUE(t.music.ListLagu.empty());
     // Played to its end (silently where there is no sound device).
-    ASSERT_TRUE(
-        ContextHarness::waitFor([&] { return t.MMCAudio().position() >= t.MMCAudio().length(); }, 10000));
+    ASSERT_TRUE(ContextHarness::waitFor(
+        [&] { return t.music.MMCAudio().position() >= t.music.MMCAudio().length(); }, 10000));
     ctx.closeMusicPlayer();
-    EXPECT_TRUE(t.MMCAudio().fileName().isEmpty());
+    EXPECT_TRUE(t.music.MMCAudio().fileName().isEmpty());
 }
 
 TEST_F(Effects, EverySongTheAnnouncementsChooseIsBuiltBesideTheProgramAndDecodes)
@@ -362,12 +363,13 @@ TEST_F(Effects, EverySongTheAnnouncementsChooseIsBuiltBesideTheProgramAndDecodes
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         announce(c.text);
-        ASSERT_EQ(t.ListLagu.back(), c.song);
-        t.ListLagu = {c.song};
-        t.TimerLagu_Timer();
-        EXPECT_EQ(QFileInfo(t.MMCAudio().fileName()).fileName(), QStringLiteral("libfile%1.mp3").arg(c.song));
+        ASSERT_EQ(t.music.ListLagu.back(), c.song);
+        t.music.ListLagu = {c.song};
+        t.music.TimerLagu_Timer();
+        EXPECT_EQ(QFileInfo(t.music.MMCAudio().fileName()).fileName(),
+                  QStringLiteral("libfile%1.mp3").arg(c.song));
         // A file the player cannot decode ends at once with no length; a song lasts a while.
-        EXPECT_TRUE(ContextHarness::waitFor([&] { return t.MMCAudio().length() >= 300; }, 5000));
+        EXPECT_TRUE(ContextHarness::waitFor([&] { return t.music.MMCAudio().length() >= 300; }, 5000));
         ctx.closeMusicPlayer();
     }
 }

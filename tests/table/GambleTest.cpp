@@ -37,10 +37,10 @@ class GambleTest : public TableFixture
                                               {9, std::to_string(balance)},
                                               {13, "0"},
                                               {15, "4"}}));
-        table().NextCardSlot = 6;
-        table().CardsToDeal = 3;
+        table().round.NextCardSlot = 6;
+        table().round.CardsToDeal = 3;
         for (int i = 0; i < 3; ++i)
-            table().Timer_DrawCard_Timer();
+            table().round.Timer_DrawCard_Timer();
         ASSERT_TRUE(g.WinPending);
         ASSERT_FALSE(table().transfer.TimerTransfer.isActive());
     }
@@ -205,13 +205,13 @@ TEST_F(GambleTest, ALostGuessEndsTheRoundWithTheServersFigures)
     EXPECT_EQ(g.Balance, 8000);    // the result
     EXPECT_EQ(view.holders[0].cell, 6);
     // The next round is prepared on the fourth tick of the after-round timer.
-    ASSERT_TRUE(table().Timer_Temp.isActive());
+    ASSERT_TRUE(table().round.Timer_Temp.isActive());
     for (int tick = 1; tick <= 3; ++tick) {
-        table().Timer_Temp_Timer();
-        EXPECT_TRUE(table().Timer_Temp.isActive()) << tick;
+        table().round.Timer_Temp_Timer();
+        EXPECT_TRUE(table().round.Timer_Temp.isActive()) << tick;
     }
-    table().Timer_Temp_Timer();
-    EXPECT_FALSE(table().Timer_Temp.isActive());
+    table().round.Timer_Temp_Timer();
+    EXPECT_FALSE(table().round.Timer_Temp.isActive());
     EXPECT_FALSE(s.GambleEnded);
     EXPECT_TRUE(s.PlayMode);
 }

@@ -20,10 +20,10 @@ class Result : public TableFixture
     }
     void finishDealing()
     {
-        table().NextCardSlot = 6;
-        table().CardsToDeal = 3;
+        table().round.NextCardSlot = 6;
+        table().round.CardsToDeal = 3;
         for (int i = 0; i < 3; ++i)
-            table().Timer_DrawCard_Timer();
+            table().round.Timer_DrawCard_Timer();
     }
 };
 
@@ -43,8 +43,8 @@ TEST_F(Result, SpareCardsOfAWinAreDimmedAtTheEnd)
     EXPECT_EQ(view.holders[2].brightness, -70);
     EXPECT_EQ(view.holders[5].brightness, -70);
     EXPECT_EQ(view.holders[0].brightness, 0);
-    EXPECT_TRUE(table().TimerBlink.isActive());
-    EXPECT_FALSE(table().Timer_Temp.isActive()); // the win waits
+    EXPECT_TRUE(table().attract.TimerBlink.isActive());
+    EXPECT_FALSE(table().round.Timer_Temp.isActive()); // the win waits
 }
 
 TEST_F(Result, MurniDoublesTheTopRowsOnly)
@@ -82,7 +82,7 @@ TEST_F(Result, ALossTakesTheServersFigures)
     EXPECT_EQ(s.Jackpot[4], 503);
     EXPECT_FALSE(g.WinPending);
     finishDealing();
-    EXPECT_TRUE(table().Timer_Temp.isActive());
+    EXPECT_TRUE(table().round.Timer_Temp.isActive());
 }
 
 TEST_F(Result, ResultsThatDoNotFitAreIgnoredOrTakenAsNoWin)
@@ -106,7 +106,7 @@ TEST_F(Result, AJackpotHitRunsTheBarToTheNewRow)
     // Bar path: 10 down to 1, again from 10 down to the hand's row 7, then the switch.
     std::vector<int> path;
     for (int tick = 0; tick < 40 && s.JackpotHit; ++tick) {
-        t.TimerBlink_Timer();
+        t.attract.TimerBlink_Timer();
         path.push_back(s.HighlightRow);
     }
     EXPECT_EQ(path.front(), 10);

@@ -60,7 +60,7 @@ TEST_F(Resume, BettingRoundWithTwoBetsIsDealtToStepThree)
 
     EXPECT_EQ(s.Step, 3);
     EXPECT_EQ(view.visibleCells(), std::vector<int>({11, 54, 24, 54, 39, -1, -1}));
-    EXPECT_FALSE(table().Timer_DrawCard.isActive());
+    EXPECT_FALSE(table().round.Timer_DrawCard.isActive());
     EXPECT_FALSE(g.Busy);
     EXPECT_TRUE(s.AtTable);
     EXPECT_TRUE(s.PlayMode);
@@ -101,7 +101,7 @@ TEST_F(Resume, BettingRoundWithFourBetsWaitsForTheDealKey)
     EXPECT_EQ(s.Step, 4);
     EXPECT_EQ(s.StepBet[4], 50);
     EXPECT_EQ(view.visibleCells(), std::vector<int>({11, 54, 24, 54, 39, 40, -1}));
-    EXPECT_FALSE(table().Timer_DrawCard.isActive());
+    EXPECT_FALSE(table().round.Timer_DrawCard.isActive());
     EXPECT_FALSE(s.Dealing);
     EXPECT_FALSE(g.Busy);
     EXPECT_EQ(g.TableCredit, 900); // the bets are not taken again
@@ -132,15 +132,15 @@ TEST_F(Resume, LosingResultIsDealtQuicklyAndWaitsFiveAfterRoundTicks)
     EXPECT_EQ(g.Balance, 77000);
     EXPECT_EQ(s.Step, 4);
     EXPECT_TRUE(s.RoundActive);
-    EXPECT_NE(table().Timer_DrawCard.interval(), 10); // the chosen speed again
+    EXPECT_NE(table().round.Timer_DrawCard.interval(), 10); // the chosen speed again
 
-    ASSERT_TRUE(table().Timer_Temp.isActive());
+    ASSERT_TRUE(table().round.Timer_Temp.isActive());
     for (int tick = 1; tick <= 4; ++tick) {
-        table().Timer_Temp_Timer();
-        EXPECT_TRUE(table().Timer_Temp.isActive()) << tick;
+        table().round.Timer_Temp_Timer();
+        EXPECT_TRUE(table().round.Timer_Temp.isActive()) << tick;
     }
-    table().Timer_Temp_Timer();
-    EXPECT_FALSE(table().Timer_Temp.isActive());
+    table().round.Timer_Temp_Timer();
+    EXPECT_FALSE(table().round.Timer_Temp.isActive());
     EXPECT_TRUE(s.PlayMode);
     EXPECT_FALSE(s.RoundActive); // ready for the next round
     EXPECT_EQ(s.Step, 1);
@@ -164,7 +164,7 @@ TEST_F(Resume, WinningResultWaitsAndIsCollectedAtTheServersFigure)
     EXPECT_EQ(s.Step, 3);
     EXPECT_EQ(view.holders[5].brightness, -70); // the spare cards are dimmed
     EXPECT_EQ(view.holders[6].brightness, -70);
-    EXPECT_TRUE(table().TimerBlink.isActive());
+    EXPECT_TRUE(table().attract.TimerBlink.isActive());
 
     key(Controls::vk::Enter);
     ASSERT_TRUE(ContextHarness::waitFor([&] { return !g.WinPending; }, 10000));
@@ -190,7 +190,7 @@ TEST_F(Resume, GambleAtRoomFiveHundredDividesTheStake)
     EXPECT_TRUE(s.GambleActive);
     EXPECT_FALSE(s.GambleWon);
     EXPECT_TRUE(g.WinPending);
-    EXPECT_TRUE(table().TimerBlink.isActive());
+    EXPECT_TRUE(table().attract.TimerBlink.isActive());
     EXPECT_FALSE(view.logoVisible);
     EXPECT_FALSE(g.Busy);
     EXPECT_EQ(view.visibleCells(), std::vector<int>({54, 4, 17, 30, 43, 52, 6}));
@@ -246,7 +246,7 @@ TEST_F(Resume, EmptyResumeMessagesLeaveAQuietTable)
     for (const auto& [word, count] : messages) {
         MessageHandler::Dispatch(ctx, message(word, count, {}));
         EXPECT_TRUE(s.AtTable) << word;
-        EXPECT_FALSE(table().Timer_DrawCard.isActive()) << word;
+        EXPECT_FALSE(table().round.Timer_DrawCard.isActive()) << word;
         EXPECT_FALSE(s.Dealing) << word;
         EXPECT_EQ(g.TableCredit, 0) << word;
     }

@@ -34,7 +34,7 @@ TEST(Settings, FileDecoding)
         }
         Global::LoadSettings(h.ctx, path);
         TableGame& t = h.ctx.table();
-        EXPECT_EQ(t.Timer_DrawCard.interval(), c.interval) << c.content.constData();
+        EXPECT_EQ(t.round.Timer_DrawCard.interval(), c.interval) << c.content.constData();
         EXPECT_EQ(t.MusicOn, c.music) << c.content.constData();
         EXPECT_EQ(t.OptionSpeed, c.speedOption) << c.content.constData();
         EXPECT_EQ(t.OptionChatAuto, c.chatAuto) << c.content.constData();

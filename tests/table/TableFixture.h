@@ -76,8 +76,8 @@ class TableFixture : public ::testing::Test
     {
         return ContextHarness::waitFor(
             [&] {
-                return s.Step == nextStep && !table().Timer_DrawCard.isActive() &&
-                       !table().TimerWait.isActive() && !s.Dealing;
+                return s.Step == nextStep && !table().round.Timer_DrawCard.isActive() &&
+                       !table().round.TimerWait.isActive() && !s.Dealing;
             },
             ms);
     }

@@ -27,7 +27,7 @@ class Transfer : public TableFixture
         s.PendingCredit = 123456;
         s.PendingBalance = 7;
         s.ResultState = 1;
-        table().EndRound();
+        table().round.EndRound();
     }
     // Runs the count until the transfer timer stops (bounded).
     void runCount()
@@ -45,7 +45,7 @@ TEST_F(Transfer, FourOfAKindOf5000WaitsAfterItsPrize)
     EXPECT_TRUE(g.WinPending);
     EXPECT_EQ(s.WinCounter, 5000);
     EXPECT_EQ(g.TableCredit, 30); // the prize was counted
-    EXPECT_FALSE(table().Timer_Temp.isActive());
+    EXPECT_FALSE(table().round.Timer_Temp.isActive());
 }
 
 // The row's jackpot figure counts down on the board as the prize runs into the credit.
@@ -75,7 +75,7 @@ TEST_F(Transfer, FourOfAKindOver5000IsCollectedAtOnce)
     EXPECT_EQ(g.TableCredit, 123456); // the server's figure after the count
     EXPECT_EQ(g.Balance, 7);
     EXPECT_EQ(s.Jackpot[4], 2000);
-    EXPECT_TRUE(table().Timer_Temp.isActive());
+    EXPECT_TRUE(table().round.Timer_Temp.isActive());
 }
 
 TEST_F(Transfer, StraightFlushAtMaxBetPaysPrizeBonusAndWinWithoutWaiting)
