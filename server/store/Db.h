@@ -87,6 +87,9 @@ class Db
 
     int changes() const;
     Dialect dialect() const { return engine_->dialect(); }
+    // False for a PostgreSQL database that checks its texts' encoding: it refuses the players'
+    // texts outside ASCII (Windows-1252), which SQLite and a SQL_ASCII database keep as they are.
+    bool keepsTextBytes() const { return engine_->keepsTextBytes(); }
     // The schema's version, and its update (inside a transaction).
     int schemaVersion() { return engine_->schemaVersion(); }
     void setSchemaVersion(int version) { engine_->setSchemaVersion(version); }

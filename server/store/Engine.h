@@ -48,6 +48,8 @@ class Engine
     // The schema's version (0 on an empty database) and its update, inside a transaction.
     virtual int schemaVersion() = 0;
     virtual void setSchemaVersion(int version) = 0;
+    // True when any bytes are kept as given (SQLite; PostgreSQL with a SQL_ASCII database).
+    virtual bool keepsTextBytes() const { return true; }
     // Database DDL written for SQLite, in this engine's words.
     virtual std::string ddl(std::string_view sqliteDdl) const = 0;
 };

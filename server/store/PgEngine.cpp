@@ -13,8 +13,10 @@ namespace store {
 
 namespace {
 
-// Taken by every write transaction ("KELV").
-constexpr const char* BeginWrite = "BEGIN; SELECT pg_advisory_xact_lock(1262832726)";
+// Taken by every write transaction: "KELV" and the schema the tables are in, so that servers on
+// different schemas of one database do not wait for each other.
+constexpr const char* BeginWrite =
+    "BEGIN; SELECT pg_advisory_xact_lock(1262832726, hashtext(current_schema()))";
 
 // Error states that no repeat of the request can get past: the server is out of resources, the
 // database is read-only, or the connection is gone.
@@ -135,13 +137,23 @@ PgEngine::PgEngine(const std::string& address)
     // Notices (a table that already exists, a ROLLBACK outside a transaction) are not errors.
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
-    try {
-        if (PQsetClientEncoding(conn_, "UTF8") != 0)
-            throw DbError(std::string("cannot use UTF8 with the database: ") + PQerrorMessage(conn_));
-    } catch (...) {
+    // Texts are kept byte for byte as SQLite keeps them (players' texts are Windows-1252, the
+    // console's UTF-8): a SQL_ASCII database takes them unconverted; any other is told UTF-8 and
+    // refuses what is not.
+    const char* server = PQparameterStatus(conn_, "server_encoding");
+    const char* client = server && std::strcmp(server, "SQL_ASCII") == 0 ? "SQL_ASCII" : "UTF8";
+    if (PQsetClientEncoding(conn_, client) != 0) {
+        const std::string message = PQerrorMessage(conn_);
         PQfinish(conn_);
-        throw;
+        conn_ = nullptr;
+        throw DbError("cannot use the encoding " + std::string(client) + ": " + message);
     }
+}
+
+bool PgEngine::keepsTextBytes() const
+{
+    const char* server = PQparameterStatus(conn_, "server_encoding");
+    return server && std::strcmp(server, "SQL_ASCII") == 0;
 }
 
 PgEngine::~PgEngine()

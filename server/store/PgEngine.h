@@ -31,6 +31,7 @@ class PgEngine : public Engine
     void setSchemaVersion(int version) override;
     std::string ddl(std::string_view sqliteDdl) const override;
 
+    bool keepsTextBytes() const override;
     pg_conn* connection() const { return conn_; }
     // Takes over a finished command's result: notes the rows it changed, and throws DbError (the
     // result freed) when it failed or when a COMMIT ended in a rollback.

@@ -7,6 +7,8 @@
 #include "store/Db.h"
 #include "store/ServiceSchema.h"
 
+#include <QtGlobal>
+
 #include <sqlite3.h>
 
 #include <string>
@@ -157,6 +159,9 @@ void checkReady(Db& db)
     if (version != schemaVersion())
         throw DbError("the database is at version " + std::to_string(version) + ", this program needs " +
                       std::to_string(schemaVersion()));
+    if (!db.keepsTextBytes())
+        qWarning("the database checks the encoding of its texts: players' texts outside ASCII will be "
+                 "refused (create it with ENCODING 'SQL_ASCII' to keep them as they are)");
     // A write that reaches the storage, so a folder that takes no journal (SQLite) or a database
     // or user that takes no writes (PostgreSQL) shows here too.
     try {

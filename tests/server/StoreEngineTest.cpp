@@ -145,6 +145,21 @@ TEST_F(StoreEngineTest, ReadsIntegersTextsAndNullsAsTheServerExpects)
     EXPECT_EQ(none.integer(1), 0);
 }
 
+TEST_F(StoreEngineTest, TextsAreKeptByteForByte)
+{
+    if (!db_.keepsTextBytes())
+        GTEST_SKIP() << "this PostgreSQL database checks encodings; the server warns about it at start";
+    // A player's Windows-1252 text, the console's UTF-8, and both mixed: all come back as given.
+    const std::string texts[] = {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC", "\xE9\xC3\xA9", ""};
+    for (const std::string& text : texts)
+        db_.query("INSERT INTO t(n, s) VALUES (0, ?)").bind(1, text).run();
+    store::Stmt s = db_.query("SELECT s FROM t ORDER BY id");
+    for (const std::string& text : texts) {
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.text(0), text);
+    }
+}
+
 TEST_F(StoreEngineTest, ChangesCountTheLastWriteNotTheReadsAfterIt)
 {
     for (int i = 0; i < 3; ++i)

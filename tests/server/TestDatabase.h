@@ -25,10 +25,7 @@ class TestDatabase
         if (base_.empty())
             return;
         static std::atomic<int> made{0};
-        schema_ = "t";
-        schema_ += std::to_string(::getpid());
-        schema_ += '_';
-        schema_ += std::to_string(++made);
+        schema_ = QString("t%1_%2").arg(::getpid()).arg(++made).toStdString();
         store::Db admin(base_);
         admin.exec(("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE; CREATE SCHEMA " + schema_).c_str());
     }
