@@ -22,17 +22,22 @@ constexpr const char* BeginWrite =
 // database is read-only, or the connection is gone.
 constexpr const char* LostConnection = "08006";
 
-bool isCommit(std::string_view sql)
+PgEngine::Ending endingOf(std::string_view sql)
 {
-    return sql == "COMMIT" || sql == "END";
+    if (sql == "COMMIT" || sql == "END")
+        return PgEngine::Ending::Commit;
+    if (sql == "ROLLBACK")
+        return PgEngine::Ending::Rollback;
+    return PgEngine::Ending::None;
 }
 
 class PgStmt : public EngineStmt
 {
   public:
-    PgStmt(PgEngine& engine, std::string name, int parameters, bool commit)
-        : engine_(engine), name_(std::move(name)), values_(static_cast<size_t>(parameters)),
-          set_(static_cast<size_t>(parameters), false), commit_(commit)
+    PgStmt(PgEngine& engine, std::string name, pg::Numbered sql, PgEngine::Ending ending)
+        : engine_(engine), name_(std::move(name)), sql_(std::move(sql.sql)),
+          values_(static_cast<size_t>(sql.parameters)), set_(static_cast<size_t>(sql.parameters), false),
+          ending_(ending), generation_(engine.generation())
     {}
     ~PgStmt() override { PQclear(result_); }
     PgStmt(const PgStmt&) = delete;
@@ -59,13 +64,18 @@ class PgStmt : public EngineStmt
     {
         if (!ran_) {
             ran_ = true;
+            // A new connection knows none of the old one's statements.
+            if (engine_.ready() != generation_) {
+                engine_.prepareNamed(name_, sql_, static_cast<int>(values_.size()), ending_);
+                generation_ = engine_.generation();
+            }
             std::vector<const char*> values(values_.size());
             for (size_t i = 0; i < values_.size(); ++i)
                 values[i] = set_[i] ? values_[i].c_str() : nullptr;
             result_ = engine_.check(PQexecPrepared(engine_.connection(), name_.c_str(),
                                                    static_cast<int>(values.size()), values.data(), nullptr,
                                                    nullptr, 0),
-                                    "step", commit_);
+                                    "step", ending_);
         }
         if (!result_ || PQresultStatus(result_) != PGRES_TUPLES_OK)
             return false;
@@ -113,9 +123,11 @@ class PgStmt : public EngineStmt
 
     PgEngine& engine_;
     const std::string name_;
+    const std::string sql_;
     std::vector<std::string> values_;
     std::vector<bool> set_;
-    const bool commit_;
+    const PgEngine::Ending ending_;
+    int generation_;
     pg_result* result_ = nullptr;
     bool ran_ = false;
     int row_ = -1;
@@ -137,17 +149,39 @@ PgEngine::PgEngine(const std::string& address)
     // Notices (a table that already exists, a ROLLBACK outside a transaction) are not errors.
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
+    if (!setUp()) {
+        const std::string message = PQerrorMessage(conn_);
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError("cannot set the connection up: " + message);
+    }
+}
+
+bool PgEngine::setUp()
+{
     // Texts are kept byte for byte as SQLite keeps them (players' texts are Windows-1252, the
     // console's UTF-8): a SQL_ASCII database takes them unconverted; any other is told UTF-8 and
     // refuses what is not.
     const char* server = PQparameterStatus(conn_, "server_encoding");
     const char* client = server && std::strcmp(server, "SQL_ASCII") == 0 ? "SQL_ASCII" : "UTF8";
-    if (PQsetClientEncoding(conn_, client) != 0) {
-        const std::string message = PQerrorMessage(conn_);
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw DbError("cannot use the encoding " + std::string(client) + ": " + message);
+    return PQsetClientEncoding(conn_, client) == 0;
+}
+
+int PgEngine::ready()
+{
+    // Only between transactions: a transaction the server dropped with the connection must fail
+    // to its end, never go on in a new session statement by statement.
+    if (PQstatus(conn_) == CONNECTION_BAD && !inTransaction_) {
+        PQreset(conn_);
+        if (PQstatus(conn_) == CONNECTION_OK && setUp())
+            ++generation_;
     }
+    return generation_;
+}
+
+void PgEngine::prepareNamed(const std::string& name, const std::string& sql, int parameters, Ending ending)
+{
+    PQclear(check(PQprepare(conn_, name.c_str(), sql.c_str(), parameters, nullptr), "prepare", ending));
 }
 
 bool PgEngine::keepsTextBytes() const
@@ -161,13 +195,17 @@ PgEngine::~PgEngine()
     PQfinish(conn_);
 }
 
-pg_result* PgEngine::check(pg_result* result, const char* what, bool commit)
+pg_result* PgEngine::check(pg_result* result, const char* what, Ending ending)
 {
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (PQstatus(conn_) == CONNECTION_OK)
+        inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+    else if (ending != Ending::None)
+        inTransaction_ = false; // the server ended it with the connection
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         const char* command = PQcmdStatus(result);
         // A COMMIT of a transaction that failed on the way answers ROLLBACK, not an error.
-        if (commit && std::strcmp(command, "ROLLBACK") == 0) {
+        if (ending == Ending::Commit && std::strcmp(command, "ROLLBACK") == 0) {
             PQclear(result);
             throw DbError(std::string(what) + ": the transaction failed earlier and was rolled back", 0,
                           "25P02");
@@ -196,17 +234,21 @@ pg_result* PgEngine::check(pg_result* result, const char* what, bool commit)
 
 EngineStmt* PgEngine::prepare(const char* sql)
 {
-    const pg::Numbered numbered = pg::numberPlaceholders(sql);
+    pg::Numbered numbered = pg::numberPlaceholders(sql);
     std::string name = "k";
     name += std::to_string(++statements_);
-    PQclear(
-        check(PQprepare(conn_, name.c_str(), numbered.sql.c_str(), numbered.parameters, nullptr), "prepare"));
-    return new PgStmt(*this, std::move(name), numbered.parameters, isCommit(sql));
+    ready();
+    // A COMMIT or ROLLBACK that cannot even be prepared on a lost connection still ends the
+    // transaction the server dropped.
+    const Ending ending = endingOf(sql);
+    prepareNamed(name, numbered.sql, numbered.parameters, ending);
+    return new PgStmt(*this, std::move(name), std::move(numbered), ending);
 }
 
 void PgEngine::exec(const char* sql)
 {
-    PQclear(check(PQexec(conn_, sql), "exec", isCommit(sql)));
+    ready();
+    PQclear(check(PQexec(conn_, sql), "exec", endingOf(sql)));
 }
 
 void PgEngine::begin()
@@ -217,6 +259,7 @@ void PgEngine::begin()
         // The BEGIN may have gone through before the lock failed: end it, as SQLite leaves no
         // transaction behind a failed BEGIN IMMEDIATE.
         PQclear(PQexec(conn_, "ROLLBACK"));
+        inTransaction_ = false;
         throw;
     }
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <thread>
+#include <vector>
 
 namespace servertest {
 namespace {
@@ -225,6 +226,60 @@ TEST_F(StoreEngineTest, AWriterWaitsForTheOneBeforeIt)
     }
     other.begin(); // free again, and nothing was left open by the failed begin
     other.exec("COMMIT");
+}
+
+TEST_F(StoreEngineTest, ALostConnectionFailsItsTransactionToTheEndAndTheNextOneConnectsAgain)
+{
+    if (db_.dialect() != store::Dialect::Postgres)
+        GTEST_SKIP() << "a file has no connection to lose";
+    store::Db admin(database_.address());
+    const auto dropConnection = [&] {
+        store::Stmt pid = db_.query("SELECT pg_backend_pid()");
+        ASSERT_TRUE(pid.step());
+        const int64_t backend = pid.integer(0);
+        pid.run();
+        // Waits up to 5 s for the backend to end.
+        store::Stmt end = admin.query("SELECT pg_terminate_backend(?, 5000)");
+        end.bind(1, backend).run();
+    };
+    const auto insert = [&](int n) { db_.query("INSERT INTO t(n) VALUES (?)").bind(1, n).run(); };
+    insert(1);
+
+    // Lost inside a transaction: every later statement of it fails too (none may run on a new
+    // connection outside the transaction), each a storage failure.
+    {
+        store::Transaction tx(db_);
+        insert(2);
+        dropConnection();
+        for (int n : {3, 4}) {
+            try {
+                insert(n);
+                ADD_FAILURE() << "an insert ran after its transaction was lost";
+            } catch (const store::DbError& e) {
+                EXPECT_TRUE(e.storageFailure()) << e.what();
+            }
+        }
+        EXPECT_THROW(tx.commit(), store::DbError);
+    }
+    // Lost between transactions: the next one connects again, its statements prepared anew.
+    dropConnection();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            store::Transaction tx(db_);
+            insert(5);
+            tx.commit();
+            break;
+        } catch (const store::DbError& e) {
+            // The first use may be the one that finds the connection gone.
+            EXPECT_TRUE(e.storageFailure()) << e.what();
+            EXPECT_EQ(attempt, 0) << e.what();
+        }
+    }
+    store::Stmt kept = db_.query("SELECT n FROM t ORDER BY n");
+    std::vector<int64_t> ns;
+    while (kept.step())
+        ns.push_back(kept.integer(0));
+    EXPECT_EQ(ns, (std::vector<int64_t>{1, 5}));
 }
 
 TEST(StoreMigration, TwoProcessesMigratingAtOnceBothEndAtTheLatestVersion)
