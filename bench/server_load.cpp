@@ -8,7 +8,8 @@
 //   KELVIRA_LOAD_PLAYERS (500), KELVIRA_LOAD_ROUNDS (30 per player), KELVIRA_LOAD_THINK_MS (80),
 //   KELVIRA_LOAD_THREADS (2: the bot players' event loops),
 //   KELVIRA_LOAD_SERVER (another kelvira-server program to measure, e.g. an older build),
-//   KELVIRA_BEAT_CONNECTIONS (100), KELVIRA_BEAT_SECONDS (5 per server).
+//   KELVIRA_BEAT_CONNECTIONS (100), KELVIRA_BEAT_SECONDS (5 per server),
+//   KELVIRA_LOAD_PG (a PostgreSQL address: the load run on a fresh schema there, not a file).
 #include "bench_env.h"
 #include "bot/Connection.h"
 #include "bot/LoadRun.h"
@@ -63,6 +64,40 @@ void prepare(const QTemporaryDir& dir, const std::string& db, int players)
     config.write("[General]\npwhash_ops=1\npwhash_mem_kib=8\nmax_connections_per_address=1000\n"
                  "login_checks_per_address=8\nlogin_queue=1000\n");
 }
+
+// Where the load run keeps its data: a file in dir, or with KELVIRA_LOAD_PG a schema of its own
+// in that PostgreSQL database (made empty here, dropped by the destructor).
+class LoadDatabase
+{
+  public:
+    explicit LoadDatabase(const QTemporaryDir& dir)
+    {
+        const char* pg = std::getenv("KELVIRA_LOAD_PG");
+        if (!pg || !*pg) {
+            address = dir.filePath("load.db").toStdString();
+            return;
+        }
+        base_ = pg;
+        schema_ = QString("load_%1").arg(::getpid()).toStdString();
+        store::Db(base_).exec(
+            ("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE; CREATE SCHEMA " + schema_).c_str());
+        address =
+            base_ + (base_.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema_;
+    }
+    ~LoadDatabase()
+    {
+        if (!schema_.empty())
+            store::Db(base_).exec(("DROP SCHEMA IF EXISTS " + schema_ + " CASCADE").c_str());
+    }
+    LoadDatabase(const LoadDatabase&) = delete;
+    LoadDatabase& operator=(const LoadDatabase&) = delete;
+
+    std::string address;
+
+  private:
+    std::string base_;
+    std::string schema_;
+};
 
 // One connection sending heartbeats back to back once logged in (or at once, without a login).
 class Beater : public QObject
@@ -220,7 +255,8 @@ void BM_ServerLoad(benchmark::State& state)
     const int threads = benchenv::setting("KELVIRA_LOAD_THREADS", 2);
     for (auto _ : state) {
         QTemporaryDir dir;
-        const std::string db = dir.filePath("load.db").toStdString();
+        const LoadDatabase database(dir);
+        const std::string& db = database.address;
         prepare(dir, db, players);
         const quint16 port = freePort();
         QProcess server;

@@ -12,6 +12,7 @@
 #include "game/Game.h"
 #include "store/Checkpointer.h"
 #include "store/Db.h"
+#include "store/PgText.h"
 #include "store/Schema.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -47,13 +49,17 @@ int main(int argc, char** argv)
             store::migrate(*opened);
             store::checkReady(*opened);
         } catch (const store::DbError& e) {
-            QTextStream(stderr) << "kelvira-server: cannot serve from the database " << options.db << ": "
-                                << e.what() << "\n";
+            QTextStream(stderr) << "kelvira-server: cannot serve from the database "
+                                << QString::fromStdString(store::pg::redacted(options.db.toStdString()))
+                                << ": " << e.what() << "\n";
             return 1;
         }
         store::Db& db = *opened;
-        // The log is copied back into the file on a thread of its own, never inside a commit.
-        store::Checkpointer checkpoints(db, options.db.toStdString());
+        // The log is copied back into the file on a thread of its own, never inside a commit
+        // (SQLite only: PostgreSQL checkpoints on its own).
+        std::optional<store::Checkpointer> checkpoints;
+        if (db.dialect() == store::Dialect::Sqlite)
+            checkpoints.emplace(db, options.db.toStdString());
         game::SodiumDealer dealer;
         app::NetServer net;
         game::Game game(
@@ -84,7 +90,7 @@ int main(int argc, char** argv)
             QCoreApplication::quit();
         });
         qInfo("kelvira-server listening on %s:%u, database %s", qPrintable(options.listen), net.port(),
-              qPrintable(options.db));
+              store::pg::redacted(options.db.toStdString()).c_str());
         return QCoreApplication::exec();
     } catch (const std::exception& e) {
         QTextStream(stderr) << "kelvira-server: " << e.what() << "\n";

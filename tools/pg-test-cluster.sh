@@ -47,7 +47,8 @@ start)
     fi
     if ! "${as_owner[@]}" "$bin/psql" -h "$dir" -U kelvira -d postgres -tAc \
         "SELECT 1 FROM pg_database WHERE datname = 'kelvira_test'" | grep -q 1; then
-        "${as_owner[@]}" "$bin/createdb" -h "$dir" -U kelvira kelvira_test
+        # SQL_ASCII keeps texts byte for byte, as the server needs (see server/README.md).
+        "${as_owner[@]}" "$bin/createdb" -h "$dir" -U kelvira -E SQL_ASCII -T template0 kelvira_test
     fi
     echo "postgresql:///kelvira_test?host=$dir&user=kelvira"
     ;;

@@ -1,7 +1,10 @@
 #include "app/Control.h"
 
 #include "game/Game.h"
+#include "store/PgText.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 
@@ -22,6 +25,14 @@ QString controlPath(const Options& o)
 {
     if (!o.controlSocket.isEmpty())
         return o.controlSocket;
+    // A database server has no file to sit beside: a socket in the temporary folder named
+    // after the address.
+    if (store::pg::isAddress(o.db.toStdString()))
+        return QDir::temp().filePath(
+            "kelvira-" +
+            QString::fromLatin1(
+                QCryptographicHash::hash(o.db.toUtf8(), QCryptographicHash::Sha256).toHex().left(16)) +
+            ".ctl");
     return QFileInfo(o.db).absoluteFilePath() + ".ctl";
 }
 

@@ -125,7 +125,8 @@ QString usage()
            "stdin)\n"
            "  kelvira-server [--db FILE] deposit NAME AMOUNT\n" +
            serviceUsage() + console::operatorUsage() + console::settingsUsage() +
-           "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n";
+           "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n"
+           "  --db takes a SQLite file or a postgresql:// address\n";
 }
 
 } // namespace app

@@ -57,10 +57,7 @@ Response dashboard(const Context& c)
         QString::number(count(c.db, "SELECT coalesce(sum(balance), 0) FROM accounts")) +
         "</b></li><li>Server: <b>berjalan " + QString::number((c.now - c.startedAt) / 3600) + " jam " +
         QString::number((c.now - c.startedAt) / 60 % 60) + " menit</b>, basis data <b>" +
-        QString::number(
-            count(c.db, "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()") /
-            1024) +
-        " KiB</b></li></ul><h2>Kursi per ruang</h2>" +
+        QString::number(c.db.storedBytes() / 1024) + " KiB</b></li></ul><h2>Kursi per ruang</h2>" +
         table({"Ruang", "Kursi terisi", "Kredit di meja"}, rooms, "Tidak ada kursi terisi.") +
         "<h2>Audit terakhir</h2>" +
         table({"Waktu", "Operator", "Tindakan", "Sasaran", "Keterangan"}, audit, "Belum ada.");

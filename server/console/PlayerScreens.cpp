@@ -56,10 +56,10 @@ Response players(const Context& c)
 QString ledgerTable(const Context& c, int64_t accountId)
 {
     QString rows;
-    store::Stmt l =
-        c.db.query("SELECT at, kind, d_balance, d_credit, d_stake, d_bonus, balance, credit, "
-                   "coalesce(table_no, ''), note FROM ledger WHERE account_id = ? ORDER BY id DESC "
-                   "LIMIT 50");
+    store::Stmt l = c.db.query(
+        "SELECT at, kind, d_balance, d_credit, d_stake, d_bonus, balance, credit, "
+        "coalesce(CAST(table_no AS TEXT), ''), note FROM ledger WHERE account_id = ? ORDER BY id DESC "
+        "LIMIT 50");
     l.bind(1, accountId);
     while (l.step()) {
         QStringList cells{when(l.integer(0)), esc(l.text(1))};

@@ -170,7 +170,7 @@ void Game::openBatch()
     if (batchBeginFailed_)
         return;
     try {
-        db_.exec("BEGIN IMMEDIATE");
+        db_.begin();
     } catch (const std::exception& e) {
         qWarning("cannot begin a batch: %s", e.what());
         batchBeginFailed_ = true; // the requests run one transaction each

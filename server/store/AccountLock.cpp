@@ -6,7 +6,7 @@ namespace store {
 
 void addAccountLock(Db& db)
 {
-    db.exec("ALTER TABLE accounts ADD COLUMN locked INTEGER NOT NULL DEFAULT 0;");
+    db.execDdl("ALTER TABLE accounts ADD COLUMN locked INTEGER NOT NULL DEFAULT 0;");
 }
 
 bool accountLocked(Db& db, int64_t accountId)

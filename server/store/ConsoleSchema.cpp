@@ -6,7 +6,7 @@ namespace store {
 
 void addConsoleTables(Db& db)
 {
-    db.exec(R"sql(
+    db.execDdl(R"sql(
 CREATE TABLE operators(
     id INTEGER PRIMARY KEY,
     name TEXT NOT NULL UNIQUE,                 -- lower case

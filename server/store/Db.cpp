@@ -1,5 +1,9 @@
 #include "store/Db.h"
 
+#include "store/PgEngine.h"
+#include "store/PgText.h"
+#include "store/SqliteEngine.h"
+
 #include <sqlite3.h>
 
 #ifdef __GLIBC__
@@ -11,40 +15,30 @@ namespace store {
 Stmt::~Stmt()
 {
     if (stmt_)
-        sqlite3_reset(stmt_);
+        stmt_->reset();
 }
 
 Stmt& Stmt::bind(int index, int64_t value)
 {
-    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
-        db_->fail("bind");
+    stmt_->bind(index, value);
     return *this;
 }
 
 Stmt& Stmt::bind(int index, std::string_view value)
 {
-    // An empty view may have no data pointer, which SQLite would take for NULL.
-    const char* data = value.data() ? value.data() : "";
-    if (sqlite3_bind_text(stmt_, index, data, static_cast<int>(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        db_->fail("bind");
+    stmt_->bind(index, value);
     return *this;
 }
 
 Stmt& Stmt::bindNull(int index)
 {
-    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK)
-        db_->fail("bind");
+    stmt_->bindNull(index);
     return *this;
 }
 
 bool Stmt::step()
 {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    db_->fail("step");
+    return stmt_->step();
 }
 
 void Stmt::run()
@@ -64,79 +58,87 @@ int64_t Stmt::insertedId()
 
 int64_t Stmt::integer(int column) const
 {
-    return sqlite3_column_int64(stmt_, column);
+    return stmt_->integer(column);
 }
 
 std::string Stmt::text(int column) const
 {
-    const unsigned char* p = sqlite3_column_text(stmt_, column);
-    const int n = sqlite3_column_bytes(stmt_, column);
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+    return stmt_->text(column);
 }
 
 bool Stmt::isNull(int column) const
 {
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return stmt_->isNull(column);
 }
 
-Db::Db(const std::string& path)
+Db::Db(const std::string& address)
 {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw DbError("cannot open " + path + ": " + message);
-    }
-    sqlite3_busy_timeout(db_, 5000);
-    // WAL keeps readers and the administration commands going while the server writes;
-    // NORMAL makes every commit survive a killed process (only a power loss can undo the last).
-    exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    if (pg::isAddress(address))
+        engine_ = std::make_unique<PgEngine>(address);
+    else
+        engine_ = std::make_unique<SqliteEngine>(address);
 }
 
 Db::~Db()
 {
-    for (auto& [sql, stmt] : cache_)
-        sqlite3_finalize(stmt);
-    sqlite3_close(db_);
+    cache_.clear(); // the statements go before their connection
 }
 
 Stmt Db::query(const char* sql)
 {
     auto it = cache_.find(sql);
-    if (it == cache_.end()) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
-            fail("prepare");
-        it = cache_.emplace(sql, stmt).first;
-    }
-    sqlite3_reset(it->second);
-    sqlite3_clear_bindings(it->second);
-    return Stmt(it->second, this);
+    if (it == cache_.end())
+        it = cache_.emplace(sql, std::unique_ptr<EngineStmt>(engine_->prepare(sql))).first;
+    it->second->reset();
+    return Stmt(it->second.get());
 }
 
 void Db::exec(const char* sql)
 {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw DbError(std::string("exec: ") + message, sqlite3_extended_errcode(db_));
-    }
+    engine_->exec(sql);
 }
 
-int64_t Db::lastInsertId() const
+void Db::begin()
 {
-    return sqlite3_last_insert_rowid(db_);
+    // SQLite's BEGIN is cheap to keep prepared; PostgreSQL's takes a lock in the same trip.
+    if (dialect() == Dialect::Sqlite)
+        query("BEGIN IMMEDIATE").run();
+    else
+        engine_->begin();
+}
+
+void Db::execDdl(std::string_view sqliteDdl)
+{
+    exec(engine_->ddl(sqliteDdl).c_str());
+}
+
+int64_t Db::storedBytes()
+{
+    Stmt s = query(dialect() == Dialect::Sqlite
+                       ? "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()"
+                       : "SELECT pg_database_size(current_database())");
+    return s.step() ? s.integer(0) : 0;
 }
 
 int Db::changes() const
 {
-    return sqlite3_changes(db_);
+    return engine_->changes();
+}
+
+sqlite3* Db::handle() const
+{
+    const auto* sqlite = dynamic_cast<const SqliteEngine*>(engine_.get());
+    return sqlite ? sqlite->handle() : nullptr;
 }
 
 bool DbError::storageFailure() const
 {
+    if (!state.empty()) {
+        // Insufficient resources, system errors, internal errors, a read-only transaction, and a
+        // lost connection; constraint violations (23) and the like are refusals.
+        const std::string_view cls = std::string_view(state).substr(0, 2);
+        return cls == "53" || cls == "58" || cls == "XX" || cls == "08" || state == "25006";
+    }
     switch (code & 0xFF) {
     case SQLITE_READONLY:
     case SQLITE_IOERR:
@@ -151,11 +153,6 @@ bool DbError::storageFailure() const
     }
 }
 
-void Db::fail(const char* what) const
-{
-    throw DbError(std::string(what) + ": " + sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
-}
-
 void keepFreedMemory()
 {
 #ifdef __GLIBC__
@@ -166,7 +163,7 @@ void keepFreedMemory()
 
 Transaction::Transaction(Db& db) : db_(db)
 {
-    db_.query("BEGIN IMMEDIATE").run();
+    db_.begin();
 }
 
 Transaction::~Transaction()

@@ -1,6 +1,9 @@
 #pragma once
-// A thin owner of one SQLite connection: prepared statements, typed binds and reads, and
-// transactions that roll back unless committed.
+// The one door to the database: prepared statements, typed binds and reads, and transactions
+// that roll back unless committed. Behind it an engine: a SQLite file (the default) or a
+// PostgreSQL database (a postgresql:// address).
+
+#include "store/Engine.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,19 +14,21 @@
 #include <unordered_map>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace store {
 
 struct DbError : std::runtime_error
 {
-    explicit DbError(const std::string& what, int sqliteCode = 0) : std::runtime_error(what), code(sqliteCode)
+    explicit DbError(const std::string& what, int sqliteCode = 0, std::string sqlState = {})
+        : std::runtime_error(what), code(sqliteCode), state(std::move(sqlState))
     {}
-    // True when the file itself cannot be written or read (read-only, full disk, I/O error,
-    // damaged), not a refusal of the request: every later write will fail the same way.
+    // True when the database itself cannot be written or read (read-only, full disk, I/O error,
+    // damaged, out of resources, connection lost), not a refusal of the request: every later
+    // write will fail the same way.
     bool storageFailure() const;
 
-    int code; // SQLite's extended result code, 0 for the program's own refusals
+    int code;          // SQLite's extended result code, 0 for the program's own refusals
+    std::string state; // PostgreSQL's SQLSTATE, empty on SQLite
 };
 
 class Db;
@@ -34,7 +39,7 @@ class Stmt
   public:
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
-    Stmt(Stmt&& other) noexcept : stmt_(other.stmt_), db_(other.db_) { other.stmt_ = nullptr; }
+    Stmt(Stmt&& other) noexcept : stmt_(other.stmt_) { other.stmt_ = nullptr; }
     Stmt& operator=(Stmt&&) = delete;
     ~Stmt(); // resets the statement, so no read stays open across a commit
 
@@ -58,34 +63,46 @@ class Stmt
 
   private:
     friend class Db;
-    Stmt(sqlite3_stmt* s, Db* db) : stmt_(s), db_(db) {}
-    sqlite3_stmt* stmt_;
-    Db* db_;
+    explicit Stmt(EngineStmt* s) : stmt_(s) {}
+    EngineStmt* stmt_;
 };
 
 class Db
 {
   public:
-    // Opens (creating when missing) the database file with WAL and a busy timeout.
-    explicit Db(const std::string& path);
+    // A postgresql:// or postgres:// address connects to PostgreSQL; anything else is a SQLite
+    // file, opened (created when missing) with WAL and a busy timeout.
+    explicit Db(const std::string& address);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
 
-    // A cached statement for sql, reset and with its bindings cleared.
+    // A cached statement for sql ('?' placeholders), reset and with its bindings cleared.
     Stmt query(const char* sql);
-    // Runs one or more statements without results.
+    // Runs one or more statements without parameters or results.
     void exec(const char* sql);
+    // Opens a write transaction: BEGIN IMMEDIATE on SQLite; on PostgreSQL a BEGIN that takes the
+    // writers' lock, so writers in every process follow one another.
+    void begin();
 
-    int64_t lastInsertId() const;
     int changes() const;
-    sqlite3* handle() const { return db_; }
-
-    [[noreturn]] void fail(const char* what) const;
+    Dialect dialect() const { return engine_->dialect(); }
+    // False for a PostgreSQL database that checks its texts' encoding: it refuses the players'
+    // texts outside ASCII (Windows-1252), which SQLite and a SQL_ASCII database keep as they are.
+    bool keepsTextBytes() const { return engine_->keepsTextBytes(); }
+    // The schema's version, and its update (inside a transaction).
+    int schemaVersion() { return engine_->schemaVersion(); }
+    void setSchemaVersion(int version) { engine_->setSchemaVersion(version); }
+    // The space the database takes, in bytes.
+    int64_t storedBytes();
+    // Runs table definitions written in SQLite's words, in the engine's own.
+    void execDdl(std::string_view sqliteDdl);
+    // The SQLite connection; nullptr on PostgreSQL (for SQLite-only parts: checkpoints).
+    sqlite3* handle() const;
 
   private:
-    sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::unique_ptr<Engine> engine_;
+    std::unordered_map<std::string, std::unique_ptr<EngineStmt>> cache_;
 };
 
 // SQLite frees a statement journal after every statement that changes rows; with glibc's
@@ -93,7 +110,7 @@ class Db
 // pair of system calls per statement. Keeps freed memory in the process instead.
 void keepFreedMemory();
 
-// BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless commit() ran.
+// Db::begin on construction; ROLLBACK on destruction unless commit() ran.
 class Transaction
 {
   public:

@@ -7,6 +7,8 @@
 #include "store/Db.h"
 #include "store/ServiceSchema.h"
 
+#include <QtGlobal>
+
 #include <sqlite3.h>
 
 #include <string>
@@ -17,7 +19,7 @@ namespace {
 
 void createTables(Db& db)
 {
-    db.exec(R"sql(
+    db.execDdl(R"sql(
 CREATE TABLE accounts(
     id INTEGER PRIMARY KEY,
     name TEXT NOT NULL UNIQUE,            -- trimmed, lower case
@@ -131,48 +133,43 @@ int schemaVersion()
 
 int migrate(Db& db)
 {
-    // The version is read inside each step's transaction, so a second process migrating at the
-    // same time waits and then finds the work done.
+    // The version is read inside each step's transaction, which holds off every other writer
+    // (SQLite's write lock, PostgreSQL's writers' lock), so a second process migrating at the same
+    // time waits and then finds the work done.
     for (;;) {
         Transaction tx(db);
-        int version = 0;
-        {
-            Stmt s = db.query("PRAGMA user_version");
-            if (s.step())
-                version = static_cast<int>(s.integer(0));
-        }
+        const int version = db.schemaVersion();
         if (version > schemaVersion())
             throw DbError("the database is newer (version " + std::to_string(version) +
                           ") than this program");
         if (version == schemaVersion())
             return version;
         migrations[version](db);
-        db.exec(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
+        db.setSchemaVersion(version + 1);
         tx.commit();
     }
 }
 
 void checkReady(Db& db)
 {
-    if (sqlite3_db_readonly(db.handle(), "main") == 1)
+    if (db.dialect() == Dialect::Sqlite && sqlite3_db_readonly(db.handle(), "main") == 1)
         throw DbError("the database file is read-only: the server needs to write to it (check the "
                       "permissions of the file and of its folder)");
-    int version = 0;
-    {
-        Stmt s = db.query("PRAGMA user_version");
-        if (s.step())
-            version = static_cast<int>(s.integer(0));
-    }
+    const int version = db.schemaVersion();
     if (version != schemaVersion())
         throw DbError("the database is at version " + std::to_string(version) + ", this program needs " +
                       std::to_string(schemaVersion()));
-    // A write that reaches the file, so a folder that takes no journal shows here too.
+    if (!db.keepsTextBytes())
+        qWarning("the database checks the encoding of its texts: players' texts outside ASCII will be "
+                 "refused (create it with ENCODING 'SQL_ASCII' to keep them as they are)");
+    // A write that reaches the storage, so a folder that takes no journal (SQLite) or a database
+    // or user that takes no writes (PostgreSQL) shows here too.
     try {
         Transaction tx(db);
-        db.exec(("PRAGMA user_version = " + std::to_string(version)).c_str());
+        db.setSchemaVersion(version);
         tx.commit();
     } catch (const DbError& e) {
-        throw DbError(std::string("the database cannot be written: ") + e.what(), e.code);
+        throw DbError(std::string("the database cannot be written: ") + e.what(), e.code, e.state);
     }
 }
 

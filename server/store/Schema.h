@@ -13,7 +13,8 @@ int migrate(Db& db);
 int schemaVersion();
 
 // Throws DbError with a text for the operator unless the file is at this program's version
-// and takes writes (a read-only file would leave every request unanswered).
+// and takes writes (a read-only file would leave every request unanswered). Warns about a
+// PostgreSQL database that would refuse texts outside ASCII.
 void checkReady(Db& db);
 
 } // namespace store

@@ -6,7 +6,7 @@ namespace store {
 
 void addServiceTables(Db& db)
 {
-    db.exec(R"sql(
+    db.execDdl(R"sql(
 ALTER TABLE accounts ADD COLUMN mobile TEXT NOT NULL DEFAULT '';       -- digits only
 ALTER TABLE accounts ADD COLUMN bank_name TEXT NOT NULL DEFAULT '';
 ALTER TABLE accounts ADD COLUMN bank_account TEXT;                     -- NULL for operator-made accounts
@@ -67,7 +67,7 @@ CREATE INDEX chat_lines_by_account ON chat_lines(account_id, at);
 
 void addChatDelivery(Db& db)
 {
-    db.exec(R"sql(
+    db.execDdl(R"sql(
 ALTER TABLE chat_lines ADD COLUMN delivered INTEGER NOT NULL DEFAULT 1;
 CREATE INDEX chat_lines_waiting ON chat_lines(account_id, delivered);
 )sql");

@@ -5,6 +5,9 @@
 
 #include <QFile>
 
+#include <string>
+#include <vector>
+
 namespace servertest {
 namespace {
 
@@ -161,6 +164,23 @@ TEST_F(AccountTest, PasswordChange)
         const QByteArray bytes = f.readAll();
         for (const char* password : {"Baru_123", "rahasia1", "Rhs4Budi"})
             EXPECT_FALSE(bytes.contains(password)) << file << " holds " << password;
+    }
+    // On PostgreSQL there is no file to read: every row of every table, as text.
+    if (db_->dialect() == store::Dialect::Postgres) {
+        std::vector<std::string> tables;
+        store::Stmt names = db_->query(
+            "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()");
+        while (names.step())
+            tables.push_back(names.text(0));
+        EXPECT_GT(tables.size(), 10u);
+        for (const std::string& table : tables) {
+            const std::string sql = "SELECT CAST(r AS TEXT) FROM " + table + " r";
+            store::Stmt content = db_->query(sql.c_str());
+            while (content.step())
+                for (const char* password : {"Baru_123", "rahasia1", "Rhs4Budi"})
+                    EXPECT_EQ(content.text(0).find(password), std::string::npos)
+                        << table << " holds " << password;
+        }
     }
 }
 

@@ -49,14 +49,16 @@ TEST_F(GameTest, ALoginAndTheRequestsAfterItMayShareABatch)
 TEST_F(GameTest, HeartbeatsInABatchHoldNoLockAndKeepTheirPlaceAmongTheAnswers)
 {
     const game::SessionId ani = seated("ani", 481, 1000);
-    store::Db other(dir_.filePath("game.db").toStdString());
-    other.exec("PRAGMA busy_timeout = 0");
+    store::Db other(database_.address());
+    other.exec(other.dialect() == store::Dialect::Sqlite ? "PRAGMA busy_timeout = 0"
+                                                         : "SET lock_timeout = 1");
     transport_.sent.clear();
     game_->beginBatch();
     game_->received(ani, "y:");
     // Heartbeats alone take no lock: another connection writes meanwhile (it would wait for
     // the lock and give up after its busy timeout otherwise).
-    other.exec("BEGIN IMMEDIATE; CREATE TABLE t (x); COMMIT");
+    other.begin();
+    other.exec("CREATE TABLE t (x INTEGER); COMMIT");
     game_->received(ani, "v:"); // the batch's transaction begins here
     game_->received(ani, "y:");
     EXPECT_TRUE(transport_.sent[ani].empty());

@@ -48,7 +48,7 @@ void ScriptedDealer::next(const std::string& text)
 
 GameTest::GameTest()
 {
-    db_ = std::make_unique<store::Db>(dir_.filePath("game.db").toStdString());
+    db_ = std::make_unique<store::Db>(database_.address());
     store::migrate(*db_);
     settings_.pwhash = {1, 8192};
     settings_.announcement = "Halo";

@@ -1,7 +1,9 @@
 #pragma once
-// A game on a fresh database file with a transport that records what it would send, a dealer
-// that deals scripted cards, and a clock the test moves.
+// A game on a fresh database (a file, or a PostgreSQL schema: see TestDatabase.h) with a
+// transport that records what it would send, a dealer that deals scripted cards, and a clock the
+// test moves.
 
+#include "TestDatabase.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
 #include "store/Db.h"
@@ -75,6 +77,7 @@ class GameTest : public ::testing::Test
     void expectMoneyAddsUp();
 
     QTemporaryDir dir_;
+    TestDatabase database_{dir_.filePath("game.db").toStdString()};
     std::unique_ptr<store::Db> db_;
     RecordingTransport transport_;
     ScriptedDealer dealer_;

@@ -45,12 +45,12 @@ void expectMoneyAddsUp(store::Db& db)
     EXPECT_EQ(transfers, 0) << "transfers between players";
     // Every withdrawal left the balance with its own row; the rejected ones came back, the
     // pending and paid ones are with the operator.
-    store::Stmt withdrawals =
-        db.query("SELECT (SELECT COUNT(*) FROM withdrawals w LEFT JOIN ledger l ON l.id = w.ledger_id WHERE "
-                 "l.kind IS NOT 'WDR' OR -l.d_balance <> w.amount OR l.account_id <> w.account_id), "
-                 "(SELECT COUNT(*) FROM ledger WHERE kind = 'WDR'), (SELECT COUNT(*) FROM withdrawals), "
-                 "(SELECT COALESCE(SUM(d_balance), 0) FROM ledger WHERE kind = 'ADJ'), "
-                 "(SELECT COALESCE(SUM(amount), 0) FROM withdrawals WHERE state = 'rejected')");
+    store::Stmt withdrawals = db.query(
+        "SELECT (SELECT COUNT(*) FROM withdrawals w LEFT JOIN ledger l ON l.id = w.ledger_id WHERE "
+        "COALESCE(l.kind, '') <> 'WDR' OR -l.d_balance <> w.amount OR l.account_id <> w.account_id), "
+        "(SELECT COUNT(*) FROM ledger WHERE kind = 'WDR'), (SELECT COUNT(*) FROM withdrawals), "
+        "(SELECT COALESCE(SUM(d_balance), 0) FROM ledger WHERE kind = 'ADJ'), "
+        "(SELECT COALESCE(SUM(amount), 0) FROM withdrawals WHERE state = 'rejected')");
     withdrawals.step();
     EXPECT_EQ(withdrawals.integer(0), 0) << "withdrawals without their ledger row";
     EXPECT_EQ(withdrawals.integer(1), withdrawals.integer(2)) << "ledger rows without a withdrawal";

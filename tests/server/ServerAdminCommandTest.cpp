@@ -67,7 +67,7 @@ TEST_F(ServerProcess, OperatorAccountCommandsNeverLeaveNoAdmin)
     EXPECT_EQ(withInput({"operator", "password", "dewi"}, "kunci-baru-12345\n"), 0);
     EXPECT_EQ(admin({"operator", "remove", "boss"}), 0);
 
-    store::Db db(dir_.filePath("kelvira.db").toStdString());
+    store::Db db(database_.address());
     store::Stmt s = db.query("SELECT name || ' ' || role FROM operators");
     ASSERT_TRUE(s.step());
     EXPECT_EQ(s.text(0), "dewi admin");

@@ -55,20 +55,26 @@ TEST_F(ServerProcess, OutOfDescriptorsItWaitsInsteadOfSpinningAndAcceptsAgainWhe
 TEST_F(ServerProcess, ADatabaseItCannotWriteStopsItAtStartWithAClearMessage)
 {
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
-    // The file is read-only; the folder takes the journal. Root writes anything: the server
-    // runs as nobody then.
-    ::chmod(dir_.path().toLocal8Bit().constData(), 0777);
-    ::chmod(dir_.filePath("server.ini").toLocal8Bit().constData(), 0644);
-    ::chmod(dir_.filePath("kelvira.db").toLocal8Bit().constData(), 0444);
-    QFile::remove(dir_.filePath("kelvira.db-wal"));
-    QFile::remove(dir_.filePath("kelvira.db-shm"));
     QProcess server;
-    if (::getuid() == 0)
-        server.setChildProcessModifier([] {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(99);
-        });
-    server.start(KELVIRA_SERVER_BIN, common() << "--port" << QString::number(port_));
+    QStringList arguments = common() << "--port" << QString::number(port_);
+    if (database_.postgres()) {
+        // A database that takes no writes, as a standby or a read-only setting gives.
+        arguments[1] = QString::fromStdString(database_.address("default_transaction_read_only=on"));
+    } else {
+        // The file is read-only; the folder takes the journal. Root writes anything: the server
+        // runs as nobody then.
+        ::chmod(dir_.path().toLocal8Bit().constData(), 0777);
+        ::chmod(dir_.filePath("server.ini").toLocal8Bit().constData(), 0644);
+        ::chmod(dir_.filePath("kelvira.db").toLocal8Bit().constData(), 0444);
+        QFile::remove(dir_.filePath("kelvira.db-wal"));
+        QFile::remove(dir_.filePath("kelvira.db-shm"));
+        if (::getuid() == 0)
+            server.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+    }
+    server.start(KELVIRA_SERVER_BIN, arguments);
     ASSERT_TRUE(server.waitForFinished(10000)) << "it serves from a database it cannot write";
     EXPECT_EQ(server.exitCode(), 1);
     const QString output = QString::fromUtf8(server.readAllStandardError());

@@ -1,7 +1,8 @@
 #pragma once
-// kelvira-server run as a program on a fresh database with fast password hashing: starting
-// it, waiting until it listens, and running its administration commands.
+// kelvira-server run as a program on a fresh database (see TestDatabase.h) with fast password hashing:
+// starting it, waiting until it listens, and running its administration commands.
 
+#include "TestDatabase.h"
 #include "bot/SyncClient.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@ class ServerProcess : public ::testing::Test
         QFile config(dir_.filePath("server.ini"));
         config.open(QIODevice::WriteOnly);
         config.write("[General]\npwhash_ops=1\npwhash_mem_kib=8\nannouncement=Halo\n");
+        // Beside where the file would be, as the server puts it for a file.
+        if (database_.postgres())
+            config.write("control_socket=" + dir_.filePath("kelvira.db.ctl").toUtf8() + "\n");
     }
     ~ServerProcess() override
     {
@@ -48,7 +52,7 @@ class ServerProcess : public ::testing::Test
     }
     QStringList common() const
     {
-        return {"--db", dir_.filePath("kelvira.db"), "--config", dir_.filePath("server.ini")};
+        return {"--db", QString::fromStdString(database_.address()), "--config", dir_.filePath("server.ini")};
     }
     // The server runs with at most this many open descriptors.
     void limitDescriptors(rlim_t count)
@@ -84,6 +88,7 @@ class ServerProcess : public ::testing::Test
     }
 
     QTemporaryDir dir_;
+    TestDatabase database_{dir_.filePath("kelvira.db").toStdString()};
     quint16 port_;
     QProcess server_;
 };

@@ -95,7 +95,7 @@ TEST_F(ServerProcess, ThousandsOfRoundsAndAKillLoseOrDoubleNothing)
     for (const std::string& p : r.problems)
         ADD_FAILURE() << p;
     // The database agrees with itself and with what the players saw.
-    store::Db db(dir_.filePath("kelvira.db").toStdString());
+    store::Db db(database_.address());
     servertest::expectMoneyAddsUp(db);
     int64_t serverMoney = 0;
     store::Stmt money =
@@ -195,7 +195,7 @@ TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSock
     for (const QStringList& words : refused)
         EXPECT_NE(admin(words), 0) << words.join(' ').toStdString();
 
-    store::Db db(dir_.filePath("kelvira.db").toStdString());
+    store::Db db(database_.address());
     servertest::expectMoneyAddsUp(db);
     store::Stmt balance = db.query("SELECT balance FROM accounts WHERE name = 'ani'");
     ASSERT_TRUE(balance.step());

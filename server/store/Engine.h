@@ -1,0 +1,57 @@
+#pragma once
+// What Db needs from a database engine: prepared statements with typed binds and reads, plain
+// statement runs, and the few things the dialects do differently (transactions, the schema's
+// version, DDL). Db owns one engine; the rest of the server sees only Db, Stmt and Transaction.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace store {
+
+enum class Dialect
+{
+    Sqlite,
+    Postgres
+};
+
+// One prepared statement of an engine, kept for the life of the connection.
+class EngineStmt
+{
+  public:
+    virtual ~EngineStmt() = default;
+    // Forgets the last run and every binding.
+    virtual void reset() = 0;
+    virtual void bind(int index, int64_t value) = 0;
+    virtual void bind(int index, std::string_view value) = 0;
+    virtual void bindNull(int index) = 0;
+    // Runs the statement on the first call; true while a row is available.
+    virtual bool step() = 0;
+    virtual int64_t integer(int column) const = 0;
+    virtual std::string text(int column) const = 0;
+    virtual bool isNull(int column) const = 0;
+};
+
+class Engine
+{
+  public:
+    virtual ~Engine() = default;
+    virtual Dialect dialect() const = 0;
+    // A new statement for sql ('?' placeholders); the caller keeps it.
+    virtual EngineStmt* prepare(const char* sql) = 0;
+    // Runs one or more statements without parameters or results.
+    virtual void exec(const char* sql) = 0;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    virtual int changes() const = 0;
+    // Opens a write transaction that holds off every other writer until it ends.
+    virtual void begin() = 0;
+    // The schema's version (0 on an empty database) and its update, inside a transaction.
+    virtual int schemaVersion() = 0;
+    virtual void setSchemaVersion(int version) = 0;
+    // True when any bytes are kept as given (SQLite; PostgreSQL with a SQL_ASCII database).
+    virtual bool keepsTextBytes() const { return true; }
+    // Database DDL written for SQLite, in this engine's words.
+    virtual std::string ddl(std::string_view sqliteDdl) const = 0;
+};
+
+} // namespace store

@@ -1,0 +1,293 @@
+#include "store/PgEngine.h"
+
+#include "store/Db.h"
+#include "store/PgText.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+namespace store {
+
+namespace {
+
+// Taken by every write transaction: "KELV" and the schema the tables are in, so that servers on
+// different schemas of one database do not wait for each other.
+constexpr const char* BeginWrite =
+    "BEGIN; SELECT pg_advisory_xact_lock(1262832726, hashtext(current_schema()))";
+
+// Error states that no repeat of the request can get past: the server is out of resources, the
+// database is read-only, or the connection is gone.
+constexpr const char* LostConnection = "08006";
+
+PgEngine::Ending endingOf(std::string_view sql)
+{
+    if (sql == "COMMIT" || sql == "END")
+        return PgEngine::Ending::Commit;
+    if (sql == "ROLLBACK")
+        return PgEngine::Ending::Rollback;
+    return PgEngine::Ending::None;
+}
+
+class PgStmt : public EngineStmt
+{
+  public:
+    PgStmt(PgEngine& engine, std::string name, pg::Numbered sql, PgEngine::Ending ending)
+        : engine_(engine), name_(std::move(name)), sql_(std::move(sql.sql)),
+          values_(static_cast<size_t>(sql.parameters)), set_(static_cast<size_t>(sql.parameters), false),
+          ending_(ending), generation_(engine.generation())
+    {}
+    ~PgStmt() override { PQclear(result_); }
+    PgStmt(const PgStmt&) = delete;
+    PgStmt& operator=(const PgStmt&) = delete;
+
+    void reset() override
+    {
+        PQclear(result_);
+        result_ = nullptr;
+        ran_ = false;
+        row_ = -1;
+        std::fill(set_.begin(), set_.end(), false);
+    }
+
+    void bind(int index, int64_t value) override { slot(index) = std::to_string(value); }
+    void bind(int index, std::string_view value) override { slot(index).assign(value); }
+    void bindNull(int index) override
+    {
+        slot(index);
+        set_[static_cast<size_t>(index - 1)] = false;
+    }
+
+    bool step() override
+    {
+        if (!ran_) {
+            ran_ = true;
+            // A new connection knows none of the old one's statements.
+            if (engine_.ready() != generation_) {
+                engine_.prepareNamed(name_, sql_, static_cast<int>(values_.size()), ending_);
+                generation_ = engine_.generation();
+            }
+            std::vector<const char*> values(values_.size());
+            for (size_t i = 0; i < values_.size(); ++i)
+                values[i] = set_[i] ? values_[i].c_str() : nullptr;
+            result_ = engine_.check(PQexecPrepared(engine_.connection(), name_.c_str(),
+                                                   static_cast<int>(values.size()), values.data(), nullptr,
+                                                   nullptr, 0),
+                                    "step", ending_);
+        }
+        if (!result_ || PQresultStatus(result_) != PGRES_TUPLES_OK)
+            return false;
+        if (row_ < PQntuples(result_))
+            ++row_;
+        return row_ < PQntuples(result_);
+    }
+
+    int64_t integer(int column) const override
+    {
+        const char* p = value(column);
+        if (!p)
+            return 0;
+        // Whole numbers only: SUM() over BIGINT comes as numeric, still without a fraction.
+        int64_t v = 0;
+        std::from_chars(p, p + std::strlen(p), v);
+        return v;
+    }
+
+    std::string text(int column) const override
+    {
+        const char* p = value(column);
+        return p ? std::string(p, static_cast<size_t>(PQgetlength(result_, row_, column))) : std::string();
+    }
+
+    bool isNull(int column) const override { return value(column) == nullptr; }
+
+  private:
+    std::string& slot(int index)
+    {
+        if (index < 1 || index > static_cast<int>(values_.size()))
+            throw DbError("bind: the statement has no parameter " + std::to_string(index));
+        set_[static_cast<size_t>(index - 1)] = true;
+        return values_[static_cast<size_t>(index - 1)];
+    }
+
+    // The column's text on the current row, nullptr for NULL or no such column.
+    const char* value(int column) const
+    {
+        if (!result_ || row_ < 0 || row_ >= PQntuples(result_) || column < 0 ||
+            column >= PQnfields(result_) || PQgetisnull(result_, row_, column))
+            return nullptr;
+        return PQgetvalue(result_, row_, column);
+    }
+
+    PgEngine& engine_;
+    const std::string name_;
+    const std::string sql_;
+    std::vector<std::string> values_;
+    std::vector<bool> set_;
+    const PgEngine::Ending ending_;
+    int generation_;
+    pg_result* result_ = nullptr;
+    bool ran_ = false;
+    int row_ = -1;
+};
+
+} // namespace
+
+PgEngine::PgEngine(const std::string& address)
+{
+    conn_ = PQconnectdb(address.c_str());
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError("cannot connect to " + pg::redacted(address) + ": " + message, 0, LostConnection);
+    }
+    // Notices (a table that already exists, a ROLLBACK outside a transaction) are not errors.
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
+    if (!setUp()) {
+        const std::string message = PQerrorMessage(conn_);
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError("cannot set the connection up: " + message);
+    }
+}
+
+bool PgEngine::setUp()
+{
+    // Texts are kept byte for byte as SQLite keeps them (players' texts are Windows-1252, the
+    // console's UTF-8): a SQL_ASCII database takes them unconverted; any other is told UTF-8 and
+    // refuses what is not.
+    const char* server = PQparameterStatus(conn_, "server_encoding");
+    const char* client = server && std::strcmp(server, "SQL_ASCII") == 0 ? "SQL_ASCII" : "UTF8";
+    return PQsetClientEncoding(conn_, client) == 0;
+}
+
+int PgEngine::ready()
+{
+    // Only between transactions: a transaction the server dropped with the connection must fail
+    // to its end, never go on in a new session statement by statement.
+    if (PQstatus(conn_) == CONNECTION_BAD && !inTransaction_) {
+        PQreset(conn_);
+        if (PQstatus(conn_) == CONNECTION_OK && setUp())
+            ++generation_;
+    }
+    return generation_;
+}
+
+void PgEngine::prepareNamed(const std::string& name, const std::string& sql, int parameters, Ending ending)
+{
+    PQclear(check(PQprepare(conn_, name.c_str(), sql.c_str(), parameters, nullptr), "prepare", ending));
+}
+
+bool PgEngine::keepsTextBytes() const
+{
+    const char* server = PQparameterStatus(conn_, "server_encoding");
+    return server && std::strcmp(server, "SQL_ASCII") == 0;
+}
+
+PgEngine::~PgEngine()
+{
+    PQfinish(conn_);
+}
+
+pg_result* PgEngine::check(pg_result* result, const char* what, Ending ending)
+{
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (PQstatus(conn_) == CONNECTION_OK)
+        inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+    else if (ending != Ending::None)
+        inTransaction_ = false; // the server ended it with the connection
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        const char* command = PQcmdStatus(result);
+        // A COMMIT of a transaction that failed on the way answers ROLLBACK, not an error.
+        if (ending == Ending::Commit && std::strcmp(command, "ROLLBACK") == 0) {
+            PQclear(result);
+            throw DbError(std::string(what) + ": the transaction failed earlier and was rolled back", 0,
+                          "25P02");
+        }
+        if (std::strncmp(command, "INSERT", 6) == 0 || std::strncmp(command, "UPDATE", 6) == 0 ||
+            std::strncmp(command, "DELETE", 6) == 0)
+            changes_ = std::atoi(PQcmdTuples(result));
+        return result;
+    }
+    std::string state;
+    std::string message;
+    if (result) {
+        const char* s = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        state = s ? s : "";
+        message = PQresultErrorMessage(result);
+    }
+    if (message.empty())
+        message = PQerrorMessage(conn_);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    if (PQstatus(conn_) == CONNECTION_BAD)
+        state = LostConnection;
+    PQclear(result);
+    throw DbError(std::string(what) + ": " + message, 0, state.empty() ? "XX000" : state);
+}
+
+EngineStmt* PgEngine::prepare(const char* sql)
+{
+    pg::Numbered numbered = pg::numberPlaceholders(sql);
+    std::string name = "k";
+    name += std::to_string(++statements_);
+    ready();
+    // A COMMIT or ROLLBACK that cannot even be prepared on a lost connection still ends the
+    // transaction the server dropped.
+    const Ending ending = endingOf(sql);
+    prepareNamed(name, numbered.sql, numbered.parameters, ending);
+    return new PgStmt(*this, std::move(name), std::move(numbered), ending);
+}
+
+void PgEngine::exec(const char* sql)
+{
+    ready();
+    PQclear(check(PQexec(conn_, sql), "exec", endingOf(sql)));
+}
+
+void PgEngine::begin()
+{
+    try {
+        exec(BeginWrite);
+    } catch (const DbError&) {
+        // The BEGIN may have gone through before the lock failed: end it, as SQLite leaves no
+        // transaction behind a failed BEGIN IMMEDIATE.
+        PQclear(PQexec(conn_, "ROLLBACK"));
+        inTransaction_ = false;
+        throw;
+    }
+}
+
+int PgEngine::schemaVersion()
+{
+    pg_result* r = check(PQexec(conn_, "SELECT to_regclass('schema_version') IS NOT NULL"), "schema version");
+    const bool exists = PQntuples(r) == 1 && std::strcmp(PQgetvalue(r, 0, 0), "t") == 0;
+    PQclear(r);
+    if (!exists)
+        return 0;
+    r = check(PQexec(conn_, "SELECT max(version) FROM schema_version"), "schema version");
+    const int version = PQntuples(r) == 1 && !PQgetisnull(r, 0, 0) ? std::atoi(PQgetvalue(r, 0, 0)) : 0;
+    PQclear(r);
+    return version;
+}
+
+void PgEngine::setSchemaVersion(int version)
+{
+    exec(("CREATE TABLE IF NOT EXISTS schema_version(version BIGINT NOT NULL); DELETE FROM schema_version; "
+          "INSERT INTO schema_version(version) VALUES (" +
+          std::to_string(version) + ")")
+             .c_str());
+}
+
+std::string PgEngine::ddl(std::string_view sqliteDdl) const
+{
+    return pg::ddl(sqliteDdl);
+}
+
+} // namespace store

@@ -1,0 +1,65 @@
+#pragma once
+// The PostgreSQL engine: one libpq connection, statements prepared once per connection and run
+// with text parameters whose types the server infers, results read as text.
+
+#include "store/Engine.h"
+
+#include <string>
+
+struct pg_conn;
+struct pg_result;
+
+namespace store {
+
+class PgEngine : public Engine
+{
+  public:
+    // Connects to a postgresql:// (or postgres://) address.
+    explicit PgEngine(const std::string& address);
+    ~PgEngine() override;
+    PgEngine(const PgEngine&) = delete;
+    PgEngine& operator=(const PgEngine&) = delete;
+
+    Dialect dialect() const override { return Dialect::Postgres; }
+    EngineStmt* prepare(const char* sql) override;
+    void exec(const char* sql) override;
+    int changes() const override { return changes_; }
+    // BEGIN, then the transaction-level advisory lock every writer of the database takes: writers
+    // in all processes follow one another as SQLite's single writer does.
+    void begin() override;
+    int schemaVersion() override;
+    void setSchemaVersion(int version) override;
+    std::string ddl(std::string_view sqliteDdl) const override;
+
+    bool keepsTextBytes() const override;
+    // What a statement does to the transaction around it.
+    enum class Ending
+    {
+        None,
+        Commit,
+        Rollback
+    };
+
+    pg_conn* connection() const { return conn_; }
+    // Takes over a finished command's result: notes the rows it changed and whether a
+    // transaction is open, and throws DbError (the result freed) when it failed or when a COMMIT
+    // ended in a rollback.
+    pg_result* check(pg_result* result, const char* what, Ending ending = Ending::None);
+    // Connects again when the connection was lost outside a transaction. Returns the
+    // connection's generation: statements prepared in an older one are prepared again.
+    int ready();
+    int generation() const { return generation_; }
+    void prepareNamed(const std::string& name, const std::string& sql, int parameters, Ending ending);
+
+  private:
+    // The session's settings, on every connection.
+    bool setUp();
+
+    pg_conn* conn_ = nullptr;
+    int changes_ = 0;
+    int statements_ = 0;
+    int generation_ = 0;
+    bool inTransaction_ = false;
+};
+
+} // namespace store
