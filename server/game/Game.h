@@ -6,6 +6,7 @@
 #include "game/Dealer.h"
 #include "game/LoginLimits.h"
 #include "game/PasswordCheck.h"
+#include "game/Peers.h"
 #include "game/Settings.h"
 #include "store/Accounts.h"
 #include "store/Rounds.h"
@@ -53,7 +54,9 @@ using Clock = std::function<int64_t()>; // seconds since the epoch
 class Game
 {
   public:
-    Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings);
+    // With cluster.peers set the process shares its database with others (game/Cluster.cpp).
+    Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings,
+         Cluster cluster = {});
     ~Game();
 
     // Requests handled between these two share one transaction (each in its own savepoint), and
@@ -109,6 +112,14 @@ class Game
     void setSettings(Settings settings) { settings_ = std::move(settings); }
     // Players logged in now.
     std::size_t onlineCount() const { return online_.size(); }
+    // A message from another process on the same database (see Peers).
+    void fromPeer(std::string_view message);
+    // Shows this process alive to the others and hangs the seats of players whose process
+    // died. Run every few seconds when the database is shared.
+    void peersTick();
+    // A clean stop: this process's players are gone (their connections closed) and the others
+    // need not wait for it to be seen dead.
+    void leaveCluster();
 
     struct Context; // one request being handled (internal to the handlers)
 
@@ -198,8 +209,27 @@ class Game
     void servicesAfterLogin(Context& c, const store::Account& account);
     // Sends the player's unseen operator replies as chat lines, once; false when there were none.
     bool sendWaitingReplies(SessionId session, int64_t accountId);
-    // The session of an online player by name.
-    std::optional<SessionId> onlineSession(std::string_view player);
+    // The account of a player by name.
+    std::optional<store::Account> accountNamed(std::string_view player);
+    // Pushes: delivered here when the player is connected to this process, else passed to the
+    // process that holds the player (kind as in fromPeer). False when the player is offline.
+    enum class PushKind : char
+    {
+        Deliver = 'd',
+        Kick = 'k',
+        Replaced = 'r',
+        Chat = 'c'
+    };
+    bool pushTo(int64_t accountId, const std::string& text, PushKind kind = PushKind::Deliver);
+    // A text for every player online (tableNo 0) or those at one table, on every process; how
+    // many were told.
+    int sendToAll(const std::string& text, int64_t tableNo = 0);
+    void publish(char kind, int64_t target, const std::string& text);
+    bool shared() const { return cluster_.peers != nullptr; }
+    // The process marker of a logged-in player; the seat hangs on close only while it is ours.
+    void markOnline(int64_t accountId, SessionId session);
+    bool releaseOnline(int64_t accountId, SessionId session);
+    void hangOrFree(int64_t accountId, int64_t now);
 
     // At start: seats of players who were connected when the last run ended begin to hang.
     void recover();
@@ -220,6 +250,7 @@ class Game
     Dealer& dealer_;
     Clock clock_;
     Settings settings_;
+    Cluster cluster_;
     std::string dummyHash_; // verified against for unknown names, so both failures cost the same
     InlinePasswordCheck inlineCheck_;
     PasswordCheck* check_ = &inlineCheck_;

@@ -21,7 +21,6 @@ constexpr const char* WrongLogin = "Username atau password salah";
 constexpr const char* LockedLogin = "Terlalu banyak percobaan login. Silakan coba lagi 5 menit lagi";
 constexpr const char* OtherProduct = "Program ini tidak dapat dipakai di server ini";
 constexpr const char* OldVersion = "Versi program Anda sudah lama, silakan update program Anda";
-constexpr const char* SecondLogin = "akun Anda baru saja login dari tempat lain";
 constexpr const char* AddressLocked =
     "Terlalu banyak percobaan login dari alamat Anda. Silakan coba lagi nanti";
 constexpr const char* Busy = "Server sedang sibuk, silakan coba lagi sebentar";
@@ -229,6 +228,7 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
         send(*replaced, msg::Compose("u", {SecondLogin, "2"}));
         closing_.push_back(*replaced);
     }
+    markOnline(account->id, c.id);
     afterCommit_.push_back([this, id = c.id, accountId = account->id, name, replaced] {
         if (replaced) {
             const auto old = sessions_.find(*replaced);

@@ -5,6 +5,7 @@
 #include "store/AccountLock.h"
 #include "store/ConsoleSchema.h"
 #include "store/Db.h"
+#include "store/Processes.h"
 #include "store/ServiceSchema.h"
 
 #include <sqlite3.h>
@@ -120,7 +121,7 @@ CREATE INDEX login_failures_by_name ON login_failures(name, at);
 
 using Migration = void (*)(Db&);
 constexpr Migration migrations[] = {createTables, addServiceTables, addConsoleTables, addAccountLock,
-                                    addChatDelivery};
+                                    addChatDelivery, addProcesses};
 
 } // namespace
 
