@@ -1,6 +1,7 @@
 // kelvira-server: serves the game, or runs one administration command on its database.
 #include "app/Admin.h"
 #include "app/Control.h"
+#include "app/DbAddress.h"
 #include "app/Descriptors.h"
 #include "app/HashPool.h"
 #include "app/NetServer.h"
@@ -49,8 +50,8 @@ int main(int argc, char** argv)
             store::migrate(*opened);
             store::checkReady(*opened);
         } catch (const store::DbError& e) {
-            QTextStream(stderr) << "kelvira-server: cannot serve from the database " << options.db << ": "
-                                << e.what() << "\n";
+            QTextStream(stderr) << "kelvira-server: cannot serve from the database "
+                                << app::shownAddress(options.db) << ": " << e.what() << "\n";
             return 1;
         }
         store::Db& db = *opened;
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
             QCoreApplication::quit();
         });
         qInfo("kelvira-server listening on %s:%u, database %s", qPrintable(options.listen), net.port(),
-              qPrintable(options.db));
+              qPrintable(app::shownAddress(options.db)));
         return QCoreApplication::exec();
     } catch (const std::exception& e) {
         QTextStream(stderr) << "kelvira-server: " << e.what() << "\n";

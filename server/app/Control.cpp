@@ -1,7 +1,10 @@
 #include "app/Control.h"
 
+#include "app/DbAddress.h"
 #include "game/Game.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 
@@ -22,6 +25,14 @@ QString controlPath(const Options& o)
 {
     if (!o.controlSocket.isEmpty())
         return o.controlSocket;
+    if (isPostgresAddress(o.db)) {
+        // No file to sit beside: one socket per database on this machine. The first process
+        // of the database here takes it; a push it is asked for reaches a player on any process.
+        const QByteArray key =
+            QCryptographicHash::hash(o.db.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+        const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath());
+        return dir + "/kelvira-" + QString::fromLatin1(key) + ".ctl";
+    }
     return QFileInfo(o.db).absoluteFilePath() + ".ctl";
 }
 

@@ -6,7 +6,6 @@
 #include "game/Peers.h"
 
 #include <QObject>
-#include <QString>
 #include <QTimer>
 
 #include <memory>
@@ -49,12 +48,5 @@ class PgPeers : public QObject, public game::Peers
 
 // The channel every process of one database listens on.
 inline constexpr const char* PeersChannel = "kelvira_peers";
-
-// A database address that names a PostgreSQL server rather than a SQLite file.
-inline bool isPostgresAddress(const QString& address)
-{
-    return address.startsWith(QLatin1String("postgresql://")) ||
-           address.startsWith(QLatin1String("postgres://"));
-}
 
 } // namespace app
