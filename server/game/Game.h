@@ -9,6 +9,7 @@
 #include "game/Peers.h"
 #include "game/Settings.h"
 #include "store/Accounts.h"
+#include "store/Profiles.h"
 #include "store/Rounds.h"
 #include "store/Tables.h"
 
@@ -172,6 +173,14 @@ class Game
     // is committed the check starts, the session's later requests wait, and finish runs in a
     // transaction of its own with the outcome (not at all when the session is gone by then).
     void checkThen(Context& c, std::string password, std::function<void(Context&, bool)> finish);
+    // The same for hashing a new password: finish gets the hash.
+    void hashThen(Context& c, std::string password, std::function<void(Context&, std::string)> finish);
+    // The common part: start runs once this request is committed and hands its outcome to the
+    // function it is given; finish then runs in a transaction of its own, if the session is still
+    // the same player's.
+    template <typename Outcome>
+    void offRequest(Context& c, std::function<void(std::function<void(Outcome)>)> start,
+                    std::function<void(Context&, Outcome)> finish);
     // Handles, in order, the requests that waited behind a session's password check.
     void releaseWaiting(SessionId id);
     void onTableList(Context& c);
@@ -191,6 +200,9 @@ class Game
     void onRegister(Context& c);
     void onResetRequest(Context& c);
     void onPasswordChange(Context& c);
+    // A registration's checks that depend on what is stored: the answer code and text when refused.
+    std::optional<std::pair<const char*, const char*>> registrationTaken(const store::Registration& r,
+                                                                         int64_t now);
     // Bank.
     void onBankHistory(Context& c);
     void onWithdraw(Context& c);

@@ -174,16 +174,17 @@ void Game::releaseWaiting(SessionId id)
     }
 }
 
-void Game::checkThen(Context& c, std::string password, std::function<void(Context&, bool)> finish)
+template <typename Outcome>
+void Game::offRequest(Context& c, std::function<void(std::function<void(Outcome)>)> start,
+                      std::function<void(Context&, Outcome)> finish)
 {
     const int64_t account = c.session.accountId;
-    afterCommit_.push_back([this, id = c.id, account, hash = store::passwordHash(db_, account),
-                            password = std::move(password), finish = std::move(finish)]() mutable {
+    afterCommit_.push_back([this, id = c.id, account, start = std::move(start), finish = std::move(finish)] {
         const auto s = sessions_.find(id);
         if (s == sessions_.end())
             return;
         s->second.loginPending = true;
-        check_->check(std::move(hash), std::move(password), [this, id, account, finish](bool ok) {
+        start([this, id, account, finish](Outcome outcome) {
             const auto it = sessions_.find(id);
             if (it == sessions_.end())
                 return;
@@ -191,12 +192,33 @@ void Game::checkThen(Context& c, std::string password, std::function<void(Contex
             if (it->second.accountId == account) {
                 const msg::Message none;
                 Context done{id, it->second, none, clock_()};
-                transact([&] { finish(done, ok); }, id);
+                transact([&] { finish(done, std::move(outcome)); }, id);
             }
             if (!it->second.refused)
                 releaseWaiting(id);
         });
     });
+}
+
+void Game::checkThen(Context& c, std::string password, std::function<void(Context&, bool)> finish)
+{
+    offRequest<bool>(
+        c,
+        [this, hash = store::passwordHash(db_, c.session.accountId),
+         password = std::move(password)](std::function<void(bool)> done) mutable {
+            check_->check(std::move(hash), std::move(password), std::move(done));
+        },
+        std::move(finish));
+}
+
+void Game::hashThen(Context& c, std::string password, std::function<void(Context&, std::string)> finish)
+{
+    offRequest<std::string>(
+        c,
+        [this, password = std::move(password)](std::function<void(std::string)> done) mutable {
+            check_->hash(std::move(password), settings_.pwhash, std::move(done));
+        },
+        std::move(finish));
 }
 
 void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
