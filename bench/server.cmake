@@ -3,7 +3,7 @@ kelvira_bench(bench_server_hand SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_hand.cp
 
 # 500 bot players against a kelvira-server process on loopback.
 kelvira_bench(bench_server_load SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_load.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/server_process_main.cpp LIBS kelvira_bot kelvira_server_core)
+    ${CMAKE_CURRENT_LIST_DIR}/server_process_main.cpp LIBS kelvira_bot kelvira_server_core PkgConfig::PQ)
 target_compile_definitions(bench_server_load PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
 add_dependencies(bench_server_load kelvira-server)
 

@@ -8,7 +8,9 @@
 //   KELVIRA_LOAD_PLAYERS (500), KELVIRA_LOAD_ROUNDS (30 per player), KELVIRA_LOAD_THINK_MS (80),
 //   KELVIRA_LOAD_THREADS (2: the bot players' event loops),
 //   KELVIRA_LOAD_SERVER (another kelvira-server program to measure, e.g. an older build),
-//   KELVIRA_BEAT_CONNECTIONS (100), KELVIRA_BEAT_SECONDS (5 per server).
+//   KELVIRA_BEAT_CONNECTIONS (100), KELVIRA_BEAT_SECONDS (5 per server),
+//   KELVIRA_BENCH_PG (a PostgreSQL address for BM_ServerLoadPostgres: one and two processes),
+//   KELVIRA_LOAD_PLAYERS_TWO (players of the two-process run, 1.6 times KELVIRA_LOAD_PLAYERS).
 #include "bench_env.h"
 #include "bot/Connection.h"
 #include "bot/LoadRun.h"
@@ -19,11 +21,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <libpq-fe.h>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -212,31 +217,83 @@ void BM_Heartbeats(benchmark::State& state)
 }
 BENCHMARK(BM_Heartbeats)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-void BM_ServerLoad(benchmark::State& state)
+// A fresh PostgreSQL database named after the run on the server of KELVIRA_BENCH_PG; its
+// address, or empty when none is configured. Dropped by dropDatabase.
+std::string createDatabase(const std::string& base, const std::string& name)
 {
-    const int players = benchenv::setting("KELVIRA_LOAD_PLAYERS", 500);
+    PGconn* c = PQconnectdb(base.c_str());
+    bool ok = PQstatus(c) == CONNECTION_OK;
+    if (ok) {
+        PGresult* r = PQexec(c, ("CREATE DATABASE " + name).c_str());
+        ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok)
+            std::fprintf(stderr, "cannot create the database: %s", PQerrorMessage(c));
+        PQclear(r);
+    }
+    PQfinish(c);
+    if (!ok)
+        return {};
+    const QString address = QString::fromStdString(base).replace(
+        QRegularExpression("^(postgres(?:ql)?://[^/]*/)[^?]*"), "\\1" + QString::fromStdString(name));
+    return address.toStdString();
+}
+
+void dropDatabase(const std::string& base, const std::string& name)
+{
+    PGconn* c = PQconnectdb(base.c_str());
+    if (PQstatus(c) == CONNECTION_OK)
+        PQclear(PQexec(c, ("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)").c_str()));
+    PQfinish(c);
+}
+
+// The shipped load against `processes` server processes on one database (SQLite when
+// postgres is false); the players are spread over the processes in turn.
+void serverLoad(benchmark::State& state, bool postgres, int processes, int players)
+{
     const int rounds = benchenv::setting("KELVIRA_LOAD_ROUNDS", 30);
     const int thinkMs = benchenv::setting("KELVIRA_LOAD_THINK_MS", 80);
     const int threads = benchenv::setting("KELVIRA_LOAD_THREADS", 2);
+    const char* pgBase = std::getenv("KELVIRA_BENCH_PG");
+    if (postgres && !pgBase) {
+        state.SkipWithError(
+            "set KELVIRA_BENCH_PG to a PostgreSQL address (tools/pg-test-cluster.sh start DIR)");
+        for (auto _ : state) {
+        }
+        return;
+    }
     for (auto _ : state) {
         QTemporaryDir dir;
-        const std::string db = dir.filePath("load.db").toStdString();
+        const std::string dbName = "kelvira_bench_" + std::to_string(::getpid());
+        std::string db = dir.filePath("load.db").toStdString();
+        if (postgres) {
+            db = createDatabase(pgBase, dbName);
+            if (db.empty()) {
+                state.SkipWithError("cannot create a PostgreSQL database");
+                return;
+            }
+        }
         prepare(dir, db, players);
-        const quint16 port = freePort();
-        QProcess server;
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.setStandardOutputFile(QProcess::nullDevice());
+        std::vector<quint16> ports;
+        std::vector<std::unique_ptr<QProcess>> servers;
         const char* program = std::getenv("KELVIRA_LOAD_SERVER");
-        server.start(program ? program : KELVIRA_SERVER_BIN,
-                     {"--db", QString::fromStdString(db), "--config", dir.filePath("server.ini"), "--port",
-                      QString::number(port)});
-        server.waitForStarted();
+        for (int p = 0; p < processes; ++p) {
+            ports.push_back(freePort());
+            auto server = std::make_unique<QProcess>();
+            server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            server->setStandardOutputFile(QProcess::nullDevice());
+            server->start(program ? program : KELVIRA_SERVER_BIN,
+                          {"--db", QString::fromStdString(db), "--config", dir.filePath("server.ini"),
+                           "--port", QString::number(ports.back()), "--console", "off", "--control-socket",
+                           dir.filePath(QString("control%1").arg(p))});
+            server->waitForStarted();
+            servers.push_back(std::move(server));
+        }
         QThread::msleep(500);
 
         std::vector<bot::PlayerConfig> configs;
         for (int i = 0; i < players; ++i) {
             bot::PlayerConfig c;
-            c.port = port;
+            c.port = ports[static_cast<size_t>(i % processes)];
             c.name = "load" + std::to_string(i + 1);
             c.password = "rahasia1";
             c.table = 1 + i % 600;
@@ -261,18 +318,42 @@ void BM_ServerLoad(benchmark::State& state)
         state.counters["problems"] = static_cast<double>(r.problems.size());
         for (size_t i = 0; i < r.problems.size() && i < 5; ++i)
             std::fprintf(stderr, "problem: %s\n", r.problems[i].c_str());
-        const double serverCpu = bot::cpuSeconds(server.processId());
+        double serverCpu = 0;
+        for (const auto& server : servers)
+            serverCpu += bot::cpuSeconds(server->processId());
         state.counters["server_cpu_s"] = serverCpu;
         // On a shared machine the server may not get a whole core: the answers per second of
         // CPU time it did get tell what one core of its own would carry.
         state.counters["requests_per_server_cpu_s"] = serverCpu > 0 ? r.answers / serverCpu : 0;
         // The write-ahead log's size at the end: it grows for as long as checkpoints never catch up.
-        state.counters["wal_mb"] =
-            static_cast<double>(QFileInfo(QString::fromStdString(db + "-wal")).size()) / 1e6;
-        server.terminate();
-        server.waitForFinished();
+        if (!postgres)
+            state.counters["wal_mb"] =
+                static_cast<double>(QFileInfo(QString::fromStdString(db + "-wal")).size()) / 1e6;
+        for (const auto& server : servers) {
+            server->terminate();
+            server->waitForFinished();
+        }
+        if (postgres)
+            dropDatabase(pgBase, dbName);
     }
 }
+
+// SQLite, one process: the shipped default.
+void BM_ServerLoad(benchmark::State& state)
+{
+    serverLoad(state, false, 1, benchenv::setting("KELVIRA_LOAD_PLAYERS", 500));
+}
 BENCHMARK(BM_ServerLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// PostgreSQL with one process and the same players, then two processes with 1.6 times as many
+// (KELVIRA_LOAD_PLAYERS_TWO): the second should hold the first's p99.
+void BM_ServerLoadPostgres(benchmark::State& state)
+{
+    const int players = benchenv::setting("KELVIRA_LOAD_PLAYERS", 500);
+    const int processes = static_cast<int>(state.range(0));
+    serverLoad(state, true, processes,
+               processes == 1 ? players : benchenv::setting("KELVIRA_LOAD_PLAYERS_TWO", players * 16 / 10));
+}
+BENCHMARK(BM_ServerLoadPostgres)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
