@@ -9,7 +9,9 @@
 //   KELVIRA_LOAD_THREADS (2: the bot players' event loops),
 //   KELVIRA_LOAD_SERVER (another kelvira-server program to measure, e.g. an older build),
 //   KELVIRA_BEAT_CONNECTIONS (100), KELVIRA_BEAT_SECONDS (5 per server),
-//   KELVIRA_LOAD_PG (a PostgreSQL address: the load run on a fresh schema there, not a file).
+//   KELVIRA_LOAD_PG (a PostgreSQL address for BM_ServerLoadPostgres, one and two processes, each
+//   run on a fresh schema there),
+//   KELVIRA_LOAD_PLAYERS_TWO (players of the two-process run, 1.6 times KELVIRA_LOAD_PLAYERS).
 #include "bench_env.h"
 #include "bot/Connection.h"
 #include "bot/LoadRun.h"
@@ -65,14 +67,13 @@ void prepare(const QTemporaryDir& dir, const std::string& db, int players)
                  "login_checks_per_address=8\nlogin_queue=1000\n");
 }
 
-// Where the load run keeps its data: a file in dir, or with KELVIRA_LOAD_PG a schema of its own
-// in that PostgreSQL database (made empty here, dropped by the destructor).
+// Where the load run keeps its data: a file in dir, or with a PostgreSQL address (KELVIRA_LOAD_PG)
+// a schema of its own in that database (made empty here, dropped by the destructor).
 class LoadDatabase
 {
   public:
-    explicit LoadDatabase(const QTemporaryDir& dir)
+    LoadDatabase(const QTemporaryDir& dir, const char* pg)
     {
-        const char* pg = std::getenv("KELVIRA_LOAD_PG");
         if (!pg || !*pg) {
             address = dir.filePath("load.db").toStdString();
             return;
@@ -247,32 +248,47 @@ void BM_Heartbeats(benchmark::State& state)
 }
 BENCHMARK(BM_Heartbeats)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-void BM_ServerLoad(benchmark::State& state)
+// The shipped load against `processes` server processes on one database (SQLite when
+// postgres is false); the players are spread over the processes in turn.
+void serverLoad(benchmark::State& state, bool postgres, int processes, int players)
 {
-    const int players = benchenv::setting("KELVIRA_LOAD_PLAYERS", 500);
     const int rounds = benchenv::setting("KELVIRA_LOAD_ROUNDS", 30);
     const int thinkMs = benchenv::setting("KELVIRA_LOAD_THINK_MS", 80);
     const int threads = benchenv::setting("KELVIRA_LOAD_THREADS", 2);
+    const char* pgBase = std::getenv("KELVIRA_LOAD_PG");
+    if (postgres && (!pgBase || !*pgBase)) {
+        state.SkipWithError(
+            "set KELVIRA_LOAD_PG to a PostgreSQL address (tools/pg-test-cluster.sh start DIR)");
+        for (auto _ : state) {
+        }
+        return;
+    }
     for (auto _ : state) {
         QTemporaryDir dir;
-        const LoadDatabase database(dir);
+        const LoadDatabase database(dir, postgres ? pgBase : nullptr);
         const std::string& db = database.address;
         prepare(dir, db, players);
-        const quint16 port = freePort();
-        QProcess server;
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.setStandardOutputFile(QProcess::nullDevice());
+        std::vector<quint16> ports;
+        std::vector<std::unique_ptr<QProcess>> servers;
         const char* program = std::getenv("KELVIRA_LOAD_SERVER");
-        server.start(program ? program : KELVIRA_SERVER_BIN,
-                     {"--db", QString::fromStdString(db), "--config", dir.filePath("server.ini"), "--port",
-                      QString::number(port)});
-        server.waitForStarted();
+        for (int p = 0; p < processes; ++p) {
+            ports.push_back(freePort());
+            auto server = std::make_unique<QProcess>();
+            server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            server->setStandardOutputFile(QProcess::nullDevice());
+            server->start(program ? program : KELVIRA_SERVER_BIN,
+                          {"--db", QString::fromStdString(db), "--config", dir.filePath("server.ini"),
+                           "--port", QString::number(ports.back()), "--console", "off", "--control-socket",
+                           dir.filePath(QString("control%1").arg(p))});
+            server->waitForStarted();
+            servers.push_back(std::move(server));
+        }
         QThread::msleep(500);
 
         std::vector<bot::PlayerConfig> configs;
         for (int i = 0; i < players; ++i) {
             bot::PlayerConfig c;
-            c.port = port;
+            c.port = ports[static_cast<size_t>(i % processes)];
             c.name = "load" + std::to_string(i + 1);
             c.password = "rahasia1";
             c.table = 1 + i % 600;
@@ -297,18 +313,40 @@ void BM_ServerLoad(benchmark::State& state)
         state.counters["problems"] = static_cast<double>(r.problems.size());
         for (size_t i = 0; i < r.problems.size() && i < 5; ++i)
             std::fprintf(stderr, "problem: %s\n", r.problems[i].c_str());
-        const double serverCpu = bot::cpuSeconds(server.processId());
+        double serverCpu = 0;
+        for (const auto& server : servers)
+            serverCpu += bot::cpuSeconds(server->processId());
         state.counters["server_cpu_s"] = serverCpu;
         // On a shared machine the server may not get a whole core: the answers per second of
         // CPU time it did get tell what one core of its own would carry.
         state.counters["requests_per_server_cpu_s"] = serverCpu > 0 ? r.answers / serverCpu : 0;
         // The write-ahead log's size at the end: it grows for as long as checkpoints never catch up.
-        state.counters["wal_mb"] =
-            static_cast<double>(QFileInfo(QString::fromStdString(db + "-wal")).size()) / 1e6;
-        server.terminate();
-        server.waitForFinished();
+        if (!postgres)
+            state.counters["wal_mb"] =
+                static_cast<double>(QFileInfo(QString::fromStdString(db + "-wal")).size()) / 1e6;
+        for (const auto& server : servers) {
+            server->terminate();
+            server->waitForFinished();
+        }
     }
 }
+
+// SQLite, one process: the shipped default.
+void BM_ServerLoad(benchmark::State& state)
+{
+    serverLoad(state, false, 1, benchenv::setting("KELVIRA_LOAD_PLAYERS", 500));
+}
 BENCHMARK(BM_ServerLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// PostgreSQL with one process and the same players, then two processes with 1.6 times as many
+// (KELVIRA_LOAD_PLAYERS_TWO): the second should hold the first's p99.
+void BM_ServerLoadPostgres(benchmark::State& state)
+{
+    const int players = benchenv::setting("KELVIRA_LOAD_PLAYERS", 500);
+    const int processes = static_cast<int>(state.range(0));
+    serverLoad(state, true, processes,
+               processes == 1 ? players : benchenv::setting("KELVIRA_LOAD_PLAYERS_TWO", players * 16 / 10));
+}
+BENCHMARK(BM_ServerLoadPostgres)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/HashPool.h"
 #include "app/NetServer.h"
 #include "app/Options.h"
+#include "app/PgPeers.h"
 #include "app/StopSignals.h"
 #include "console/ConsoleService.h"
 #include "console/GameSettings.h"
@@ -16,6 +17,7 @@
 #include "store/Schema.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTextStream>
 #include <QTimer>
@@ -62,8 +64,24 @@ int main(int argc, char** argv)
             checkpoints.emplace(db, options.db.toStdString());
         game::SodiumDealer dealer;
         app::NetServer net;
+        // On PostgreSQL several processes may serve one database: they hear each other.
+        std::unique_ptr<app::PgPeers> peers;
+        game::Cluster cluster;
+        if (db.dialect() == store::Dialect::Postgres) {
+            peers = std::make_unique<app::PgPeers>(db, options.db.toStdString());
+            cluster.peers = peers.get();
+            cluster.processId = static_cast<int64_t>(QRandomGenerator::system()->generate64() >> 2) + 1;
+        }
         game::Game game(
-            db, net, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, options.settings);
+            db, net, dealer, [] { return static_cast<int64_t>(std::time(nullptr)); }, options.settings,
+            cluster);
+        QTimer alive;
+        if (peers) {
+            QObject::connect(peers.get(), &app::PgPeers::received,
+                             [&game](const std::string& message) { game.fromPeer(message); });
+            QObject::connect(&alive, &QTimer::timeout, [&game] { game.peersTick(); });
+            alive.start(5000);
+        }
         app::HashPool hashing(options.loginThreads);
         game.setPasswordCheck(&hashing);
         net.setGame(&game);
@@ -87,6 +105,7 @@ int main(int argc, char** argv)
         QObject::connect(&stop, &app::StopSignals::stopRequested, [&] {
             qInfo("stopping: open rounds stay in the database");
             net.shutdown();
+            game.leaveCluster();
             QCoreApplication::quit();
         });
         qInfo("kelvira-server listening on %s:%u, database %s", qPrintable(options.listen), net.port(),

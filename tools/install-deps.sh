@@ -12,7 +12,7 @@ packages=(
     lintian desktop-file-utils curl
     xvfb xauth
     chromium chromium-driver python3-selenium
-    postgresql libpq-dev
+    postgresql libpq-dev haproxy
 )
 # Optional: the fuzz targets need clang with its runtime libraries.
 optional=(clang libclang-rt-14-dev)

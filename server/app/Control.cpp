@@ -25,14 +25,14 @@ QString controlPath(const Options& o)
 {
     if (!o.controlSocket.isEmpty())
         return o.controlSocket;
-    // A database server has no file to sit beside: a socket in the temporary folder named
-    // after the address.
-    if (store::pg::isAddress(o.db.toStdString()))
-        return QDir::temp().filePath(
-            "kelvira-" +
-            QString::fromLatin1(
-                QCryptographicHash::hash(o.db.toUtf8(), QCryptographicHash::Sha256).toHex().left(16)) +
-            ".ctl");
+    if (store::pg::isAddress(o.db.toStdString())) {
+        // No file to sit beside: one socket per database on this machine. The first process
+        // of the database here takes it; a push it is asked for reaches a player on any process.
+        const QByteArray key =
+            QCryptographicHash::hash(o.db.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+        const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath());
+        return dir + "/kelvira-" + QString::fromLatin1(key) + ".ctl";
+    }
     return QFileInfo(o.db).absoluteFilePath() + ".ctl";
 }
 

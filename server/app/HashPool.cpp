@@ -30,7 +30,16 @@ void HashPool::check(std::string hash, std::string password, std::function<void(
 {
     {
         const std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(hash), std::move(password), std::move(done)});
+        jobs_.push_back({std::move(hash), std::move(password), std::move(done), {}, {}});
+    }
+    wake_.notify_one();
+}
+
+void HashPool::hash(std::string password, store::PwhashLimits limits, std::function<void(std::string)> done)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        jobs_.push_back({{}, std::move(password), {}, std::move(done), limits});
     }
     wake_.notify_one();
 }
@@ -47,11 +56,19 @@ void HashPool::work()
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
+        // Delivered on the pool's own thread (the event loop's); dropped if the pool is gone.
+        if (job.hashed) {
+            std::string hash = store::hashPassword(job.password, job.limits);
+            sodium_memzero(job.password.data(), job.password.size());
+            QMetaObject::invokeMethod(
+                this, [done = std::move(job.hashed), hash = std::move(hash)] { done(hash); },
+                Qt::QueuedConnection);
+            continue;
+        }
         const bool ok = store::verifyPassword(job.hash, job.password);
         sodium_memzero(job.password.data(), job.password.size());
-        // Delivered on the pool's own thread (the event loop's); dropped if the pool is gone.
         QMetaObject::invokeMethod(
-            this, [done = std::move(job.done), ok] { done(ok); }, Qt::QueuedConnection);
+            this, [done = std::move(job.checked), ok] { done(ok); }, Qt::QueuedConnection);
     }
 }
 

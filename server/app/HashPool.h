@@ -21,13 +21,17 @@ class HashPool : public QObject, public game::PasswordCheck
     ~HashPool() override; // waits for the checks under way; outcomes not yet delivered are dropped
 
     void check(std::string hash, std::string password, std::function<void(bool)> done) override;
+    void hash(std::string password, store::PwhashLimits limits,
+              std::function<void(std::string)> done) override;
 
   private:
     struct Job
     {
         std::string hash;
         std::string password;
-        std::function<void(bool)> done;
+        std::function<void(bool)> checked;       // a check, or
+        std::function<void(std::string)> hashed; // a new hash with these limits
+        store::PwhashLimits limits;
     };
     void work();
 

@@ -87,7 +87,7 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
         const QString& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         if (a == "--listen" || a == "--port" || a == "--db" || a == "--config" || a == "--balance" ||
-            a == "--role" || a == "--console") {
+            a == "--role" || a == "--console" || a == "--control-socket") {
             if (!hasValue)
                 return QString("%1 needs a value").arg(a);
             const QString v = arguments[++i];
@@ -106,6 +106,8 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
                 o.role = v;
             else if (a == "--console")
                 o.console = v;
+            else if (a == "--control-socket")
+                o.controlSocket = v;
             if (!ok)
                 return QString("bad value for %1: %2").arg(a, v);
         } else if (a.startsWith("--")) {
@@ -120,13 +122,15 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
 QString usage()
 {
     return "usage:\n"
-           "  kelvira-server [--listen ADDR] [--port N] [--db FILE] [--config FILE]\n"
+           "  kelvira-server [--listen ADDR] [--port N] [--db FILE|postgresql://...] [--config FILE]\n"
            "  kelvira-server [--db FILE] user add NAME PASSWORD [--balance N]   (PASSWORD - reads it from "
            "stdin)\n"
            "  kelvira-server [--db FILE] deposit NAME AMOUNT\n" +
            serviceUsage() + console::operatorUsage() + console::settingsUsage() +
            "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n"
-           "  --db takes a SQLite file or a postgresql:// address\n";
+           "  --db takes a SQLite file or a postgresql:// address\n"
+           "  --control-socket PATH the running server's control socket (beside the database file by "
+           "default)\n";
 }
 
 } // namespace app

@@ -82,17 +82,30 @@ bool validHolder(std::string_view holder)
 
 } // namespace
 
+std::optional<std::pair<const char*, const char*>> Game::registrationTaken(const store::Registration& r,
+                                                                           int64_t now)
+{
+    if (store::registrationsFrom(db_, r.address, now - 3600) >= settings_.registrationsPerHour)
+        return std::pair{OtherProblem, TooManyRegistrations};
+    if (store::nameTaken(db_, r.name))
+        return std::pair{NickProblem, NickTaken};
+    if (store::bankAccountTaken(db_, r.bankAccount))
+        return std::pair{BankAccountProblem, BankAccountTaken};
+    return std::nullopt;
+}
+
 void Game::onRegister(Context& c)
 {
-    if (c.session.accountId == 0) {
-        c.session.served = true;
-        closing_.push_back(c.id);
-    }
-    const auto answer = [&](const char* code, const char* text) {
-        send(c.id, msg::Compose("rb", {code, text}));
+    const bool guest = c.session.accountId == 0;
+    if (guest)
+        c.session.served = true; // one request, then the connection closes
+    const auto answer = [this](Context& to, const char* code, const char* text, bool closeAfter) {
+        send(to.id, msg::Compose("rb", {code, text}));
+        if (closeAfter)
+            closing_.push_back(to.id);
     };
     if (store::registrationsFrom(db_, c.session.address, c.now - 3600) >= settings_.registrationsPerHour) {
-        answer(OtherProblem, TooManyRegistrations);
+        answer(c, OtherProblem, TooManyRegistrations, guest);
         return;
     }
     store::Registration r;
@@ -106,19 +119,19 @@ void Game::onRegister(Context& c)
     r.bankName = upper(trimmed(c.field(8)));
     r.address = c.session.address;
     if (!store::validName(r.name)) {
-        answer(NickProblem, BadNick);
+        answer(c, NickProblem, BadNick, guest);
         return;
     }
     if (store::nameTaken(db_, r.name)) {
-        answer(NickProblem, NickTaken);
+        answer(c, NickProblem, NickTaken, guest);
         return;
     }
     if (!digitsOnly(r.bankAccount, 5, 20)) {
-        answer(BankAccountProblem, BadBankAccount);
+        answer(c, BankAccountProblem, BadBankAccount, guest);
         return;
     }
     if (store::bankAccountTaken(db_, r.bankAccount)) {
-        answer(BankAccountProblem, BankAccountTaken);
+        answer(c, BankAccountProblem, BankAccountTaken, guest);
         return;
     }
     const char* problem = !validMobile(r.mobile)                                             ? BadMobile
@@ -127,13 +140,19 @@ void Game::onRegister(Context& c)
                           : std::find(Banks.begin(), Banks.end(), r.bankName) == Banks.end() ? UnknownBank
                                                                                              : nullptr;
     if (problem) {
-        answer(OtherProblem, problem);
+        answer(c, OtherProblem, problem, guest);
         return;
     }
-    const std::string hash = store::hashPassword(password, settings_.pwhash);
-    store::registerAccount(db_, r, hash, c.now);
-    qInfo("registered %s", r.name.c_str());
-    answer("9", Registered);
+    // Hashed off the event loop; what another registration took meanwhile is looked at again.
+    hashThen(c, password, [this, r, guest, answer](Context& later, std::string hash) {
+        if (const auto taken = registrationTaken(r, later.now)) {
+            answer(later, taken->first, taken->second, guest);
+            return;
+        }
+        store::registerAccount(db_, r, hash, later.now);
+        qInfo("registered %s", r.name.c_str());
+        answer(later, "9", Registered, guest);
+    });
 }
 
 void Game::onResetRequest(Context& c)
@@ -159,28 +178,27 @@ void Game::onPasswordChange(Context& c)
         send(c.id, "l:0");
         return;
     }
-    const std::string& oldPassword = c.field(2);
-    const std::string& newPassword = c.field(3);
-    const bool newValid = store::validNewPassword(newPassword);
-    // This request's hashing: the old password checked, then the new one hashed.
-    const bool oldOk = store::verifyPassword(store::passwordHash(db_, account), oldPassword);
-    const std::string newHash =
-        oldOk && newValid ? store::hashPassword(newPassword, settings_.pwhash) : std::string();
-    if (!oldOk) {
-        store::recordPasswordFailure(db_, account, c.now);
-        send(c.id, "l:0");
-        return;
-    }
-    if (!newValid) {
-        // The answer has no refusal of its own: the reason goes first as a notice.
-        send(c.id, msg::Compose("u", {WeakPassword, ""}));
-        send(c.id, "l:0");
-        return;
-    }
-    store::clearPasswordFailures(db_, account);
-    store::setPasswordHash(db_, account, newHash);
-    qInfo("password changed for %s", c.session.name.c_str());
-    send(c.id, "l:1");
+    // The old password is checked, then the new one hashed, both off the event loop; the
+    // session's later requests wait for the answer.
+    checkThen(c, c.field(2), [this, newPassword = c.field(3)](Context& checked, bool oldOk) {
+        if (!oldOk) {
+            store::recordPasswordFailure(db_, checked.session.accountId, checked.now);
+            send(checked.id, "l:0");
+            return;
+        }
+        if (!store::validNewPassword(newPassword)) {
+            // The answer has no refusal of its own: the reason goes first as a notice.
+            send(checked.id, msg::Compose("u", {WeakPassword, ""}));
+            send(checked.id, "l:0");
+            return;
+        }
+        hashThen(checked, newPassword, [this](Context& hashed, std::string newHash) {
+            store::clearPasswordFailures(db_, hashed.session.accountId);
+            store::setPasswordHash(db_, hashed.session.accountId, newHash);
+            qInfo("password changed for %s", hashed.session.name.c_str());
+            send(hashed.id, "l:1");
+        });
+    });
 }
 
 } // namespace game

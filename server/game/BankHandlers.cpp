@@ -205,11 +205,8 @@ void Game::finishTransfer(Context& c, int64_t amount, int64_t to, const std::str
     const int64_t after =
         store::transfer(db_, id, c.session.name, recipient->id, recipient->name, amount, c.now);
     answer("1", after, Transferred);
-    if (const std::optional<SessionId> other = onlineSession(recipient->name)) {
-        const std::string text =
-            "Anda menerima transfer " + std::to_string(amount) + "c dari " + c.session.name;
-        send(*other, msg::Compose("r", {text, std::to_string(recipient->balance + amount), TransferIn}));
-    }
+    const std::string text = "Anda menerima transfer " + std::to_string(amount) + "c dari " + c.session.name;
+    pushTo(recipient->id, msg::Compose("r", {text, std::to_string(recipient->balance + amount), TransferIn}));
 }
 
 void Game::onDepositConfirm(Context& c)

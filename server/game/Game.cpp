@@ -5,6 +5,7 @@
 #include "proto/Frame.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
+#include "store/Processes.h"
 
 #include <QtGlobal>
 
@@ -33,9 +34,10 @@ struct Route
 
 } // namespace
 
-Game::Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings)
+Game::Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings,
+           Cluster cluster)
     : db_(db), transport_(transport), dealer_(dealer), clock_(std::move(clock)),
-      settings_(std::move(settings)),
+      settings_(std::move(settings)), cluster_(cluster),
       loginLimits_(settings_.loginChecksPerAddress, settings_.loginFailuresPerAddress)
 {
     settings_.announcement = fieldText(settings_.announcement, 1000);
@@ -45,18 +47,22 @@ Game::Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Set
 
 void Game::recover()
 {
-    // Nobody is connected yet. Seats the last run left without a hang time belonged to players
-    // connected when it ended without a word (a crash, a kill): they hang from now, or free
-    // when nothing is left on them.
+    // Nobody is connected here yet. Seats left without a hang time belonged to players
+    // connected when the last run ended without a word (a crash, a kill): they hang from now,
+    // or free when nothing is left on them. On a shared database only the seats no live
+    // process holds.
     const int64_t now = clock_();
     transact([&] {
-        for (const store::Seat& seat : store::idleBefore(db_, std::numeric_limits<int64_t>::max())) {
-            const std::optional<store::Round> round = store::latestRound(db_, seat.accountId);
-            if (seat.credit == 0 && !(round && round->open()))
-                store::freeSeat(db_, seat.tableNo);
-            else
-                store::setHung(db_, seat.accountId, now);
+        if (shared()) {
+            store::registerProcess(db_, cluster_.processId, now);
+            for (const store::OrphanSeat& orphan : store::orphanSeats(db_, now - cluster_.liveSeconds))
+                hangOrFree(orphan.accountId, now);
+            store::forgetDeadProcesses(db_, now - cluster_.liveSeconds);
+            return;
         }
+        for (const store::Seat& seat : store::idleBefore(db_, std::numeric_limits<int64_t>::max()))
+            hangOrFree(seat.accountId, now);
+        store::clearAllOnline(db_);
     });
 }
 
@@ -83,6 +89,7 @@ void Game::broadcast(const std::string& text)
 {
     for (const auto& [account, session] : online_)
         send(session, text);
+    publish('a', 0, text);
 }
 
 void Game::endForStorage(SessionId session)
@@ -299,6 +306,9 @@ void Game::closed(SessionId id)
     online_.erase(account);
     const int64_t now = clock_();
     transact([&] {
+        // A later login (here or on another process) has taken the player: its seat stays.
+        if (!releaseOnline(account, id))
+            return;
         const std::optional<store::Seat> seat = store::seatOf(db_, account);
         if (!seat)
             return;

@@ -6,8 +6,10 @@
 #include "game/Dealer.h"
 #include "game/LoginLimits.h"
 #include "game/PasswordCheck.h"
+#include "game/Peers.h"
 #include "game/Settings.h"
 #include "store/Accounts.h"
+#include "store/Profiles.h"
 #include "store/Rounds.h"
 #include "store/Tables.h"
 
@@ -53,7 +55,9 @@ using Clock = std::function<int64_t()>; // seconds since the epoch
 class Game
 {
   public:
-    Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings);
+    // With cluster.peers set the process shares its database with others (game/Cluster.cpp).
+    Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings,
+         Cluster cluster = {});
     ~Game();
 
     // Requests handled between these two share one transaction (each in its own savepoint), and
@@ -109,6 +113,14 @@ class Game
     void setSettings(Settings settings) { settings_ = std::move(settings); }
     // Players logged in now.
     std::size_t onlineCount() const { return online_.size(); }
+    // A message from another process on the same database (see Peers).
+    void fromPeer(std::string_view message);
+    // Shows this process alive to the others and hangs the seats of players whose process
+    // died. Run every few seconds when the database is shared.
+    void peersTick();
+    // A clean stop: this process's players are gone (their connections closed) and the others
+    // need not wait for it to be seen dead.
+    void leaveCluster();
 
     struct Context; // one request being handled (internal to the handlers)
 
@@ -161,6 +173,14 @@ class Game
     // is committed the check starts, the session's later requests wait, and finish runs in a
     // transaction of its own with the outcome (not at all when the session is gone by then).
     void checkThen(Context& c, std::string password, std::function<void(Context&, bool)> finish);
+    // The same for hashing a new password: finish gets the hash.
+    void hashThen(Context& c, std::string password, std::function<void(Context&, std::string)> finish);
+    // The common part: start runs once this request is committed and hands its outcome to the
+    // function it is given; finish then runs in a transaction of its own, if the session is still
+    // the same player's.
+    template <typename Outcome>
+    void offRequest(Context& c, std::function<void(std::function<void(Outcome)>)> start,
+                    std::function<void(Context&, Outcome)> finish);
     // Handles, in order, the requests that waited behind a session's password check.
     void releaseWaiting(SessionId id);
     void onTableList(Context& c);
@@ -180,6 +200,9 @@ class Game
     void onRegister(Context& c);
     void onResetRequest(Context& c);
     void onPasswordChange(Context& c);
+    // A registration's checks that depend on what is stored: the answer code and text when refused.
+    std::optional<std::pair<const char*, const char*>> registrationTaken(const store::Registration& r,
+                                                                         int64_t now);
     // Bank.
     void onBankHistory(Context& c);
     void onWithdraw(Context& c);
@@ -198,8 +221,27 @@ class Game
     void servicesAfterLogin(Context& c, const store::Account& account);
     // Sends the player's unseen operator replies as chat lines, once; false when there were none.
     bool sendWaitingReplies(SessionId session, int64_t accountId);
-    // The session of an online player by name.
-    std::optional<SessionId> onlineSession(std::string_view player);
+    // The account of a player by name.
+    std::optional<store::Account> accountNamed(std::string_view player);
+    // Pushes: delivered here when the player is connected to this process, else passed to the
+    // process that holds the player (kind as in fromPeer). False when the player is offline.
+    enum class PushKind : char
+    {
+        Deliver = 'd',
+        Kick = 'k',
+        Replaced = 'r',
+        Chat = 'c'
+    };
+    bool pushTo(int64_t accountId, const std::string& text, PushKind kind = PushKind::Deliver);
+    // A text for every player online (tableNo 0) or those at one table, on every process; how
+    // many were told.
+    int sendToAll(const std::string& text, int64_t tableNo = 0);
+    void publish(char kind, int64_t target, const std::string& text);
+    bool shared() const { return cluster_.peers != nullptr; }
+    // The process marker of a logged-in player; the seat hangs on close only while it is ours.
+    void markOnline(int64_t accountId, SessionId session);
+    bool releaseOnline(int64_t accountId, SessionId session);
+    void hangOrFree(int64_t accountId, int64_t now);
 
     // At start: seats of players who were connected when the last run ended begin to hang.
     void recover();
@@ -220,6 +262,7 @@ class Game
     Dealer& dealer_;
     Clock clock_;
     Settings settings_;
+    Cluster cluster_;
     std::string dummyHash_; // verified against for unknown names, so both failures cost the same
     InlinePasswordCheck inlineCheck_;
     PasswordCheck* check_ = &inlineCheck_;

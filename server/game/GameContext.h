@@ -12,6 +12,8 @@ namespace game {
 
 // The most table credits a table may hold.
 inline constexpr int64_t MaxTableCredits = 100000;
+// The notice of a connection replaced by a later login of the same player.
+inline constexpr const char* SecondLogin = "akun Anda baru saja login dari tempat lain";
 
 struct Game::Context
 {

@@ -4,6 +4,7 @@
 #include "game/GameContext.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
+#include "store/Processes.h"
 
 #include <QtGlobal>
 
@@ -13,8 +14,8 @@ namespace game {
 
 void Game::settleHung(const store::Seat& hung)
 {
-    if (online_.count(hung.accountId))
-        return; // back in the meantime
+    if (online_.count(hung.accountId) || store::onlineProcess(db_, hung.accountId))
+        return; // back in the meantime, here or on another process
     const std::optional<store::Seat> seat = store::seatOf(db_, hung.accountId);
     const std::optional<store::Account> account = store::accountById(db_, hung.accountId);
     if (!seat || !seat->hungSince || !account)

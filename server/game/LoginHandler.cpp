@@ -21,7 +21,6 @@ constexpr const char* WrongLogin = "Username atau password salah";
 constexpr const char* LockedLogin = "Terlalu banyak percobaan login. Silakan coba lagi 5 menit lagi";
 constexpr const char* OtherProduct = "Program ini tidak dapat dipakai di server ini";
 constexpr const char* OldVersion = "Versi program Anda sudah lama, silakan update program Anda";
-constexpr const char* SecondLogin = "akun Anda baru saja login dari tempat lain";
 constexpr const char* AddressLocked =
     "Terlalu banyak percobaan login dari alamat Anda. Silakan coba lagi nanti";
 constexpr const char* Busy = "Server sedang sibuk, silakan coba lagi sebentar";
@@ -175,16 +174,17 @@ void Game::releaseWaiting(SessionId id)
     }
 }
 
-void Game::checkThen(Context& c, std::string password, std::function<void(Context&, bool)> finish)
+template <typename Outcome>
+void Game::offRequest(Context& c, std::function<void(std::function<void(Outcome)>)> start,
+                      std::function<void(Context&, Outcome)> finish)
 {
     const int64_t account = c.session.accountId;
-    afterCommit_.push_back([this, id = c.id, account, hash = store::passwordHash(db_, account),
-                            password = std::move(password), finish = std::move(finish)]() mutable {
+    afterCommit_.push_back([this, id = c.id, account, start = std::move(start), finish = std::move(finish)] {
         const auto s = sessions_.find(id);
         if (s == sessions_.end())
             return;
         s->second.loginPending = true;
-        check_->check(std::move(hash), std::move(password), [this, id, account, finish](bool ok) {
+        start([this, id, account, finish](Outcome outcome) {
             const auto it = sessions_.find(id);
             if (it == sessions_.end())
                 return;
@@ -192,12 +192,33 @@ void Game::checkThen(Context& c, std::string password, std::function<void(Contex
             if (it->second.accountId == account) {
                 const msg::Message none;
                 Context done{id, it->second, none, clock_()};
-                transact([&] { finish(done, ok); }, id);
+                transact([&] { finish(done, std::move(outcome)); }, id);
             }
             if (!it->second.refused)
                 releaseWaiting(id);
         });
     });
+}
+
+void Game::checkThen(Context& c, std::string password, std::function<void(Context&, bool)> finish)
+{
+    offRequest<bool>(
+        c,
+        [this, hash = store::passwordHash(db_, c.session.accountId),
+         password = std::move(password)](std::function<void(bool)> done) mutable {
+            check_->check(std::move(hash), std::move(password), std::move(done));
+        },
+        std::move(finish));
+}
+
+void Game::hashThen(Context& c, std::string password, std::function<void(Context&, std::string)> finish)
+{
+    offRequest<std::string>(
+        c,
+        [this, password = std::move(password)](std::function<void(std::string)> done) mutable {
+            check_->hash(std::move(password), settings_.pwhash, std::move(done));
+        },
+        std::move(finish));
 }
 
 void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
@@ -229,6 +250,7 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
         send(*replaced, msg::Compose("u", {SecondLogin, "2"}));
         closing_.push_back(*replaced);
     }
+    markOnline(account->id, c.id);
     afterCommit_.push_back([this, id = c.id, accountId = account->id, name, replaced] {
         if (replaced) {
             const auto old = sessions_.find(*replaced);

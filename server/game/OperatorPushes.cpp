@@ -12,11 +12,8 @@ bool Game::kick(std::string_view player, std::string_view text)
 {
     bool sent = false;
     transact([&] {
-        if (const std::optional<SessionId> session = onlineSession(player)) {
-            send(*session, msg::Compose("u", {fieldText(text, 200), "2"}));
-            closing_.push_back(*session);
-            sent = true;
-        }
+        if (const std::optional<store::Account> account = accountNamed(player))
+            sent = pushTo(account->id, msg::Compose("u", {fieldText(text, 200), "2"}), PushKind::Kick);
     });
     return sent;
 }
@@ -24,31 +21,14 @@ bool Game::kick(std::string_view player, std::string_view text)
 int Game::announce(std::string_view text, int64_t tableNo)
 {
     int count = 0;
-    transact([&] {
-        const std::string t = msg::Compose("t", {fieldText(text, 200)});
-        for (const auto& [account, session] : online_) {
-            if (tableNo != 0) {
-                const std::optional<store::Seat> seat = store::seatOf(db_, account);
-                if (!seat || seat->tableNo != tableNo)
-                    continue;
-            }
-            send(session, t);
-            ++count;
-        }
-    });
+    transact([&] { count = sendToAll(msg::Compose("t", {fieldText(text, 200)}), tableNo); });
     return count;
 }
 
 int Game::noticeAll(std::string_view text)
 {
     int count = 0;
-    transact([&] {
-        const std::string u = msg::Compose("u", {fieldText(text, 200), ""});
-        for (const auto& [account, session] : online_) {
-            send(session, u);
-            ++count;
-        }
-    });
+    transact([&] { count = sendToAll(msg::Compose("u", {fieldText(text, 200), ""})); });
     return count;
 }
 
@@ -58,16 +38,11 @@ int Game::message(std::string_view text, std::string_view player)
     transact([&] {
         const std::string m = msg::Compose("m", {"0", fieldText(text, 200)});
         if (!player.empty()) {
-            if (const std::optional<SessionId> session = onlineSession(player)) {
-                send(*session, m);
-                ++count;
-            }
+            const std::optional<store::Account> account = accountNamed(player);
+            count = account && pushTo(account->id, m) ? 1 : 0;
             return;
         }
-        for (const auto& [account, session] : online_) {
-            send(session, m);
-            ++count;
-        }
+        count = sendToAll(m);
     });
     return count;
 }

@@ -9,4 +9,10 @@ void InlinePasswordCheck::check(std::string hash, std::string password, std::fun
     done(store::verifyPassword(hash, password));
 }
 
+void InlinePasswordCheck::hash(std::string password, store::PwhashLimits limits,
+                               std::function<void(std::string)> done)
+{
+    done(store::hashPassword(password, limits));
+}
+
 } // namespace game

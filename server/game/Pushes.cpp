@@ -28,15 +28,9 @@ std::string chatLine(std::string_view from, std::string_view text)
 
 } // namespace
 
-std::optional<SessionId> Game::onlineSession(std::string_view player)
+std::optional<store::Account> Game::accountNamed(std::string_view player)
 {
-    const std::optional<store::Account> account = store::findAccount(db_, store::normaliseName(player));
-    if (!account)
-        return std::nullopt;
-    const auto online = online_.find(account->id);
-    if (online == online_.end())
-        return std::nullopt;
-    return online->second;
+    return store::findAccount(db_, store::normaliseName(player));
 }
 
 void Game::servicesAfterLogin(Context& c, const store::Account& account)
@@ -55,12 +49,9 @@ bool Game::pushBalance(std::string_view player, std::string_view text)
 {
     bool sent = false;
     transact([&] {
-        const std::optional<SessionId> session = onlineSession(player);
-        if (!session)
-            return;
-        const int64_t balance = store::findAccount(db_, store::normaliseName(player))->balance;
-        send(*session, msg::Compose("r", {fieldText(text, 200), std::to_string(balance), ""}));
-        sent = true;
+        if (const std::optional<store::Account> account = accountNamed(player))
+            sent = pushTo(account->id,
+                          msg::Compose("r", {fieldText(text, 200), std::to_string(account->balance), ""}));
     });
     return sent;
 }
@@ -80,15 +71,10 @@ bool Game::pushChat(std::string_view player, std::string_view from, std::string_
 {
     bool sent = false;
     transact([&] {
-        const std::optional<SessionId> session = onlineSession(player);
-        if (!session)
-            return;
         // The stored replies not yet shown (the one just stored among them) go out in order and
         // are marked; a line that was never stored goes out as it is.
-        const std::optional<store::Account> account = store::findAccount(db_, store::normaliseName(player));
-        if (!account || !sendWaitingReplies(*session, account->id))
-            send(*session, chatLine(from, text));
-        sent = true;
+        if (const std::optional<store::Account> account = accountNamed(player))
+            sent = pushTo(account->id, chatLine(from, text), PushKind::Chat);
     });
     return sent;
 }
@@ -97,10 +83,8 @@ bool Game::pushChatLock(std::string_view player, bool locked)
 {
     bool sent = false;
     transact([&] {
-        if (const std::optional<SessionId> session = onlineSession(player)) {
-            send(*session, locked ? "lc:0" : "lc:1");
-            sent = true;
-        }
+        if (const std::optional<store::Account> account = accountNamed(player))
+            sent = pushTo(account->id, locked ? "lc:0" : "lc:1");
     });
     return sent;
 }

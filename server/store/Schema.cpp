@@ -5,6 +5,7 @@
 #include "store/AccountLock.h"
 #include "store/ConsoleSchema.h"
 #include "store/Db.h"
+#include "store/Processes.h"
 #include "store/ServiceSchema.h"
 
 #include <QtGlobal>
@@ -122,7 +123,7 @@ CREATE INDEX login_failures_by_name ON login_failures(name, at);
 
 using Migration = void (*)(Db&);
 constexpr Migration migrations[] = {createTables, addServiceTables, addConsoleTables, addAccountLock,
-                                    addChatDelivery};
+                                    addChatDelivery, addProcesses};
 
 } // namespace
 

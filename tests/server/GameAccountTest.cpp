@@ -1,6 +1,7 @@
 // Accounts: registration "rb", the reset request "rx" and the password change "l".
 #include "GameFixture.h"
 
+#include "store/Accounts.h"
 #include "store/Db.h"
 
 #include <QFile>
@@ -182,6 +183,72 @@ TEST_F(AccountTest, PasswordChange)
                         << table << " holds " << password;
         }
     }
+}
+
+// Checks and new hashes that finish only when the test lets them, as the worker threads' would.
+class HeldWork : public game::PasswordCheck
+{
+  public:
+    void check(std::string hash, std::string password, std::function<void(bool)> done) override
+    {
+        held.push_back([ok = store::verifyPassword(hash, password), done = std::move(done)] { done(ok); });
+    }
+    void hash(std::string password, store::PwhashLimits limits,
+              std::function<void(std::string)> done) override
+    {
+        held.push_back([h = store::hashPassword(password, limits), done = std::move(done)] { done(h); });
+    }
+    // Runs what is held now (work it starts is held again).
+    void finish()
+    {
+        auto jobs = std::move(held);
+        held.clear();
+        for (auto& job : jobs)
+            job();
+    }
+    std::vector<std::function<void()>> held;
+};
+
+TEST_F(AccountTest, HashingWaitsOffTheRequestWhileOthersAreServed)
+{
+    addPlayer("ani", 0);
+    addPlayer("budi", 0);
+    const game::SessionId ani = login("ani");
+    const game::SessionId budi = login("budi");
+    HeldWork work;
+    game_->setPasswordCheck(&work);
+
+    // The change: the old password's check, then the new hash; ani's next request waits for
+    // both, budi is served meanwhile.
+    EXPECT_TRUE(send(ani, "l:ani;rahasia1;Baru_123").empty());
+    EXPECT_TRUE(send(ani, "y:").empty()) << "behind the change";
+    EXPECT_EQ(ask(budi, "y:"), "y:");
+    work.finish(); // the check: the hash starts
+    EXPECT_TRUE(transport_.sent[ani].empty());
+    ASSERT_EQ(work.held.size(), 1u);
+    work.finish();
+    EXPECT_EQ(std::vector<std::string>(transport_.sent[ani].begin(), transport_.sent[ani].end()),
+              (std::vector<std::string>{"l:1", "y:"}));
+
+    // Two registrations of one nick hashed at once: the first to finish gets it.
+    const game::SessionId first = connect("10.0.0.1");
+    const game::SessionId second = connect("10.0.0.2");
+    EXPECT_TRUE(send(first, registration("CITRA", "1111111111")).empty());
+    EXPECT_TRUE(send(second, registration("citra", "2222222222")).empty());
+    EXPECT_FALSE(transport_.closed.count(first)) << "open until answered";
+    work.finish();
+    EXPECT_EQ(fields(transport_.sent[first].back())[1], "9");
+    EXPECT_EQ(fields(transport_.sent[second].back())[1], "1");
+    EXPECT_TRUE(transport_.closed.count(first));
+    EXPECT_TRUE(transport_.closed.count(second));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts WHERE name = 'citra'"), 1);
+
+    // A connection gone before its hash is done registers nothing.
+    const game::SessionId gone = connect("10.0.0.3");
+    send(gone, registration("dewi", "3333333333"));
+    game_->closed(gone);
+    work.finish();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts WHERE name = 'dewi'"), 0);
 }
 
 TEST_F(AccountTest, FiveWrongOldPasswordsLockTheChange)

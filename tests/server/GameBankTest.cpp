@@ -245,6 +245,11 @@ class HeldChecks : public game::PasswordCheck
     {
         held.emplace_back(store::verifyPassword(hash, password), std::move(done));
     }
+    void hash(std::string password, store::PwhashLimits limits,
+              std::function<void(std::string)> done) override
+    {
+        done(store::hashPassword(password, limits));
+    }
     void finishAll()
     {
         auto jobs = std::move(held);

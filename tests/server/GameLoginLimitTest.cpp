@@ -21,6 +21,11 @@ class HeldCheck : public game::PasswordCheck
         held.push_back({hash, store::verifyPassword(hash, password), std::move(done)});
         ++started;
     }
+    void hash(std::string password, store::PwhashLimits limits,
+              std::function<void(std::string)> done) override
+    {
+        done(store::hashPassword(password, limits));
+    }
     void finishAll()
     {
         auto jobs = std::move(held);

@@ -1,0 +1,269 @@
+// Two kelvira-server processes on one PostgreSQL database, alone and behind HAProxy: pushes and
+// a second login across processes, and a SIGKILL of one process with players mid-round who log
+// in again through the balancer. Runs when KELVIRA_TEST_PG holds a PostgreSQL address (see
+// tools/pg-test-cluster.sh); each test works in a database of its own.
+#include "MoneyCheck.h"
+#include "ServerProcess.h"
+
+#include "bot/LoadRun.h"
+#include "bot/SyncClient.h"
+#include "store/Db.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <libpq-fe.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+using servertest::freePort;
+
+// Runs one statement on the address; empty on success, else the server's message.
+std::string execute(const std::string& address, const std::string& sql)
+{
+    PGconn* c = PQconnectdb(address.c_str());
+    std::string error;
+    if (PQstatus(c) != CONNECTION_OK) {
+        error = PQerrorMessage(c);
+    } else {
+        PGresult* r = PQexec(c, sql.c_str());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+            error = PQerrorMessage(c);
+        PQclear(r);
+    }
+    PQfinish(c);
+    return error;
+}
+
+class Cluster : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        const QString base = qEnvironmentVariable("KELVIRA_TEST_PG");
+        if (base.isEmpty())
+            GTEST_SKIP() << "KELVIRA_TEST_PG is not set: no PostgreSQL to run several processes on";
+        base_ = base.toStdString();
+        name_ = "kelvira_cluster_" + std::to_string(QRandomGenerator::global()->generate() % 1000000000u);
+        // SQL_ASCII keeps the players' texts byte for byte, as the server needs.
+        ASSERT_EQ(execute(base_, "CREATE DATABASE " + name_ +
+                                     " ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0"),
+                  "");
+        created_ = true;
+        // The same address with the new database's name in place of the first one's.
+        QString address = base;
+        address.replace(QRegularExpression("^(postgres(?:ql)?://[^/]*/)[^?]*"),
+                        "\\1" + QString::fromStdString(name_));
+        address_ = address;
+        QFile config(dir_.filePath("server.ini"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("[General]\npwhash_ops=1\npwhash_mem_kib=8\nannouncement=Halo\ntick_seconds=1\n");
+        config.close();
+        // Each process has a control socket of its own; the administration commands use the first's.
+        for (int i = 0; i < 2; ++i)
+            ports_[i] = freePort();
+    }
+    void TearDown() override
+    {
+        for (QProcess& p : servers_)
+            stop(p);
+        stop(balancer_);
+        if (created_)
+            execute(base_, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+    }
+    static void stop(QProcess& p)
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+    QStringList common(int i) const
+    {
+        return {"--db",      address_, "--config",         dir_.filePath("server.ini"),
+                "--console", "off",    "--control-socket", dir_.filePath(QString("control%1").arg(i))};
+    }
+    int admin(const QStringList& words)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(KELVIRA_SERVER_BIN, common(0) + words);
+        p.waitForFinished(30000);
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    static bool waitListening(quint16 port)
+    {
+        for (int i = 0; i < 200; ++i) {
+            bot::SyncClient probe;
+            if (probe.connectTo("127.0.0.1", port, 200))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    void startServer(int i)
+    {
+        servers_[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        servers_[i].start(KELVIRA_SERVER_BIN, common(i) << "--port" << QString::number(ports_[i]));
+        ASSERT_TRUE(servers_[i].waitForStarted());
+        ASSERT_TRUE(waitListening(ports_[i])) << "process " << i << " does not listen";
+    }
+    void kill(int i)
+    {
+        ::kill(static_cast<pid_t>(servers_[i].processId()), SIGKILL);
+        servers_[i].waitForFinished();
+    }
+    // HAProxy with the shipped example, its addresses changed to this test's ports.
+    void startBalancer()
+    {
+        QString haproxy = QStandardPaths::findExecutable("haproxy");
+        if (haproxy.isEmpty())
+            haproxy = QStandardPaths::findExecutable("haproxy", {"/usr/sbin", "/usr/local/sbin"});
+        ASSERT_FALSE(haproxy.isEmpty()) << "HAProxy is not installed (Debian: haproxy)";
+        QFile example(KELVIRA_HAPROXY_EXAMPLE);
+        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+        QString cfg = QString::fromUtf8(example.readAll());
+        front_ = freePort();
+        cfg.replace(QRegularExpression("bind :\\d+"), QString("bind 127.0.0.1:%1").arg(front_));
+        cfg.replace(QRegularExpression("(server game1 127\\.0\\.0\\.1:)\\d+"),
+                    QString("\\1%1").arg(ports_[0]));
+        cfg.replace(QRegularExpression("(server game2 127\\.0\\.0\\.1:)\\d+"),
+                    QString("\\1%1").arg(ports_[1]));
+        cfg.replace("maxconn 20000", "maxconn 200");
+        QFile out(dir_.filePath("haproxy.cfg"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(cfg.toUtf8());
+        out.close();
+        balancer_.setProcessChannelMode(QProcess::ForwardedChannels);
+        balancer_.start(haproxy, {"-db", "-f", out.fileName()});
+        ASSERT_TRUE(balancer_.waitForStarted());
+        ASSERT_TRUE(waitListening(front_)) << "HAProxy does not listen";
+    }
+    std::unique_ptr<store::Db> openDb() { return std::make_unique<store::Db>(address_.toStdString()); }
+    void expectMoneyMatches(const std::vector<std::unique_ptr<bot::Player>>* players = nullptr)
+    {
+        auto db = openDb();
+        servertest::expectMoneyAddsUp(*db);
+        if (!players)
+            return;
+        store::Stmt money =
+            db->query("SELECT SUM(balance) + (SELECT COALESCE(SUM(credit), 0) FROM seats) + "
+                      "(SELECT COALESCE(SUM(stake), 0) FROM rounds WHERE state <> 9) FROM accounts");
+        ASSERT_TRUE(money.step());
+        int64_t playerMoney = 0;
+        for (const auto& p : *players)
+            playerMoney += p->money();
+        EXPECT_EQ(money.integer(0), playerMoney);
+    }
+
+    QTemporaryDir dir_;
+    std::string base_;
+    std::string name_;
+    bool created_ = false;
+    QString address_;
+    quint16 ports_[2] = {};
+    quint16 front_ = 0;
+    QProcess servers_[2];
+    QProcess balancer_;
+};
+
+TEST_F(Cluster, PushesAndASecondLoginReachTheOtherProcess)
+{
+    ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "50000"}), 0);
+    ASSERT_EQ(admin({"user", "add", "budi", "rahasia1", "--balance", "1000"}), 0);
+    openDb()->query("UPDATE accounts SET mobile = '081234567890' WHERE name = 'ani'").run();
+    startServer(0);
+    startServer(1);
+    bot::SyncClient ani;
+    bot::SyncClient budi;
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", ports_[0]));
+    ASSERT_TRUE(budi.connectTo("127.0.0.1", ports_[1]));
+    EXPECT_EQ(ani.login("ani", "rahasia1").value_or(""), "i:2;0;50000;Halo");
+    EXPECT_EQ(budi.login("budi", "rahasia1").value_or(""), "i:2;0;1000;Halo");
+
+    // A transfer on one process, its "r" on the other.
+    EXPECT_EQ(ani.ask("q:budi;5000;rahasia1;081234567890", "q").value_or("").substr(0, 4), "q:1;");
+    const std::string r = budi.waitFor("r").value_or("");
+    EXPECT_NE(r.find("Anda menerima transfer 5000c dari ani;6000"), std::string::npos) << r;
+    // A deposit by the operator through the first process's control socket.
+    EXPECT_EQ(admin({"deposit", "budi", "1000"}), 0);
+    EXPECT_NE(budi.waitFor("r").value_or("").find(";7000"), std::string::npos);
+
+    // budi plays on process 2, then logs in again on process 1: the first connection is told
+    // and closed, the round resumes on the second.
+    ASSERT_EQ(budi.ask("b:481;budi", "b").value_or(""), "b:1");
+    ASSERT_TRUE(budi.ask("v:", "h"));
+    ASSERT_TRUE(budi.ask("n:1", "d"));
+    bot::SyncClient again;
+    ASSERT_TRUE(again.connectTo("127.0.0.1", ports_[0]));
+    EXPECT_EQ(again.login("budi", "rahasia1").value_or("").substr(0, 2), "j:");
+    EXPECT_EQ(budi.waitFor("u").value_or("").substr(0, 2), "u:");
+    EXPECT_TRUE(budi.waitClosed());
+    EXPECT_EQ(again.ask("e:2", "e").value_or("").substr(0, 2), "e:");
+
+    // ani's process dies with ani seated; ani logs in on the other one and finds the table.
+    ASSERT_EQ(ani.ask("b:482;ani", "b").value_or(""), "b:1");
+    ASSERT_TRUE(ani.ask("v:", "h"));
+    kill(0);
+    EXPECT_TRUE(again.waitClosed());
+    bot::SyncClient back;
+    ASSERT_TRUE(back.connectTo("127.0.0.1", ports_[1]));
+    EXPECT_EQ(back.login("ani", "rahasia1").value_or("").substr(0, 4), "i:4;");
+    expectMoneyMatches();
+}
+
+TEST_F(Cluster, PlayersBehindTheBalancerSurviveTheKillOfAProcess)
+{
+    const int tables[] = {1, 51, 101, 181, 351, 481, 2, 482};
+    std::vector<bot::PlayerConfig> players;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "bot" + std::to_string(i + 1);
+        ASSERT_EQ(admin({"user", "add", QString::fromStdString(name), "rahasia1", "--balance", "1000000"}),
+                  0);
+        bot::PlayerConfig c;
+        c.name = name;
+        c.password = "rahasia1";
+        c.table = tables[i];
+        c.rounds = 120;
+        c.gambleChance = 0.5;
+        c.seed = static_cast<uint32_t>(i + 11);
+        players.push_back(c);
+    }
+    startServer(0);
+    startServer(1);
+    startBalancer();
+    for (bot::PlayerConfig& c : players)
+        c.port = front_;
+    bot::LoadRun run(players);
+    run.start();
+    bool killed = false;
+    const bot::LoadResult r = run.run(240000, [&](qint64) {
+        int rounds = 0;
+        for (const auto& p : run.players())
+            rounds += p->stats().rounds;
+        if (!killed && rounds > 300) {
+            killed = true;
+            kill(0); // not started again: its players carry on on the other process
+        }
+    });
+    std::printf("%d rounds, %d gambles, %d reconnects, %d resumed rounds in %.1f s\n", r.rounds, r.gambles,
+                r.reconnects, r.resumes, r.seconds);
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(r.finished, 8);
+    EXPECT_GE(r.reconnects, 1);
+    for (const std::string& p : r.problems)
+        ADD_FAILURE() << p;
+    expectMoneyMatches(&run.players());
+}
+
+} // namespace
