@@ -18,8 +18,8 @@ namespace {
 constexpr const char* BeginWrite =
     "BEGIN; SELECT pg_advisory_xact_lock(1262832726, hashtext(current_schema()))";
 
-// Error states that no repeat of the request can get past: the server is out of resources, the
-// database is read-only, or the connection is gone.
+// The state of an error that comes with a lost connection (libpq gives none of its own): a
+// storage failure, as no repeat on this connection can succeed.
 constexpr const char* LostConnection = "08006";
 
 PgEngine::Ending endingOf(std::string_view sql)
