@@ -28,9 +28,9 @@ void on(ConnectionContext& ctx, const msg::Message& m)
 std::span<const CatalogueEntry> Catalogue();
 
 // Finds the server-to-client entry of a lower-case command word.
-inline const CatalogueEntry* FindServerMessage(std::string_view word)
+inline const CatalogueEntry* findServerMessage(std::string_view word)
 {
-    return FindServerMessage(Catalogue(), word);
+    return findServerMessage(Catalogue(), word);
 }
 
 // Where a text goes (see the dispatcher).

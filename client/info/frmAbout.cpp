@@ -25,7 +25,7 @@ frmAbout::frmAbout(QWidget* tableWindow) : InfoWindow(tableWindow, true), openDo
     InfoPlacement::SetUpWindow(*this, QStringLiteral("frmAbout"), QStringLiteral("Tentang Kelvira"),
                                WindowSize);
     background_.load(QString::fromLatin1(art::About));
-    const QFont terminal = platform::MappedFont(QStringLiteral("Terminal"), 9);
+    const QFont terminal = platform::mappedFont(QStringLiteral("Terminal"), 9);
 
     Label1 = new QLabel(QString::fromLatin1(InfoTexts::WebPage), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -48,7 +48,7 @@ frmAbout::frmAbout(QWidget* tableWindow) : InfoWindow(tableWindow, true), openDo
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9));
+    cmdOK->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9));
     cmdOK->setGeometry(px(4200), px(1440), 96, 28);
     cmdOK->setDefault(true);
     defaultButton = cmdOK;

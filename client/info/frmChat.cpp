@@ -34,7 +34,7 @@ frmChat::frmChat(ClientContext& ctx, ConnectionContext& connection, QWidget* tab
     setObjectName(QStringLiteral("frmChat"));
     setWindowTitle(QStringLiteral("Chat Room"));
     setFixedSize(Width, Height);
-    setFont(platform::MappedFont(QStringLiteral("Tahoma"), 8.25));
+    setFont(platform::mappedFont(QStringLiteral("Tahoma"), 8.25));
 
     txtArrived = new QTextEdit(this);
     txtArrived->setObjectName(QStringLiteral("txtArrived"));
@@ -61,7 +61,7 @@ frmChat::frmChat(ClientContext& ctx, ConnectionContext& connection, QWidget* tab
     txtMsg = new QPlainTextEdit(Frame1);
     txtMsg->setObjectName(QStringLiteral("txtMsg"));
     txtMsg->setGeometry(104, 6, Width - 8 - 104 - 76, FrameHeight - 16);
-    txtMsg->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9));
+    txtMsg->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9));
     txtMsg->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
     txtMsg->setTabChangesFocus(true);
     txtMsg->installEventFilter(this);

@@ -41,7 +41,7 @@ frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidge
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("Histori Game"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(platform::MappedFont(QStringLiteral("Tahoma"), 8.25));
+    setFont(platform::mappedFont(QStringLiteral("Tahoma"), 8.25));
 
     Frame1 = new CardRow(this, 8, 0);
     const QSize cards = Frame1->rowSize();
@@ -79,7 +79,7 @@ frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidge
     lblWait->setObjectName(QStringLiteral("lblWait"));
     lblWait->setTextFormat(Qt::PlainText);
     lblWait->setAlignment(Qt::AlignCenter);
-    lblWait->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9.75, true));
+    lblWait->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9.75, true));
     lblWait->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(255, 0, 0); }"));
     lblWait->setGeometry(Gap, Gap + 220 + Gap, cards.width(), 24);
 

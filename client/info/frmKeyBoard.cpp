@@ -18,7 +18,7 @@ QLabel* column(QWidget* parent, const char* name, QRect twips, const QString& te
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9.75));
+    label->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9.75));
     label->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
     // The entries are kept with Windows line ends; a label breaks lines at LF alone.
     QString shown = text;

@@ -52,7 +52,7 @@ frmOptions::frmOptions(std::unique_ptr<OptionsHost> host, QWidget* tableWindow)
     fraKecepatan = addFrame<3>("fraKecepatan", "Kecepatan buka kartu", next(), OptFast,
                                {"Lambat", "Sedang", "Cepat"}, "OptFast");
 
-    const QFont buttonFont = platform::MappedFont(QStringLiteral("Tahoma"), 9);
+    const QFont buttonFont = platform::mappedFont(QStringLiteral("Tahoma"), 9);
     auto addButton = [&](const char* name, const char* caption, int left) {
         auto* button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(name));
@@ -79,7 +79,7 @@ QGroupBox* frmOptions::addFrame(const char* name, const char* caption, int top,
 {
     auto* frame = new QGroupBox(QString::fromLatin1(caption), this);
     frame->setObjectName(QString::fromLatin1(name));
-    frame->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9));
+    frame->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9));
     frame->setGeometry(Margin, top, WindowSize.width() - 2 * Margin, FrameHeight);
 
     // The buttons sit in a borderless panel inside the frame; one group per frame.
@@ -88,7 +88,7 @@ QGroupBox* frmOptions::addFrame(const char* name, const char* caption, int top,
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 0, 4, 0);
     auto* group = new QButtonGroup(panel);
-    const QFont font = platform::MappedFont(QStringLiteral("Tahoma"), 8.25, true);
+    const QFont font = platform::mappedFont(QStringLiteral("Tahoma"), 8.25, true);
     for (size_t i = 0; i < N; ++i) {
         auto* button = new QRadioButton(QString::fromLatin1(captions[i]), panel);
         button->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(buttonName)).arg(i));

@@ -44,7 +44,7 @@ frmPengumuman::frmPengumuman(QWidget* tableWindow, std::function<void()> redrawB
     Text1->setFocusPolicy(Qt::NoFocus);
     Text1->setContextMenuPolicy(Qt::NoContextMenu);
     Text1->setFrameShape(QFrame::NoFrame);
-    Text1->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9.75, true));
+    Text1->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9.75, true));
     QPalette looks = Text1->palette();
     const QColor face = palette().color(QPalette::Button);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -55,7 +55,7 @@ frmPengumuman::frmPengumuman(QWidget* tableWindow, std::function<void()> redrawB
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9));
+    cmdOK->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9));
     cmdOK->setGeometry((WindowSize.width() - 96) / 2, 8 + TextSize.height() + 12, 96, 30);
     cmdOK->setDefault(true);
     defaultButton = cmdOK;

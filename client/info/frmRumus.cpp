@@ -33,7 +33,7 @@ frmRumus::frmRumus(QWidget* tableWindow) : InfoWindow(tableWindow, false)
 {
     InfoPlacement::SetUpWindow(*this, QStringLiteral("frmRumus"), QStringLiteral("Rumus Baca Kartu"),
                                InfoPlacement::pxSize(WidthTwips, 5805));
-    const QFont font = platform::MappedFont(QStringLiteral("Tahoma"), 9.75);
+    const QFont font = platform::mappedFont(QStringLiteral("Tahoma"), 9.75);
     const char* captions[2] = {"Satu Step", "Dua Step"};
     for (int i = 0; i < 2; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(captions[i]), this);

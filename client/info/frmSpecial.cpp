@@ -27,13 +27,13 @@ frmSpecial::frmSpecial(QWidget* lobbyWindow) : QWidget(lobbyWindow, SpecialFlags
     setObjectName(QStringLiteral("frmSpecial"));
     setWindowTitle(QStringLiteral("History"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(platform::MappedFont(QStringLiteral("Tahoma"), 8.25));
+    setFont(platform::mappedFont(QStringLiteral("Tahoma"), 8.25));
 
     Frame1 = new CardRow(this, 4, 18);
     const QSize cards = Frame1->rowSize();
     const int right = Margin + ListWidth + Margin;
 
-    const QFont labelFont = platform::MappedFont(QStringLiteral("Courier New"), 9, true);
+    const QFont labelFont = platform::mappedFont(QStringLiteral("Courier New"), 9, true);
     int top = Margin;
     auto label = [&](const char* name) {
         auto* l = new QLabel(this);
@@ -56,7 +56,7 @@ frmSpecial::frmSpecial(QWidget* lobbyWindow) : QWidget(lobbyWindow, SpecialFlags
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(platform::MappedFont(QStringLiteral("Courier New"), 8.25));
+    List1->setFont(platform::mappedFont(QStringLiteral("Courier New"), 8.25));
     List1->setGeometry(Margin, Margin, ListWidth, height - 2 * Margin);
     connect(List1, &QListWidget::currentRowChanged, this, &frmSpecial::List1_Click);
 

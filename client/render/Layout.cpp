@@ -17,7 +17,7 @@ constexpr QSize Logo60Size(504, 144);
 
 } // namespace
 
-bool ScreenFitsLargeModes(const ScreenInfo& s)
+bool screenFitsLargeModes(const ScreenInfo& s)
 {
     return s.HeightPx * s.TwipsPerPixelY >= 11500 && s.WidthPx * s.TwipsPerPixelX >= 12600;
 }
@@ -32,7 +32,7 @@ int HighlightRowTop(const Layout& L, int HighlightRow)
     return L.OriginY + L.CellH * (HighlightRow - 1);
 }
 
-Layout ComputeLayout(int mode, bool showScrollStrip, const ScreenInfo& screen)
+Layout computeLayout(int mode, bool showScrollStrip, const ScreenInfo& screen)
 {
     Layout L;
     L.DisplayMode = (mode == 3 || mode == 4) ? mode : 2;

@@ -132,7 +132,7 @@ void Draw::DrawPayValues(bool force)
                 colour = glyph::Red;
         }
         char buf[24];
-        DrawText(RightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(i), colour, false, true);
+        DrawText(rightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(i), colour, false, true);
     }
 
     s_.FullHouseBonusAmount = 10 * T;
@@ -155,7 +155,7 @@ void Draw::DrawWinAmount(int row, int32_t amount)
     if (row < 1 || row > 10)
         return;
     char buf[24];
-    DrawText(RightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(row),
+    DrawText(rightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(row),
              s_.PureHand ? glyph::Red : RowColour(row), false, true);
 }
 
@@ -174,7 +174,7 @@ void Draw::DrawPayRow(int row, bool blank)
     else if (s_.HandCode >= 1 && s_.HandCode <= 10)
         amount = static_cast<int64_t>(T) * s_.PayMultiplier[s_.HandCode] * (s_.PureHand ? 2 : 1);
     char buf[24];
-    std::string text(RightAligned(amount, 7, buf));
+    std::string text(rightAligned(amount, 7, buf));
     if (blank) {
         name.assign(name.size(), ' ');
         text.assign(text.size(), ' ');
@@ -189,16 +189,16 @@ void Draw::DrawPayRow(int row, bool blank)
     for (int i = 1; i <= 10; ++i) {
         if (i == s_.HandCode || (s_.JackpotPayMode && i == s_.HighlightRow))
             continue;
-        DrawText(RightAligned(static_cast<int64_t>(T) * s_.PayMultiplier[static_cast<size_t>(i)], 7, buf),
+        DrawText(rightAligned(static_cast<int64_t>(T) * s_.PayMultiplier[static_cast<size_t>(i)], 7, buf),
                  layout_.PayValueX, payRowTop(i), RowColour(i), false, true);
     }
 }
 
-void Draw::DrawHighlightRow(int row, std::string_view name, int nameColour, int32_t amount, int amountColour)
+void Draw::drawHighlightRow(int row, std::string_view name, int nameColour, int32_t amount, int amountColour)
 {
     if (row < 1 || row > 10)
         return;
     DrawText(name, layout_.PayNameX - layout_.CellW, payRowTop(row), nameColour, false, false);
     char buf[24];
-    DrawText(RightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(row), amountColour, false, true);
+    DrawText(rightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(row), amountColour, false, true);
 }

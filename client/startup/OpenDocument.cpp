@@ -41,7 +41,7 @@ std::optional<QUrl> DocumentAddress(const QString& target)
 void OpenDocument(const QString& target)
 {
     if (const std::optional<QUrl> address = DocumentAddress(target))
-        platform::OpenWithDefaultProgram(*address);
+        platform::openWithDefaultProgram(*address);
 }
 
 } // namespace Global

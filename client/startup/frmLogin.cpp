@@ -73,7 +73,7 @@ frmLogin::frmLogin(ClientContext& ctx, QString commandLine)
     setWindowTitle(QStringLiteral("Kelvira"));
     setFixedSize(px(5310), px(2760));
     setMouseTracking(true);
-    setFont(platform::MappedFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setFont(platform::mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
     buildControls();
     loadPictures();
     ctx_.loginWindow = this;
@@ -108,7 +108,7 @@ void frmLogin::buildControls()
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtUserName->setGeometry(px(2670), px(825), px(2265), px(255));
-    txtUserName->setFont(platform::MappedFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    txtUserName->setFont(platform::mappedFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     txtUserName->setMaxLength(20);
     txtUserName->setFrame(false);
     txtUserName->setStyleSheet(box);
@@ -117,7 +117,7 @@ void frmLogin::buildControls()
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setGeometry(px(2670), px(1185), px(2145), px(270));
-    txtPassword->setFont(platform::MappedFont(QStringLiteral("Courier New"), 14.25, true));
+    txtPassword->setFont(platform::mappedFont(QStringLiteral("Courier New"), 14.25, true));
     txtPassword->setMaxLength(10);
     txtPassword->setFrame(false);
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -137,7 +137,7 @@ void frmLogin::buildControls()
 
     Label1 = new QLabel(QStringLiteral("Lupa password?"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(platform::MappedFont(QStringLiteral("Trebuchet MS"), 9.75, true));
+    Label1->setFont(platform::mappedFont(QStringLiteral("Trebuchet MS"), 9.75, true));
     Label1->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->adjustSize();
@@ -156,7 +156,7 @@ void frmLogin::buildControls()
     // Over the band at the bottom, in place of the picture's greeting, while it has a text:
     // what the connection poll and the login answer report is what the player sees.
     statusbar1->setGeometry(StatusBand);
-    statusbar1->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 8.25, true));
+    statusbar1->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 8.25, true));
     statusbar1->setAutoFillBackground(true);
     statusbar1->setWordWrap(true);
     statusbar1->hide();

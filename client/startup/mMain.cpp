@@ -63,7 +63,7 @@ int Main(int argc, char** argv, const std::function<std::unique_ptr<ClientContex
 
     std::string error;
     const std::optional<ServerAddress> address =
-        ConfiguredServerAddress(std::getenv("KELVIRA_SERVER"), error);
+        configuredServerAddress(std::getenv("KELVIRA_SERVER"), error);
     if (!address) {
         std::fprintf(stderr, "kelvira: %s\n", error.c_str());
         return 2;

@@ -139,7 +139,7 @@ void AttractMode::TimerBlink_Timer()
         const size_t from = s.HighlightRow;
         s.HandCode = s.JackpotTargetRow;
         s.PayMultiplier[s.HandCode] += s.PayMultiplier[from];
-        s.WinCounter = s.PayMultiplier[s.HandCode] * s.TotalBet();
+        s.WinCounter = s.PayMultiplier[s.HandCode] * s.totalBet();
         s.PayMultiplier[from] = 0;
         return;
     }
@@ -167,5 +167,5 @@ void AttractMode::DrawJPHighLite()
     if (row < 1 || row > GameState::PayRows)
         return;
     // The row under the bar pays nothing now.
-    view->DrawHighlightRow(row, s.HandName[static_cast<size_t>(row)], row % 2 == 1 ? 3 : 2, 0, 2);
+    view->drawHighlightRow(row, s.HandName[static_cast<size_t>(row)], row % 2 == 1 ? 3 : 2, 0, 2);
 }

@@ -181,7 +181,7 @@ void OnResumeResult(TableContext& ctx, const msg::Message& m)
             break;
         }
     }
-    s.TotalBetX10 = 10 * s.TotalBet();
+    s.TotalBetX10 = 10 * s.totalBet();
     s.NewRoundPending = false;
     s.RoundActive = false;
     s.CardsReady = false;

@@ -51,7 +51,7 @@ void PlaceBet(TableContext& ctx, int amount, bool dealOnly)
     }
     if (!s.NewRoundPending && !s.AwaitingCards && g.TableCredit == 0)
         ctx.table().round.Draw_Card(s.Step);
-    s.TotalBetX10 = 10 * s.TotalBet();
+    s.TotalBetX10 = 10 * s.totalBet();
     if (TableView* v = ctx.table().view())
         v->RedrawBoard(false);
 }

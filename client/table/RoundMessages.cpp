@@ -136,7 +136,7 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
 
     if (s.HandCode != 0) {
         s.FullHouseBonus = m.field(10).empty() ? '0' : m.field(10)[0];
-        s.WinCounter = s.PayMultiplier[s.HandCode] * s.TotalBet();
+        s.WinCounter = s.PayMultiplier[s.HandCode] * s.totalBet();
         const auto spares = msg::SplitAt(m.field(2), '|');
         auto spare = [](std::string_view t) {
             if (t.empty())

@@ -77,7 +77,7 @@ void TableGame::InitGameTable()
         s_.FullHouseRank = 1;
     s_.FullHouseBonus = '0';
     s_.Dealing = false;
-    s_.ResetPayTable();
+    s_.resetPayTable();
     s_.Resuming = false;
     s_.Rejoining = false;
     s_.StepBet = {};

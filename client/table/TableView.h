@@ -41,7 +41,7 @@ class TableView
     virtual void DrawBoardText(const std::string& text, int x, int y, int colour) = 0;
     // The stop of the jackpot highlight: pay-table row `row` shows name and amount, each in its
     // glyph colour, in the cells of the pay table's own rows; then the highlight bar is refreshed.
-    virtual void DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
+    virtual void drawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
                                   int amountColour) = 0;
 
     // The running text (Windows-1252 bytes): the strip picScroll cleared and the text printed

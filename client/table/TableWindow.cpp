@@ -28,7 +28,7 @@ TableWindow::TableWindow(TableContext& ctx, frmPlay& window)
     pictures_.Load();
     // A high-density screen gets the twice-size pictures (when their file is there).
     if (window.devicePixelRatio() > 1.0)
-        pictures_.LoadSharp();
+        pictures_.loadSharp();
     state_.TimerTempRunning = [this] { return ctx_.table().round.Timer_Temp.isActive(); };
 
     QWidget* board = window_.board;
@@ -117,17 +117,17 @@ void TableWindow::connectMenus()
     window_.mnuz1x->setCheckable(true);
     window_.mnuz3x->setCheckable(true);
     window_.mnuz2x->setChecked(true);
-    auto choose = [this](int mode) { modes_->ChooseViewItem(mode, ctx_.game, ctx_.ShowScrollStrip); };
+    auto choose = [this](int mode) { modes_->chooseViewItem(mode, ctx_.game, ctx_.ShowScrollStrip); };
     connect(window_.mnuz2x, &QAction::triggered, this, [this, choose] {
-        window_.mnuz2x->setChecked(modes_->MarkedMode() == 2);
+        window_.mnuz2x->setChecked(modes_->markedMode() == 2);
         choose(2);
     });
     connect(window_.mnuz1x, &QAction::triggered, this, [this, choose] {
-        window_.mnuz1x->setChecked(modes_->MarkedMode() == 3);
+        window_.mnuz1x->setChecked(modes_->markedMode() == 3);
         choose(3);
     });
     connect(window_.mnuz3x, &QAction::triggered, this, [this, choose] {
-        window_.mnuz3x->setChecked(modes_->MarkedMode() == 4);
+        window_.mnuz3x->setChecked(modes_->markedMode() == 4);
         choose(4);
     });
     connect(window_.mnPilihMeja, &QAction::triggered, this, [this] { Global::ShowTableList(ctx_); });
@@ -142,7 +142,7 @@ void TableWindow::connectMenus()
 // The pictures for the board's pixel ratio: the twice-size set on a high-density screen.
 const Pictures& TableWindow::sharpPictures() const
 {
-    return pictures_.ForScale(board_.devicePixelRatio() >= 1.5 ? 2 : 1);
+    return pictures_.forScale(board_.devicePixelRatio() >= 1.5 ? 2 : 1);
 }
 
 // --- TableView
@@ -240,10 +240,10 @@ void TableWindow::DrawBoardText(const std::string& text, int x, int y, int colou
     window_.board->update();
 }
 
-void TableWindow::DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
+void TableWindow::drawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
                                    int amountColour)
 {
-    draw_->DrawHighlightRow(row, name, nameColour, amount, amountColour);
+    draw_->drawHighlightRow(row, name, nameColour, amount, amountColour);
     window_.board->update();
 }
 
@@ -369,7 +369,7 @@ void TableWindow::paintBoard()
     QPainter p(window_.board);
     if (state_.ShapeJPVisible) {
         QImage shown = board_.copy();
-        effects::ApplyHighlightBar(shown, state_.ShapeJP);
+        effects::applyHighlightBar(shown, state_.ShapeJP);
         p.drawImage(0, 0, shown);
     } else {
         p.drawImage(0, 0, board_);
@@ -420,7 +420,7 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress && (watched == window_.board || watched == &window_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (const int vk = platform::VirtualKey(*key)) {
+        if (const int vk = platform::virtualKey(*key)) {
             Controls::KeyDown(ctx_, vk, ctx_.table().KeyHooks);
             return true;
         }

@@ -48,7 +48,7 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     QRect CardRect(int position) const override;
     void MoveCard(int position, int left, int top) override;
     void DrawBoardText(const std::string& text, int x, int y, int colour) override;
-    void DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
+    void drawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
                           int amountColour) override;
     void ShowScrollText(const std::string& text) override;
     void SetCaption(const std::string& text) override;

@@ -22,7 +22,7 @@ int32_t WinTransfer::HandWin() const
         return s.GambleStake;
     if (s.HandCode < 1 || s.HandCode > GameState::PayRows)
         return 0;
-    const int32_t win = s.PayMultiplier[s.HandCode] * s.TotalBet();
+    const int32_t win = s.PayMultiplier[s.HandCode] * s.totalBet();
     return s.PureHand ? win * 2 : win;
 }
 
@@ -78,7 +78,7 @@ void WinTransfer::TimerTransfer_Timer()
     if (s.PayingJackpot) {
         s.PayingJackpot = false;
         table_.round.TimerRedraw.setInterval(TimerTransfer.interval());
-        if (s.TotalBet() == 200) {
+        if (s.totalBet() == 200) {
             s.PayingMaxBetBonus = true;
             s.WinCounter = s.HandCode <= 3 ? 2000 : 1000;
         }

@@ -35,7 +35,7 @@ frmPlay::frmPlay(TableContext& ctx)
     lbluser = new QLabel(board);
     lbluser->setObjectName(QStringLiteral("lbluser"));
     lbluser->setTextFormat(Qt::PlainText); // the player's own name
-    lbluser->setFont(platform::MappedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    lbluser->setFont(platform::mappedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     lbluser->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 255, 0); background: transparent; }"));
     lbluser->hide();
 
@@ -151,7 +151,7 @@ void frmPlay::Form_Load()
         screenInfo.WidthPx = screen->geometry().width();
         screenInfo.HeightPx = screen->geometry().height();
     }
-    const Layout medium = Constants::ComputeLayout(2, ctx_.ShowScrollStrip, screenInfo);
+    const Layout medium = Constants::computeLayout(2, ctx_.ShowScrollStrip, screenInfo);
     board->setFixedSize(medium.Board);
     setFixedSize(medium.Board.width(), medium.Board.height() + menuBar()->sizeHint().height());
     move(area.topLeft());

@@ -60,7 +60,7 @@ TEST(Dispatch, EveryServerWordIsInTheCatalogueOnce)
         if (e.direction != MessageHandler::Direction::ToClient)
             continue;
         ++count;
-        EXPECT_EQ(MessageHandler::FindServerMessage(e.word), &e) << e.word;
+        EXPECT_EQ(MessageHandler::findServerMessage(e.word), &e) << e.word;
     }
     EXPECT_EQ(count, 35);
 }

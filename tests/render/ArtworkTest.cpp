@@ -111,7 +111,7 @@ TEST(Artwork, CardsStandOnKeyGreen)
             EXPECT_EQ(strip.picture().pixel(r.bottomRight()), brightness::KeyGreen) << n;
             const QRgb middle = strip.picture().pixel(r.center());
             if (n <= 54)
-                EXPECT_FALSE(brightness::IsKeyLike(middle)) << "card " << n << " has a hole in its middle";
+                EXPECT_FALSE(brightness::isKeyLike(middle)) << "card " << n << " has a hole in its middle";
             else
                 EXPECT_EQ(middle, brightness::KeyGreen) << n;
         }
@@ -163,7 +163,7 @@ TEST(Artwork, CardIndexFitsTheVisibleStripOfOverlappedCards)
 {
     const Pictures& p = LoadedPictures();
     for (const int mode : {2, 3, 4}) {
-        const Layout L = Constants::ComputeLayout(mode, true, ScreenInfo{1920, 1080, 15, 15});
+        const Layout L = Constants::computeLayout(mode, true, ScreenInfo{1920, 1080, 15, 15});
         int strip = L.CardW;
         for (size_t i = 0; i + 1 < 7; ++i)
             strip = std::min(strip, L.CardPlace[i + 1].left() - L.CardPlace[i].left());

@@ -31,7 +31,7 @@ class BoardFixture : public ::testing::Test
 
     void setMode(int mode, bool strip = true)
     {
-        L = Constants::ComputeLayout(mode, strip, ScreenInfo{1920, 1080, 15, 15});
+        L = Constants::computeLayout(mode, strip, ScreenInfo{1920, 1080, 15, 15});
         img = QImage(L.Board, QImage::Format_RGB32);
         img.fill(Qt::black);
         draw = std::make_unique<Draw>(img, LoadedPictures(), L, g, s, w);

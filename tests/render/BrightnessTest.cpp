@@ -30,7 +30,7 @@ TEST(Brightness, PixelCases)
     for (const auto& c : cases)
         for (size_t n : {size_t{1}, size_t{19}}) {
             std::vector<uint32_t> px(n, c.in);
-            brightness::ApplyToPixels(px.data(), n, c.amount);
+            brightness::applyToPixels(px.data(), n, c.amount);
             for (uint32_t out : px)
                 ASSERT_EQ(out, c.out)
                     << std::hex << c.in << " amount " << std::dec << c.amount << " in " << n;
@@ -55,7 +55,7 @@ TEST(Brightness, WholeBufferMatchesTheExactRounding)
         std::vector<uint32_t> px;
         for (uint32_t v = 0; v < 256; ++v)
             px.push_back(qRgb(static_cast<int>(v), static_cast<int>(v / 2), static_cast<int>(v)));
-        brightness::ApplyToPixels(px.data(), px.size(), amount);
+        brightness::applyToPixels(px.data(), px.size(), amount);
         for (uint32_t v = 0; v < 256; ++v) {
             const int vi = static_cast<int>(v);
             ASSERT_EQ(px[v], qRgb(brightness::Dimmed(vi, amount), brightness::Dimmed(vi / 2, amount),
@@ -71,7 +71,7 @@ TEST(Brightness, StandardFacesComeBackUnchangedAtNormalBrightness)
     for (int cell : {0, 12, 25, 51, 52, 53, 54}) {
         QImage img = p.PC_Kartu[0].cell(cell);
         const QImage before = img;
-        brightness::ApplyToPixels(reinterpret_cast<uint32_t*>(img.bits()),
+        brightness::applyToPixels(reinterpret_cast<uint32_t*>(img.bits()),
                                   static_cast<size_t>(img.width() * img.height()), 0);
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -88,7 +88,7 @@ TEST(Brightness, SportFringeBecomesKeyGreen)
     int fringe = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            fringe += img.pixel(x, y) != brightness::KeyGreen && brightness::IsKeyLike(img.pixel(x, y));
+            fringe += img.pixel(x, y) != brightness::KeyGreen && brightness::isKeyLike(img.pixel(x, y));
     EXPECT_GT(fringe, 0) << "the sport faces are drawn with a soft edge on the green";
     CardHolder holder(0);
     holder.resize(img.size());
@@ -97,7 +97,7 @@ TEST(Brightness, SportFringeBecomesKeyGreen)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QRgb px = holder.ImageKu().pixel(x, y);
-            ASSERT_TRUE(px == brightness::ClearKey || !brightness::IsKeyLike(px)) << x << "," << y;
+            ASSERT_TRUE(px == brightness::ClearKey || !brightness::isKeyLike(px)) << x << "," << y;
         }
 }
 
@@ -128,13 +128,13 @@ TEST(HighlightBar, InvertsUnderTheGreyFill)
     img.setPixel(2, 0, qRgb(255, 255, 0));
     img.setPixel(3, 0, qRgb(255, 0, 0));
     img.setPixel(0, 1, qRgb(9, 9, 9));
-    effects::ApplyHighlightBar(img, QRect(0, 0, 4, 1));
+    effects::applyHighlightBar(img, QRect(0, 0, 4, 1));
     EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(1, 0), qRgb(63, 63, 63));
     EXPECT_EQ(img.pixel(2, 0), qRgb(63, 63, 255));
     EXPECT_EQ(img.pixel(3, 0), qRgb(63, 255, 255));
     EXPECT_EQ(img.pixel(0, 1), qRgb(9, 9, 9)) << "outside the bar";
-    effects::ApplyHighlightBar(img, QRect(-10, -10, 100, 100)); // clipped, no crash
+    effects::applyHighlightBar(img, QRect(-10, -10, 100, 100)); // clipped, no crash
 }
 
 } // namespace

@@ -14,7 +14,7 @@ const Pictures& SharpPictures()
     static Pictures pictures = [] {
         Pictures p;
         p.Load();
-        p.LoadSharp();
+        p.loadSharp();
         return p;
     }();
     return pictures;
@@ -102,7 +102,7 @@ TEST(SharpBoard, HighlightBarCoversItsLogicalRectangleOnARatioTwoImage)
     QImage image(100, 60, QImage::Format_RGB32);
     image.setDevicePixelRatio(2);
     image.fill(Qt::black);
-    effects::ApplyHighlightBar(image, QRect(10, 5, 20, 8)); // pixels 20..59 x 10..25
+    effects::applyHighlightBar(image, QRect(10, 5, 20, 8)); // pixels 20..59 x 10..25
     const struct
     {
         int x, y;
@@ -147,11 +147,11 @@ TEST(SharpArt, APictureForAHighDensityScreenIsItsTwinAtTheSameLogicalSize)
     } cases[] = {{1.0, 1.0}, {1.25, 2.0}, {2.0, 2.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratio);
-        const QPixmap shown = ArtPixmap(name, c.ratio);
+        const QPixmap shown = artPixmap(name, c.ratio);
         EXPECT_EQ(shown.devicePixelRatio(), c.expectedRatio);
         EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(plain.size()));
     }
-    EXPECT_TRUE(ArtPixmap(QStringLiteral(":/art/no-such-picture.png"), 2.0).isNull());
+    EXPECT_TRUE(artPixmap(QStringLiteral(":/art/no-such-picture.png"), 2.0).isNull());
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_F(ControlsTest, OnlyTheKeysOfTheKeyMapAct)
     s.FullHouseRank = 5;
     const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const char* text) {
         KeyDown(ctx,
-                platform::VirtualKey(QKeyEvent(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text))));
+                platform::virtualKey(QKeyEvent(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text))));
     };
     // The main keyboard's "*" and "/", and the keypad's 1 key with NumLock off (End).
     press(Qt::Key_Asterisk, Qt::ShiftModifier, "*");

@@ -41,7 +41,7 @@ struct FakeTableView : TableView
 
     // The double-up and the jackpot highlight: a medium layout, the holders' places, and what
     // was drawn as text.
-    Layout layout = Constants::ComputeLayout(2, true, ScreenInfo{});
+    Layout layout = Constants::computeLayout(2, true, ScreenInfo{});
     std::array<QRect, 7> rects = layout.CardPlace;
     struct Text
     {
@@ -69,7 +69,7 @@ struct FakeTableView : TableView
     {
         texts.push_back({t, x, y, colour});
     }
-    void DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t value,
+    void drawHighlightRow(int row, const std::string& name, int nameColour, int32_t value,
                           int valueColour) override
     {
         highlightRows.push_back({row, name, nameColour, value, valueColour});

@@ -62,7 +62,7 @@ class UpdateTriggerTest : public ::testing::Test
 
 TEST_F(UpdateTriggerTest, TheCatalogueRoutesAuToOnUpdate)
 {
-    const auto* entry = MessageHandler::FindServerMessage("au");
+    const auto* entry = MessageHandler::findServerMessage("au");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->handler, &MessageHandler::on<&MessageHandler::OnUpdate>);
 }

@@ -67,7 +67,7 @@ struct Table
             after(draw);
         QImage out = board.copy();
         if (window.ShapeJPVisible)
-            effects::ApplyHighlightBar(out, window.ShapeJP);
+            effects::applyHighlightBar(out, window.ShapeJP);
         QPainter p(&out);
         if (layout.ScrollStripH > 0) {
             p.fillRect(layout.picScroll, QColor(72, 118, 163));
@@ -224,7 +224,7 @@ QImage JackpotLanding(int mode)
     t.s.JackpotHit = true;
     t.s.HighlightRow = 7;
     t.window.ShapeJPVisible = true;
-    return t.compose([](Draw& d) { d.DrawHighlightRow(7, " STRAIGHT", glyph::White, 0, glyph::Yellow); });
+    return t.compose([](Draw& d) { d.drawHighlightRow(7, " STRAIGHT", glyph::White, 0, glyph::Yellow); });
 }
 
 // A double-up row after a won SMALL guess, in a display mode and card style: the turned card
