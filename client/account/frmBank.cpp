@@ -61,7 +61,7 @@ void frmBank::cmdOK_Click()
 
 bool frmBank::filterKey(QLineEdit* box, const QKeyEvent& key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(key);
     if (!typed)
         return false;
     if (*typed == QLatin1Char('\r')) {

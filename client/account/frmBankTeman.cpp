@@ -80,7 +80,7 @@ void frmBankTeman::cmdOK_Click()
 
 bool frmBankTeman::filterKey(QLineEdit* box, const QKeyEvent& key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(key);
     if (!typed)
         return false;
     if (*typed == QLatin1Char('\r')) {

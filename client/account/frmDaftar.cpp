@@ -248,7 +248,7 @@ void frmDaftar::connectFailed()
 
 bool frmDaftar::filterKey(QLineEdit* box, const QKeyEvent& key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(key);
     if (!typed || *typed != QLatin1Char('\r'))
         return false; // the boxes' rules (validators) drop refused characters
     const auto at = std::find(chain_.begin(), chain_.end(), box);

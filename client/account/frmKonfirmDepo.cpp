@@ -131,7 +131,7 @@ void frmKonfirmDepo::DepositAccount(const msg::Message& m)
 void frmKonfirmDepo::cmdOk_Click()
 {
     if (const std::optional<QString> failure = BankRules::CheckDeposit(txtJumlah->text())) {
-        MsgBoxKu::ShowPlainBox(ctx_, toWire(*failure), MsgBoxKu::Information);
+        MsgBoxKu::showPlainBox(ctx_, toWire(*failure), MsgBoxKu::Information);
         return;
     }
     if (MsgBoxKu::ShowBox(ctx_, toWire(BankRules::DepositQuestion(txtJumlah->text())),
@@ -154,7 +154,7 @@ void frmKonfirmDepo::leave()
 bool frmKonfirmDepo::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtJumlah && event->type() == QEvent::KeyPress) {
-        const std::optional<QChar> typed = LoginInput::TypedCharacter(*static_cast<QKeyEvent*>(event));
+        const std::optional<QChar> typed = LoginInput::typedCharacter(*static_cast<QKeyEvent*>(event));
         if (!typed)
             return false;
         if (*typed == QLatin1Char('\r')) {

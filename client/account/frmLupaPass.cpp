@@ -157,7 +157,7 @@ void frmLupaPass::ResetResult(const std::string& code, const std::string& text)
     if (code == "1")
         Text1->setPlainText(shownText(fromWire(text)));
     else if (code == "2")
-        MsgBoxKu::ShowPlainBox(ctx_, text, MsgBoxKu::Exclamation);
+        MsgBoxKu::showPlainBox(ctx_, text, MsgBoxKu::Exclamation);
 }
 
 void frmLupaPass::setStatusText(const std::string& text)
@@ -178,7 +178,7 @@ void frmLupaPass::connectFailed()
 
 bool frmLupaPass::filterKey(QLineEdit* box, const QKeyEvent& key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(key);
     if (!typed)
         return false;
     if (*typed == QLatin1Char('\r')) {

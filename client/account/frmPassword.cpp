@@ -148,7 +148,7 @@ void frmPassword::PasswordChanged(const std::string& result)
 
 bool frmPassword::filterKey(QLineEdit* box, const QKeyEvent& key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(key);
     if (!typed)
         return false;
     if (*typed == QLatin1Char('\r')) {

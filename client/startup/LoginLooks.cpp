@@ -72,7 +72,7 @@ QPixmap Background(const QSize& size)
     return fallbackBackground(size);
 }
 
-QPixmap ButtonPicture(Button which, int look)
+QPixmap buttonPicture(Button which, int look)
 {
     static constexpr const char* Names[] = {"login", "daftar", "batal"};
     static constexpr const char* Captions[] = {"Login", "Daftar", "Batal"};

@@ -15,6 +15,6 @@ enum Button
 };
 
 QPixmap Background(const QSize& size);
-QPixmap ButtonPicture(Button which, int look);
+QPixmap buttonPicture(Button which, int look);
 
 } // namespace LoginLooks

@@ -112,7 +112,7 @@ void frmLogin::buildControls()
     txtUserName->setMaxLength(20);
     txtUserName->setFrame(false);
     txtUserName->setStyleSheet(box);
-    txtUserName->setValidator(new LoginInput::CharacterRule(&LoginInput::UserNameAccepts, txtUserName));
+    txtUserName->setValidator(new LoginInput::CharacterRule(&LoginInput::userNameAccepts, txtUserName));
 
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
@@ -123,7 +123,7 @@ void frmLogin::buildControls()
     txtPassword->setEchoMode(QLineEdit::Password);
     // The bullet, character 149 of the Windows-1252 code page.
     txtPassword->setStyleSheet(box + QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
-    txtPassword->setValidator(new LoginInput::CharacterRule(&LoginInput::PasswordAccepts, txtPassword));
+    txtPassword->setValidator(new LoginInput::CharacterRule(&LoginInput::passwordAccepts, txtPassword));
 
     pbLogin = new PictureButton(this);
     pbLogin->setObjectName(QStringLiteral("pbLogin"));
@@ -227,11 +227,11 @@ void frmLogin::loadPictures()
 {
     background_ = LoginLooks::Background(size());
     for (int i = 0; i < 3; ++i) {
-        picLogin[static_cast<size_t>(i)] = LoginLooks::ButtonPicture(LoginLooks::Login, i);
-        picDaftar[static_cast<size_t>(i)] = LoginLooks::ButtonPicture(LoginLooks::Daftar, i);
+        picLogin[static_cast<size_t>(i)] = LoginLooks::buttonPicture(LoginLooks::Login, i);
+        picDaftar[static_cast<size_t>(i)] = LoginLooks::buttonPicture(LoginLooks::Daftar, i);
     }
     for (int i = 0; i < 2; ++i)
-        picBatal[static_cast<size_t>(i)] = LoginLooks::ButtonPicture(LoginLooks::Batal, i);
+        picBatal[static_cast<size_t>(i)] = LoginLooks::buttonPicture(LoginLooks::Batal, i);
     setLoginLook(0);
     setBatalLook(0);
     setDaftarLook(0);
@@ -293,7 +293,7 @@ void frmLogin::Form_Load()
     });
     // 10. "user{}password" on the command line logs in at once.
     tryStep([&] {
-        if (const auto credentials = LoginInput::ParseAutoLogin(commandLine_)) {
+        if (const auto credentials = LoginInput::parseAutoLogin(commandLine_)) {
             txtUserName->setText(credentials->user);
             txtPassword->setText(credentials->password);
             StartLogin();
@@ -343,7 +343,7 @@ void frmLogin::StartLogin()
     }
 }
 
-void frmLogin::ReturnToIdle()
+void frmLogin::returnToIdle()
 {
     txtUserName->setEnabled(true);
     txtPassword->setEnabled(true);
@@ -353,7 +353,7 @@ void frmLogin::ReturnToIdle()
     txtUserName->setFocus();
 }
 
-std::string frmLogin::LoginRequest() const
+std::string frmLogin::loginRequest() const
 {
     const std::string user = toWire(txtUserName->text());
     const std::string password = toWire(txtPassword->text());
@@ -368,12 +368,12 @@ void frmLogin::setStatusText(const std::string& text)
 
 void frmLogin::sendRequest()
 {
-    Global::SendCommand(ctx_, LoginRequest());
+    Global::SendCommand(ctx_, loginRequest());
 }
 
 void frmLogin::connectFailed()
 {
-    ReturnToIdle();
+    returnToIdle();
 }
 
 void frmLogin::cmdDaftar_Click()
@@ -407,7 +407,7 @@ void frmLogin::formMouseOver()
 
 bool frmLogin::filterKey(QLineEdit* box, QKeyEvent* key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(*key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(*key);
     if (!typed)
         return false;
     const QChar c = *typed;
@@ -417,13 +417,13 @@ bool frmLogin::filterKey(QLineEdit* box, QKeyEvent* key)
             txtPassword->setFocus();
             return true;
         }
-        return !LoginInput::UserNameAccepts(c);
+        return !LoginInput::userNameAccepts(c);
     }
     if (c == QLatin1Char('\r')) {
         StartLogin();
         return true;
     }
-    return !LoginInput::PasswordAccepts(c);
+    return !LoginInput::passwordAccepts(c);
 }
 
 bool frmLogin::eventFilter(QObject* watched, QEvent* event)

@@ -70,8 +70,8 @@ int Main(int argc, char** argv, const std::function<std::unique_ptr<ClientContex
     }
 
     // The whole command line as the player typed it (Qt's own options taken out).
-    const QString commandLine = LoginInput::CommandLineOf(QApplication::arguments());
-    if (LoginInput::ParseAutoLogin(commandLine))
+    const QString commandLine = LoginInput::commandLineOf(QApplication::arguments());
+    if (LoginInput::parseAutoLogin(commandLine))
         blankPassword(argc, argv);
 
     const std::unique_ptr<ClientContext> context = makeContext();

@@ -52,7 +52,7 @@ void refused(TableContext& ctx, const std::string& reason)
         login->setStatusText(" " + reason);
     MsgBoxKu::ShowBox(ctx, reason, MsgBoxKu::Critical, "Error");
     if (login)
-        login->ReturnToIdle();
+        login->returnToIdle();
 }
 
 void hideLogin(TableContext& ctx)
@@ -107,7 +107,7 @@ void handle(TableContext& ctx, const msg::Message& m)
         return;
     }
     if (outcome == "1" || outcome == "3") {
-        MsgBoxKu::ShowPlainBox(ctx, m.field(4), MsgBoxKu::Critical);
+        MsgBoxKu::showPlainBox(ctx, m.field(4), MsgBoxKu::Critical);
         ctx.endProgram();
         return;
     }
