@@ -31,7 +31,7 @@ void WireChatAndHistory(AppContext& ctx)
     });
     Lobby::of(ctx).showSpecialHands = [](ClientContext& c, QWidget* lobbyWindow) {
         const frmTables* lobby = Lobby::of(c).window;
-        frmSpecial::Show(c.g.SpecialHands, lobby ? lobby->SelectedTableNo() : std::string(), lobbyWindow);
+        frmSpecial::Show(c.g.SpecialHands, lobby ? lobby->selectedTableNo() : std::string(), lobbyWindow);
     };
 }
 

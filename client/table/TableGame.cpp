@@ -34,10 +34,10 @@ void TableGame::OnJoined()
         s_.StepBet[1] = 0;
         s_.RoundActive = false;
     } else {
-        Global::CloseTableList(ctx_);
+        Global::closeTableList(ctx_);
         startGame();
     }
-    Global::SetPlayMenuEnabled(ctx_, true);
+    Global::setPlayMenuEnabled(ctx_, true);
 }
 
 void TableGame::startGame()

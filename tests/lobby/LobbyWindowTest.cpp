@@ -183,7 +183,7 @@ TEST_F(LobbyWindow, JoiningAFreeTableSendsTheRequestAndWaits)
     EXPECT_EQ(w->gridTable->selectedRow(), 1);
 
     // A successful join closes the lobby and gives the table window back.
-    Global::CloseTableList(h.ctx);
+    Global::closeTableList(h.ctx);
     EXPECT_TRUE(closed());
     EXPECT_TRUE(table.isEnabled());
 }
@@ -265,7 +265,7 @@ TEST_F(LobbyWindow, RightButtonAsksForTheSpecialHandsOfThatRow)
     h.server.send("c:12-05 10:11:12#jRF1#budi#5#20000#1|14|27|40|53|54|2;");
     ASSERT_TRUE(ClientHarness::waitFor([&] { return shown == 1; }));
     EXPECT_EQ(owner, w);
-    EXPECT_EQ(w->SelectedTableNo(), "14");
+    EXPECT_EQ(w->selectedTableNo(), "14");
 }
 
 TEST_F(LobbyWindow, NoticeInsteadOfAListLeavesTheLobbyWaiting)
