@@ -24,7 +24,7 @@ QString Grouped(std::string_view wireText, Zero zero, const QLocale& locale = QL
 
 // "yyyy-mm-dd hh:mm[:ss]" (also with "T" between date and time, or "/" between date parts)
 // as "dd-mm hh:mm"; anything else unchanged.
-QString DayTime(const QString& text);
+QString dayTime(const QString& text);
 
 // The text with every "," and "." removed: a grouped figure read back as plain digits, whichever
 // separator the system uses.
@@ -32,6 +32,6 @@ QString buangKoma(const QString& text);
 
 // The value of the leading digits of text (blanks ignored, as a box's amount is read); 0 when
 // there are none. Values past 10^15 stop growing.
-long long LeadingValue(const QString& text);
+long long leadingValue(const QString& text);
 
 } // namespace BankFormat

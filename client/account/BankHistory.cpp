@@ -5,7 +5,7 @@
 
 namespace BankHistory {
 
-Kind KindOf(const QString& code)
+Kind kindOf(const QString& code)
 {
     const QString kind = code.toUpper();
     if (kind == QLatin1String("ADJ"))
@@ -39,10 +39,10 @@ std::vector<Cell> Walk(std::string_view rows, const QLocale& locale)
             const QString t = fromWire(token);
             switch (k) {
             case 1:
-                put(1, BankFormat::DayTime(t));
+                put(1, BankFormat::dayTime(t));
                 break;
             case 2: {
-                Kind kind = KindOf(t);
+                Kind kind = kindOf(t);
                 put(2, kind.text, kind.colour);
                 break;
             }

@@ -19,7 +19,7 @@ struct Kind
     QString text;
     std::optional<QColor> colour; // nothing: the grid's default
 };
-Kind KindOf(const QString& code);
+Kind kindOf(const QString& code);
 
 // One cell written by the walk; rows and columns count from 1.
 struct Cell

@@ -145,7 +145,7 @@ void BankWindow::setWaiting(bool waiting, bool forResult)
         cmdOK->setEnabled(!waiting);
 }
 
-void BankWindow::HistoryArrived(const msg::Message& m)
+void BankWindow::historyArrived(const msg::Message& m)
 {
     if (m.field(1) == "0") {
         MsgBoxKu::ShowBox(ctx_, "Data transaksi bank gagal ditarik!", MsgBoxKu::Critical, "");
@@ -168,7 +168,7 @@ void BankWindow::HistoryArrived(const msg::Message& m)
     txtPassword->setFocus();
 }
 
-void BankWindow::ResultArrived(const std::string& code, const std::string& balance)
+void BankWindow::resultArrived(const std::string& code, const std::string& balance)
 {
     if (code == "1") {
         close();

@@ -57,20 +57,20 @@ frmDaftar::frmDaftar(ClientContext& ctx, ConnectionContext& connection, QWidget*
 
     int top = 50;
     txtNamaRek = addBox("txtNamaRek", "Nama sesuai dengan rekening BANK :", 30, top);
-    txtNamaRek->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::HolderAccepts, txtNamaRek));
+    txtNamaRek->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::holderAccepts, txtNamaRek));
     txtNoRek = addBox("txtNoRek", "Nomor rekening BANK :", 20, top);
-    txtNoRek->setValidator(new LoginInput::CharacterRule(&AccountTyping::AccountAccepts, txtNoRek));
+    txtNoRek->setValidator(new LoginInput::CharacterRule(&AccountTyping::accountAccepts, txtNoRek));
     txtNick = addBox("txtNick", "Nickname / username :", 20, top);
-    txtNick->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::NickAccepts, txtNick));
+    txtNick->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::nickAccepts, txtNick));
     txtHP = addBox("txtHP", "Handphone : (untuk verifikasi transfer antar pemain)", 12, top);
-    txtHP->setValidator(new LoginInput::CharacterRule(&AccountTyping::MobileAccepts, txtHP));
+    txtHP->setValidator(new LoginInput::CharacterRule(&AccountTyping::mobileAccepts, txtHP));
     txtEmail = addBox("txtEmail", "Email / Yahoo Messenger : (harap diisi bila ada)", 64, top);
     txtPass1 = addBox("txtPass1", "Password :", 12, top);
     txtPass2 = addBox("txtPass2", "Ulangi Password :", 12, top);
     for (QLineEdit* box : {txtPass1, txtPass2}) {
         box->setEchoMode(QLineEdit::Password);
         box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
-        box->setValidator(new LoginInput::CharacterRule(&AccountTyping::NewPasswordAccepts, box));
+        box->setValidator(new LoginInput::CharacterRule(&AccountTyping::newPasswordAccepts, box));
     }
     chain_ = {txtNamaRek, txtNoRek, txtNick, txtHP, txtEmail, txtPass1, txtPass2};
 
@@ -141,7 +141,7 @@ frmDaftar* frmDaftar::Open(ClientContext& ctx, ConnectionContext& connection, QW
     return form;
 }
 
-frmDaftar* frmDaftar::OpenForFriend(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmDaftar* frmDaftar::openForFriend(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmDaftar* open = of(ctx))
         return open;
@@ -211,7 +211,7 @@ void frmDaftar::cmdOk_Click()
     temp.connectToServer();
 }
 
-void frmDaftar::RegisterResult(const std::string& code, const std::string& text)
+void frmDaftar::registerResult(const std::string& code, const std::string& text)
 {
     if (!connection_.tableWindowShown())
         connection_.temp().Winsock1.close();

@@ -50,7 +50,7 @@ frmKonfirmDepo::frmKonfirmDepo(ClientContext& ctx, ConnectionContext& connection
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(130, top, 240, 22);
         box->setAlignment(Qt::AlignCenter);
-        BankBoxes::MakeLocked(box);
+        BankBoxes::makeLocked(box);
         return box;
     };
     label(QStringLiteral("Nomor Rekening:"), Frame1, QRect(12, 26, 115, 22));
@@ -63,7 +63,7 @@ frmKonfirmDepo::frmKonfirmDepo(ClientContext& ctx, ConnectionContext& connection
     txtJumlah->setObjectName(QStringLiteral("txtJumlah"));
     txtJumlah->setGeometry(160, 86, 210, 22);
     txtJumlah->setMaxLength(10);
-    txtJumlah->setValidator(new BankBoxes::TextRule(&BankRules::AmountAccepts, txtJumlah));
+    txtJumlah->setValidator(new BankBoxes::TextRule(&BankRules::amountAccepts, txtJumlah));
     txtJumlah->installEventFilter(this);
     QFont bold = font();
     bold.setBold(true);
@@ -119,7 +119,7 @@ void frmKonfirmDepo::Open(QWidget* tableWindow)
     txtJumlah->setFocus();
 }
 
-void frmKonfirmDepo::DepositAccount(const msg::Message& m)
+void frmKonfirmDepo::depositAccount(const msg::Message& m)
 {
     QString number = fromWire(m.field(3));
     if (!m.field(1).empty())
@@ -130,14 +130,14 @@ void frmKonfirmDepo::DepositAccount(const msg::Message& m)
 
 void frmKonfirmDepo::cmdOk_Click()
 {
-    if (const std::optional<QString> failure = BankRules::CheckDeposit(txtJumlah->text())) {
+    if (const std::optional<QString> failure = BankRules::checkDeposit(txtJumlah->text())) {
         MsgBoxKu::showPlainBox(ctx_, toWire(*failure), MsgBoxKu::Information);
         return;
     }
-    if (MsgBoxKu::ShowBox(ctx_, toWire(BankRules::DepositQuestion(txtJumlah->text())),
+    if (MsgBoxKu::ShowBox(ctx_, toWire(BankRules::depositQuestion(txtJumlah->text())),
                           MsgBoxKu::QuestionYesNo, "KONFIRMASI DEPOSIT") == MsgBoxKu::ResultNo)
         return;
-    Global::SendCommand(connection_, BankRules::DepositRequest(txtJumlah->text()));
+    Global::SendCommand(connection_, BankRules::depositRequest(txtJumlah->text()));
     leave();
 }
 
@@ -161,7 +161,7 @@ bool frmKonfirmDepo::eventFilter(QObject* watched, QEvent* event)
             cmdOk_Click();
             return true;
         }
-        return !BankRules::AmountAccepts(*typed);
+        return !BankRules::amountAccepts(*typed);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -30,7 +30,7 @@ class frmKonfirmDepo : public QWidget
     // Shows the window centred over the table window, which it disables, with an empty amount.
     void Open(QWidget* tableWindow);
     // "rdp": bank name, holder's name, account number.
-    void DepositAccount(const msg::Message& m);
+    void depositAccount(const msg::Message& m);
     // Submits the confirmation (the button, or Enter in the amount box).
     void cmdOk_Click();
 

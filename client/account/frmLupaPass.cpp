@@ -47,13 +47,13 @@ frmLupaPass::frmLupaPass(ClientContext& ctx, ConnectionContext& connection, QWid
     txtNamaRek->setObjectName(QStringLiteral("txtNamaRek"));
     txtNamaRek->setGeometry(10, 38, 290, 22);
     txtNamaRek->setMaxLength(30);
-    txtNamaRek->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::HolderAccepts, txtNamaRek));
+    txtNamaRek->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::holderAccepts, txtNamaRek));
     (new QLabel(QStringLiteral("Nomor rekening bank:"), Frame1))->setGeometry(10, 66, 290, 18);
     txtNoRek = new QLineEdit(Frame1);
     txtNoRek->setObjectName(QStringLiteral("txtNoRek"));
     txtNoRek->setGeometry(10, 84, 290, 22);
     txtNoRek->setMaxLength(20);
-    txtNoRek->setValidator(new LoginInput::CharacterRule(&AccountTyping::AccountAccepts, txtNoRek));
+    txtNoRek->setValidator(new LoginInput::CharacterRule(&AccountTyping::accountAccepts, txtNoRek));
     Text1 = new QPlainTextEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(10, 114, 290, 96);
@@ -149,7 +149,7 @@ void frmLupaPass::cmdOk_Click()
     sendDataLupa = false;
 }
 
-void frmLupaPass::ResetResult(const std::string& code, const std::string& text)
+void frmLupaPass::resetResult(const std::string& code, const std::string& text)
 {
     connection_.temp().Winsock1.close();
     Frame1->setEnabled(true);
@@ -188,7 +188,7 @@ bool frmLupaPass::filterKey(QLineEdit* box, const QKeyEvent& key)
             cmdOk->setFocus();
         return true;
     }
-    return box == txtNamaRek ? !AccountTyping::HolderAccepts(*typed) : !AccountTyping::AccountAccepts(*typed);
+    return box == txtNamaRek ? !AccountTyping::holderAccepts(*typed) : !AccountTyping::accountAccepts(*typed);
 }
 
 bool frmLupaPass::eventFilter(QObject* watched, QEvent* event)

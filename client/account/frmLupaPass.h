@@ -28,7 +28,7 @@ class frmLupaPass : public QWidget, public ConnectionOwner
     void cmdOk_Click();
     // The server's answer: the connection is closed; "1" shows the text in the notice box,
     // "2" in a warning box; any other code only ends the wait. OK stays disabled.
-    void ResetResult(const std::string& code, const std::string& text);
+    void resetResult(const std::string& code, const std::string& text);
 
     // What the connection poll asks of the form.
     void setStatusText(const std::string& text) override;

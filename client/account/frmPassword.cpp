@@ -134,7 +134,7 @@ void frmPassword::Command1_Click()
                         PasswordChange::Request(connection_.g.UserName, txtPassO->text(), txtPassN->text()));
 }
 
-void frmPassword::PasswordChanged(const std::string& result)
+void frmPassword::passwordChanged(const std::string& result)
 {
     if (result != "0") {
         showStatus(PasswordChange::Changed, "white");

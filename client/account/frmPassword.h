@@ -25,7 +25,7 @@ class frmPassword : public QWidget
     // Submits an attempt (the button, or Enter in the repeat box).
     void Command1_Click();
     // The server's answer: "0" the old password was wrong, anything else done.
-    void PasswordChanged(const std::string& result);
+    void passwordChanged(const std::string& result);
 
     QGroupBox* fraProfile;
     QLineEdit* txtPassO;

@@ -102,7 +102,7 @@ frmPoin* frmPoin::of(const ClientContext& ctx)
     return nullptr;
 }
 
-void frmPoin::BonusArrived(const std::string& credit)
+void frmPoin::bonusArrived(const std::string& credit)
 {
     lblWait->hide();
     lblBonusCredit->setText(BankFormat::Grouped(credit, BankFormat::Zero::Digit));
@@ -112,7 +112,7 @@ void frmPoin::BonusArrived(const std::string& credit)
 
 void frmPoin::cmdTransfer_Click()
 {
-    if (BankFormat::LeadingValue(BankFormat::buangKoma(lblBonusCredit->text())) <= 0) {
+    if (BankFormat::leadingValue(BankFormat::buangKoma(lblBonusCredit->text())) <= 0) {
         MsgBoxKu::ShowBox(ctx_, "Orbita credit = 0", MsgBoxKu::Critical, "Error");
         return;
     }

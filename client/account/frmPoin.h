@@ -21,7 +21,7 @@ class frmPoin : public QWidget
     static frmPoin* of(const ClientContext& ctx);
 
     // "bnc": the bonus credit as digits.
-    void BonusArrived(const std::string& credit);
+    void bonusArrived(const std::string& credit);
     void cmdTransfer_Click();
     void cmdPetunjuk_Click();
 

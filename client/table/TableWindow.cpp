@@ -134,7 +134,7 @@ void TableWindow::connectMenus()
     connect(window_.mnGantiPass, &QAction::triggered, this,
             [this] { frmPassword::Open(ctx_, ctx_, &window_); });
     connect(window_.mnRegisTeman, &QAction::triggered, this,
-            [this] { frmDaftar::OpenForFriend(ctx_, ctx_, &window_); });
+            [this] { frmDaftar::openForFriend(ctx_, ctx_, &window_); });
     connect(window_.mnGantung, &QAction::triggered, this, [this] { ctx_.table().LeaveAndHang(); });
     connect(window_.mnTinggalMeja, &QAction::triggered, this, [this] { ctx_.table().LeaveTable(); });
 }

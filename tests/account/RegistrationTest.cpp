@@ -285,7 +285,7 @@ TEST(FriendRegistration, OperatorIsTheSponsorAndClosingEnablesTheTable)
     QMainWindow table; // stands in for frmPlay
     table.show();
     h.ctx.tableWindow = &table;
-    frmDaftar* form = frmDaftar::OpenForFriend(h.ctx, h.ctx, &table);
+    frmDaftar* form = frmDaftar::openForFriend(h.ctx, h.ctx, &table);
     EXPECT_FALSE(table.isEnabled());
     EXPECT_EQ(form->windowTitle(), "Register Teman");
     EXPECT_EQ(form->txtSponsor->text(), "OPERATOR");
