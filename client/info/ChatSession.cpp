@@ -18,7 +18,7 @@ std::string joined(std::initializer_list<std::string_view> parts)
 
 } // namespace
 
-std::vector<Piece> IncomingPieces(std::string_view line)
+std::vector<Piece> incomingPieces(std::string_view line)
 {
     const size_t mark = line.find('>');
     if (mark == std::string_view::npos)
@@ -48,7 +48,7 @@ std::vector<Piece> ChatSession::Receive(std::string_view line)
 {
     unanswered_ = 0;
     sendEnabled_ = true;
-    return IncomingPieces(line);
+    return incomingPieces(line);
 }
 
 void ChatSession::Lock(std::string_view value)

@@ -33,7 +33,7 @@ inline constexpr int UnansweredLimit = 10;
 
 // The pieces of a line from the server: "name>text" (split at the first ">", later ones kept in
 // the text) or a notice without ">".
-std::vector<Piece> IncomingPieces(std::string_view line);
+std::vector<Piece> incomingPieces(std::string_view line);
 
 class ChatSession
 {
@@ -56,7 +56,7 @@ class ChatSession
     // The lock message: "1" allows sending, "0" stops it, anything else changes nothing.
     void Lock(std::string_view value);
 
-    bool SendEnabled() const { return sendEnabled_; }
+    bool sendEnabled() const { return sendEnabled_; }
     int ChatUnanswered() const { return unanswered_; }
 
   private:

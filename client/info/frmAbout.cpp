@@ -22,7 +22,7 @@ const QSize WindowSize = InfoPlacement::pxSize(7005, 3195);
 
 frmAbout::frmAbout(QWidget* tableWindow) : InfoWindow(tableWindow, true), openDocument(&Global::OpenDocument)
 {
-    InfoPlacement::SetUpWindow(*this, QStringLiteral("frmAbout"), QStringLiteral("Tentang Kelvira"),
+    InfoPlacement::setUpWindow(*this, QStringLiteral("frmAbout"), QStringLiteral("Tentang Kelvira"),
                                WindowSize);
     background_.load(QString::fromLatin1(art::About));
     const QFont terminal = platform::mappedFont(QStringLiteral("Terminal"), 9);
@@ -64,8 +64,8 @@ frmAbout* frmAbout::Open(QWidget* tableWindow)
     }
     auto* window = new frmAbout(tableWindow);
     const QRect owner = tableWindow ? tableWindow->frameGeometry() : QRect();
-    window->showAt(tableWindow ? InfoPlacement::CentredOver(owner, WindowSize)
-                               : InfoPlacement::CentredOnScreen(nullptr, WindowSize));
+    window->showAt(tableWindow ? InfoPlacement::centredOver(owner, WindowSize)
+                               : InfoPlacement::centredOnScreen(nullptr, WindowSize));
     window->cmdOK->setFocus();
     return window;
 }

@@ -118,7 +118,7 @@ void frmChat::Open()
 
 void frmChat::sendingChanged()
 {
-    Command1->setEnabled(session_.SendEnabled());
+    Command1->setEnabled(session_.sendEnabled());
 }
 
 void frmChat::Command1_Click()
@@ -129,14 +129,14 @@ void frmChat::Command1_Click()
     if (!sent)
         return;
     Global::SendCommand(connection_, sent->command);
-    chat::AppendPieces(*txtArrived, sent->pieces);
+    chat::appendPieces(*txtArrived, sent->pieces);
     txtMsg->clear();
     sendingChanged();
 }
 
 void frmChat::OnChatMessage(const std::string& line, const std::string& openFlag, bool autoShow)
 {
-    chat::AppendPieces(*txtArrived, session_.Receive(line));
+    chat::appendPieces(*txtArrived, session_.Receive(line));
     sendingChanged();
     if (openFlag.empty() && autoShow)
         showOverTable();

@@ -73,7 +73,7 @@ frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidge
     }
     grid->setUpdatesEnabled(true);
     grid->viewport()->setCursor(Qt::PointingHandCursor);
-    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) { ShowRow(row + 1); });
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) { showRow(row + 1); });
 
     lblWait = new QLabel(QStringLiteral("Sedang proses"), this);
     lblWait->setObjectName(QStringLiteral("lblWait"));
@@ -125,7 +125,7 @@ void frmHistory::Timer1_Timer()
 
 void frmHistory::OnHistory(const std::string& text)
 {
-    for (const history::Row& row : history::ParseHistory(text)) {
+    for (const history::Row& row : history::parseHistory(text)) {
         const int r = grid->rowCount();
         grid->insertRow(r);
         for (int c = 0; c < history::Columns; ++c) {
@@ -137,12 +137,12 @@ void frmHistory::OnHistory(const std::string& text)
     lblWait->hide();
     if (grid->rowCount() > 0) {
         grid->selectRow(0);
-        ShowRow(1);
+        showRow(1);
     }
     Frame2->setEnabled(true);
 }
 
-void frmHistory::ShowRow(int row)
+void frmHistory::showRow(int row)
 {
     if (row <= 0 || row > grid->rowCount())
         return;
@@ -151,6 +151,6 @@ void frmHistory::ShowRow(int row)
         return item ? toWire(item->text()) : std::string();
     };
     lblWait->show();
-    Frame1->ShowCards(history::RowCards(cell(history::CardsColumn)));
-    lblWait->setText(QString::fromStdString(history::ResultWords(cell(history::ResultColumn))));
+    Frame1->showCards(history::rowCards(cell(history::CardsColumn)));
+    lblWait->setText(QString::fromStdString(history::resultWords(cell(history::ResultColumn))));
 }

@@ -30,7 +30,7 @@ class frmHistory : public QWidget
     // "his": rows separated by "*", cells by ";".
     void OnHistory(const std::string& text);
     // Shows the cards and result of grid row `row` (from 1); 0 or less is ignored.
-    void ShowRow(int row);
+    void showRow(int row);
 
     QFrame* Frame2; // holds the grid; disabled while waiting
     QTableWidget* grid;

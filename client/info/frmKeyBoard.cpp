@@ -31,10 +31,10 @@ QLabel* column(QWidget* parent, const char* name, QRect twips, const QString& te
 
 frmKeyBoard::frmKeyBoard(QWidget* tableWindow) : InfoWindow(tableWindow, false)
 {
-    InfoPlacement::SetUpWindow(*this, QStringLiteral("frmKeyBoard"), QStringLiteral("Keterangan Keyboard"),
+    InfoPlacement::setUpWindow(*this, QStringLiteral("frmKeyBoard"), QStringLiteral("Keterangan Keyboard"),
                                WindowSize);
-    Label1 = column(this, "Label1", QRect(120, 120, 1455, 5895), InfoTexts::KeyboardNames());
-    Label2 = column(this, "Label2", QRect(1320, 120, 4455, 5895), InfoTexts::KeyboardKeys());
+    Label1 = column(this, "Label1", QRect(120, 120, 1455, 5895), InfoTexts::keyboardNames());
+    Label2 = column(this, "Label2", QRect(1320, 120, 4455, 5895), InfoTexts::keyboardKeys());
 }
 
 frmKeyBoard* frmKeyBoard::Open(QWidget* tableWindow, int displayMode)
@@ -46,6 +46,6 @@ frmKeyBoard* frmKeyBoard::Open(QWidget* tableWindow, int displayMode)
     }
     auto* window = new frmKeyBoard(tableWindow);
     const QRect owner = tableWindow ? tableWindow->frameGeometry() : QRect();
-    window->showAt(InfoPlacement::BesideOrCentred(displayMode, owner, WindowSize));
+    window->showAt(InfoPlacement::besideOrCentred(displayMode, owner, WindowSize));
     return window;
 }

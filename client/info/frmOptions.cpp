@@ -35,7 +35,7 @@ template <size_t N> void check(const std::array<QRadioButton*, N>& buttons, int 
 frmOptions::frmOptions(std::unique_ptr<OptionsHost> host, QWidget* tableWindow)
     : InfoWindow(tableWindow, true), host_(std::move(host))
 {
-    InfoPlacement::SetUpWindow(*this, QStringLiteral("frmOptions"), QStringLiteral(" Pilihan"), WindowSize);
+    InfoPlacement::setUpWindow(*this, QStringLiteral("frmOptions"), QStringLiteral(" Pilihan"), WindowSize);
 
     int top = Margin;
     auto next = [&top] {
@@ -111,8 +111,8 @@ frmOptions* frmOptions::Open(std::unique_ptr<OptionsHost> host, QWidget* tableWi
     auto* window = new frmOptions(std::move(host), tableWindow);
     window->select(window->host_->currentChoices());
     const QRect owner = tableWindow ? tableWindow->frameGeometry() : QRect();
-    window->showAt(tableWindow ? InfoPlacement::CentredOver(owner, WindowSize)
-                               : InfoPlacement::CentredOnScreen(nullptr, WindowSize));
+    window->showAt(tableWindow ? InfoPlacement::centredOver(owner, WindowSize)
+                               : InfoPlacement::centredOnScreen(nullptr, WindowSize));
     return window;
 }
 
@@ -143,7 +143,7 @@ void frmOptions::cmdOK_Click()
 {
     const Options::Choices choices = chosen();
     host_->applyChoices(choices);
-    if (!Options::WriteSettingsFile(host_->settingsPath(), choices))
+    if (!Options::writeSettingsFile(host_->settingsPath(), choices))
         return; // the window stays open; what was applied stays in force
     close();
 }

@@ -24,7 +24,7 @@ const QSize TextSize = InfoPlacement::pxSize(6810, 3135);
 frmPengumuman::frmPengumuman(QWidget* tableWindow, std::function<void()> redrawBoard)
     : InfoWindow(tableWindow, true), redrawBoard_(std::move(redrawBoard))
 {
-    InfoPlacement::SetUpWindow(*this, QStringLiteral("frmPengumuman"), QStringLiteral("Pengumuman"),
+    InfoPlacement::setUpWindow(*this, QStringLiteral("frmPengumuman"), QStringLiteral("Pengumuman"),
                                WindowSize);
     setWindowIcon(QIcon(QString::fromLatin1(art::Icon)));
 
@@ -69,7 +69,7 @@ frmPengumuman* frmPengumuman::Open(std::string& announcementText, QWidget* table
     if (!window)
         window = new frmPengumuman(tableWindow, std::move(redrawBoard));
     window->load(announcementText);
-    window->showAt(InfoPlacement::CentredOnScreen(tableWindow, WindowSize));
+    window->showAt(InfoPlacement::centredOnScreen(tableWindow, WindowSize));
     window->cmdOK->setFocus();
     return window;
 }
@@ -78,7 +78,7 @@ void frmPengumuman::load(std::string& announcementText)
 {
     if (redrawBoard_)
         redrawBoard_();
-    announcementText = InfoTexts::AnnouncementShown(std::move(announcementText));
+    announcementText = InfoTexts::announcementShown(std::move(announcementText));
     Text1->setPlainText(fromWire(announcementText)); // server text, never markup
 }
 

@@ -91,14 +91,14 @@ void frmSpecial::fill(const std::vector<SpecialHand>& hands, const std::string& 
 {
     hands_ = hands;
     tableNo_ = tableNo;
-    const special::Labels l = special::EmptyLabels(tableNo_);
+    const special::Labels l = special::emptyLabels(tableNo_);
     lblTable->setText(l.table);
     lblTime->setText(l.time);
     lblType->setText(l.kind);
     lblPlayer->setText(l.player);
     lblScore->setText(l.score);
     lblBet->setText(l.bet);
-    Frame1->ShowCards({});
+    Frame1->showCards({});
 
     const QSignalBlocker quiet(List1);
     List1->clear();
@@ -117,7 +117,7 @@ void frmSpecial::List1_Click()
     if (index < 0 || r >= hands_.size())
         return;
     const SpecialHand& hand = hands_[r];
-    const special::Labels l = special::RecordLabels(tableNo_, hand);
+    const special::Labels l = special::recordLabels(tableNo_, hand);
     lblTable->setText(l.table);
     lblTime->setText(l.time);
     lblType->setText(l.kind);
@@ -127,7 +127,7 @@ void frmSpecial::List1_Click()
     std::array<int, 7> codes{};
     for (size_t i = 0; i < codes.size(); ++i)
         codes[i] = hand.Cards[i];
-    Frame1->ShowCards(codes);
+    Frame1->showCards(codes);
 }
 
 void frmSpecial::closeEvent(QCloseEvent* event)

@@ -129,7 +129,7 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
         for (size_t i = 0; i < 7; ++i)
             p.cards[i] = s.TableCards[i];
         p.bet = s.StepBet[1] + s.StepBet[2] + s.StepBet[3] + s.StepBet[4];
-        const std::string hand(history::HandWord(s.HandCode));
+        const std::string hand(history::handWord(s.HandCode));
         p.words = s.JackpotHit ? "JACKPOT " + hand : hand + (s.PureHand && s.HandCode < 10 ? " MURNI" : "");
         played.push_back(p);
         collectWin();
@@ -148,7 +148,7 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
         auto cell = [&](int column) { return form->grid->item(r, column)->text().toStdString(); };
         EXPECT_EQ(cell(1), std::to_string(g.CurrentTableNo)) << "row " << r;
         EXPECT_EQ(cell(2), std::to_string(p.bet)) << "row " << r;
-        EXPECT_EQ(history::RowCards(cell(6)), p.cards) << "row " << r;
+        EXPECT_EQ(history::rowCards(cell(6)), p.cards) << "row " << r;
         form->grid->selectRow(r);
         EXPECT_EQ(form->lblWait->text().toStdString(), p.words) << "row " << r << " code " << cell(7);
     }

@@ -92,7 +92,7 @@ TEST(ChatPieces, IncomingLineSplitsAtTheFirstMark)
         {">tanpa nama", {{PieceKind::OperatorHeading, "\n> "}, {PieceKind::OperatorText, "tanpa nama"}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(chat::IncomingPieces(c.line), c.pieces) << c.line;
+        EXPECT_EQ(chat::incomingPieces(c.line), c.pieces) << c.line;
 }
 
 TEST(ChatPieces, SessionRefusesBlankLinesAndAMissingOperator)
@@ -107,7 +107,7 @@ TEST(ChatPieces, SessionRefusesBlankLinesAndAMissingOperator)
     EXPECT_EQ(sent->command, "s:Budi;Operator; a;b ");
     EXPECT_EQ(sent->pieces[0], (Piece{PieceKind::PlayerHeading, "\nbudi> "}));
     s.Lock("x"); // neither "0" nor "1": no change
-    EXPECT_TRUE(s.SendEnabled());
+    EXPECT_TRUE(s.sendEnabled());
     s.Lock("0");
     EXPECT_FALSE(s.Send("budi", "Operator", "halo"));
     s.Lock("1");

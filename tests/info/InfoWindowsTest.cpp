@@ -43,7 +43,7 @@ TEST(Announcement, ProductNameRewrite)
         {"Morvad a", "Morvad a"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(InfoTexts::AnnouncementShown(in), out) << in;
+        EXPECT_EQ(InfoTexts::announcementShown(in), out) << in;
 }
 
 TEST(Announcement, WindowShowsTheTextPlainAndGivesTheTableBack)
@@ -75,11 +75,11 @@ TEST(Placement, HelpWindowsByDisplayMode)
 {
     const QRect owner(100, 50, 560, 420);
     const QSize help(370, 388);
-    EXPECT_EQ(InfoPlacement::BesideOrCentred(2, owner, help), QPoint(660, 50));
+    EXPECT_EQ(InfoPlacement::besideOrCentred(2, owner, help), QPoint(660, 50));
     for (int mode : {3, 4})
-        EXPECT_EQ(InfoPlacement::BesideOrCentred(mode, owner, help), QPoint(195, 66)) << mode;
+        EXPECT_EQ(InfoPlacement::besideOrCentred(mode, owner, help), QPoint(195, 66)) << mode;
     // A window larger than its owner goes above and left of it.
-    EXPECT_EQ(InfoPlacement::CentredOver(owner, QSize(760, 620)), QPoint(0, -50));
+    EXPECT_EQ(InfoPlacement::centredOver(owner, QSize(760, 620)), QPoint(0, -50));
 }
 
 TEST(Placement, HelpWindowsOpenBesideOrOverTheUsableTable)
@@ -97,7 +97,7 @@ TEST(Placement, HelpWindowsOpenBesideOrOverTheUsableTable)
         for (QWidget* w : windows) {
             SCOPED_TRACE(w->objectName().toStdString());
             const QPoint expected = c.beside ? QPoint(owner.right() + 1, owner.top())
-                                             : InfoPlacement::CentredOver(owner, w->size());
+                                             : InfoPlacement::centredOver(owner, w->size());
             EXPECT_EQ(w->pos(), expected);
             EXPECT_TRUE(s.table.isEnabled());
         }
@@ -128,15 +128,15 @@ TEST(InfoWindows, RulesHeightFollowsThePictureShown)
 
 TEST(InfoWindows, KeyboardHelpHasTwelveAlignedEntries)
 {
-    for (const QString& text : {InfoTexts::KeyboardNames(), InfoTexts::KeyboardKeys()}) {
+    for (const QString& text : {InfoTexts::keyboardNames(), InfoTexts::keyboardKeys()}) {
         const QStringList entries = text.split(QStringLiteral("\r\n\r\n"));
         EXPECT_EQ(entries.size(), 12);
         EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
         for (const QString& e : entries)
             EXPECT_FALSE(e.isEmpty() || e.contains(QLatin1Char('\n')));
     }
-    EXPECT_TRUE(InfoTexts::KeyboardNames().endsWith(QStringLiteral("Gantung")));
-    EXPECT_TRUE(InfoTexts::KeyboardKeys().endsWith(QStringLiteral(":    [F4]")));
+    EXPECT_TRUE(InfoTexts::keyboardNames().endsWith(QStringLiteral("Gantung")));
+    EXPECT_TRUE(InfoTexts::keyboardKeys().endsWith(QStringLiteral(":    [F4]")));
 }
 
 TEST(InfoWindows, AboutLinkAndVersion)
@@ -147,7 +147,7 @@ TEST(InfoWindows, AboutLinkAndVersion)
     w->openDocument = [&](const QString& target) { opened << target; };
     EXPECT_EQ(w->lblVers->text(), "v1.6.3");
     EXPECT_FALSE(s.table.isEnabled());
-    EXPECT_EQ(w->pos(), InfoPlacement::CentredOver(s.table.frameGeometry(), w->size()));
+    EXPECT_EQ(w->pos(), InfoPlacement::centredOver(s.table.frameGeometry(), w->size()));
 
     QTest::mouseClick(w->Label1, Qt::LeftButton);
     EXPECT_EQ(opened, QStringList{QString::fromLatin1(InfoTexts::WebPage)});

@@ -33,7 +33,7 @@ SpecialHand hand(const char* time, const char* score)
 TEST(SpecialLabels, FixedWidthPrefixesAndFigures)
 {
     const QLocale german(QLocale::German);
-    const special::Labels l = special::RecordLabels(" 12 ", hand("2026-03-04 05:06:07", "1234567"), german);
+    const special::Labels l = special::recordLabels(" 12 ", hand("2026-03-04 05:06:07", "1234567"), german);
     EXPECT_EQ(l.table, "MEJA  : 12");
     EXPECT_EQ(l.time, "JAM   : 04-03 05:06:07");
     EXPECT_EQ(l.kind, "TIPE  : jpSTR");
@@ -58,10 +58,10 @@ TEST(SpecialLabels, FixedWidthPrefixesAndFigures)
         {"1000", QLocale(QLocale::Indonesian), "1.000"},
     };
     for (const Case& c : scores)
-        EXPECT_EQ(special::ScoreText(c.score, c.locale), c.shown) << c.score;
+        EXPECT_EQ(special::scoreText(c.score, c.locale), c.shown) << c.score;
 
-    EXPECT_EQ(special::TimeText("kemarin"), "kemarin"); // not a date: unchanged
-    EXPECT_EQ(special::TimeText("2026-12-31 23:59:58"), "31-12 23:59:58");
+    EXPECT_EQ(special::timeText("kemarin"), "kemarin"); // not a date: unchanged
+    EXPECT_EQ(special::timeText("2026-12-31 23:59:58"), "31-12 23:59:58");
 }
 
 TEST(SpecialWindow, HoldsTheLobbyAndShowsTheSelectedHand)
