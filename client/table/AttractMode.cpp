@@ -29,7 +29,7 @@ void AttractMode::enableDemo()
     s.StepBet = {};
     s.Step = 1;
     if (s.JackpotPayMode && view)
-        view->SetHighlightBarVisible(false);
+        view->setHighlightBarVisible(false);
     s.MaxBetBonusDone = false;
     s.PayingMaxBetBonus = false;
     s.ShowHandPanel = false;
@@ -40,14 +40,14 @@ void AttractMode::enableDemo()
     if (view) {
         view->RedrawBoard(true);
         view->ResetCardHolders();
-        view->SetJackpotPictureVisible(false);
+        view->setJackpotPictureVisible(false);
     }
     s.HighlightRow = 10;
     if (view) {
         for (int i = 0; i < 7; ++i) {
-            view->SetCardPicture(i, DemoCells[i]);
-            view->SetCardBrightness(i, 0);
-            view->SetCardVisible(i, false);
+            view->setCardPicture(i, DemoCells[i]);
+            view->setCardBrightness(i, 0);
+            view->setCardVisible(i, false);
         }
     }
     s.PlayMode = false;
@@ -61,8 +61,8 @@ void AttractMode::TimerDemo_Timer()
     if (DemoPhase == 0) {
         if (view) {
             for (int i = 0; i < 7; ++i)
-                view->SetCardVisible(i, false);
-            view->SetLogoVisible(true);
+                view->setCardVisible(i, false);
+            view->setLogoVisible(true);
         }
         DemoHold = 0;
         s.ShowHandPanel = false;
@@ -71,8 +71,8 @@ void AttractMode::TimerDemo_Timer()
     } else if (DemoPhase >= 2 && DemoPhase <= 8) {
         s.ShowHandPanel = true;
         if (view) {
-            view->SetLogoVisible(false);
-            view->SetCardVisible(DemoPhase - 2, true);
+            view->setLogoVisible(false);
+            view->setCardVisible(DemoPhase - 2, true);
             view->RedrawBoard(false);
         }
     }
@@ -89,12 +89,12 @@ void AttractMode::disableDemo()
     TableView* view = table_.view();
     s.ResultState = 0;
     if (s.JackpotPayMode && view)
-        view->SetHighlightBarVisible(false);
+        view->setHighlightBarVisible(false);
     s.MaxBetBonusDone = false;
     s.PayingMaxBetBonus = false;
     s.RoundActive = false;
     if (view)
-        view->SetJackpotPictureVisible(false);
+        view->setJackpotPictureVisible(false);
     s.JackpotPayMode = false;
     s.HighlightRow = 10;
     TimerDemo.stop();
@@ -112,8 +112,8 @@ void AttractMode::disableDemo()
     if (view) {
         view->ResetCardHolders();
         for (int i = 0; i < 7; ++i)
-            view->SetCardVisible(i, false);
-        view->SetLogoVisible(true);
+            view->setCardVisible(i, false);
+        view->setLogoVisible(true);
     }
     s.ShowLastRound = true;
     s.StepBet = {};
@@ -146,7 +146,7 @@ void AttractMode::TimerBlink_Timer()
     if (s.HighlightRow == 11) {
         s.HighlightRow = 10;
         if (view)
-            view->SetHighlightBarVisible(true);
+            view->setHighlightBarVisible(true);
     } else {
         --s.HighlightRow;
         if (s.HighlightRow == 0) {

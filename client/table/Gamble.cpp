@@ -34,7 +34,7 @@ void opened(GameState& s, int32_t kept)
 
 } // namespace
 
-bool StakeWhole(TableContext& ctx)
+bool stakeWhole(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (s.WinCounter > StakeLimit || s.GambleStake > StakeLimit)
@@ -46,7 +46,7 @@ bool StakeWhole(TableContext& ctx)
     return true;
 }
 
-bool StakeDoubled(TableContext& ctx)
+bool stakeDoubled(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (s.WinCounter > DoubleLimit || s.GambleStake > DoubleLimit)
@@ -61,7 +61,7 @@ bool StakeDoubled(TableContext& ctx)
     return true;
 }
 
-bool StakeHalf(TableContext& ctx)
+bool stakeHalf(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (s.WinCounter > StakeLimit || s.GambleStake > StakeLimit)
@@ -81,7 +81,7 @@ void Guess(TableContext& ctx, char choice)
     send(ctx, "g", choice);
 }
 
-bool KeyDown(TableContext& ctx, int key)
+bool keyDown(TableContext& ctx, int key)
 {
     using namespace Controls::vk;
     GameState& s = ctx.game;
@@ -90,16 +90,16 @@ bool KeyDown(TableContext& ctx, int key)
 
     if (s.GambleActive && !s.GambleWon) {
         // The guess phase: every other key does nothing.
-        if (Controls::KeyIn(key, {Z, Enter}))
+        if (Controls::keyIn(key, {Z, Enter}))
             Guess(ctx, 'x');
-        else if (Controls::KeyIn(key, {V, Multiply}))
+        else if (Controls::keyIn(key, {V, Multiply}))
             Guess(ctx, 'b');
-        else if (Controls::KeyIn(key, {X, Divide}))
+        else if (Controls::keyIn(key, {X, Divide}))
             Guess(ctx, 's');
         return true;
     }
 
-    if (Controls::KeyIn(key, {Enter, Z, Space, M})) {
+    if (Controls::keyIn(key, {Enter, Z, Space, M})) {
         if (s.GambleActive) {
             // Collecting a won stake ends the gamble: the transfer pays the stake.
             s.GambleActive = false;
@@ -110,11 +110,11 @@ bool KeyDown(TableContext& ctx, int key)
         return true;
     }
     if (key == C)
-        StakeWhole(ctx);
-    else if (Controls::KeyIn(key, {V, Multiply}))
-        StakeDoubled(ctx);
-    else if (Controls::KeyIn(key, {X, Divide}))
-        StakeHalf(ctx);
+        stakeWhole(ctx);
+    else if (Controls::keyIn(key, {V, Multiply}))
+        stakeDoubled(ctx);
+    else if (Controls::keyIn(key, {X, Divide}))
+        stakeHalf(ctx);
     else
         return false;
     return true;

@@ -69,7 +69,7 @@ void admitted(TableContext& ctx, const msg::Message& m)
     frmPlay& play = frmPlay::Get(ctx);
     const int64_t total = int64_t{g.Balance} + g.TableCredit;
     toLong(static_cast<double>(total)); // the sum is a 32-bit amount too
-    play.lbluser->setText(Global::UserLabelText(g.UserName, total));
+    play.lbluser->setText(Global::userLabelText(g.UserName, total));
     hideLogin(ctx);
     g.AnnouncementText = m.field(4);
     Global::LoadSettings(ctx);
@@ -134,7 +134,7 @@ void OnLoginResult(TableContext& ctx, const msg::Message& m)
         handle(ctx, m);
     } catch (const std::exception&) {
         qCWarning(lcDispatch, "handling an \"i\" message failed; the program ends");
-        Global::OrderlyEnd(ctx);
+        Global::orderlyEnd(ctx);
     }
 }
 
@@ -142,7 +142,7 @@ void OnLoginResult(TableContext& ctx, const msg::Message& m)
 
 namespace Global {
 
-void OrderlyEnd(TableContext& ctx)
+void orderlyEnd(TableContext& ctx)
 {
     const QString windowsFolder = qEnvironmentVariable("windir");
     if (!windowsFolder.isEmpty()) {
@@ -153,7 +153,7 @@ void OrderlyEnd(TableContext& ctx)
     ctx.endProgram();
 }
 
-QString UserLabelText(const std::string& userName, int64_t total)
+QString userLabelText(const std::string& userName, int64_t total)
 {
     // Grouped by thousands with the system's separator, even where the system's number
     // format leaves the grouping out.

@@ -115,7 +115,7 @@ void finish(TableContext& ctx)
     }
     ctx.temp().Timer1.stop();
     if (TableView* v = ctx.table().view())
-        v->SetWindowEnabled(true);
+        v->setWindowEnabled(true);
     if (ctx.tableWindow)
         ctx.tableWindow->setEnabled(true);
 }
@@ -240,7 +240,7 @@ void OnResumeGamble(TableContext& ctx, const msg::Message& m)
     s.AwaitingCards = false;
     t.attract.TimerDemo.stop();
     if (TableView* v = t.view())
-        v->SetLogoVisible(false);
+        v->setLogoVisible(false);
     t.attract.TimerBlink.start();
     s.PlayMode = true;
     s.GambleActive = true;

@@ -36,7 +36,7 @@ class RoundFlow : public QObject
     void Draw_Card(int step);
     void Draw_Card_Real(int step, bool skipPrevBet);
     void ShowResultMarks();
-    void EndRound();
+    void endRound();
     // Runs the event loop until the dealing timer has stopped (the replays of a resumed round).
     void waitForDealing();
 

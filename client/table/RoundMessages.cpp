@@ -47,7 +47,7 @@ void OnJoinAnswer(TableContext& ctx, const msg::Message& m)
 {
     const std::string rest = m.text.size() > 2 ? m.text.substr(2) : std::string();
     if (!rest.empty() && rest[0] == '1') {
-        ctx.table().OnJoined();
+        ctx.table().onJoined();
         return;
     }
     ctx.g.Busy = false;

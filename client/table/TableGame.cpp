@@ -22,11 +22,11 @@ void TableGame::stopTimers()
         t->stop();
 }
 
-void TableGame::OnJoined()
+void TableGame::onJoined()
 {
     g_.Busy = false;
     if (view_)
-        view_->SetWindowEnabled(true);
+        view_->setWindowEnabled(true);
     s_.CoinValue = std::to_string(g_.RoomValue);
     s_.MaxBet = static_cast<int16_t>(std::min(g_.RoomValue, 50));
     if (s_.Rejoining) {
@@ -45,7 +45,7 @@ void TableGame::startGame()
     const bool resumed = s_.Resuming;
     s_.AtTable = true;
     if (view_)
-        view_->SetUserLabelVisible(false);
+        view_->setUserLabelVisible(false);
     round.CardsPerStep = {0, 3, 2, 1, 3};
     round.Timer_DrawCard.setInterval(SpeedValue);
     s_.CardStyle = OptionCardStyle == 0 ? 0 : 1;

@@ -86,7 +86,7 @@ TableWindow::~TableWindow()
         ctx_.table().setView(nullptr);
 }
 
-TableWindow& TableWindow::Attach(TableContext& ctx, frmPlay& window)
+TableWindow& TableWindow::attach(TableContext& ctx, frmPlay& window)
 {
     if (auto* existing = window.findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
@@ -135,8 +135,8 @@ void TableWindow::connectMenus()
             [this] { frmPassword::Open(ctx_, ctx_, &window_); });
     connect(window_.mnRegisTeman, &QAction::triggered, this,
             [this] { frmDaftar::openForFriend(ctx_, ctx_, &window_); });
-    connect(window_.mnGantung, &QAction::triggered, this, [this] { ctx_.table().LeaveAndHang(); });
-    connect(window_.mnTinggalMeja, &QAction::triggered, this, [this] { ctx_.table().LeaveTable(); });
+    connect(window_.mnGantung, &QAction::triggered, this, [this] { ctx_.table().leaveAndHang(); });
+    connect(window_.mnTinggalMeja, &QAction::triggered, this, [this] { ctx_.table().leaveTable(); });
 }
 
 // The pictures for the board's pixel ratio: the twice-size set on a high-density screen.
@@ -147,7 +147,7 @@ const Pictures& TableWindow::sharpPictures() const
 
 // --- TableView
 
-void TableWindow::SetCardPicture(int position, int cell)
+void TableWindow::setCardPicture(int position, int cell)
 {
     if (position < 0 || position > 6)
         return;
@@ -155,13 +155,13 @@ void TableWindow::SetCardPicture(int position, int cell)
         sharpPictures().CardStrip(ctx_.game.CardStyle).cell(cell));
 }
 
-void TableWindow::SetCardVisible(int position, bool visible)
+void TableWindow::setCardVisible(int position, bool visible)
 {
     if (position >= 0 && position <= 6)
         holders_.CardPic[static_cast<size_t>(position)]->setVisible(visible);
 }
 
-void TableWindow::SetCardBrightness(int position, int brightness)
+void TableWindow::setCardBrightness(int position, int brightness)
 {
     if (position >= 0 && position <= 6)
         brightness::SetBrightness(*holders_.CardPic[static_cast<size_t>(position)], brightness);
@@ -172,7 +172,7 @@ void TableWindow::ResetCardHolders()
     modes_->ResetCardHolders();
 }
 
-void TableWindow::SetLogoVisible(bool visible)
+void TableWindow::setLogoVisible(bool visible)
 {
     state_.PicLogoVisible = visible;
     PicLogo->setVisible(visible);
@@ -180,12 +180,12 @@ void TableWindow::SetLogoVisible(bool visible)
         PicLogo->raise();
 }
 
-void TableWindow::SetJackpotPictureVisible(bool visible)
+void TableWindow::setJackpotPictureVisible(bool visible)
 {
     imgJP->setVisible(visible);
 }
 
-void TableWindow::SetHighlightBarVisible(bool visible)
+void TableWindow::setHighlightBarVisible(bool visible)
 {
     state_.ShapeJPVisible = visible;
     if (!visible)
@@ -218,14 +218,14 @@ void TableWindow::DrawJackpotFigure(int row, int32_t value)
     window_.board->update();
 }
 
-QRect TableWindow::CardRect(int position) const
+QRect TableWindow::cardRect(int position) const
 {
     if (position < 0 || position > 6)
         return {};
     return holders_.CardPic[static_cast<size_t>(position)]->geometry();
 }
 
-void TableWindow::MoveCard(int position, int left, int top)
+void TableWindow::moveCard(int position, int left, int top)
 {
     if (position < 0 || position > 6)
         return;
@@ -234,7 +234,7 @@ void TableWindow::MoveCard(int position, int left, int top)
         state_.CardPic0.moveTo(left, top);
 }
 
-void TableWindow::DrawBoardText(const std::string& text, int x, int y, int colour)
+void TableWindow::drawBoardText(const std::string& text, int x, int y, int colour)
 {
     draw_->DrawText(text, x, y, colour, false, false);
     window_.board->update();
@@ -247,27 +247,27 @@ void TableWindow::drawHighlightRow(int row, const std::string& name, int nameCol
     window_.board->update();
 }
 
-void TableWindow::ShowScrollText(const std::string& text)
+void TableWindow::showScrollText(const std::string& text)
 {
     picScroll_->setText(fromWire(text));
 }
 
-void TableWindow::SetCaption(const std::string& text)
+void TableWindow::setCaption(const std::string& text)
 {
     window_.setWindowTitle(fromWire(text));
 }
 
-void TableWindow::SetGamePointer(bool)
+void TableWindow::setGamePointer(bool)
 {
     updatePointer(window_.board->mapFromGlobal(QCursor::pos()));
 }
 
-void TableWindow::SetWindowEnabled(bool enabled)
+void TableWindow::setWindowEnabled(bool enabled)
 {
     window_.setEnabled(enabled);
 }
 
-void TableWindow::SetUserLabelVisible(bool visible)
+void TableWindow::setUserLabelVisible(bool visible)
 {
     window_.lbluser->setVisible(visible);
 }
@@ -405,11 +405,11 @@ void TableWindow::boardMouseUp(QPoint pos, Qt::MouseButton qtButton)
         place = Controls::Place::RankArea;
     else if (y >= L.CardPlace[0].top() && y <= L.CardPlace[0].bottom() + L.CardStaggerY)
         place = Controls::Place::CardBand;
-    Controls::MouseUp(ctx_, place, button);
+    Controls::mouseUp(ctx_, place, button);
     // A click in the credit or rank area is then also a click in the card band when it lies there.
     if (place != Controls::Place::CardBand && place != Controls::Place::Other && y >= L.CardPlace[0].top() &&
         y <= L.CardPlace[0].bottom() + L.CardStaggerY)
-        Controls::MouseUp(ctx_, Controls::Place::CardBand, button);
+        Controls::mouseUp(ctx_, Controls::Place::CardBand, button);
 }
 
 bool TableWindow::eventFilter(QObject* watched, QEvent* event)
@@ -421,7 +421,7 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && (watched == window_.board || watched == &window_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (const int vk = platform::virtualKey(*key)) {
-            Controls::KeyDown(ctx_, vk, ctx_.table().KeyHooks);
+            Controls::keyDown(ctx_, vk, ctx_.table().KeyHooks);
             return true;
         }
         return false;
@@ -429,7 +429,7 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == PicLogo) {
-            Controls::MouseUp(ctx_, Controls::Place::Logo,
+            Controls::mouseUp(ctx_, Controls::Place::Logo,
                               mouse->button() == Qt::LeftButton ? Controls::Button::Left
                                                                 : Controls::Button::Right);
             return true;

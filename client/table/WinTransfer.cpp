@@ -15,7 +15,7 @@ WinTransfer::WinTransfer(TableContext& ctx, TableGame& table) : ctx_(ctx), table
     connect(&TimerTransfer, &QTimer::timeout, this, &WinTransfer::TimerTransfer_Timer);
 }
 
-int32_t WinTransfer::HandWin() const
+int32_t WinTransfer::handWin() const
 {
     const GameState& s = ctx_.game;
     if (s.GambleEnded)
@@ -99,7 +99,7 @@ void WinTransfer::TimerTransfer_Timer()
             }
             resetTransfer();
         } else {
-            s.WinCounter = HandWin();
+            s.WinCounter = handWin();
             s.WinCounted = true;
         }
         return;
@@ -107,7 +107,7 @@ void WinTransfer::TimerTransfer_Timer()
     // A prize or bonus was paid first: the hand's win is collected now or waits for the player.
     TimerTransfer.stop();
     table_.round.TimerRedraw.stop();
-    s.WinCounter = HandWin();
+    s.WinCounter = handWin();
     if (s.WinCounter > 5000 || (s.HandCode >= 1 && s.HandCode <= 3)) {
         s.PayingWin = true;
         TransferMoney();

@@ -24,7 +24,7 @@ class WinTransfer : public QObject
     void TimerTransfer_Timer();
     void resetTransfer();
     // The hand's win: multiplier x bet total (x 2 when MURNI), or the gamble stake after a double-up.
-    int32_t HandWin() const;
+    int32_t handWin() const;
 
   private:
     TableContext& ctx_;

@@ -160,7 +160,7 @@ void frmPlay::Form_Load()
     ctx_.temp().Timer_HB.start();
 
     // The board, card holders and pictures, and the routing of input to the game.
-    TableWindow::Attach(ctx_, *this);
+    TableWindow::attach(ctx_, *this);
 }
 
 void frmPlay::closeEvent(QCloseEvent* event)

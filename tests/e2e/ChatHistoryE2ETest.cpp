@@ -116,13 +116,13 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
     std::vector<Played> played;
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(
-            ClientHarness::waitFor([&] { return InputAllowed(c) && s.PlayMode && s.Step == 1; }, 10000));
+            ClientHarness::waitFor([&] { return inputAllowed(c) && s.PlayMode && s.Step == 1; }, 10000));
         if (g.TableCredit < 40) // a round takes 40; two losses leave too little for the third
             c.table().credit.AddCredit();
         ASSERT_GE(g.TableCredit, 40);
         for (int step = 1; step <= 4; ++step) {
-            ASSERT_TRUE(ClientHarness::waitFor([&] { return InputAllowed(c) && s.Step == step; }, 10000));
-            KeyDown(c, vk::B);
+            ASSERT_TRUE(ClientHarness::waitFor([&] { return inputAllowed(c) && s.Step == step; }, 10000));
+            keyDown(c, vk::B);
         }
         ASSERT_TRUE(ClientHarness::waitFor([&] { return s.ResultState == 2; }, 10000));
         Played p{};

@@ -189,7 +189,7 @@ TEST_F(Effects, DrawJPHighLiteColoursEvenRowsYellow)
 // name and amount as they were drawn before.
 TEST_F(Effects, JackpotRunStopsOnTheBoardsPayRowCells)
 {
-    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    TableWindow& window = TableWindow::attach(ctx, frmPlay::Get(ctx));
     Pictures pictures;
     pictures.Load();
     const Layout& L = window.layout();
@@ -256,7 +256,7 @@ TEST(AnnouncementRules, LeadBlanksByModeAndStrip)
         {834, 3, true, 140},  {1914, 4, true, 321}, {1914, 4, false, 484},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Announcement::ScrollLeadFor(c.width, c.mode, c.strip), c.lead) << c.width << " " << c.mode;
+        EXPECT_EQ(Announcement::scrollLeadFor(c.width, c.mode, c.strip), c.lead) << c.width << " " << c.mode;
 }
 
 TEST(AnnouncementRules, SongIsTheFirstRuleThatMatches)
@@ -279,13 +279,13 @@ TEST(AnnouncementRules, SongIsTheFirstRuleThatMatches)
         {"NOTHING TO SEE", 7},
     };
     for (const auto& [text, song] : cases)
-        EXPECT_EQ(Announcement::SongFor(text, 7), song) << text;
+        EXPECT_EQ(Announcement::songFor(text, 7), song) << text;
 }
 
 TEST(AnnouncementRules, UpperCaseCoversWindows1252Letters)
 {
-    EXPECT_EQ(Announcement::UpperCase("abc xyz 4k"), "ABC XYZ 4K");
-    EXPECT_EQ(Announcement::UpperCase("\xE9\xF7\xFF\x9A"), "\xC9\xF7\x9F\x8A");
+    EXPECT_EQ(Announcement::upperCase("abc xyz 4k"), "ABC XYZ 4K");
+    EXPECT_EQ(Announcement::upperCase("\xE9\xF7\xFF\x9A"), "\xC9\xF7\x9F\x8A");
 }
 
 TEST_F(Effects, SongsQueueWhileMusicIsOnAndRepeatThePreviousWhenNoRuleMatches)
@@ -378,7 +378,7 @@ TEST_F(Effects, EverySongTheAnnouncementsChooseIsBuiltBesideTheProgramAndDecodes
 // it goes once the table starts and leaves the board's own picture alone.
 TEST_F(Effects, IdleWindowNamesTheMenuPathToTheTableList)
 {
-    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    TableWindow& window = TableWindow::attach(ctx, frmPlay::Get(ctx));
     ASSERT_FALSE(s.AtTable);
     window.RedrawBoard(true);
     QLabel* hint = window.lblPetunjuk();

@@ -45,7 +45,7 @@ class GambleTest : public TableFixture
         ASSERT_FALSE(table().transfer.TimerTransfer.isActive());
     }
 
-    void key(int k) { KeyDown(ctx, k, table().KeyHooks); }
+    void key(int k) { keyDown(ctx, k, table().KeyHooks); }
 
     // Sends the key and returns the text the client sent for it ("" when nothing went out).
     std::string sentFor(int k)
@@ -244,7 +244,7 @@ class GambleOnBoard : public GambleTest
     void SetUp() override
     {
         GambleTest::SetUp();
-        window = &TableWindow::Attach(ctx, frmPlay::Get(ctx));
+        window = &TableWindow::attach(ctx, frmPlay::Get(ctx));
         pictures.Load();
     }
 
@@ -252,7 +252,7 @@ class GambleOnBoard : public GambleTest
     bool guessShows(std::string_view text) const
     {
         const Layout& L = window->layout();
-        const QRect card = window->CardRect(0);
+        const QRect card = window->cardRect(0);
         const int x = static_cast<int>(std::nearbyint(card.left() + card.width() - L.CellW / 1.1));
         const int y = static_cast<int>(std::nearbyint(card.top() + card.height() / 2.0 - L.CellH));
         return BoardShows(window->boardImage(), pictures, L, text, x, y, glyph::Green, L.CellW);

@@ -13,7 +13,7 @@ TEST(TableStar, ClickRunsTheBonusCreditItem)
 {
     ContextHarness h;
     frmPlay& play = frmPlay::Get(h.ctx);
-    TableWindow::Attach(h.ctx, play);
+    TableWindow::attach(h.ctx, play);
     int runs = 0;
     QObject::connect(play.mnCreditPoin, &QAction::triggered, [&runs] { ++runs; });
     auto* star = play.findChild<QLabel*>(QStringLiteral("imgStar"));

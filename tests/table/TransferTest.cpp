@@ -27,7 +27,7 @@ class Transfer : public TableFixture
         s.PendingCredit = 123456;
         s.PendingBalance = 7;
         s.ResultState = 1;
-        table().round.EndRound();
+        table().round.endRound();
     }
     // Runs the count until the transfer timer stops (bounded).
     void runCount()
@@ -126,7 +126,7 @@ TEST_F(Transfer, SkippingTheCountGivesTheServersFigure)
 // The prize count on the real table window: the row's figure on the board runs down.
 TEST_F(Transfer, JackpotFigureCountsDownOnTheBoard)
 {
-    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    TableWindow& window = TableWindow::attach(ctx, frmPlay::Get(ctx));
     Pictures pictures;
     pictures.Load();
     const Layout& L = window.layout();
