@@ -7,7 +7,7 @@
 
 namespace app {
 
-void WireLoginForm(ClientContext& ctx, frmLogin& login)
+void wireLoginForm(ClientContext& ctx, frmLogin& login)
 {
     login.openRegistration = [&ctx, &login] { frmDaftar::Open(ctx, ctx, &login); };
     login.openPasswordReset = [&ctx, &login] { frmLupaPass::Open(ctx, ctx, &login); };

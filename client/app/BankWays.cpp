@@ -25,12 +25,12 @@ BankMessages::Redraw redrawOf(AppContext& ctx)
 
 namespace app {
 
-void WireBankWays(AppContext& ctx)
+void wireBankWays(AppContext& ctx)
 {
-    ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) { WireBankMenus(ctx, window); });
+    ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) { wireBankMenus(ctx, window); });
 }
 
-void WireBankMenus(AppContext& ctx, frmPlay& window)
+void wireBankMenus(AppContext& ctx, frmPlay& window)
 {
     QObject::connect(window.mnBankTarik, &QAction::triggered, &window,
                      [&ctx, &window] { frmBank::Open(ctx, ctx, &window); });

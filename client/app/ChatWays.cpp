@@ -21,7 +21,7 @@ frmChat& ChatWindow(AppContext& ctx)
     return chat;
 }
 
-void WireChatAndHistory(AppContext& ctx)
+void wireChatAndHistory(AppContext& ctx)
 {
     ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) {
         frmPlay* play = &window;

@@ -64,15 +64,15 @@ class TableOptionsHost : public OptionsHost
 
 } // namespace
 
-std::unique_ptr<OptionsHost> TableOptions(AppContext& ctx, const QString& settingsPath)
+std::unique_ptr<OptionsHost> tableOptions(AppContext& ctx, const QString& settingsPath)
 {
     return std::make_unique<TableOptionsHost>(ctx, settingsPath);
 }
 
-void WireInfoMenus(AppContext& ctx, frmPlay& play)
+void wireInfoMenus(AppContext& ctx, frmPlay& play)
 {
     QObject::connect(play.mnPilihan, &QAction::triggered, &play,
-                     [&ctx, &play] { frmOptions::Open(TableOptions(ctx, Options::SettingsPath()), &play); });
+                     [&ctx, &play] { frmOptions::Open(tableOptions(ctx, Options::SettingsPath()), &play); });
     QObject::connect(play.mnPengumuman, &QAction::triggered, &play, [&ctx, &play] {
         frmPengumuman::Open(ctx.g.AnnouncementText, &play, [&ctx] {
             if (ctx.hasTable() && ctx.table().view())
@@ -86,9 +86,9 @@ void WireInfoMenus(AppContext& ctx, frmPlay& play)
     QObject::connect(play.mnuHelpAbout, &QAction::triggered, &play, [&play] { frmAbout::Open(&play); });
 }
 
-void InstallInfoWays(AppContext& ctx)
+void installInfoWays(AppContext& ctx)
 {
-    ctx.tableWindowWiring.push_back([&ctx](frmPlay& play) { WireInfoMenus(ctx, play); });
+    ctx.tableWindowWiring.push_back([&ctx](frmPlay& play) { wireInfoMenus(ctx, play); });
 }
 
 } // namespace app

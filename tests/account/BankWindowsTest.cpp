@@ -40,7 +40,7 @@ class BankWindows : public ::testing::Test
         h.ctx.g.UserName = "budi";
         h.ctx.g.Balance = 125000;
         play = &frmPlay::Get(h.ctx);
-        app::WireBankMenus(h.ctx, *play);
+        app::wireBankMenus(h.ctx, *play);
         play->setGeometry(100, 100, 800, 600);
         play->show();
     }

@@ -312,7 +312,7 @@ TEST(RegistrationFromLogin, DaftarOpensItOwnedByTheDisabledLoginForm)
     auto* login = new frmLogin(h.ctx, {});
     h.ctx.adoptWindow(login);
     login->instanceLockPath = lockDir.filePath(QStringLiteral("kelvira.lock"));
-    app::WireLoginForm(h.ctx, *login);
+    app::wireLoginForm(h.ctx, *login);
     login->Form_Load();
     login->show();
 

@@ -39,7 +39,7 @@ class AccountE2E : public ::testing::Test
         login = new frmLogin(h.ctx, {});
         h.ctx.adoptWindow(login);
         login->instanceLockPath = lockDir.filePath(QStringLiteral("kelvira.lock"));
-        app::WireLoginForm(h.ctx, *login);
+        app::wireLoginForm(h.ctx, *login);
         login->Form_Load();
         login->show();
     }

@@ -24,7 +24,7 @@ class ChatHistoryE2E : public E2EFixture
     void SetUp() override
     {
         E2EFixture::SetUp();
-        app::WireChatAndHistory(*ctx);
+        app::wireChatAndHistory(*ctx);
     }
 
     // The player's own lines as the server stored them.
@@ -87,7 +87,7 @@ TEST_F(ChatHistoryE2E, AReplyWhileOfflineShowsAtTheNextLogin)
 
     // Once only: the next login does not bring it again.
     newClient();
-    app::WireChatAndHistory(*ctx);
+    app::wireChatAndHistory(*ctx);
     login();
     ASSERT_TRUE(ClientHarness::waitFor([&] { return ctx->chatWindow != nullptr; }));
     ClientHarness::pump(300);

@@ -55,7 +55,7 @@ class ChatWindow : public ::testing::Test
     void SetUp() override
     {
         h.ctx.g.UserName = "budi";
-        app::WireChatAndHistory(h.ctx);
+        app::wireChatAndHistory(h.ctx);
         play = &frmPlay::Get(h.ctx);
         play->show();
     }

@@ -55,7 +55,7 @@ TEST(HistoryRows, RowsAndCards)
 TEST(HistoryWindow, AsksOnceThenShowsTheFirstRound)
 {
     CommandHarness h;
-    app::WireChatAndHistory(h.ctx);
+    app::wireChatAndHistory(h.ctx);
     frmPlay& play = frmPlay::Get(h.ctx);
     play.show();
     play.mnHistori->trigger();

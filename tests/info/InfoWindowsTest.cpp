@@ -159,7 +159,7 @@ TEST(InfoWindows, AboutLinkAndVersion)
 TEST(InfoWindows, TableMenuItemsOpenTheirWindows)
 {
     ContextHarness h;
-    app::InstallInfoWays(h.ctx);
+    app::installInfoWays(h.ctx);
     frmPlay& play = frmPlay::Get(h.ctx);
     play.show();
     h.ctx.g.AnnouncementText = "Morvada buka";

@@ -43,7 +43,7 @@ struct OptionsFixture
         table.resize(560, 420);
         table.show();
     }
-    frmOptions* open() { return frmOptions::Open(app::TableOptions(h.ctx, path), &table); }
+    frmOptions* open() { return frmOptions::Open(app::tableOptions(h.ctx, path), &table); }
     TableGame& t() { return h.ctx.table(); }
 };
 

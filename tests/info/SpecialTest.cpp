@@ -99,7 +99,7 @@ TEST(SpecialWindow, HoldsTheLobbyAndShowsTheSelectedHand)
 TEST(SpecialWindow, OpensFromTheLobbysAnswer)
 {
     ContextHarness h;
-    app::WireChatAndHistory(h.ctx);
+    app::wireChatAndHistory(h.ctx);
     QWidget lobby;
     lobby.show();
     h.ctx.dispatch("c:2026-03-04 05:06:07#jSF2#ani#40#1250000#9|10|11|12|13|1|27;"
