@@ -14,7 +14,7 @@ namespace {
 QImage LargeCardCell(int cell)
 {
     Pictures p;
-    p.Load();
+    p.load();
     p.setStandardStripForMode(3);
     return p.PC_Kartu[0].cell(cell);
 }

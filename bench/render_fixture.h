@@ -14,7 +14,7 @@ struct BusyBoard
 {
     BusyBoard()
     {
-        pictures.Load();
+        pictures.load();
         pictures.setStandardStripForMode(3);
         layout = Constants::computeLayout(3, true, ScreenInfo{1920, 1080, 15, 15});
         image = QImage(layout.Board, QImage::Format_RGB32);

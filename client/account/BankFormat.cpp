@@ -9,7 +9,7 @@
 
 namespace BankFormat {
 
-QString Grouped(const QString& text, Zero zero, const QLocale& locale)
+QString grouped(const QString& text, Zero zero, const QLocale& locale)
 {
     static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d+)(?:\\.(\\d*))?$"));
     const QString trimmed = text.trimmed();
@@ -33,9 +33,9 @@ QString Grouped(const QString& text, Zero zero, const QLocale& locale)
     return m.captured(1) == QLatin1String("-") ? QLatin1Char('-') + out : out;
 }
 
-QString Grouped(std::string_view wireText, Zero zero, const QLocale& locale)
+QString grouped(std::string_view wireText, Zero zero, const QLocale& locale)
 {
-    return Grouped(fromWire(wireText), zero, locale);
+    return grouped(fromWire(wireText), zero, locale);
 }
 
 QString dayTime(const QString& text)

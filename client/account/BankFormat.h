@@ -19,8 +19,8 @@ enum class Zero
 // The number in text (blanks around it allowed, an optional sign and fraction; the fraction
 // rounds to the nearest whole number, halves away from zero) grouped by thousands with the
 // locale's grouping separator. Anything else comes back unchanged.
-QString Grouped(const QString& text, Zero zero, const QLocale& locale = QLocale());
-QString Grouped(std::string_view wireText, Zero zero, const QLocale& locale = QLocale());
+QString grouped(const QString& text, Zero zero, const QLocale& locale = QLocale());
+QString grouped(std::string_view wireText, Zero zero, const QLocale& locale = QLocale());
 
 // "yyyy-mm-dd hh:mm[:ss]" (also with "T" between date and time, or "/" between date parts)
 // as "dd-mm hh:mm"; anything else unchanged.

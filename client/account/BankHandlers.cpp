@@ -63,7 +63,7 @@ bool OnDepositAccount(ClientContext& ctx, ConnectionContext& connection, QWidget
                       const msg::Message& m)
 {
     bool created = false;
-    frmKonfirmDepo::Get(ctx, connection, tableWindow, &created).depositAccount(m);
+    frmKonfirmDepo::get(ctx, connection, tableWindow, &created).depositAccount(m);
     return created;
 }
 
@@ -82,7 +82,7 @@ void OnBonusTransferResult(ClientContext& ctx, ConnectionContext& connection, co
                            const Redraw& redraw)
 {
     if (m.field(1) == "1") {
-        const QString text = fromWire(m.field(2)) + BankFormat::Grouped(m.field(3), BankFormat::Zero::Digit) +
+        const QString text = fromWire(m.field(2)) + BankFormat::grouped(m.field(3), BankFormat::Zero::Digit) +
                              QLatin1Char('c');
         MsgBoxKu::ShowBox(ctx, toWire(text), MsgBoxKu::Information, "Info");
         setBalance(connection, m.field(3), redraw);

@@ -18,7 +18,7 @@ bool isDigit(QChar c)
 
 std::optional<Failure> amountCheck(const QString& amount, const QString& saldo, int step)
 {
-    const std::optional<int> value = Amount(amount);
+    const std::optional<int> value = amountOf(amount);
     if (!value || *value < step || *value % step != 0)
         return Failure{QStringLiteral("Jumlah transfer harus nominal %1").arg(step), Box::Amount};
     if (BankFormat::leadingValue(saldo) < *value)
@@ -28,7 +28,7 @@ std::optional<Failure> amountCheck(const QString& amount, const QString& saldo, 
 
 } // namespace
 
-std::optional<int> Amount(const QString& text)
+std::optional<int> amountOf(const QString& text)
 {
     const long long value = BankFormat::leadingValue(text);
     if (value > Largest)
@@ -72,20 +72,20 @@ std::optional<QString> checkDeposit(const QString& amount)
 QString withdrawalQuestion(const QString& amount, const QLocale& locale)
 {
     return QStringLiteral("Anda yakin untuk tarik deposit sebesar ") +
-           BankFormat::Grouped(amount.trimmed(), BankFormat::Zero::Empty, locale) + QStringLiteral("c ?");
+           BankFormat::grouped(amount.trimmed(), BankFormat::Zero::Empty, locale) + QStringLiteral("c ?");
 }
 
 QString transferQuestion(const QString& amount, const QString& recipient, const QLocale& locale)
 {
     return QStringLiteral("Anda yakin ingin melakukan transfer sebesar ") +
-           BankFormat::Grouped(amount, BankFormat::Zero::Digit, locale) + QStringLiteral("c ke ") +
+           BankFormat::grouped(amount, BankFormat::Zero::Digit, locale) + QStringLiteral("c ke ") +
            recipient.trimmed() + QStringLiteral(" ?");
 }
 
 QString depositQuestion(const QString& amount, const QLocale& locale)
 {
     return QStringLiteral("Kirim konfirmasi deposit sebesar IDR ") +
-           BankFormat::Grouped(amount, BankFormat::Zero::Empty, locale) + QStringLiteral(" ?");
+           BankFormat::grouped(amount, BankFormat::Zero::Empty, locale) + QStringLiteral(" ?");
 }
 
 std::string withdrawalRequest(const QString& amount, const QString& password)
@@ -110,7 +110,7 @@ QString doneText(bool transfer, std::string_view balance, const QLocale& locale)
     return (transfer ? QStringLiteral("Transfer deposit antar pemain berhasil")
                      : QStringLiteral("Tarik deposit berhasil")) +
            QStringLiteral("\r\nSaldo sekarang = ") +
-           BankFormat::Grouped(balance, BankFormat::Zero::Digit, locale) + QLatin1Char('c');
+           BankFormat::grouped(balance, BankFormat::Zero::Digit, locale) + QLatin1Char('c');
 }
 
 QString doneTitle(bool transfer)
@@ -123,7 +123,7 @@ QString balanceText(std::string_view text, std::string_view balance, const QLoca
     if (!text.empty() && text.front() == '@')
         text.remove_prefix(1);
     return fromWire(text) + QStringLiteral("\r\nSaldo sekarang = ") +
-           BankFormat::Grouped(balance, BankFormat::Zero::Digit, locale) + QLatin1Char('c');
+           BankFormat::grouped(balance, BankFormat::Zero::Digit, locale) + QLatin1Char('c');
 }
 
 QString balanceTitle(std::string_view title)

@@ -29,7 +29,7 @@ struct Failure
 
 // The amount of a box as the checks read it: the value of its leading digits; nothing when it
 // is past the largest signed 32-bit value (such an amount is refused like a wrong multiple).
-std::optional<int> Amount(const QString& text);
+std::optional<int> amountOf(const QString& text);
 
 // A withdrawal: the password box (as typed), the amount box (trimmed) and the balance box.
 std::optional<Failure> checkWithdrawal(const QString& password, const QString& amount, const QString& saldo);

@@ -153,7 +153,7 @@ void BankWindow::historyArrived(const msg::Message& m)
     }
     if (kind_ == Kind::Withdrawal)
         txtAccount->setText(fromWire(m.field(2)));
-    for (const BankHistory::Cell& cell : BankHistory::Walk(m.field(4))) {
+    for (const BankHistory::Cell& cell : BankHistory::walk(m.field(4))) {
         if (gridBank->rowCount() < cell.row)
             gridBank->setRowCount(cell.row);
         auto* item = new QTableWidgetItem(cell.text);

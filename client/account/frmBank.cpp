@@ -30,7 +30,7 @@ frmBank::frmBank(ClientContext& ctx, ConnectionContext& connection, QWidget* own
     addButton(346);
 }
 
-frmBank* frmBank::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmBank* frmBank::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (BankWindow* open = of(ctx))
         open->close();

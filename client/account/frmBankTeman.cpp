@@ -37,7 +37,8 @@ frmBankTeman::frmBankTeman(ClientContext& ctx, ConnectionContext& connection, QW
     addButton(426);
 }
 
-frmBankTeman* frmBankTeman::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmBankTeman* frmBankTeman::openWindow(ClientContext& ctx, ConnectionContext& connection,
+                                       QWidget* tableWindow)
 {
     if (BankWindow* open = of(ctx))
         open->close();

@@ -132,7 +132,7 @@ void frmDaftar::showCentred()
     txtNamaRek->setFocus();
 }
 
-frmDaftar* frmDaftar::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm)
+frmDaftar* frmDaftar::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm)
 {
     if (frmDaftar* open = of(ctx))
         return open;
@@ -175,14 +175,14 @@ void frmDaftar::cmdOk_Click()
 {
     if (!cmdOk->isEnabled())
         return;
-    const Registration::Fields f = Registration::Normalised(
+    const Registration::Fields f = Registration::normalised(
         {txtSponsor->text(), txtNamaRek->text(), txtNoRek->text(), txtNick->text(), txtHP->text(),
          txtEmail->text(), txtPass1->text(), txtPass2->text(), cbBank->currentText()});
     txtNick->setText(f.nick);
     txtNamaRek->setText(f.holder);
     txtPass1->setText(f.password);
     txtPass2->setText(f.repeat);
-    if (const auto failure = Registration::Check(f)) {
+    if (const auto failure = Registration::check(f)) {
         MsgBoxKu::ShowBox(ctx_, failure->text, MsgBoxKu::Critical, "Error");
         using Registration::Box;
         // The sponsor box is never visible: its failure points at the nickname.

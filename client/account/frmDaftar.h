@@ -22,7 +22,7 @@ class frmDaftar : public QWidget, public ConnectionOwner
     Q_OBJECT
   public:
     // From the login form (which the caller has disabled): the default sponsor code.
-    static frmDaftar* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
+    static frmDaftar* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
     // From the table window: disables it; the operator's name in capitals is the sponsor.
     static frmDaftar* openForFriend(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.

@@ -84,7 +84,7 @@ frmKonfirmDepo::frmKonfirmDepo(ClientContext& ctx, ConnectionContext& connection
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-frmKonfirmDepo& frmKonfirmDepo::Get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
+frmKonfirmDepo& frmKonfirmDepo::get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
                                     bool* created)
 {
     frmKonfirmDepo* form = of(ctx);
@@ -105,7 +105,7 @@ frmKonfirmDepo* frmKonfirmDepo::of(const ClientContext& ctx)
     return nullptr;
 }
 
-void frmKonfirmDepo::Open(QWidget* tableWindow)
+void frmKonfirmDepo::openWindow(QWidget* tableWindow)
 {
     if (tableWindow) {
         const QRect owner = tableWindow->geometry();

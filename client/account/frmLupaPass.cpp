@@ -99,7 +99,7 @@ frmLupaPass::~frmLupaPass()
         connection_.passwordResetOwner = nullptr;
 }
 
-frmLupaPass* frmLupaPass::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm)
+frmLupaPass* frmLupaPass::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm)
 {
     if (frmLupaPass* open = of(ctx))
         return open;
@@ -128,7 +128,7 @@ void frmLupaPass::cmdOk_Click()
 {
     if (!cmdOk->isEnabled())
         return;
-    if (const auto failure = ResetRequest::Check(txtNamaRek->text(), txtNoRek->text())) {
+    if (const auto failure = ResetRequest::check(txtNamaRek->text(), txtNoRek->text())) {
         MsgBoxKu::ShowBox(ctx_, failure->text, MsgBoxKu::Critical, "Error");
         (failure->focus == ResetRequest::Box::Holder ? txtNamaRek : txtNoRek)->setFocus();
         return;

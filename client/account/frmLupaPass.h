@@ -20,7 +20,7 @@ class frmLupaPass : public QWidget, public ConnectionOwner
     Q_OBJECT
   public:
     // Shows the window owned by the login form (which the caller has disabled), reset mode on.
-    static frmLupaPass* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
+    static frmLupaPass* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
     // The context's open window, if any.
     static frmLupaPass* of(const ClientContext& ctx);
     ~frmLupaPass() override;

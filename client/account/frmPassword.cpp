@@ -68,13 +68,13 @@ QLineEdit* frmPassword::addBox(const char* name, const char* caption, int top)
     box->setMaxLength(12);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
-    box->setValidator(new LoginInput::CharacterRule(&PasswordChange::Accepts, box));
+    box->setValidator(new LoginInput::CharacterRule(&PasswordChange::accepts, box));
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, [this, box] { Global::InputNoise(ctx_, box); });
     return box;
 }
 
-frmPassword* frmPassword::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmPassword* frmPassword::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmPassword* open = of(ctx)) {
         open->activateWindow();
@@ -119,7 +119,7 @@ void frmPassword::Command1_Click()
         return;
     for (QLineEdit* box : {txtPassO, txtPassN, txtPassR})
         box->setText(box->text().trimmed());
-    if (const auto failure = PasswordChange::Check(txtPassO->text(), txtPassN->text(), txtPassR->text())) {
+    if (const auto failure = PasswordChange::check(txtPassO->text(), txtPassN->text(), txtPassR->text())) {
         showStatus(failure->text, "white");
         MsgBoxKu::ShowBox(ctx_, toWire(failure->text), MsgBoxKu::Critical, "Error");
         QLineEdit* focus = failure->focus == PasswordChange::Box::Old   ? txtPassO
@@ -160,7 +160,7 @@ bool frmPassword::filterKey(QLineEdit* box, const QKeyEvent& key)
             Command1_Click();
         return true;
     }
-    return !PasswordChange::Accepts(*typed);
+    return !PasswordChange::accepts(*typed);
 }
 
 bool frmPassword::eventFilter(QObject* watched, QEvent* event)

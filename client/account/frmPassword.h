@@ -18,7 +18,7 @@ class frmPassword : public QWidget
   public:
     // Disables the table window and shows the window centred over it, not modal. The
     // connection is the context's own (for the user name and the request).
-    static frmPassword* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmPassword* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
     static frmPassword* of(const ClientContext& ctx);
 

@@ -74,7 +74,7 @@ frmPoin::frmPoin(ClientContext& ctx, ConnectionContext& connection, QWidget* own
     Global::SendCommand(connection_, "bnc:");
 }
 
-frmPoin* frmPoin::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmPoin* frmPoin::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmPoin* open = of(ctx)) {
         open->activateWindow();
@@ -105,7 +105,7 @@ frmPoin* frmPoin::of(const ClientContext& ctx)
 void frmPoin::bonusArrived(const std::string& credit)
 {
     lblWait->hide();
-    lblBonusCredit->setText(BankFormat::Grouped(credit, BankFormat::Zero::Digit));
+    lblBonusCredit->setText(BankFormat::grouped(credit, BankFormat::Zero::Digit));
     cmdTransfer->setEnabled(true);
     cmdPetunjuk->setEnabled(true);
 }

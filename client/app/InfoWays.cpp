@@ -71,19 +71,20 @@ std::unique_ptr<OptionsHost> tableOptions(AppContext& ctx, const QString& settin
 
 void wireInfoMenus(AppContext& ctx, frmPlay& play)
 {
-    QObject::connect(play.mnPilihan, &QAction::triggered, &play,
-                     [&ctx, &play] { frmOptions::Open(tableOptions(ctx, Options::SettingsPath()), &play); });
+    QObject::connect(play.mnPilihan, &QAction::triggered, &play, [&ctx, &play] {
+        frmOptions::openWindow(tableOptions(ctx, Options::settingsPath()), &play);
+    });
     QObject::connect(play.mnPengumuman, &QAction::triggered, &play, [&ctx, &play] {
-        frmPengumuman::Open(ctx.g.AnnouncementText, &play, [&ctx] {
+        frmPengumuman::openWindow(ctx.g.AnnouncementText, &play, [&ctx] {
             if (ctx.hasTable() && ctx.table().view())
-                ctx.table().view()->RedrawBoard(false);
+                ctx.table().view()->redrawBoard(false);
         });
     });
     QObject::connect(play.mnRumus, &QAction::triggered, &play,
-                     [&ctx, &play] { frmRumus::Open(&play, ctx.g.DisplayMode); });
+                     [&ctx, &play] { frmRumus::openWindow(&play, ctx.g.DisplayMode); });
     QObject::connect(play.mnuHelpKeyb, &QAction::triggered, &play,
-                     [&ctx, &play] { frmKeyBoard::Open(&play, ctx.g.DisplayMode); });
-    QObject::connect(play.mnuHelpAbout, &QAction::triggered, &play, [&play] { frmAbout::Open(&play); });
+                     [&ctx, &play] { frmKeyBoard::openWindow(&play, ctx.g.DisplayMode); });
+    QObject::connect(play.mnuHelpAbout, &QAction::triggered, &play, [&play] { frmAbout::openWindow(&play); });
 }
 
 void installInfoWays(AppContext& ctx)

@@ -48,13 +48,13 @@ class ChatSession
     // Sends a line when sending is allowed, an operator is known and the line is not blank;
     // the line goes out unchanged (";" included). The tenth unanswered line stops sending and
     // adds the waiting notice.
-    std::optional<Sent> Send(std::string_view userName, std::string_view operatorName, std::string_view line);
+    std::optional<Sent> send(std::string_view userName, std::string_view operatorName, std::string_view line);
 
     // A line from the server: the count starts again and sending is allowed.
-    std::vector<Piece> Receive(std::string_view line);
+    std::vector<Piece> receive(std::string_view line);
 
     // The lock message: "1" allows sending, "0" stops it, anything else changes nothing.
-    void Lock(std::string_view value);
+    void lock(std::string_view value);
 
     bool sendEnabled() const { return sendEnabled_; }
     int ChatUnanswered() const { return unanswered_; }

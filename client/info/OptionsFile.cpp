@@ -66,7 +66,7 @@ QString settingsPathIn(const QString& programDir, const QString& configDir)
     return QDir(configDir).filePath(QStringLiteral("setting.dat"));
 }
 
-QString SettingsPath()
+QString settingsPath()
 {
     return settingsPathIn(QCoreApplication::applicationDirPath(),
                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));

@@ -37,6 +37,6 @@ bool writeSettingsFile(const QString& path, const Choices& choices);
 QString settingsPathIn(const QString& programDir, const QString& configDir);
 
 // settingsPathIn for this program's folder and the user's configuration folder.
-QString SettingsPath();
+QString settingsPath();
 
 } // namespace Options

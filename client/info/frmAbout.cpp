@@ -55,7 +55,7 @@ frmAbout::frmAbout(QWidget* tableWindow) : InfoWindow(tableWindow, true), openDo
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
 }
 
-frmAbout* frmAbout::Open(QWidget* tableWindow)
+frmAbout* frmAbout::openWindow(QWidget* tableWindow)
 {
     if (frmAbout* open = of(tableWindow)) {
         open->raise();

@@ -82,7 +82,7 @@ frmChat::frmChat(ClientContext& ctx, ConnectionContext& connection, QWidget* tab
     }
 }
 
-frmChat& frmChat::Get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmChat& frmChat::get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmChat* existing = of(ctx))
         return *existing;
@@ -111,7 +111,7 @@ void frmChat::showOverTable()
     txtMsg->setFocus();
 }
 
-void frmChat::Open()
+void frmChat::openWindow()
 {
     showOverTable();
 }
@@ -125,7 +125,7 @@ void frmChat::Command1_Click()
 {
     const std::string line = toWire(txtMsg->toPlainText());
     const std::optional<chat::ChatSession::Sent> sent =
-        session_.Send(connection_.g.UserName, toWire(txtOP->text()), line);
+        session_.send(connection_.g.UserName, toWire(txtOP->text()), line);
     if (!sent)
         return;
     Global::SendCommand(connection_, sent->command);
@@ -136,7 +136,7 @@ void frmChat::Command1_Click()
 
 void frmChat::OnChatMessage(const std::string& line, const std::string& openFlag, bool autoShow)
 {
-    chat::appendPieces(*txtArrived, session_.Receive(line));
+    chat::appendPieces(*txtArrived, session_.receive(line));
     sendingChanged();
     if (openFlag.empty() && autoShow)
         showOverTable();
@@ -150,7 +150,7 @@ void frmChat::OnOperatorName(const std::string& name)
 
 void frmChat::OnChatLock(const std::string& value)
 {
-    session_.Lock(value);
+    session_.lock(value);
     sendingChanged();
 }
 

@@ -96,7 +96,7 @@ frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidge
     Timer1.start();
 }
 
-frmHistory* frmHistory::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmHistory* frmHistory::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     frmHistory* form = of(ctx);
     if (!form)

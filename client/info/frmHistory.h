@@ -21,7 +21,7 @@ class frmHistory : public QWidget
   public:
     // The menu item "Histori Game": shows the window (the open one if there is one), owned by
     // the table window, without blocking it.
-    static frmHistory* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmHistory* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
     static frmHistory* of(const ClientContext& ctx);
 

@@ -37,7 +37,7 @@ frmKeyBoard::frmKeyBoard(QWidget* tableWindow) : InfoWindow(tableWindow, false)
     Label2 = column(this, "Label2", QRect(1320, 120, 4455, 5895), InfoTexts::keyboardKeys());
 }
 
-frmKeyBoard* frmKeyBoard::Open(QWidget* tableWindow, int displayMode)
+frmKeyBoard* frmKeyBoard::openWindow(QWidget* tableWindow, int displayMode)
 {
     if (frmKeyBoard* open = of(tableWindow)) {
         open->raise();

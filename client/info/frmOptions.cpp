@@ -101,7 +101,7 @@ QGroupBox* frmOptions::addFrame(const char* name, const char* caption, int top,
     return frame;
 }
 
-frmOptions* frmOptions::Open(std::unique_ptr<OptionsHost> host, QWidget* tableWindow)
+frmOptions* frmOptions::openWindow(std::unique_ptr<OptionsHost> host, QWidget* tableWindow)
 {
     if (frmOptions* open = of(tableWindow)) {
         open->raise();

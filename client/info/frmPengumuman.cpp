@@ -62,8 +62,8 @@ frmPengumuman::frmPengumuman(QWidget* tableWindow, std::function<void()> redrawB
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
 }
 
-frmPengumuman* frmPengumuman::Open(std::string& announcementText, QWidget* tableWindow,
-                                   std::function<void()> redrawBoard)
+frmPengumuman* frmPengumuman::openWindow(std::string& announcementText, QWidget* tableWindow,
+                                         std::function<void()> redrawBoard)
 {
     frmPengumuman* window = of(tableWindow);
     if (!window)

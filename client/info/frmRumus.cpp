@@ -57,7 +57,7 @@ void frmRumus::Option1_Click(int index)
     setFixedSize(px(WidthTwips), px(one ? OneStepHeightTwips : TwoStepsHeightTwips));
 }
 
-frmRumus* frmRumus::Open(QWidget* tableWindow, int displayMode)
+frmRumus* frmRumus::openWindow(QWidget* tableWindow, int displayMode)
 {
     if (frmRumus* open = of(tableWindow)) {
         open->raise();

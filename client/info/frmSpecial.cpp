@@ -63,8 +63,8 @@ frmSpecial::frmSpecial(QWidget* lobbyWindow) : QWidget(lobbyWindow, SpecialFlags
     setFixedSize(right + cards.width() + Margin, height);
 }
 
-frmSpecial* frmSpecial::Show(const std::vector<SpecialHand>& hands, const std::string& tableNo,
-                             QWidget* lobbyWindow)
+frmSpecial* frmSpecial::showHands(const std::vector<SpecialHand>& hands, const std::string& tableNo,
+                                  QWidget* lobbyWindow)
 {
     frmSpecial* form =
         lobbyWindow ? lobbyWindow->findChild<frmSpecial*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;

@@ -40,7 +40,7 @@ const CatalogueEntry* findServerMessage(std::span<const CatalogueEntry> catalogu
     return nullptr;
 }
 
-std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const std::string& text)
+std::optional<Routed> resolve(std::span<const CatalogueEntry> catalogue, const std::string& text)
 {
     for (const Prefix& p : Prefixes) {
         if (!startsWithLower(text, p.prefix))
@@ -65,7 +65,7 @@ std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const s
 
 void Dispatch(std::span<const CatalogueEntry> catalogue, ConnectionContext& ctx, const std::string& text)
 {
-    const std::optional<Routed> routed = Resolve(catalogue, text);
+    const std::optional<Routed> routed = resolve(catalogue, text);
     if (!routed || !routed->entry->handler)
         return;
     // A fault ends the handling of this message only.

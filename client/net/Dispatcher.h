@@ -53,7 +53,7 @@ struct Routed
     const CatalogueEntry* entry;
     msg::Message message;
 };
-std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const std::string& text);
+std::optional<Routed> resolve(std::span<const CatalogueEntry> catalogue, const std::string& text);
 
 // One complete deciphered message text from the server. Calls at most one handler; an
 // error inside the handler ends the handling of this message only.

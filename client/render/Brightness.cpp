@@ -98,7 +98,7 @@ void snapKeyAndDimByTable(uint32_t* pixels, size_t count, const std::array<uint3
 
 } // namespace
 
-uint8_t Dimmed(int v, int amount)
+uint8_t dimmed(int v, int amount)
 {
     const float f = static_cast<float>((100.0 + amount) / 100.0);
     const double product = std::nearbyint(static_cast<double>(v) * static_cast<double>(f));
@@ -119,7 +119,7 @@ DimPlan makePlan(int amount)
 {
     DimPlan plan;
     for (int v = 0; v < 256; ++v)
-        plan.lut[static_cast<size_t>(v)] = Dimmed(v, amount);
+        plan.lut[static_cast<size_t>(v)] = dimmed(v, amount);
     if (amount > -100) {
         const double f = static_cast<double>(static_cast<float>((100.0 + amount) / 100.0));
         const auto m = static_cast<uint32_t>(std::lround(f * 65536.0));

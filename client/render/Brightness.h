@@ -28,7 +28,7 @@ constexpr bool isKeyLike(uint32_t px)
 void applyToPixels(uint32_t* pixels, size_t count, int amount);
 
 // The channel value v after dimming by amount (for amount < 0).
-uint8_t Dimmed(int v, int amount);
+uint8_t dimmed(int v, int amount);
 
 // Runs the pass on the holder's bitmap and shows the result. Called right after a card cell
 // is set as the holder's picture: amount 0 for normal cards, -70 for the spare cards.

@@ -38,7 +38,7 @@ constexpr std::array<int8_t, 256> CellTable = makeCellTable();
 
 } // namespace
 
-int CellOf(char c)
+int cellOf(char c)
 {
     return CellTable[static_cast<unsigned char>(c)];
 }
@@ -151,7 +151,7 @@ void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight,
     int k = 1;
     for (const char ch : text) {
         const char upper = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-        const int c = glyph::CellOf(upper);
+        const int c = glyph::cellOf(upper);
         if (c >= 0)
             cell = c;
         const QRect r = strip.cellRect(cell);

@@ -24,7 +24,7 @@ constexpr int Yellow = 2;
 constexpr int White = 3;
 
 // The strip cell of a character (upper case expected), or -1 outside the glyph set.
-int CellOf(char c);
+int cellOf(char c);
 } // namespace glyph
 
 // The window state the board reads and the highlight bar it moves; kept by the table window.

@@ -72,7 +72,7 @@ int HighlightRestTop(const Layout& L);
 int HighlightRowTop(const Layout& L, int HighlightRow);
 
 // Top of text row r (from 0) and left of column c.
-inline int RowTop(const Layout& L, int r)
+inline int rowTop(const Layout& L, int r)
 {
     return L.OriginY + r * L.CellH;
 }

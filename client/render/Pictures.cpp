@@ -61,14 +61,14 @@ bool Pictures::loadSharp(const QString& resourceFile)
     if (!registerSharpArt(resourceFile))
         return false;
     auto sharp = std::make_shared<Pictures>();
-    if (!sharp->Load(2))
+    if (!sharp->load(2))
         return false;
     sharp->setStandardStripForMode(PC_Kartu[0].picture().width() == imgLarge.width() ? 3 : 2);
     Sharp = std::move(sharp);
     return true;
 }
 
-bool Pictures::Load(int scale)
+bool Pictures::load(int scale)
 {
     scale_ = scale == 2 ? 2 : 1;
     scale = scale_;
@@ -100,7 +100,7 @@ void Pictures::setStandardStripForMode(int displayMode)
         Sharp->setStandardStripForMode(displayMode);
 }
 
-const PictureStrip& Pictures::CardStrip(int cardStyle) const
+const PictureStrip& Pictures::cardStrip(int cardStyle) const
 {
     return PC_Kartu[cardStyle == 1 ? 1 : 0];
 }

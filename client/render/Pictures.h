@@ -17,7 +17,7 @@ class Pictures
     // Loads everything at a scale: 1, or 2 for the twice-size pictures of high-density
     // screens, whose images carry that pixel ratio. False when a picture is missing (the rest
     // is still loaded).
-    bool Load(int scale = 1);
+    bool load(int scale = 1);
     int scale() const { return scale_; }
 
     // The twice-size set beside this one, from the resource file art@2x.rcc in the program's
@@ -41,7 +41,7 @@ class Pictures
     // PC_Kartu(0) takes imgStandard for medium (2), imgLarge otherwise.
     void setStandardStripForMode(int displayMode);
     // The strip the table draws from for a card style (0 standard, 1 sport).
-    const PictureStrip& CardStrip(int cardStyle) const;
+    const PictureStrip& cardStrip(int cardStyle) const;
 
   private:
     int scale_ = 1;

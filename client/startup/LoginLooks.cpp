@@ -64,7 +64,7 @@ QPixmap fallbackButton(const QString& caption, int w, int look)
 
 } // namespace
 
-QPixmap Background(const QSize& size)
+QPixmap background(const QSize& size)
 {
     const QPixmap art = artPixmap(QStringLiteral(":/art/login_background.png"), qGuiApp->devicePixelRatio());
     if (!art.isNull())

@@ -225,7 +225,7 @@ void frmLogin::buildControls()
 
 void frmLogin::loadPictures()
 {
-    background_ = LoginLooks::Background(size());
+    background_ = LoginLooks::background(size());
     for (int i = 0; i < 3; ++i) {
         picLogin[static_cast<size_t>(i)] = LoginLooks::buttonPicture(LoginLooks::Login, i);
         picDaftar[static_cast<size_t>(i)] = LoginLooks::buttonPicture(LoginLooks::Daftar, i);

@@ -38,7 +38,7 @@ void AttractMode::enableDemo()
     DemoHold = 0;
     s.RoundActive = false;
     if (view) {
-        view->RedrawBoard(true);
+        view->redrawBoard(true);
         view->ResetCardHolders();
         view->setJackpotPictureVisible(false);
     }
@@ -67,13 +67,13 @@ void AttractMode::TimerDemo_Timer()
         DemoHold = 0;
         s.ShowHandPanel = false;
         if (view)
-            view->RedrawBoard(false);
+            view->redrawBoard(false);
     } else if (DemoPhase >= 2 && DemoPhase <= 8) {
         s.ShowHandPanel = true;
         if (view) {
             view->setLogoVisible(false);
             view->setCardVisible(DemoPhase - 2, true);
-            view->RedrawBoard(false);
+            view->redrawBoard(false);
         }
     }
     if (DemoPhase == 1 && DemoHold < 2) {
@@ -118,7 +118,7 @@ void AttractMode::disableDemo()
     s.ShowLastRound = true;
     s.StepBet = {};
     if (view)
-        view->RedrawBoard(true);
+        view->redrawBoard(true);
 }
 
 void AttractMode::TimerBlink_Timer()
@@ -162,7 +162,7 @@ void AttractMode::DrawJPHighLite()
     TableView* view = table_.view();
     if (!view)
         return;
-    view->RedrawBoard(false);
+    view->redrawBoard(false);
     const int row = s.HighlightRow;
     if (row < 1 || row > GameState::PayRows)
         return;

@@ -24,7 +24,7 @@ bool windowTakesInput(TableContext& ctx)
 void redraw(TableContext& ctx)
 {
     if (TableView* v = ctx.table().view())
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
 }
 
 bool stepFull(const GameState& s)
@@ -70,7 +70,7 @@ void Bet(TableContext& ctx, int amount)
     }
 }
 
-void Deal(TableContext& ctx, bool minimumAtEveryStep)
+void deal(TableContext& ctx, bool minimumAtEveryStep)
 {
     GameState& s = ctx.game;
     TableGame& t = ctx.table();
@@ -110,7 +110,7 @@ void rankDown(TableContext& ctx)
     redraw(ctx);
 }
 
-void Collect(TableContext& ctx)
+void collect(TableContext& ctx)
 {
     ctx.game.PayingWin = true;
     ctx.table().transfer.TransferMoney();
@@ -159,7 +159,7 @@ void keyDown(TableContext& ctx, int key, const Hooks& hooks)
         else if (keyIn(key, {vk::X, vk::Divide, vk::Down}))
             rankDown(ctx);
         else if (keyIn(key, {vk::Space, vk::Period, vk::Decimal, vk::Delete}))
-            Deal(ctx, false);
+            deal(ctx, false);
         return;
     }
     // A win is pending.
@@ -171,7 +171,7 @@ void keyDown(TableContext& ctx, int key, const Hooks& hooks)
     if (hooks.gambleKey && hooks.gambleKey(ctx, key))
         return;
     if (collectKey && !transferRunning(ctx) && !s.JackpotHit && (!s.GambleActive || s.GambleWon))
-        Collect(ctx);
+        collect(ctx);
 }
 
 void mouseUp(TableContext& ctx, Place place, Button button)
@@ -189,7 +189,7 @@ void mouseUp(TableContext& ctx, Place place, Button button)
                 ctx.g.Busy = true;
             }
         } else {
-            Deal(ctx, true);
+            deal(ctx, true);
         }
         return;
     }
@@ -219,13 +219,13 @@ void mouseUp(TableContext& ctx, Place place, Button button)
         if (transferRunning(ctx) || s.JackpotHit)
             skipCount(ctx);
         else
-            Collect(ctx);
+            collect(ctx);
         return;
     }
     if (button == Button::Left)
         Bet(ctx, s.MaxBet);
     else
-        Deal(ctx, false);
+        deal(ctx, false);
 }
 
 } // namespace Controls

@@ -54,10 +54,10 @@ void mouseUp(TableContext& ctx, Place place, Button button);
 
 // Named actions (also used by the logo and card pictures).
 void Bet(TableContext& ctx, int amount);
-void Deal(TableContext& ctx, bool minimumAtEveryStep);
+void deal(TableContext& ctx, bool minimumAtEveryStep);
 void rankUp(TableContext& ctx);
 void rankDown(TableContext& ctx);
-void Collect(TableContext& ctx);
+void collect(TableContext& ctx);
 void skipCount(TableContext& ctx);
 
 // True when game input counts now (window enabled, no chat window, at the table, not busy,

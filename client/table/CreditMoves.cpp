@@ -53,7 +53,7 @@ void CreditMoves::AddCredit()
     if ((!s.PlayMode && !CreditWaitExpired) || (g.TableCredit > 0 && s.StepBet[1] == 0))
         table_.attract.disableDemo();
     if (view)
-        view->RedrawBoard(false);
+        view->redrawBoard(false);
 }
 
 bool CreditMoves::CancelCredit()
@@ -138,7 +138,7 @@ void OnCreditRemoved(TableContext& ctx, const msg::Message& m)
     s.StepBet = {};
     s.Step = 1;
     if (TableView* v = ctx.table().view())
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
     ctx.table().credit.CreditRemoved = true;
 }
 

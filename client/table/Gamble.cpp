@@ -74,7 +74,7 @@ bool stakeHalf(TableContext& ctx)
     return true;
 }
 
-void Guess(TableContext& ctx, char choice)
+void guess(TableContext& ctx, char choice)
 {
     GameState& s = ctx.game;
     s.GambleChoice = choice == 'b' ? "BIG" : choice == 's' ? "SMALL" : "";
@@ -91,11 +91,11 @@ bool keyDown(TableContext& ctx, int key)
     if (s.GambleActive && !s.GambleWon) {
         // The guess phase: every other key does nothing.
         if (Controls::keyIn(key, {Z, Enter}))
-            Guess(ctx, 'x');
+            guess(ctx, 'x');
         else if (Controls::keyIn(key, {V, Multiply}))
-            Guess(ctx, 'b');
+            guess(ctx, 'b');
         else if (Controls::keyIn(key, {X, Divide}))
-            Guess(ctx, 's');
+            guess(ctx, 's');
         return true;
     }
 
@@ -106,7 +106,7 @@ bool keyDown(TableContext& ctx, int key)
             s.GambleWon = false;
             s.GambleEnded = true;
         }
-        Controls::Collect(ctx);
+        Controls::collect(ctx);
         return true;
     }
     if (key == C)

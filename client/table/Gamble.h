@@ -23,6 +23,6 @@ bool keyDown(TableContext& ctx, int key);
 bool stakeWhole(TableContext& ctx);
 bool stakeDoubled(TableContext& ctx);
 bool stakeHalf(TableContext& ctx);
-void Guess(TableContext& ctx, char choice);
+void guess(TableContext& ctx, char choice);
 
 } // namespace Gamble

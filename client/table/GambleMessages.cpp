@@ -77,7 +77,7 @@ void ShowGambleRow(TableContext& ctx)
         // Blanks as long as the longest guess erase an earlier one where it was drawn.
         const QPoint guess = guessPlace(*v);
         v->drawBoardText("     ", guess.x(), guess.y(), 0);
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
         v->setGamePointer(true);
     }
     ctx.g.Busy = false;
@@ -116,7 +116,7 @@ void OnGambleResult(TableContext& ctx, const msg::Message& m)
         t.transfer.resetTransfer();
     }
     if (v) {
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
         drawGuess(*v, s);
         v->setGamePointer(true);
     }

@@ -66,7 +66,7 @@ void admitted(TableContext& ctx, const msg::Message& m)
     Globals& g = ctx.g;
     g.Balance = toLong(msg::Val(m.field(3)));
     g.TableCredit = toLong(msg::Val(m.field(2)));
-    frmPlay& play = frmPlay::Get(ctx);
+    frmPlay& play = frmPlay::get(ctx);
     const int64_t total = int64_t{g.Balance} + g.TableCredit;
     toLong(static_cast<double>(total)); // the sum is a 32-bit amount too
     play.lbluser->setText(Global::userLabelText(g.UserName, total));
@@ -82,7 +82,7 @@ void backAtTable(TableContext& ctx, const msg::Message& m)
 {
     Globals& g = ctx.g;
     GameState& s = ctx.game;
-    frmPlay& play = frmPlay::Get(ctx);
+    frmPlay& play = frmPlay::get(ctx);
     play.lbluser->setText(QStringLiteral("Sedang mengambil data meja..."));
     g.Balance = toLong(msg::Val(m.field(3)));
     g.CurrentTableNo = toLong(msg::Val(m.field(5)));

@@ -100,7 +100,7 @@ void startTable(TableContext& ctx, const TableFields& f, bool keepJackpot)
 {
     if (ctx.loginWindow)
         ctx.loginWindow->hide();
-    frmPlay::Get(ctx).show();
+    frmPlay::get(ctx).show();
     ctx.table().startGame();
     ctx.game.StepBet = f.bets;
     if (keepJackpot)
@@ -123,7 +123,7 @@ void finish(TableContext& ctx)
 void redraw(TableContext& ctx)
 {
     if (TableView* v = ctx.table().view())
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
 }
 
 } // namespace

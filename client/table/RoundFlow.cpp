@@ -53,7 +53,7 @@ void PlaceBet(TableContext& ctx, int amount, bool dealOnly)
         ctx.table().round.Draw_Card(s.Step);
     s.TotalBetX10 = 10 * s.totalBet();
     if (TableView* v = ctx.table().view())
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
 }
 
 } // namespace Global
@@ -234,7 +234,7 @@ void RoundFlow::TimerCek_Timer()
 {
     if (s_.StepWaitTicks > 9) {
         TimerCek.stop();
-        table_.ConnectionLost();
+        table_.connectionLost();
         return;
     }
     if (s_.StepWaitTicks > 3 && !s_.ResultReceived && !s_.LastStepRequest.empty())
@@ -266,7 +266,7 @@ void RoundFlow::Timer_Temp_Timer()
 void RoundFlow::TimerRedraw_Timer()
 {
     if (view())
-        view()->RedrawBoard(false);
+        view()->redrawBoard(false);
 }
 
 void RoundFlow::waitForDealing()

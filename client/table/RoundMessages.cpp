@@ -92,7 +92,7 @@ void OnStepCards(TableContext& ctx, const msg::Message& m)
     for (const auto& [position, card] : fill) {
         if (s.TableCards[static_cast<size_t>(position)] != card::NoCard) {
             // The server deals a card twice: it cannot be trusted any more.
-            ctx.table().ConnectionLost();
+            ctx.table().connectionLost();
             return;
         }
     }
@@ -104,7 +104,7 @@ void OnStepCards(TableContext& ctx, const msg::Message& m)
     if (s.Step == 1 && ctx.g.TableCredit == 0)
         ctx.table().round.Draw_Card(1);
     if (TableView* v = ctx.table().view())
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
 }
 
 void OnRoundResult(TableContext& ctx, const msg::Message& m)
@@ -178,7 +178,7 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
     s.AwaitingCards = false;
     if (!s.JackpotHit)
         if (TableView* v = table.view())
-            v->RedrawBoard(false);
+            v->redrawBoard(false);
 }
 
 } // namespace MessageHandler

@@ -35,9 +35,9 @@ void setStyle(TableContext& ctx, uint8_t style)
 
 } // namespace
 
-QString SettingsPath()
+QString settingsPath()
 {
-    return Options::SettingsPath();
+    return Options::settingsPath();
 }
 
 void SetStandardCards(TableContext& ctx)
@@ -52,7 +52,7 @@ void SetSportCards(TableContext& ctx)
 
 void LoadSettings(TableContext& ctx)
 {
-    LoadSettings(ctx, SettingsPath());
+    LoadSettings(ctx, settingsPath());
 }
 
 void LoadSettings(TableContext& ctx, const QString& path)

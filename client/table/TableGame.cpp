@@ -59,7 +59,7 @@ void TableGame::startGame()
     if (resumed)
         s_.ShowLastRound = false;
     if (view_)
-        view_->RedrawBoard(false);
+        view_->redrawBoard(false);
 }
 
 void TableGame::InitGameTable()
@@ -84,7 +84,7 @@ void TableGame::InitGameTable()
     s_.Step = 1;
 }
 
-void TableGame::ConnectionLost()
+void TableGame::connectionLost()
 {
     // One notice, then the end; nothing more goes out on the closed socket.
     ctx_.temp().Winsock1.close();

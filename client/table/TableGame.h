@@ -73,7 +73,7 @@ class TableGame : public QObject
     void leaveTable();   // the close box: confirm, refuse with credit or an open round, else "m:"
 
     // The connection was found dead or the server faulty: end as a lost connection.
-    void ConnectionLost();
+    void connectionLost();
 
     TableView* view() const { return view_; }
 

@@ -24,7 +24,7 @@ class TableView
     virtual void setHighlightBarVisible(bool visible) = 0; // ShapeJP, put back at its rest place when hidden
 
     // The board from the game state (clear first when asked).
-    virtual void RedrawBoard(bool clear) = 0;
+    virtual void redrawBoard(bool clear) = 0;
     // Draws one pay-table row on or off (the blink).
     virtual void DrawPayRow(int row, bool on) = 0;
     // Draws the jackpot figure of pay row 1..4 in the left panel.

@@ -25,7 +25,7 @@
 TableWindow::TableWindow(TableContext& ctx, frmPlay& window)
     : QObject(&window), ctx_(ctx), window_(window), holders_(window.board)
 {
-    pictures_.Load();
+    pictures_.load();
     // A high-density screen gets the twice-size pictures (when their file is there).
     if (window.devicePixelRatio() > 1.0)
         pictures_.loadSharp();
@@ -77,7 +77,7 @@ TableWindow::TableWindow(TableContext& ctx, frmPlay& window)
     connectMenus();
 
     modes_->ApplyDisplayMode(2, ctx_.ShowScrollStrip);
-    RedrawBoard(true);
+    redrawBoard(true);
 }
 
 TableWindow::~TableWindow()
@@ -92,7 +92,7 @@ TableWindow& TableWindow::attach(TableContext& ctx, frmPlay& window)
         return *existing;
     auto* view = new TableWindow(ctx, window);
     ctx.table().setView(view);
-    ctx.table().KeyHooks.relayout = &TableWindow::Relayout;
+    ctx.table().KeyHooks.relayout = &TableWindow::relayout;
     return *view;
 }
 
@@ -102,12 +102,12 @@ TableWindow* TableWindow::of(TableContext& ctx)
     return window ? window->findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void TableWindow::Relayout(TableContext& ctx)
+void TableWindow::relayout(TableContext& ctx)
 {
     if (TableWindow* view = of(ctx)) {
         view->setWindowNormal();
         view->modes_->ApplyDisplayMode(ctx.g.DisplayMode, ctx.ShowScrollStrip);
-        view->RedrawBoard(true);
+        view->redrawBoard(true);
     }
 }
 
@@ -132,7 +132,7 @@ void TableWindow::connectMenus()
     });
     connect(window_.mnPilihMeja, &QAction::triggered, this, [this] { Global::ShowTableList(ctx_); });
     connect(window_.mnGantiPass, &QAction::triggered, this,
-            [this] { frmPassword::Open(ctx_, ctx_, &window_); });
+            [this] { frmPassword::openWindow(ctx_, ctx_, &window_); });
     connect(window_.mnRegisTeman, &QAction::triggered, this,
             [this] { frmDaftar::openForFriend(ctx_, ctx_, &window_); });
     connect(window_.mnGantung, &QAction::triggered, this, [this] { ctx_.table().leaveAndHang(); });
@@ -152,7 +152,7 @@ void TableWindow::setCardPicture(int position, int cell)
     if (position < 0 || position > 6)
         return;
     holders_.CardPic[static_cast<size_t>(position)]->setPicture(
-        sharpPictures().CardStrip(ctx_.game.CardStyle).cell(cell));
+        sharpPictures().cardStrip(ctx_.game.CardStyle).cell(cell));
 }
 
 void TableWindow::setCardVisible(int position, bool visible)
@@ -193,7 +193,7 @@ void TableWindow::setHighlightBarVisible(bool visible)
     window_.board->update();
 }
 
-void TableWindow::RedrawBoard(bool clear)
+void TableWindow::redrawBoard(bool clear)
 {
     if (board_.isNull())
         return;
@@ -354,12 +354,12 @@ bool TableWindow::gambleShown() const
 
 void TableWindow::redrawGamble()
 {
-    RedrawBoard(false);
+    redrawBoard(false);
 }
 
 void TableWindow::redrawBoard()
 {
-    RedrawBoard(false);
+    redrawBoard(false);
 }
 
 // --- Events

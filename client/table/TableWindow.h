@@ -41,7 +41,7 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     void setLogoVisible(bool visible) override;
     void setJackpotPictureVisible(bool visible) override;
     void setHighlightBarVisible(bool visible) override;
-    void RedrawBoard(bool clear) override;
+    void redrawBoard(bool clear) override;
     void DrawPayRow(int row, bool on) override;
     void DrawJackpotFigure(int row, int32_t value) override;
     const Layout& currentLayout() const override { return layout_; }
@@ -69,7 +69,7 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     void redrawBoard() override;
 
     // F7: the window laid out again in the current display mode.
-    static void Relayout(TableContext& ctx);
+    static void relayout(TableContext& ctx);
 
     const QImage& boardImage() const { return board_; }
     QLabel* picScroll() const { return picScroll_; }

@@ -113,7 +113,7 @@ void WinTransfer::TimerTransfer_Timer()
         TransferMoney();
     }
     if (view)
-        view->RedrawBoard(false);
+        view->redrawBoard(false);
 }
 
 void WinTransfer::resetTransfer()
@@ -128,7 +128,7 @@ void WinTransfer::resetTransfer()
         s.Jackpot[s.HandCode] = s.JackpotAfter;
     if (s.RedrawAfterTransfer || s.JackpotPayMode) {
         if (view)
-            view->RedrawBoard(false);
+            view->redrawBoard(false);
         s.RedrawAfterTransfer = false;
         if (s.JackpotPayMode)
             s.PayMultiplier = GameState::DefaultPayMultiplier;
@@ -142,5 +142,5 @@ void WinTransfer::resetTransfer()
     g.WinPending = false;
     table_.round.Timer_Temp.start();
     if (!s.JackpotPayMode && view)
-        view->RedrawBoard(true);
+        view->redrawBoard(true);
 }

@@ -55,7 +55,7 @@ frmPlay::~frmPlay()
             delete child;
 }
 
-frmPlay& frmPlay::Get(TableContext& ctx)
+frmPlay& frmPlay::get(TableContext& ctx)
 {
     if (frmPlay* loaded = of(ctx))
         return *loaded;

@@ -44,15 +44,15 @@ TEST(BankFormat, GroupsByThousandsWithTheLocalesSeparator)
     };
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.text);
-        EXPECT_EQ(BankFormat::Grouped(text, c.zero, Comma).toStdString(), c.comma) << c.text;
-        EXPECT_EQ(BankFormat::Grouped(text, c.zero, Dot).toStdString(), c.dot) << c.text;
+        EXPECT_EQ(BankFormat::grouped(text, c.zero, Comma).toStdString(), c.comma) << c.text;
+        EXPECT_EQ(BankFormat::grouped(text, c.zero, Dot).toStdString(), c.dot) << c.text;
     }
 }
 
 TEST(BankFormat, GroupedFigureReadsBackWithEitherSeparator)
 {
     for (const QLocale& locale : {Comma, Dot}) {
-        const QString shown = BankFormat::Grouped(QStringLiteral("1234567"), Zero::Digit, locale);
+        const QString shown = BankFormat::grouped(QStringLiteral("1234567"), Zero::Digit, locale);
         EXPECT_EQ(BankFormat::buangKoma(shown), "1234567") << shown.toStdString();
     }
     EXPECT_EQ(BankFormat::buangKoma(QStringLiteral("a,b.c 1")), "abc 1");
@@ -99,7 +99,7 @@ namespace {
 std::vector<std::string> cells(std::string_view rows, const QLocale& locale = Comma)
 {
     std::vector<std::string> out;
-    for (const BankHistory::Cell& c : BankHistory::Walk(rows, locale))
+    for (const BankHistory::Cell& c : BankHistory::walk(rows, locale))
         out.push_back(std::to_string(c.row) + "," + std::to_string(c.column) + "=" + c.text.toStdString());
     return out;
 }
@@ -118,7 +118,7 @@ TEST(BankHistory, OneWellFormedRowFillsFourCells)
 TEST(BankHistory, RowsFollowInOrderAndColourTheirKind)
 {
     const auto walked =
-        BankHistory::Walk("2018-03-14 10:05:00|wdr1|ani|5000|#2018-03-15 11:00:00|XYZ|ani|0|#", Comma);
+        BankHistory::walk("2018-03-14 10:05:00|wdr1|ani|5000|#2018-03-15 11:00:00|XYZ|ani|0|#", Comma);
     ASSERT_EQ(walked.size(), 8u);
     EXPECT_EQ(walked[1].text, "Penarikan");
     EXPECT_EQ(walked[1].colour, QColor(0, 0, 255));
@@ -142,7 +142,7 @@ TEST(BankHistory, RowsPastTheGridsLastAreDropped)
     std::string rows;
     for (int i = 0; i < BankHistory::MaxRows + 5; ++i)
         rows += "2018-03-14 10:05:00|DEP|budi|1000|#";
-    const auto walked = BankHistory::Walk(rows, Comma);
+    const auto walked = BankHistory::walk(rows, Comma);
     EXPECT_EQ(walked.size(), 4u * BankHistory::MaxRows);
     EXPECT_EQ(walked.back().row, BankHistory::MaxRows);
 }

@@ -39,7 +39,7 @@ class BankWindows : public ::testing::Test
         ASSERT_TRUE(h.connect());
         h.ctx.g.UserName = "budi";
         h.ctx.g.Balance = 125000;
-        play = &frmPlay::Get(h.ctx);
+        play = &frmPlay::get(h.ctx);
         app::wireBankMenus(h.ctx, *play);
         play->setGeometry(100, 100, 800, 600);
         play->show();

@@ -33,7 +33,7 @@ TEST_P(PasswordChecks, FirstFailingCheckWins)
 {
     const CheckCase& c = GetParam();
     const auto failure =
-        PasswordChange::Check(QString::fromLatin1(c.oldPassword), QString::fromLatin1(c.newPassword),
+        PasswordChange::check(QString::fromLatin1(c.oldPassword), QString::fromLatin1(c.newPassword),
                               QString::fromLatin1(c.repeat));
     if (*c.text == '\0') {
         EXPECT_FALSE(failure) << failure->text.toStdString();
@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PasswordTyping, LettersDigitsAndUnderscoreOnly)
 {
     for (QChar c : QStringLiteral("azAZ09_\b"))
-        EXPECT_TRUE(PasswordChange::Accepts(c)) << static_cast<int>(c.unicode());
+        EXPECT_TRUE(PasswordChange::accepts(c)) << static_cast<int>(c.unicode());
     for (QChar c : QStringLiteral(" ;'\"-.\r\x00e9"))
-        EXPECT_FALSE(PasswordChange::Accepts(c)) << static_cast<int>(c.unicode());
+        EXPECT_FALSE(PasswordChange::accepts(c)) << static_cast<int>(c.unicode());
 }
 
 class PasswordWindow : public ::testing::Test
@@ -85,7 +85,7 @@ class PasswordWindow : public ::testing::Test
         table.setGeometry(100, 100, 800, 600);
         table.show();
         h.ctx.tableWindow = &table;
-        form = frmPassword::Open(h.ctx, h.ctx, &table);
+        form = frmPassword::openWindow(h.ctx, h.ctx, &table);
     }
 
     void fill(const char* oldPassword, const char* newPassword, const char* repeat)

@@ -49,7 +49,7 @@ TEST_P(RegistrationChecks, FirstFailingCheckWins)
     const RegistrationCase& c = GetParam();
     Registration::Fields f = Valid();
     c.change(f);
-    const auto failure = Registration::Check(Registration::Normalised(f));
+    const auto failure = Registration::check(Registration::normalised(f));
     if (*c.text == '\0') {
         EXPECT_FALSE(failure) << c.what;
         return;
@@ -134,7 +134,7 @@ TEST(RegistrationRequest, NineFieldsWithTrimmedNamesAndLowerCasePassword)
     f.password = f.repeat = "AbC123";
     f.email = "a;b@x";
     f.bank = "MANDIRI";
-    EXPECT_EQ(Registration::Request(Registration::Normalised(f)),
+    EXPECT_EQ(Registration::Request(Registration::normalised(f)),
               "rb:BUDI 7;0812345678;123;BUDI S;abc123;KELVIRA;a;b@x;MANDIRI;tikus");
 }
 
@@ -152,7 +152,7 @@ class RegistrationWindow : public ::testing::Test
         loginUser->setObjectName("txtUserName");
         login.show();
         login.setEnabled(false);
-        form = frmDaftar::Open(h.ctx, h.ctx, &login);
+        form = frmDaftar::openWindow(h.ctx, h.ctx, &login);
     }
 
     void fill()

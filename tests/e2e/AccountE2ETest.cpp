@@ -148,7 +148,7 @@ TEST_F(AccountE2E, ChangedPasswordIsTheOneThatLogsInNext)
 
     QMainWindow table; // stands in for the table window
     table.show();
-    frmPassword* change = frmPassword::Open(h.ctx, h.ctx, &table);
+    frmPassword* change = frmPassword::openWindow(h.ctx, h.ctx, &table);
     QTest::keyClicks(change->txtPassO, "rahasia9");
     QTest::keyClicks(change->txtPassN, "Baru12");
     QTest::keyClicks(change->txtPassR, "Baru12");

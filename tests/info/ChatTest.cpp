@@ -56,7 +56,7 @@ class ChatWindow : public ::testing::Test
     {
         h.ctx.g.UserName = "budi";
         app::wireChatAndHistory(h.ctx);
-        play = &frmPlay::Get(h.ctx);
+        play = &frmPlay::get(h.ctx);
         play->show();
     }
 
@@ -98,20 +98,20 @@ TEST(ChatPieces, IncomingLineSplitsAtTheFirstMark)
 TEST(ChatPieces, SessionRefusesBlankLinesAndAMissingOperator)
 {
     chat::ChatSession s;
-    EXPECT_FALSE(s.Send("budi", "", "halo"));
-    EXPECT_FALSE(s.Send("budi", "Operator", "   "));
-    EXPECT_FALSE(s.Send("budi", "Operator", ""));
+    EXPECT_FALSE(s.send("budi", "", "halo"));
+    EXPECT_FALSE(s.send("budi", "Operator", "   "));
+    EXPECT_FALSE(s.send("budi", "Operator", ""));
     EXPECT_EQ(s.ChatUnanswered(), 0);
-    const auto sent = s.Send("Budi", "Operator", " a;b ");
+    const auto sent = s.send("Budi", "Operator", " a;b ");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->command, "s:Budi;Operator; a;b ");
     EXPECT_EQ(sent->pieces[0], (Piece{PieceKind::PlayerHeading, "\nbudi> "}));
-    s.Lock("x"); // neither "0" nor "1": no change
+    s.lock("x"); // neither "0" nor "1": no change
     EXPECT_TRUE(s.sendEnabled());
-    s.Lock("0");
-    EXPECT_FALSE(s.Send("budi", "Operator", "halo"));
-    s.Lock("1");
-    EXPECT_TRUE(s.Send("budi", "Operator", "halo"));
+    s.lock("0");
+    EXPECT_FALSE(s.send("budi", "Operator", "halo"));
+    s.lock("1");
+    EXPECT_TRUE(s.send("budi", "Operator", "halo"));
 }
 
 TEST_F(ChatWindow, SentLineGoesOutUnchangedAndShowsInTheTranscript)

@@ -56,7 +56,7 @@ TEST(HistoryWindow, AsksOnceThenShowsTheFirstRound)
 {
     CommandHarness h;
     app::wireChatAndHistory(h.ctx);
-    frmPlay& play = frmPlay::Get(h.ctx);
+    frmPlay& play = frmPlay::get(h.ctx);
     play.show();
     play.mnHistori->trigger();
     frmHistory* form = frmHistory::of(h.ctx);
@@ -89,7 +89,7 @@ TEST(HistoryWindow, AsksOnceThenShowsTheFirstRound)
 TEST(HistoryWindow, EmptyAnswerEndsTheWait)
 {
     CommandHarness h;
-    frmHistory* form = frmHistory::Open(h.ctx, h.ctx, nullptr);
+    frmHistory* form = frmHistory::openWindow(h.ctx, h.ctx, nullptr);
     form->Timer1_Timer();
     h.ctx.dispatch("his:");
     EXPECT_EQ(form->grid->rowCount(), 0);

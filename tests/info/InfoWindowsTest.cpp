@@ -51,7 +51,7 @@ TEST(Announcement, WindowShowsTheTextPlainAndGivesTheTableBack)
     TableStandIn s;
     std::string text = "<b>Promo</b> Morvada \xe9t\xe9";
     int redraws = 0;
-    frmPengumuman* w = frmPengumuman::Open(text, &s.table, [&] { ++redraws; });
+    frmPengumuman* w = frmPengumuman::openWindow(text, &s.table, [&] { ++redraws; });
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(text, "<b>Promo</b> Kelvira \xe9t\xe9"); // stored back
     EXPECT_EQ(w->Text1->toPlainText(), QString::fromUtf8("<b>Promo</b> Kelvira \u00e9t\u00e9"));
@@ -63,7 +63,7 @@ TEST(Announcement, WindowShowsTheTextPlainAndGivesTheTableBack)
     EXPECT_EQ(w->size(), QSize(482, 282));
 
     // Opening again while it shows reuses the window.
-    EXPECT_EQ(frmPengumuman::Open(text, &s.table, [&] { ++redraws; }), w);
+    EXPECT_EQ(frmPengumuman::openWindow(text, &s.table, [&] { ++redraws; }), w);
 
     QTest::keyClick(w, Qt::Key_Return); // "OK" is the default button
     EXPECT_EQ(frmPengumuman::of(&s.table), nullptr);
@@ -93,7 +93,8 @@ TEST(Placement, HelpWindowsOpenBesideOrOverTheUsableTable)
         SCOPED_TRACE(c.mode);
         TableStandIn s;
         const QRect owner = s.table.frameGeometry();
-        QWidget* windows[] = {frmKeyBoard::Open(&s.table, c.mode), frmRumus::Open(&s.table, c.mode)};
+        QWidget* windows[] = {frmKeyBoard::openWindow(&s.table, c.mode),
+                              frmRumus::openWindow(&s.table, c.mode)};
         for (QWidget* w : windows) {
             SCOPED_TRACE(w->objectName().toStdString());
             const QPoint expected = c.beside ? QPoint(owner.right() + 1, owner.top())
@@ -107,7 +108,7 @@ TEST(Placement, HelpWindowsOpenBesideOrOverTheUsableTable)
 TEST(InfoWindows, RulesHeightFollowsThePictureShown)
 {
     TableStandIn s;
-    frmRumus* w = frmRumus::Open(&s.table, 2);
+    frmRumus* w = frmRumus::openWindow(&s.table, 2);
     EXPECT_TRUE(w->Option1[0]->isChecked());
     EXPECT_EQ(w->height(), 9390 / 15);
     EXPECT_FALSE(w->Image1->isHidden());
@@ -142,7 +143,7 @@ TEST(InfoWindows, KeyboardHelpHasTwelveAlignedEntries)
 TEST(InfoWindows, AboutLinkAndVersion)
 {
     TableStandIn s;
-    frmAbout* w = frmAbout::Open(&s.table);
+    frmAbout* w = frmAbout::openWindow(&s.table);
     QStringList opened;
     w->openDocument = [&](const QString& target) { opened << target; };
     EXPECT_EQ(w->lblVers->text(), "v1.6.3");
@@ -160,7 +161,7 @@ TEST(InfoWindows, TableMenuItemsOpenTheirWindows)
 {
     ContextHarness h;
     app::installInfoWays(h.ctx);
-    frmPlay& play = frmPlay::Get(h.ctx);
+    frmPlay& play = frmPlay::get(h.ctx);
     play.show();
     h.ctx.g.AnnouncementText = "Morvada buka";
 

@@ -43,7 +43,7 @@ struct OptionsFixture
         table.resize(560, 420);
         table.show();
     }
-    frmOptions* open() { return frmOptions::Open(app::tableOptions(h.ctx, path), &table); }
+    frmOptions* open() { return frmOptions::openWindow(app::tableOptions(h.ctx, path), &table); }
     TableGame& t() { return h.ctx.table(); }
 };
 
@@ -86,7 +86,7 @@ TEST(OptionsFile, ProgramFolderOrConfigurationFolder)
     EXPECT_EQ(Options::settingsPathIn(program, config), program + "/setting.dat");
 
     // Reading and writing use the same place.
-    EXPECT_EQ(Global::SettingsPath(), Options::SettingsPath());
+    EXPECT_EQ(Global::settingsPath(), Options::settingsPath());
 }
 
 TEST(Options, OkWithTheFileChoicesWritesThemBack)

@@ -73,7 +73,7 @@ TEST(SpecialWindow, HoldsTheLobbyAndShowsTheSelectedHand)
     hands.push_back(hand("2026-03-05 05:06:07", "0"));
     hands.back().Cards = {10, 11, 12, 13, 14, 15, 16};
 
-    frmSpecial* form = frmSpecial::Show(hands, "12", &lobby);
+    frmSpecial* form = frmSpecial::showHands(hands, "12", &lobby);
     EXPECT_FALSE(lobby.isEnabled());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(form->windowTitle(), "History");

@@ -17,7 +17,7 @@
 
 namespace {
 
-QImage Load(const char* name)
+QImage load(const char* name)
 {
     return QImage(QString::fromLatin1(name));
 }
@@ -54,12 +54,12 @@ TEST(Artwork, EveryPictureHasItsSize)
         {":/art/login_daftar_0.png", 72, 24},
     };
     for (const auto& c : cases) {
-        const QImage img = Load(c.name);
+        const QImage img = load(c.name);
         ASSERT_FALSE(img.isNull()) << c.name;
         EXPECT_EQ(img.size(), QSize(c.w, c.h)) << c.name;
     }
     Pictures p;
-    EXPECT_TRUE(p.Load());
+    EXPECT_TRUE(p.load());
 }
 
 // Each glyph strip holds black, the full colour and the edge colour (119 large, 136 medium) only.
@@ -69,7 +69,7 @@ TEST(Artwork, GlyphStripsUseThreeLevelsOfTheirHue)
     for (int large = 0; large < 2; ++large)
         for (int c = 0; c < 4; ++c) {
             const QImage img =
-                Load(large ? art::FontLarge[c] : art::FontMedium[c]).convertToFormat(QImage::Format_RGB32);
+                load(large ? art::FontLarge[c] : art::FontMedium[c]).convertToFormat(QImage::Format_RGB32);
             const int edge = large ? 119 : 136;
             const QRgb e =
                 qRgb(qRed(hues[c]) * edge / 255, qGreen(hues[c]) * edge / 255, qBlue(hues[c]) * edge / 255);

@@ -18,7 +18,7 @@ inline const Pictures& LoadedPictures()
 {
     static Pictures pictures = [] {
         Pictures p;
-        p.Load();
+        p.load();
         return p;
     }();
     return pictures;
@@ -75,7 +75,7 @@ class BoardFixture : public ::testing::Test
     {
         const int st = step(tight, wide);
         for (size_t k = 0; k < text.size(); ++k) {
-            const int cell = glyph::CellOf(text[k]);
+            const int cell = glyph::cellOf(text[k]);
             const int gx = x + static_cast<int>(k + 1) * st;
             if (!cellIs(gx, y, colour, cell, st))
                 return ::testing::AssertionFailure() << "character " << k << " ('" << text[k] << "') of \""

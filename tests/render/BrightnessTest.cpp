@@ -41,11 +41,11 @@ TEST(Brightness, PixelCases)
 // while 5 x f = 1.5000001 rounds to 2 and values that land on .5 exactly round to even.
 TEST(Brightness, RoundingOfTheDimmedValues)
 {
-    EXPECT_EQ(brightness::Dimmed(255, -70), 77);
-    EXPECT_EQ(brightness::Dimmed(5, -70), 2);
-    EXPECT_EQ(brightness::Dimmed(1, -50), 0); // 0.5 -> 0
-    EXPECT_EQ(brightness::Dimmed(3, -50), 2); // 1.5 -> 2
-    EXPECT_EQ(brightness::Dimmed(200, -100), 0);
+    EXPECT_EQ(brightness::dimmed(255, -70), 77);
+    EXPECT_EQ(brightness::dimmed(5, -70), 2);
+    EXPECT_EQ(brightness::dimmed(1, -50), 0); // 0.5 -> 0
+    EXPECT_EQ(brightness::dimmed(3, -50), 2); // 1.5 -> 2
+    EXPECT_EQ(brightness::dimmed(200, -100), 0);
 }
 
 // Every channel value is dimmed as the exact rounding says, for amounts with and without ties.
@@ -58,8 +58,8 @@ TEST(Brightness, WholeBufferMatchesTheExactRounding)
         brightness::applyToPixels(px.data(), px.size(), amount);
         for (uint32_t v = 0; v < 256; ++v) {
             const int vi = static_cast<int>(v);
-            ASSERT_EQ(px[v], qRgb(brightness::Dimmed(vi, amount), brightness::Dimmed(vi / 2, amount),
-                                  brightness::Dimmed(vi, amount)))
+            ASSERT_EQ(px[v], qRgb(brightness::dimmed(vi, amount), brightness::dimmed(vi / 2, amount),
+                                  brightness::dimmed(vi, amount)))
                 << "value " << v << " amount " << amount;
         }
     }

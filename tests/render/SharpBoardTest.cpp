@@ -13,7 +13,7 @@ const Pictures& SharpPictures()
 {
     static Pictures pictures = [] {
         Pictures p;
-        p.Load();
+        p.load();
         p.loadSharp();
         return p;
     }();
@@ -39,7 +39,7 @@ TEST(SharpBoard, EveryPictureHasATwiceSizeTwinOfTheSameCells)
         const PictureStrip &one, &two;
     } strips[] = {
         {"medium glyphs", p.PC_Font2[3], s.PC_Font2[3]},    {"large glyphs", p.PC_Font[0], s.PC_Font[0]},
-        {"standard cards", p.CardStrip(0), s.CardStrip(0)}, {"sport cards", p.CardStrip(1), s.CardStrip(1)},
+        {"standard cards", p.cardStrip(0), s.cardStrip(0)}, {"sport cards", p.cardStrip(1), s.cardStrip(1)},
         {"small cards", p.PC_Kartu[2], s.PC_Kartu[2]},
     };
     for (const auto& c : strips) {
@@ -57,7 +57,7 @@ TEST(SharpBoard, EveryPictureHasATwiceSizeTwinOfTheSameCells)
         EXPECT_EQ(two->deviceIndependentSize(), QSizeF(one->size()));
     }
     // A card keeps its key green border at twice the size, so holders stay transparent there.
-    const QImage ace = s.CardStrip(0).cell(0);
+    const QImage ace = s.cardStrip(0).cell(0);
     EXPECT_EQ(ace.pixel(0, 0), 0xFF00FF00u);
     EXPECT_NE(ace.pixel(ace.width() / 2, ace.height() / 2), 0xFF00FF00u);
 }
@@ -90,7 +90,7 @@ TEST_F(SharpBoardText, GlyphsAreTheTwiceSizeCellsAtTwiceTheirPlace)
         const int st = step(false, true);
         for (const auto& [k, c] : {std::pair{1, 'F'}, {2, '1'}}) {
             const QRect at((x + k * st) * 2, y * 2, strip.cellWidth(), strip.cellHeight());
-            EXPECT_EQ(Pixels(img.copy(at)), Pixels(strip.cell(glyph::CellOf(c)))) << c;
+            EXPECT_EQ(Pixels(img.copy(at)), Pixels(strip.cell(glyph::cellOf(c)))) << c;
         }
         // Nothing left of the first glyph: the logical x itself stays black.
         EXPECT_EQ(Pixels(img.copy(QRect(x * 2, y * 2, 2 * L.CellW, 2 * L.CellH))).pixel(3, 3), 0xFF000000u);
@@ -119,14 +119,14 @@ TEST(SharpBoard, ACardHolderKeepsEveryPixelOfATwiceSizeCard)
     QWidget parent;
     CardHolder holder(0, &parent);
     holder.resize(113, 218);
-    const QImage card = SharpPictures().Sharp->CardStrip(0).cell(12);
+    const QImage card = SharpPictures().Sharp->cardStrip(0).cell(12);
     ASSERT_EQ(card.size(), QSize(226, 436));
     holder.setPicture(card);
     EXPECT_EQ(holder.shownImage().size(), QSize(226, 436));
     EXPECT_EQ(holder.shownImage().devicePixelRatio(), 2.0);
     EXPECT_EQ(holder.shownImage().pixel(113, 218), card.pixel(113, 218));
     // A 1x picture is still scaled to the holder as before.
-    holder.setPicture(SharpPictures().CardStrip(0).cell(12).scaled(50, 50));
+    holder.setPicture(SharpPictures().cardStrip(0).cell(12).scaled(50, 50));
     EXPECT_EQ(holder.shownImage().size(), QSize(113, 218));
 }
 

@@ -17,7 +17,7 @@ inline bool BoardShows(const QImage& board, const Pictures& pictures, const Layo
     const auto& strips = L.DisplayMode == 2 ? pictures.PC_Font2 : pictures.PC_Font;
     const PictureStrip& strip = strips[static_cast<size_t>(colour)];
     for (size_t k = 0; k < text.size(); ++k) {
-        const QRect cell = strip.cellRect(glyph::CellOf(text[k]));
+        const QRect cell = strip.cellRect(glyph::cellOf(text[k]));
         const int gx = x + static_cast<int>(k + 1) * step;
         if (board.copy(gx, y, cell.width(), cell.height()) != strip.picture().copy(cell))
             return false;

@@ -160,7 +160,7 @@ TEST_F(Effects, JackpotRunStopsOnTheHandsRowAndMovesTheWinUntilTheTransferEnds)
     EXPECT_EQ(view.payRows[0].first, 2);
 
     // The multipliers hold while the win is counted and return when the transfer ends.
-    Controls::Collect(ctx);
+    Controls::collect(ctx);
     int ticks = 0;
     while (table().transfer.TimerTransfer.isActive() && ticks < 100000) {
         table().transfer.TimerTransfer_Timer();
@@ -189,9 +189,9 @@ TEST_F(Effects, DrawJPHighLiteColoursEvenRowsYellow)
 // name and amount as they were drawn before.
 TEST_F(Effects, JackpotRunStopsOnTheBoardsPayRowCells)
 {
-    TableWindow& window = TableWindow::attach(ctx, frmPlay::Get(ctx));
+    TableWindow& window = TableWindow::attach(ctx, frmPlay::get(ctx));
     Pictures pictures;
-    pictures.Load();
+    pictures.load();
     const Layout& L = window.layout();
     join(50, 100);
     s.Step = 4;
@@ -378,18 +378,18 @@ TEST_F(Effects, EverySongTheAnnouncementsChooseIsBuiltBesideTheProgramAndDecodes
 // it goes once the table starts and leaves the board's own picture alone.
 TEST_F(Effects, IdleWindowNamesTheMenuPathToTheTableList)
 {
-    TableWindow& window = TableWindow::attach(ctx, frmPlay::Get(ctx));
+    TableWindow& window = TableWindow::attach(ctx, frmPlay::get(ctx));
     ASSERT_FALSE(s.AtTable);
-    window.RedrawBoard(true);
+    window.redrawBoard(true);
     QLabel* hint = window.lblPetunjuk();
     ASSERT_NE(hint, nullptr);
-    EXPECT_TRUE(hint->isVisibleTo(frmPlay::Get(ctx).board));
+    EXPECT_TRUE(hint->isVisibleTo(frmPlay::get(ctx).board));
     EXPECT_EQ(hint->textFormat(), Qt::PlainText);
 
     // The path it names is the window's own: a menu "&Play" holding "Pilih Meja".
     const QString text = hint->text();
     bool found = false;
-    for (QAction* menu : frmPlay::Get(ctx).menuBar()->actions()) {
+    for (QAction* menu : frmPlay::get(ctx).menuBar()->actions()) {
         if (!menu->menu() || !text.contains(menu->text().remove(QLatin1Char('&'))))
             continue;
         for (QAction* item : menu->menu()->actions())
@@ -406,5 +406,5 @@ TEST_F(Effects, IdleWindowNamesTheMenuPathToTheTableList)
     EXPECT_TRUE(black) << "the hint is not drawn into the board";
 
     join(50, 100);
-    EXPECT_FALSE(hint->isVisibleTo(frmPlay::Get(ctx).board));
+    EXPECT_FALSE(hint->isVisibleTo(frmPlay::get(ctx).board));
 }

@@ -31,7 +31,7 @@ struct FakeTableView : TableView
     void setLogoVisible(bool v) override { logoVisible = v; }
     void setJackpotPictureVisible(bool v) override { jackpotPicture = v; }
     void setHighlightBarVisible(bool v) override { highlightBar = v; }
-    void RedrawBoard(bool) override { ++redraws; }
+    void redrawBoard(bool) override { ++redraws; }
     void DrawPayRow(int row, bool on) override { payRows.emplace_back(row, on); }
     std::vector<std::pair<int, int32_t>> jackpotFigures; // (row, value) as drawn
     void DrawJackpotFigure(int row, int32_t value) override { jackpotFigures.emplace_back(row, value); }

@@ -244,8 +244,8 @@ class GambleOnBoard : public GambleTest
     void SetUp() override
     {
         GambleTest::SetUp();
-        window = &TableWindow::attach(ctx, frmPlay::Get(ctx));
-        pictures.Load();
+        window = &TableWindow::attach(ctx, frmPlay::get(ctx));
+        pictures.load();
     }
 
     // True when the board shows text in green at the guess's place beside card holder 0.

@@ -17,7 +17,7 @@ class Resume : public TableFixture
     {
         TableFixture::SetUp();
         // The window first, then the fake in place of the view the window attaches.
-        frmPlay::Get(ctx);
+        frmPlay::get(ctx);
         table().setView(&view);
     }
 

@@ -12,7 +12,7 @@
 TEST(TableStar, ClickRunsTheBonusCreditItem)
 {
     ContextHarness h;
-    frmPlay& play = frmPlay::Get(h.ctx);
+    frmPlay& play = frmPlay::get(h.ctx);
     TableWindow::attach(h.ctx, play);
     int runs = 0;
     QObject::connect(play.mnCreditPoin, &QAction::triggered, [&runs] { ++runs; });

@@ -126,9 +126,9 @@ TEST_F(Transfer, SkippingTheCountGivesTheServersFigure)
 // The prize count on the real table window: the row's figure on the board runs down.
 TEST_F(Transfer, JackpotFigureCountsDownOnTheBoard)
 {
-    TableWindow& window = TableWindow::attach(ctx, frmPlay::Get(ctx));
+    TableWindow& window = TableWindow::attach(ctx, frmPlay::get(ctx));
     Pictures pictures;
-    pictures.Load();
+    pictures.load();
     const Layout& L = window.layout();
     win(4, 25, 30);
     for (int i = 0; i < 12; ++i)

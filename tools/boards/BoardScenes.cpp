@@ -38,7 +38,7 @@ struct Table
 {
     explicit Table(int mode) : holders(&parent), modes(layout, g, window, pictures, holders, board, host)
     {
-        pictures.Load();
+        pictures.load();
         modes.ApplyDisplayMode(mode, true);
         g.UserName = "budi santoso";
         g.CurrentTableNo = 12;
@@ -53,7 +53,7 @@ struct Table
     {
         CardHolder* h = holders.CardPic[static_cast<size_t>(pos)];
         const int cell = back ? card::BackCell : card::cellOf(code);
-        h->setPicture(pictures.CardStrip(s.CardStyle).cell(cell));
+        h->setPicture(pictures.cardStrip(s.CardStyle).cell(cell));
         brightness::SetBrightness(*h, amount);
         h->show();
     }
