@@ -25,7 +25,7 @@ using Registration::Box;
 
 namespace {
 
-Registration::Fields Valid()
+Registration::Fields validFields()
 {
     return {"KELVIRA", "BUDI", "123", "BUDI", "0812345678", "", "abc123", "abc123", "BCA"};
 }
@@ -47,7 +47,7 @@ class RegistrationChecks : public ::testing::TestWithParam<RegistrationCase>
 TEST_P(RegistrationChecks, FirstFailingCheckWins)
 {
     const RegistrationCase& c = GetParam();
-    Registration::Fields f = Valid();
+    Registration::Fields f = validFields();
     c.change(f);
     const auto failure = Registration::check(Registration::normalised(f));
     if (*c.text == '\0') {
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RegistrationRequest, NineFieldsWithTrimmedNamesAndLowerCasePassword)
 {
-    Registration::Fields f = Valid();
+    Registration::Fields f = validFields();
     f.nick = "  BUDI 7 ";
     f.holder = " BUDI S ";
     f.password = f.repeat = "AbC123";

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-inline bool ShowsCell(const QLabel* image, int cell)
+inline bool showsCell(const QLabel* image, int cell)
 {
     const QImage shown = image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage wanted = CardRow::smallCards().cell(cell).convertToFormat(QImage::Format_RGB32);

@@ -79,11 +79,11 @@ TEST(HistoryWindow, AsksOnceThenShowsTheFirstRound)
     EXPECT_TRUE(form->Frame2->isEnabled());
     EXPECT_TRUE(form->lblWait->isVisible());
     EXPECT_EQ(form->lblWait->text(), "FULL HOUSE MURNI");
-    EXPECT_TRUE(ShowsCell(form->Frame1->Image1[0], 0));
+    EXPECT_TRUE(showsCell(form->Frame1->Image1[0], 0));
 
     form->grid->selectRow(1);
     EXPECT_EQ(form->lblWait->text(), "JACKPOT 4 OF A KIND");
-    EXPECT_TRUE(ShowsCell(form->Frame1->Image1[6], 19));
+    EXPECT_TRUE(showsCell(form->Frame1->Image1[6], 19));
 }
 
 TEST(HistoryWindow, EmptyAnswerEndsTheWait)

@@ -84,7 +84,7 @@ TEST(SpecialWindow, HoldsTheLobbyAndShowsTheSelectedHand)
     form->List1->setCurrentRow(1);
     EXPECT_EQ(form->lblScore->text(), "SCORE : ");
     EXPECT_EQ(form->lblTime->text(), "JAM   : 05-03 05:06:07");
-    EXPECT_TRUE(ShowsCell(form->Frame1->Image1[3], 12));
+    EXPECT_TRUE(showsCell(form->Frame1->Image1[3], 12));
     // Odd positions sit lower than the even ones, in one row.
     const auto& img = form->Frame1->Image1;
     EXPECT_GT(img[1]->y(), img[0]->y());

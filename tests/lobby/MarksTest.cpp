@@ -6,7 +6,7 @@
 
 namespace {
 
-MarkWordTable Words()
+MarkWordTable markWordTable()
 {
     MarkWordTable words;
     Constants::InitMarkWords(words);
@@ -17,7 +17,7 @@ MarkWordTable Words()
 
 TEST(MarkWords, CodesGiveWordsAndBadCodesGiveSlash)
 {
-    const MarkWordTable words = Words();
+    const MarkWordTable words = markWordTable();
     struct Case
     {
         const char* codes;

@@ -16,7 +16,7 @@ using lobbytest::ListLine;
 
 namespace {
 
-MarkWordTable Words()
+MarkWordTable markWordTable()
 {
     MarkWordTable words;
     Constants::InitMarkWords(words);
@@ -30,7 +30,7 @@ TEST(TableList, ReadsEveryCompleteLine)
     const std::string text =
         ListLine({12, 0, "Budi", 20000, 5000, 2000, 500, "BFj/"}) + ListLine({13, 2, "", 0, 0, 0, 0, ""}) +
         ListLine({14, 1, "", 32767, 6240, 79, 1, "q"}) + "15.2..0F0F0F0F.B"; // no carriage return: not a line
-    const auto rows = lobby::parseTableList(text, Words());
+    const auto rows = lobby::parseTableList(text, markWordTable());
     ASSERT_EQ(rows.size(), 3u);
 
     const TableEntry& a = rows[0].entry;
@@ -56,7 +56,7 @@ TEST(TableList, ReadsEveryCompleteLine)
 
 TEST(TableList, BadLinesAndFiguresHaveAClearOutcome)
 {
-    const MarkWordTable words = Words();
+    const MarkWordTable words = markWordTable();
     struct Case
     {
         std::string line;

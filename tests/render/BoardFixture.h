@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-inline const Pictures& LoadedPictures()
+inline const Pictures& loadedPictures()
 {
     static Pictures pictures = [] {
         Pictures p;
@@ -34,14 +34,14 @@ class BoardFixture : public ::testing::Test
         L = Constants::computeLayout(mode, strip, ScreenInfo{1920, 1080, 15, 15});
         img = QImage(L.Board, QImage::Format_RGB32);
         img.fill(Qt::black);
-        draw = std::make_unique<Draw>(img, LoadedPictures(), L, g, s, w);
+        draw = std::make_unique<Draw>(img, loadedPictures(), L, g, s, w);
         w.ShapeJP = L.ShapeJP;
         w.CardPic0 = L.CardPlace[0];
     }
 
     const PictureStrip& font(int colour) const
     {
-        const Pictures& p = LoadedPictures();
+        const Pictures& p = loadedPictures();
         return L.DisplayMode == 2 ? p.PC_Font2[static_cast<size_t>(colour)]
                                   : p.PC_Font[static_cast<size_t>(colour)];
     }

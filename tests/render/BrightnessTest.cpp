@@ -67,7 +67,7 @@ TEST(Brightness, WholeBufferMatchesTheExactRounding)
 
 TEST(Brightness, StandardFacesComeBackUnchangedAtNormalBrightness)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     for (int cell : {0, 12, 25, 51, 52, 53, 54}) {
         QImage img = p.PC_Kartu[0].cell(cell);
         const QImage before = img;
@@ -83,7 +83,7 @@ TEST(Brightness, StandardFacesComeBackUnchangedAtNormalBrightness)
 // The sport faces' fringe is snapped: afterwards every pixel is either key green or not key-like.
 TEST(Brightness, SportFringeBecomesKeyGreen)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     QImage img = p.PC_Kartu[1].cell(14);
     int fringe = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -103,7 +103,7 @@ TEST(Brightness, SportFringeBecomesKeyGreen)
 
 TEST(Brightness, DimmedHolderKeepsItsTransparentBackground)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     CardHolder holder(3);
     holder.resize(113, 218);
     holder.setPicture(p.PC_Kartu[0].cell(0));

@@ -46,7 +46,7 @@ class DisplayModesTest : public ::testing::Test
   protected:
     DisplayModesTest() : holders(&parent), modes(layout, g, window, pictures, holders, board, host)
     {
-        pictures = LoadedPictures();
+        pictures = loadedPictures();
         modes.ApplyDisplayMode(2, true);
     }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const Pictures& SharpPictures()
+const Pictures& sharpPictures()
 {
     static Pictures pictures = [] {
         Pictures p;
@@ -21,7 +21,7 @@ const Pictures& SharpPictures()
 }
 
 // The pixels of an image, whatever its pixel ratio.
-QImage Pixels(QImage image)
+QImage pixelsOf(QImage image)
 {
     image.setDevicePixelRatio(1);
     return image.convertToFormat(QImage::Format_RGB32);
@@ -29,7 +29,7 @@ QImage Pixels(QImage image)
 
 TEST(SharpBoard, EveryPictureHasATwiceSizeTwinOfTheSameCells)
 {
-    const Pictures& p = SharpPictures();
+    const Pictures& p = sharpPictures();
     ASSERT_TRUE(p.Sharp) << "art@2x.rcc is built beside the program";
     const Pictures& s = *p.Sharp;
     EXPECT_EQ(s.scale(), 2);
@@ -71,29 +71,29 @@ class SharpBoardText : public BoardFixture
         img = QImage(L.Board * 2, QImage::Format_RGB32);
         img.setDevicePixelRatio(2);
         img.fill(Qt::black);
-        draw = std::make_unique<Draw>(img, SharpPictures(), L, g, s, w);
+        draw = std::make_unique<Draw>(img, sharpPictures(), L, g, s, w);
     }
 };
 
 // Each glyph is the twice-size strip's cell, pixel for pixel, at twice its logical place.
 TEST_F(SharpBoardText, GlyphsAreTheTwiceSizeCellsAtTwiceTheirPlace)
 {
-    ASSERT_TRUE(SharpPictures().Sharp);
+    ASSERT_TRUE(sharpPictures().Sharp);
     for (const int mode : {2, 3}) {
         SCOPED_TRACE(mode);
         setMode(mode);
         sharpen();
         const int x = 40, y = 30;
         draw->DrawText("F1", x, y, glyph::Yellow, false, true);
-        const auto& strips = mode == 2 ? SharpPictures().Sharp->PC_Font2 : SharpPictures().Sharp->PC_Font;
+        const auto& strips = mode == 2 ? sharpPictures().Sharp->PC_Font2 : sharpPictures().Sharp->PC_Font;
         const PictureStrip& strip = strips[glyph::Yellow];
         const int st = step(false, true);
         for (const auto& [k, c] : {std::pair{1, 'F'}, {2, '1'}}) {
             const QRect at((x + k * st) * 2, y * 2, strip.cellWidth(), strip.cellHeight());
-            EXPECT_EQ(Pixels(img.copy(at)), Pixels(strip.cell(glyph::cellOf(c)))) << c;
+            EXPECT_EQ(pixelsOf(img.copy(at)), pixelsOf(strip.cell(glyph::cellOf(c)))) << c;
         }
         // Nothing left of the first glyph: the logical x itself stays black.
-        EXPECT_EQ(Pixels(img.copy(QRect(x * 2, y * 2, 2 * L.CellW, 2 * L.CellH))).pixel(3, 3), 0xFF000000u);
+        EXPECT_EQ(pixelsOf(img.copy(QRect(x * 2, y * 2, 2 * L.CellW, 2 * L.CellH))).pixel(3, 3), 0xFF000000u);
     }
 }
 
@@ -115,18 +115,18 @@ TEST(SharpBoard, HighlightBarCoversItsLogicalRectangleOnARatioTwoImage)
 
 TEST(SharpBoard, ACardHolderKeepsEveryPixelOfATwiceSizeCard)
 {
-    ASSERT_TRUE(SharpPictures().Sharp);
+    ASSERT_TRUE(sharpPictures().Sharp);
     QWidget parent;
     CardHolder holder(0, &parent);
     holder.resize(113, 218);
-    const QImage card = SharpPictures().Sharp->cardStrip(0).cell(12);
+    const QImage card = sharpPictures().Sharp->cardStrip(0).cell(12);
     ASSERT_EQ(card.size(), QSize(226, 436));
     holder.setPicture(card);
     EXPECT_EQ(holder.shownImage().size(), QSize(226, 436));
     EXPECT_EQ(holder.shownImage().devicePixelRatio(), 2.0);
     EXPECT_EQ(holder.shownImage().pixel(113, 218), card.pixel(113, 218));
     // A 1x picture is still scaled to the holder as before.
-    holder.setPicture(SharpPictures().cardStrip(0).cell(12).scaled(50, 50));
+    holder.setPicture(sharpPictures().cardStrip(0).cell(12).scaled(50, 50));
     EXPECT_EQ(holder.shownImage().size(), QSize(113, 218));
 }
 

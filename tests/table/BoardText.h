@@ -11,7 +11,7 @@
 
 // True when the board shows text drawn from x (the first glyph one step right of it) at y, in
 // the glyph colour, with `step` pixels from glyph to glyph (CellW, or DigitW when wide).
-inline bool BoardShows(const QImage& board, const Pictures& pictures, const Layout& L, std::string_view text,
+inline bool boardShows(const QImage& board, const Pictures& pictures, const Layout& L, std::string_view text,
                        int x, int y, int colour, int step)
 {
     const auto& strips = L.DisplayMode == 2 ? pictures.PC_Font2 : pictures.PC_Font;

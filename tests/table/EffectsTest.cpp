@@ -199,10 +199,10 @@ TEST_F(Effects, JackpotRunStopsOnTheBoardsPayRowCells)
     s.HighlightRow = 7;
     table().attract.DrawJPHighLite();
     const int y = L.OriginY + 6 * L.CellH;
-    EXPECT_TRUE(BoardShows(window.boardImage(), pictures, L, " STRAIGHT", L.PayNameX - L.CellW, y,
+    EXPECT_TRUE(boardShows(window.boardImage(), pictures, L, " STRAIGHT", L.PayNameX - L.CellW, y,
                            glyph::White, L.CellW));
     EXPECT_TRUE(
-        BoardShows(window.boardImage(), pictures, L, "      0", L.PayValueX, y, glyph::Yellow, L.DigitW));
+        boardShows(window.boardImage(), pictures, L, "      0", L.PayValueX, y, glyph::Yellow, L.DigitW));
 }
 
 TEST_F(Effects, AnnouncementRunsTwiceInTheStrip)

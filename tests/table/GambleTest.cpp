@@ -255,7 +255,7 @@ class GambleOnBoard : public GambleTest
         const QRect card = window->cardRect(0);
         const int x = static_cast<int>(std::nearbyint(card.left() + card.width() - L.CellW / 1.1));
         const int y = static_cast<int>(std::nearbyint(card.top() + card.height() / 2.0 - L.CellH));
-        return BoardShows(window->boardImage(), pictures, L, text, x, y, glyph::Green, L.CellW);
+        return boardShows(window->boardImage(), pictures, L, text, x, y, glyph::Green, L.CellW);
     }
 
     TableWindow* window = nullptr;

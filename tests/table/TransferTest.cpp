@@ -135,6 +135,6 @@ TEST_F(Transfer, JackpotFigureCountsDownOnTheBoard)
         table().transfer.TimerTransfer_Timer();
     ASSERT_TRUE(s.PayingJackpot);
     const int x = L.OriginX - static_cast<int>(std::nearbyint(L.DigitW / 2.0));
-    EXPECT_TRUE(BoardShows(window.boardImage(), pictures, L, "   18", x, L.OriginY + 8 * L.CellH,
+    EXPECT_TRUE(boardShows(window.boardImage(), pictures, L, "   18", x, L.OriginY + 8 * L.CellH,
                            glyph::Green, L.DigitW));
 }
