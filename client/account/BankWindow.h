@@ -35,7 +35,7 @@ class BankWindow : public QWidget
     };
 
     // The bank window open in this context, if any.
-    static BankWindow* of(const ClientContext& ctx);
+    static BankWindow* of(ClientContext& ctx);
 
     Kind kind() const { return kind_; }
     // Submits the request (the button, or Enter in the amount box).

@@ -3,6 +3,7 @@
 #include "account/DialogWindow.h"
 #include "account/Registration.h"
 #include "account/TypingRules.h"
+#include "context/ClientContext.h"
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
@@ -11,10 +12,10 @@
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@ constexpr int Height = 420;
 frmDaftar::frmDaftar(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QStringLiteral("frmDaftar"), QStringLiteral("Register"),
                          QSize(Width, Height));
 
@@ -154,14 +156,9 @@ frmDaftar* frmDaftar::openForFriend(ClientContext& ctx, ConnectionContext& conne
     return form;
 }
 
-frmDaftar* frmDaftar::of(const ClientContext& ctx)
+frmDaftar* frmDaftar::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmDaftar*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmDaftar>([](const frmDaftar& form) { return form.isVisible(); });
 }
 
 void frmDaftar::setWaiting(bool waiting)

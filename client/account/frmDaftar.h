@@ -26,7 +26,7 @@ class frmDaftar : public QWidget, public ConnectionOwner
     // From the table window: disables it; the operator's name in capitals is the sponsor.
     static frmDaftar* openForFriend(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmDaftar* of(const ClientContext& ctx);
+    static frmDaftar* of(ClientContext& ctx);
     ~frmDaftar() override;
 
     void cmdOk_Click();

@@ -3,13 +3,13 @@
 #include "account/BankBoxes.h"
 #include "account/BankRules.h"
 #include "account/DialogWindow.h"
+#include "context/ClientContext.h"
 #include "net/SendCommand.h"
 #include "proto/MessageText.h"
 #include "proto/Text1252.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -35,6 +35,7 @@ QLabel* label(const QString& text, QWidget* parent, QRect where, Qt::Alignment a
 frmKonfirmDepo::frmKonfirmDepo(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QStringLiteral("frmKonfirmDepo"), QStringLiteral("Konfirmasi Deposit"),
                          QSize(Width, Height));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -95,14 +96,9 @@ frmKonfirmDepo& frmKonfirmDepo::get(ClientContext& ctx, ConnectionContext& conne
     return *form;
 }
 
-frmKonfirmDepo* frmKonfirmDepo::of(const ClientContext& ctx)
+frmKonfirmDepo* frmKonfirmDepo::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmKonfirmDepo*>(window);
-        if (form && &form->ctx_ == &ctx)
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmKonfirmDepo>();
 }
 
 void frmKonfirmDepo::openWindow(QWidget* tableWindow)

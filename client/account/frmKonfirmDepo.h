@@ -25,7 +25,7 @@ class frmKonfirmDepo : public QWidget
     static frmKonfirmDepo& get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
                                bool* created = nullptr);
     // The context's window if it was created.
-    static frmKonfirmDepo* of(const ClientContext& ctx);
+    static frmKonfirmDepo* of(ClientContext& ctx);
 
     // Shows the window centred over the table window, which it disables, with an empty amount.
     void openWindow(QWidget* tableWindow);

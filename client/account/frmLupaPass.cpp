@@ -3,6 +3,7 @@
 #include "account/DialogWindow.h"
 #include "account/ResetRequest.h"
 #include "account/TypingRules.h"
+#include "context/ClientContext.h"
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
@@ -11,9 +12,9 @@
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ QString shownText(QString text)
 frmLupaPass::frmLupaPass(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QStringLiteral("frmLupaPass"), QStringLiteral("Lupa Password"),
                          QSize(Width, Height));
 
@@ -114,14 +116,9 @@ frmLupaPass* frmLupaPass::openWindow(ClientContext& ctx, ConnectionContext& conn
     return form;
 }
 
-frmLupaPass* frmLupaPass::of(const ClientContext& ctx)
+frmLupaPass* frmLupaPass::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmLupaPass*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmLupaPass>([](const frmLupaPass& form) { return form.isVisible(); });
 }
 
 void frmLupaPass::cmdOk_Click()

@@ -22,7 +22,7 @@ class frmLupaPass : public QWidget, public ConnectionOwner
     // Shows the window owned by the login form (which the caller has disabled), reset mode on.
     static frmLupaPass* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
     // The context's open window, if any.
-    static frmLupaPass* of(const ClientContext& ctx);
+    static frmLupaPass* of(ClientContext& ctx);
     ~frmLupaPass() override;
 
     void cmdOk_Click();

@@ -2,6 +2,7 @@
 
 #include "account/DialogWindow.h"
 #include "account/PasswordChange.h"
+#include "context/ClientContext.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
 #include "proto/Text1252.h"
@@ -9,7 +10,6 @@
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -34,6 +34,7 @@ QFont tahoma(double points)
 frmPassword::frmPassword(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QStringLiteral("frmPassword"), QStringLiteral("Ganti Password"),
                          QSize(Width, Height));
     setFont(tahoma(8.25));
@@ -90,14 +91,9 @@ frmPassword* frmPassword::openWindow(ClientContext& ctx, ConnectionContext& conn
     return form;
 }
 
-frmPassword* frmPassword::of(const ClientContext& ctx)
+frmPassword* frmPassword::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmPassword*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmPassword>([](const frmPassword& form) { return form.isVisible(); });
 }
 
 void frmPassword::showStatus(const QString& text, const char* colour)

@@ -20,7 +20,7 @@ class frmPassword : public QWidget
     // connection is the context's own (for the user name and the request).
     static frmPassword* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmPassword* of(const ClientContext& ctx);
+    static frmPassword* of(ClientContext& ctx);
 
     // Submits an attempt (the button, or Enter in the repeat box).
     void Command1_Click();

@@ -3,13 +3,13 @@
 #include "account/BankFormat.h"
 #include "account/DialogWindow.h"
 #include "account/PromotionPage.h"
+#include "context/ClientContext.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/OpenDocument.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -28,6 +28,7 @@ constexpr int Height = 180;
 frmPoin::frmPoin(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QStringLiteral("frmPoin"), QStringLiteral("Transfer Orbita Credit"),
                          QSize(Width, Height));
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -92,14 +93,9 @@ frmPoin* frmPoin::openWindow(ClientContext& ctx, ConnectionContext& connection, 
     return form;
 }
 
-frmPoin* frmPoin::of(const ClientContext& ctx)
+frmPoin* frmPoin::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmPoin*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmPoin>([](const frmPoin& form) { return form.isVisible(); });
 }
 
 void frmPoin::bonusArrived(const std::string& credit)

@@ -18,7 +18,7 @@ class frmPoin : public QWidget
     // Opens a fresh window over the table window (disabled meanwhile) and asks for the credit.
     static frmPoin* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmPoin* of(const ClientContext& ctx);
+    static frmPoin* of(ClientContext& ctx);
 
     // "bnc": the bonus credit as digits.
     void bonusArrived(const std::string& credit);

@@ -1,13 +1,14 @@
 #include "info/frmHistory.h"
 
+#include "context/ClientContext.h"
 #include "info/CardRow.h"
 #include "info/HistoryRows.h"
 #include "net/SendCommand.h"
 #include "platform/FontMap.h"
 #include "proto/Text1252.h"
 
-#include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
@@ -38,6 +39,7 @@ constexpr int Gap = 6;
 frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
     : QWidget(tableWindow, HistoryFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("Histori Game"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -107,14 +109,9 @@ frmHistory* frmHistory::openWindow(ClientContext& ctx, ConnectionContext& connec
     return form;
 }
 
-frmHistory* frmHistory::of(const ClientContext& ctx)
+frmHistory* frmHistory::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmHistory*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmHistory>([](const frmHistory& form) { return form.isVisible(); });
 }
 
 void frmHistory::Timer1_Timer()

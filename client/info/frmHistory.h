@@ -23,7 +23,7 @@ class frmHistory : public QWidget
     // the table window, without blocking it.
     static frmHistory* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmHistory* of(const ClientContext& ctx);
+    static frmHistory* of(ClientContext& ctx);
 
     // The first tick stops the timer and asks for the history.
     void Timer1_Timer();

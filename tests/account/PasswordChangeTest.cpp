@@ -4,6 +4,7 @@
 #include "account/frmPassword.h"
 #include "app/Catalogue.h"
 #include "support/ClientHarness.h"
+#include "support/ContextHarness.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -107,6 +108,29 @@ TEST_F(PasswordWindow, OpensCentredOverTheDisabledTableAndClosingEnablesIt)
     EXPECT_TRUE(table.isEnabled());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmPassword::of(h.ctx), nullptr);
+}
+
+// The window is reached through its own context: another context's window is not it, and a
+// closed window waiting for its deletion gives way to the one opened after it.
+TEST_F(PasswordWindow, IsFoundInItsOwnContextAndAClosedOneGivesWayToTheNext)
+{
+    ContextHarness other;
+    QMainWindow otherTable;
+    frmPassword* otherForm = frmPassword::openWindow(other.ctx, other.ctx, &otherTable);
+    EXPECT_EQ(frmPassword::of(h.ctx), form);
+    EXPECT_EQ(frmPassword::of(other.ctx), otherForm);
+
+    form->close(); // hidden now, deleted later
+    EXPECT_EQ(frmPassword::of(h.ctx), nullptr);
+    frmPassword* next = frmPassword::openWindow(h.ctx, h.ctx, &table);
+    EXPECT_NE(next, form);
+    EXPECT_EQ(frmPassword::of(h.ctx), next);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmPassword::of(h.ctx), next);
+    EXPECT_EQ(frmPassword::of(other.ctx), otherForm);
+    otherForm->close();
+    next->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(PasswordWindow, TypingAndPastingKeepToTheRuleAndEnterWalksToSubmit)
