@@ -27,7 +27,7 @@ class TableOptionsHost : public OptionsHost
         Options::Choices c;
         c.chat = t.OptionChatAuto ? 0 : 1;
         c.pictures = t.OptionCardStyle == 0 ? 0 : 1;
-        c.speed = Options::speedButtonFor(t.round.Timer_DrawCard.interval());
+        c.speed = Options::speedButtonFor(t.round.dealingInterval());
         c.music = t.MusicOn ? 0 : 1;
         return c;
     }
@@ -50,7 +50,7 @@ class TableOptionsHost : public OptionsHost
 
         t.OptionSpeed = c.speed;
         t.SpeedValue = Options::speedInterval(c.speed);
-        t.round.Timer_DrawCard.setInterval(t.SpeedValue);
+        t.round.setDealingInterval(t.SpeedValue);
 
         t.MusicOn = c.music == 0;
     }

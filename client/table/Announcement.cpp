@@ -99,7 +99,7 @@ void OnAnnouncement(TableContext& ctx, const msg::Message& m)
         t.announcements.ScrollText += std::string(Announcement::Gap, ' ') + text;
     else
         t.announcements.ScrollText = std::string(static_cast<size_t>(std::max(lead, 0)), ' ') + text;
-    t.announcements.TimerMuter.start();
+    t.announcements.start();
 
     if (t.MusicOn) {
         t.music.LastSong = Announcement::songFor(text, t.music.LastSong);

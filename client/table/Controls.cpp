@@ -46,7 +46,7 @@ void cancelCredit(TableContext& ctx)
 
 bool transferRunning(TableContext& ctx)
 {
-    return ctx.table().transfer.TimerTransfer.isActive();
+    return ctx.table().transfer.counting();
 }
 
 } // namespace
@@ -54,7 +54,7 @@ bool transferRunning(TableContext& ctx)
 bool inputAllowed(TableContext& ctx)
 {
     const GameState& s = ctx.game;
-    return s.AtTable && !ctx.g.Busy && !ctx.table().round.Timer_Temp.isActive() && ctx.hasTemp() &&
+    return s.AtTable && !ctx.g.Busy && !ctx.table().round.afterRound() && ctx.hasTemp() &&
            ctx.temp().Timer_HB.isActive();
 }
 
@@ -136,7 +136,7 @@ void keyDown(TableContext& ctx, int key, const Hooks& hooks)
         ctx.ShowScrollStrip = !ctx.ShowScrollStrip;
         if (hooks.relayout)
             hooks.relayout(ctx);
-        if (ctx.table().attract.TimerDemo.isActive())
+        if (ctx.table().attract.demoRunning())
             ctx.table().attract.enableDemo();
         redraw(ctx);
         return;

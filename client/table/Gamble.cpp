@@ -85,7 +85,7 @@ bool keyDown(TableContext& ctx, int key)
 {
     using namespace Controls::vk;
     GameState& s = ctx.game;
-    if (!ctx.g.WinPending || ctx.table().transfer.TimerTransfer.isActive() || s.JackpotHit)
+    if (!ctx.g.WinPending || ctx.table().transfer.counting() || s.JackpotHit)
         return false;
 
     if (s.GambleActive && !s.GambleWon) {

@@ -222,7 +222,7 @@ void RoundFlow::ShowResultMarks()
         }
         TimerRedraw.start();
     }
-    table_.attract.TimerBlink.start();
+    table_.attract.startBlink();
     for (size_t i = 1; i <= 2; ++i) {
         const int position = s_.SpareCard[i];
         if (position >= 0 && position < 7 && view())
@@ -261,6 +261,12 @@ void RoundFlow::Timer_Temp_Timer()
     } else {
         table_.attract.disableDemo();
     }
+}
+
+void RoundFlow::stop()
+{
+    for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw})
+        t->stop();
 }
 
 void RoundFlow::TimerRedraw_Timer()

@@ -162,7 +162,7 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
         s.JackpotHit = m.field(13) > std::string("0") && target >= 1 && target <= GameState::PayRows;
         if (s.JackpotHit) {
             s.JackpotTargetRow = static_cast<uint8_t>(target);
-            table.round.TimerRedraw.start();
+            table.round.startRedraw();
         }
         s.PendingBalance = msg::ValInt(m.field(9));
         s.PendingCredit = msg::RoundToInt(msg::Val(m.field(8)) / divisor);

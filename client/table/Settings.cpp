@@ -18,7 +18,7 @@ void applyDefaults(TableContext& ctx)
     TableGame& t = ctx.table();
     t.MusicOn = true;
     ctx.game.CardStyle = 0;
-    t.round.Timer_DrawCard.setInterval(110);
+    t.round.setDealingInterval(110);
     t.SpeedValue = 100;
 }
 
@@ -91,7 +91,7 @@ void LoadSettings(TableContext& ctx, const QString& path)
         speed = 1;
     t.OptionSpeed = speed;
     t.SpeedValue = Speeds[speed];
-    t.round.Timer_DrawCard.setInterval(t.SpeedValue);
+    t.round.setDealingInterval(t.SpeedValue);
     const int music = value(3);
     if (music != 0 && music != 1) {
         applyDefaults(ctx);

@@ -16,10 +16,12 @@ TableGame::~TableGame() = default;
 
 void TableGame::stopTimers()
 {
-    for (QTimer* t : {&round.TimerWait, &round.Timer_DrawCard, &round.TimerCek, &round.Timer_Temp,
-                      &round.TimerRedraw, &credit.TimerCek2, &transfer.TimerTransfer, &attract.TimerDemo,
-                      &attract.TimerBlink, &announcements.TimerMuter, &music.TimerLagu})
-        t->stop();
+    round.stop();
+    credit.stop();
+    transfer.stop();
+    attract.stop();
+    announcements.stop();
+    music.stop();
 }
 
 void TableGame::onJoined()
@@ -47,7 +49,7 @@ void TableGame::startGame()
     if (view_)
         view_->setUserLabelVisible(false);
     round.CardsPerStep = {0, 3, 2, 1, 3};
-    round.Timer_DrawCard.setInterval(SpeedValue);
+    round.setDealingInterval(SpeedValue);
     s_.CardStyle = OptionCardStyle == 0 ? 0 : 1;
     ChatAutoShow = OptionChatAuto;
     InitGameTable();

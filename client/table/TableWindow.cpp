@@ -29,7 +29,7 @@ TableWindow::TableWindow(TableContext& ctx, frmPlay& window)
     // A high-density screen gets the twice-size pictures (when their file is there).
     if (window.devicePixelRatio() > 1.0)
         pictures_.loadSharp();
-    state_.TimerTempRunning = [this] { return ctx_.table().round.Timer_Temp.isActive(); };
+    state_.TimerTempRunning = [this] { return ctx_.table().round.afterRound(); };
 
     QWidget* board = window_.board;
     PicLogo = new QLabel(board);
@@ -339,7 +339,7 @@ int TableWindow::showBox(const std::string& text, int style, const std::string& 
 
 bool TableWindow::attractRunning() const
 {
-    return ctx_.table().attract.TimerDemo.isActive();
+    return ctx_.table().attract.demoRunning();
 }
 
 void TableWindow::restartAttract()

@@ -43,7 +43,7 @@ void WinTransfer::TransferMoney()
         s.WinCounter = s.FullHouseBonusAmount;
     }
     TimerTransfer.start();
-    table_.round.TimerRedraw.start();
+    table_.round.startRedraw();
 }
 
 void WinTransfer::TimerTransfer_Timer()
@@ -77,7 +77,7 @@ void WinTransfer::TimerTransfer_Timer()
 
     if (s.PayingJackpot) {
         s.PayingJackpot = false;
-        table_.round.TimerRedraw.setInterval(TimerTransfer.interval());
+        table_.round.setRedrawInterval(TimerTransfer.interval());
         if (s.totalBet() == 200) {
             s.PayingMaxBetBonus = true;
             s.WinCounter = s.HandCode <= 3 ? 2000 : 1000;
@@ -87,7 +87,7 @@ void WinTransfer::TimerTransfer_Timer()
     if (s.PayingMaxBetBonus) {
         s.PayingMaxBetBonus = false;
         s.MaxBetBonusDone = true;
-        table_.round.TimerRedraw.setInterval(100);
+        table_.round.setRedrawInterval(100);
     }
     if (s.PayingFullHouseBonus)
         s.PayingFullHouseBonus = false;
@@ -106,7 +106,7 @@ void WinTransfer::TimerTransfer_Timer()
     }
     // A prize or bonus was paid first: the hand's win is collected now or waits for the player.
     TimerTransfer.stop();
-    table_.round.TimerRedraw.stop();
+    table_.round.stopRedraw();
     s.WinCounter = handWin();
     if (s.WinCounter > 5000 || (s.HandCode >= 1 && s.HandCode <= 3)) {
         s.PayingWin = true;
@@ -137,10 +137,10 @@ void WinTransfer::resetTransfer()
     s.FullHouseBonus = '0';
     s.WinCounted = false;
     TimerTransfer.stop();
-    table_.round.TimerRedraw.stop();
-    table_.attract.TimerBlink.stop();
+    table_.round.stopRedraw();
+    table_.attract.stopBlink();
     g.WinPending = false;
-    table_.round.Timer_Temp.start();
+    table_.round.startAfterRound();
     if (!s.JackpotPayMode && view)
         view->redrawBoard(true);
 }

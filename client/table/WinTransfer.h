@@ -18,6 +18,10 @@ class WinTransfer : public QObject
     WinTransfer(TableContext& ctx, TableGame& table);
 
     QTimer TimerTransfer; // 1 ms: the win count
+
+    // The win is being counted into the credit.
+    bool counting() const { return TimerTransfer.isActive(); }
+    void stop() { TimerTransfer.stop(); }
     int TransferStep = 1;
 
     void TransferMoney();
