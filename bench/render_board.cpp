@@ -15,7 +15,7 @@
 namespace {
 
 // The texts one board redraw draws, recorded once.
-std::vector<TextCall> RecordTexts(BusyBoard& b)
+std::vector<TextCall> recordTexts(BusyBoard& b)
 {
     std::vector<TextCall> log;
     b.draw->textLog = &log;
@@ -24,7 +24,7 @@ std::vector<TextCall> RecordTexts(BusyBoard& b)
     return log;
 }
 
-size_t GlyphBytes(const std::vector<TextCall>& texts, const BusyBoard& b)
+size_t glyphBytes(const std::vector<TextCall>& texts, const BusyBoard& b)
 {
     size_t glyphs = 0;
     for (const TextCall& t : texts)
@@ -36,7 +36,7 @@ size_t GlyphBytes(const std::vector<TextCall>& texts, const BusyBoard& b)
 void BM_DrawBoard_GlyphStrips(benchmark::State& state)
 {
     BusyBoard b;
-    const auto texts = RecordTexts(b);
+    const auto texts = recordTexts(b);
     size_t glyphs = 0;
     for (const TextCall& t : texts)
         glyphs += t.text.size();
@@ -53,7 +53,7 @@ BENCHMARK(BM_DrawBoard_GlyphStrips);
 void BM_DrawBoard_QPainterTrueType(benchmark::State& state)
 {
     BusyBoard b;
-    const auto texts = RecordTexts(b);
+    const auto texts = recordTexts(b);
     const int id = QFontDatabase::addApplicationFont(
         QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -87,7 +87,7 @@ BENCHMARK(BM_DrawBoard_QPainterTrueType);
 void BM_DrawBoard_MemcpyFloor(benchmark::State& state)
 {
     BusyBoard b;
-    const size_t bytes = GlyphBytes(RecordTexts(b), b);
+    const size_t bytes = glyphBytes(recordTexts(b), b);
     std::vector<unsigned char> src(bytes, 7), dst(bytes);
     for (auto _ : state) {
         std::memcpy(dst.data(), src.data(), bytes);

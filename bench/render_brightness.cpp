@@ -14,8 +14,8 @@ namespace {
 QImage LargeCardCell(int cell)
 {
     Pictures p;
-    p.Load();
-    p.SetStandardStripForMode(3);
+    p.load();
+    p.setStandardStripForMode(3);
     return p.PC_Kartu[0].cell(cell);
 }
 
@@ -41,7 +41,7 @@ void BM_BrightnessPass_LargeHolder(benchmark::State& state)
     auto* px = reinterpret_cast<uint32_t*>(img.bits());
     const size_t n = static_cast<size_t>(img.width()) * static_cast<size_t>(img.height());
     for (auto _ : state) {
-        brightness::ApplyToPixels(px, n, amount);
+        brightness::applyToPixels(px, n, amount);
         benchmark::DoNotOptimize(px);
         benchmark::ClobberMemory();
     }

@@ -14,9 +14,9 @@ struct BusyBoard
 {
     BusyBoard()
     {
-        pictures.Load();
-        pictures.SetStandardStripForMode(3);
-        layout = Constants::ComputeLayout(3, true, ScreenInfo{1920, 1080, 15, 15});
+        pictures.load();
+        pictures.setStandardStripForMode(3);
+        layout = Constants::computeLayout(3, true, ScreenInfo{1920, 1080, 15, 15});
         image = QImage(layout.Board, QImage::Format_RGB32);
         image.fill(Qt::black);
         window.ShapeJP = layout.ShapeJP;

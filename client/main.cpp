@@ -12,9 +12,9 @@ int main(int argc, char** argv)
         argc, argv, [] { return std::make_unique<AppContext>(); },
         [](ClientContext& client, frmLogin& login) {
             auto& ctx = static_cast<AppContext&>(client);
-            app::WireLoginForm(ctx, login);
-            app::WireBankWays(ctx);
-            app::WireChatAndHistory(ctx);
-            app::InstallInfoWays(ctx);
+            app::wireLoginForm(ctx, login);
+            app::wireBankWays(ctx);
+            app::wireChatAndHistory(ctx);
+            app::installInfoWays(ctx);
         });
 }

@@ -9,19 +9,19 @@ namespace MessageHandler {
 void OnPasswordChanged(ClientContext& ctx, const msg::Message& m)
 {
     if (frmPassword* form = frmPassword::of(ctx))
-        form->PasswordChanged(m.field(1));
+        form->passwordChanged(m.field(1));
 }
 
 void OnResetResult(ClientContext& ctx, const msg::Message& m)
 {
     if (frmLupaPass* form = frmLupaPass::of(ctx))
-        form->ResetResult(m.field(1), m.field(2));
+        form->resetResult(m.field(1), m.field(2));
 }
 
 void OnRegisterResult(ClientContext& ctx, const msg::Message& m)
 {
     if (frmDaftar* form = frmDaftar::of(ctx))
-        form->RegisterResult(m.field(1), m.field(2));
+        form->registerResult(m.field(1), m.field(2));
 }
 
 } // namespace MessageHandler

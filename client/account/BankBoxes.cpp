@@ -11,18 +11,18 @@ QValidator::State TextRule::validate(QString& input, int& /*pos*/) const
     return std::all_of(input.begin(), input.end(), rule_) ? Acceptable : Invalid;
 }
 
-void MakeLocked(QLineEdit* box)
+void makeLocked(QLineEdit* box)
 {
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(212, 208, 200); }"));
 }
 
-void MakePassword(ClientContext& ctx, QLineEdit* box)
+void makePassword(ClientContext& ctx, QLineEdit* box)
 {
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
-    box->setValidator(new TextRule(&BankRules::FieldTextAccepts, box));
+    box->setValidator(new TextRule(&BankRules::fieldTextAccepts, box));
     QObject::connect(box, &QLineEdit::textChanged, box, [&ctx, box] { Global::InputNoise(ctx, box); });
 }
 

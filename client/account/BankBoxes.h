@@ -23,8 +23,8 @@ class TextRule : public QValidator
 };
 
 // A locked box with a grey background.
-void MakeLocked(QLineEdit* box);
+void makeLocked(QLineEdit* box);
 // A password box: bullets, no ";", the input noise on every change.
-void MakePassword(ClientContext& ctx, QLineEdit* box);
+void makePassword(ClientContext& ctx, QLineEdit* box);
 
 } // namespace BankBoxes

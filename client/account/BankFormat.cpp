@@ -9,7 +9,7 @@
 
 namespace BankFormat {
 
-QString Grouped(const QString& text, Zero zero, const QLocale& locale)
+QString grouped(const QString& text, Zero zero, const QLocale& locale)
 {
     static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d+)(?:\\.(\\d*))?$"));
     const QString trimmed = text.trimmed();
@@ -33,12 +33,12 @@ QString Grouped(const QString& text, Zero zero, const QLocale& locale)
     return m.captured(1) == QLatin1String("-") ? QLatin1Char('-') + out : out;
 }
 
-QString Grouped(std::string_view wireText, Zero zero, const QLocale& locale)
+QString grouped(std::string_view wireText, Zero zero, const QLocale& locale)
 {
-    return Grouped(fromWire(wireText), zero, locale);
+    return grouped(fromWire(wireText), zero, locale);
 }
 
-QString DayTime(const QString& text)
+QString dayTime(const QString& text)
 {
     static const QRegularExpression stamp(
         QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
@@ -61,7 +61,7 @@ QString buangKoma(const QString& text)
     return out;
 }
 
-long long LeadingValue(const QString& text)
+long long leadingValue(const QString& text)
 {
     constexpr long long Ceiling = 1'000'000'000'000'000LL;
     long long value = 0;

@@ -25,7 +25,7 @@ void setBalance(ConnectionContext& connection, const std::string& field, const R
 void OnBankHistory(ClientContext& ctx, const msg::Message& m)
 {
     if (BankWindow* form = BankWindow::of(ctx))
-        form->HistoryArrived(m);
+        form->historyArrived(m);
 }
 
 void OnBankResult(ClientContext& ctx, ConnectionContext& connection, const msg::Message& m,
@@ -36,10 +36,10 @@ void OnBankResult(ClientContext& ctx, ConnectionContext& connection, const msg::
     const std::string& code = m.field(1);
     BankWindow* form = BankWindow::of(ctx);
     if (form && (form->kind() == BankWindow::Kind::Transfer) == transfer)
-        form->ResultArrived(code, m.field(2));
+        form->resultArrived(code, m.field(2));
     if (code == "1") {
-        MsgBoxKu::ShowBox(ctx, toWire(BankRules::DoneText(transfer, m.field(2))), MsgBoxKu::Information,
-                          toWire(BankRules::DoneTitle(transfer)));
+        MsgBoxKu::ShowBox(ctx, toWire(BankRules::doneText(transfer, m.field(2))), MsgBoxKu::Information,
+                          toWire(BankRules::doneTitle(transfer)));
         setBalance(connection, m.field(2), redraw);
     } else if (code == "2") {
         MsgBoxKu::ShowBox(ctx, "Password salah", MsgBoxKu::Critical, "Error");
@@ -54,8 +54,8 @@ void OnBankResult(ClientContext& ctx, ConnectionContext& connection, const msg::
 void OnBalanceNotice(ClientContext& ctx, ConnectionContext& connection, const msg::Message& m,
                      const Redraw& redraw)
 {
-    MsgBoxKu::ShowBox(ctx, toWire(BankRules::BalanceText(m.field(1), m.field(2))), MsgBoxKu::Information,
-                      toWire(BankRules::BalanceTitle(m.field(3))));
+    MsgBoxKu::ShowBox(ctx, toWire(BankRules::balanceText(m.field(1), m.field(2))), MsgBoxKu::Information,
+                      toWire(BankRules::balanceTitle(m.field(3))));
     setBalance(connection, m.field(2), redraw);
 }
 
@@ -63,26 +63,26 @@ bool OnDepositAccount(ClientContext& ctx, ConnectionContext& connection, QWidget
                       const msg::Message& m)
 {
     bool created = false;
-    frmKonfirmDepo::Get(ctx, connection, tableWindow, &created).DepositAccount(m);
+    frmKonfirmDepo::get(ctx, connection, tableWindow, &created).depositAccount(m);
     return created;
 }
 
 void OnDepositAnswer(ClientContext& ctx, const msg::Message& m)
 {
-    MsgBoxKu::ShowBox(ctx, m.field(2), BankRules::DepositAnswerStyle(m.field(1)), "KONFIRMASI DEPOSIT");
+    MsgBoxKu::ShowBox(ctx, m.field(2), BankRules::depositAnswerStyle(m.field(1)), "KONFIRMASI DEPOSIT");
 }
 
 void OnBonusCredit(ClientContext& ctx, const msg::Message& m)
 {
     if (frmPoin* form = frmPoin::of(ctx))
-        form->BonusArrived(m.field(1));
+        form->bonusArrived(m.field(1));
 }
 
 void OnBonusTransferResult(ClientContext& ctx, ConnectionContext& connection, const msg::Message& m,
                            const Redraw& redraw)
 {
     if (m.field(1) == "1") {
-        const QString text = fromWire(m.field(2)) + BankFormat::Grouped(m.field(3), BankFormat::Zero::Digit) +
+        const QString text = fromWire(m.field(2)) + BankFormat::grouped(m.field(3), BankFormat::Zero::Digit) +
                              QLatin1Char('c');
         MsgBoxKu::ShowBox(ctx, toWire(text), MsgBoxKu::Information, "Info");
         setBalance(connection, m.field(3), redraw);

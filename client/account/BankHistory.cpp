@@ -5,7 +5,7 @@
 
 namespace BankHistory {
 
-Kind KindOf(const QString& code)
+Kind kindOf(const QString& code)
 {
     const QString kind = code.toUpper();
     if (kind == QLatin1String("ADJ"))
@@ -23,7 +23,7 @@ Kind KindOf(const QString& code)
     return {};
 }
 
-std::vector<Cell> Walk(std::string_view rows, const QLocale& locale)
+std::vector<Cell> walk(std::string_view rows, const QLocale& locale)
 {
     std::vector<Cell> cells;
     int k = 0;
@@ -39,10 +39,10 @@ std::vector<Cell> Walk(std::string_view rows, const QLocale& locale)
             const QString t = fromWire(token);
             switch (k) {
             case 1:
-                put(1, BankFormat::DayTime(t));
+                put(1, BankFormat::dayTime(t));
                 break;
             case 2: {
-                Kind kind = KindOf(t);
+                Kind kind = kindOf(t);
                 put(2, kind.text, kind.colour);
                 break;
             }
@@ -50,7 +50,7 @@ std::vector<Cell> Walk(std::string_view rows, const QLocale& locale)
                 put(3, t);
                 break;
             case 4:
-                put(4, BankFormat::Grouped(t, BankFormat::Zero::Empty, locale).trimmed());
+                put(4, BankFormat::grouped(t, BankFormat::Zero::Empty, locale).trimmed());
                 k = 0;
                 break;
             default:
@@ -61,7 +61,7 @@ std::vector<Cell> Walk(std::string_view rows, const QLocale& locale)
             token += c;
         } else {
             const QString amount =
-                BankFormat::Grouped(fromWire(token), BankFormat::Zero::Empty, locale).trimmed();
+                BankFormat::grouped(fromWire(token), BankFormat::Zero::Empty, locale).trimmed();
             if (!amount.isEmpty())
                 put(4, amount);
             token.clear();

@@ -19,7 +19,7 @@ struct Kind
     QString text;
     std::optional<QColor> colour; // nothing: the grid's default
 };
-Kind KindOf(const QString& code);
+Kind kindOf(const QString& code);
 
 // One cell written by the walk; rows and columns count from 1.
 struct Cell
@@ -37,6 +37,6 @@ inline constexpr int MaxRows = 255;
 // player, 4 the amount grouped by thousands, after which the column count starts again); "#"
 // closes the row, and an amount still open there goes into column 4. The cells come in the
 // order they are written.
-std::vector<Cell> Walk(std::string_view rows, const QLocale& locale = QLocale());
+std::vector<Cell> walk(std::string_view rows, const QLocale& locale = QLocale());
 
 } // namespace BankHistory

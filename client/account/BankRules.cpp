@@ -18,32 +18,32 @@ bool isDigit(QChar c)
 
 std::optional<Failure> amountCheck(const QString& amount, const QString& saldo, int step)
 {
-    const std::optional<int> value = Amount(amount);
+    const std::optional<int> value = amountOf(amount);
     if (!value || *value < step || *value % step != 0)
         return Failure{QStringLiteral("Jumlah transfer harus nominal %1").arg(step), Box::Amount};
-    if (BankFormat::LeadingValue(saldo) < *value)
+    if (BankFormat::leadingValue(saldo) < *value)
         return Failure{QStringLiteral("Jumlah transfer melebihi saldo"), Box::Amount};
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<int> Amount(const QString& text)
+std::optional<int> amountOf(const QString& text)
 {
-    const long long value = BankFormat::LeadingValue(text);
+    const long long value = BankFormat::leadingValue(text);
     if (value > Largest)
         return std::nullopt;
     return static_cast<int>(value);
 }
 
-std::optional<Failure> CheckWithdrawal(const QString& password, const QString& amount, const QString& saldo)
+std::optional<Failure> checkWithdrawal(const QString& password, const QString& amount, const QString& saldo)
 {
     if (password.trimmed().isEmpty())
         return Failure{QStringLiteral("Password tidak boleh kosong"), Box::Password};
     return amountCheck(amount, saldo, 1000);
 }
 
-std::optional<Failure> CheckTransfer(const QString& password, const QString& recipient, const QString& mobile,
+std::optional<Failure> checkTransfer(const QString& password, const QString& recipient, const QString& mobile,
                                      const QString& amount, const QString& saldo, const std::string& userName)
 {
     if (password.trimmed().isEmpty())
@@ -57,9 +57,9 @@ std::optional<Failure> CheckTransfer(const QString& password, const QString& rec
     return amountCheck(amount, saldo, 500);
 }
 
-std::optional<QString> CheckDeposit(const QString& amount)
+std::optional<QString> checkDeposit(const QString& amount)
 {
-    const long long value = BankFormat::LeadingValue(amount);
+    const long long value = BankFormat::leadingValue(amount);
     if (value <= 0)
         return QStringLiteral("Jumlah deposit tidak boleh kosong");
     if (value < 50000)
@@ -69,69 +69,69 @@ std::optional<QString> CheckDeposit(const QString& amount)
     return std::nullopt;
 }
 
-QString WithdrawalQuestion(const QString& amount, const QLocale& locale)
+QString withdrawalQuestion(const QString& amount, const QLocale& locale)
 {
     return QStringLiteral("Anda yakin untuk tarik deposit sebesar ") +
-           BankFormat::Grouped(amount.trimmed(), BankFormat::Zero::Empty, locale) + QStringLiteral("c ?");
+           BankFormat::grouped(amount.trimmed(), BankFormat::Zero::Empty, locale) + QStringLiteral("c ?");
 }
 
-QString TransferQuestion(const QString& amount, const QString& recipient, const QLocale& locale)
+QString transferQuestion(const QString& amount, const QString& recipient, const QLocale& locale)
 {
     return QStringLiteral("Anda yakin ingin melakukan transfer sebesar ") +
-           BankFormat::Grouped(amount, BankFormat::Zero::Digit, locale) + QStringLiteral("c ke ") +
+           BankFormat::grouped(amount, BankFormat::Zero::Digit, locale) + QStringLiteral("c ke ") +
            recipient.trimmed() + QStringLiteral(" ?");
 }
 
-QString DepositQuestion(const QString& amount, const QLocale& locale)
+QString depositQuestion(const QString& amount, const QLocale& locale)
 {
     return QStringLiteral("Kirim konfirmasi deposit sebesar IDR ") +
-           BankFormat::Grouped(amount, BankFormat::Zero::Empty, locale) + QStringLiteral(" ?");
+           BankFormat::grouped(amount, BankFormat::Zero::Empty, locale) + QStringLiteral(" ?");
 }
 
-std::string WithdrawalRequest(const QString& amount, const QString& password)
+std::string withdrawalRequest(const QString& amount, const QString& password)
 {
     return "p:" + toWire(amount.trimmed()) + ";" + toWire(password);
 }
 
-std::string TransferRequest(const QString& recipient, const QString& amount, const QString& password,
+std::string transferRequest(const QString& recipient, const QString& amount, const QString& password,
                             const QString& mobile)
 {
     return "q:" + toWire(recipient.trimmed()) + ";" + toWire(amount.trimmed()) + ";" + toWire(password) +
            ";" + toWire(mobile);
 }
 
-std::string DepositRequest(const QString& amount)
+std::string depositRequest(const QString& amount)
 {
     return "kdp:" + toWire(amount);
 }
 
-QString DoneText(bool transfer, std::string_view balance, const QLocale& locale)
+QString doneText(bool transfer, std::string_view balance, const QLocale& locale)
 {
     return (transfer ? QStringLiteral("Transfer deposit antar pemain berhasil")
                      : QStringLiteral("Tarik deposit berhasil")) +
            QStringLiteral("\r\nSaldo sekarang = ") +
-           BankFormat::Grouped(balance, BankFormat::Zero::Digit, locale) + QLatin1Char('c');
+           BankFormat::grouped(balance, BankFormat::Zero::Digit, locale) + QLatin1Char('c');
 }
 
-QString DoneTitle(bool transfer)
+QString doneTitle(bool transfer)
 {
     return transfer ? QStringLiteral("Info Transfer Deposit") : QStringLiteral("Info Tarik Deposit");
 }
 
-QString BalanceText(std::string_view text, std::string_view balance, const QLocale& locale)
+QString balanceText(std::string_view text, std::string_view balance, const QLocale& locale)
 {
     if (!text.empty() && text.front() == '@')
         text.remove_prefix(1);
     return fromWire(text) + QStringLiteral("\r\nSaldo sekarang = ") +
-           BankFormat::Grouped(balance, BankFormat::Zero::Digit, locale) + QLatin1Char('c');
+           BankFormat::grouped(balance, BankFormat::Zero::Digit, locale) + QLatin1Char('c');
 }
 
-QString BalanceTitle(std::string_view title)
+QString balanceTitle(std::string_view title)
 {
     return title.empty() ? QStringLiteral("Info") : fromWire(title);
 }
 
-int DepositAnswerStyle(std::string_view code)
+int depositAnswerStyle(std::string_view code)
 {
     if (code == "0")
         return 16;
@@ -140,19 +140,19 @@ int DepositAnswerStyle(std::string_view code)
     return 64;
 }
 
-bool AmountAccepts(QChar c)
+bool amountAccepts(QChar c)
 {
     return isDigit(c) || c == QLatin1Char('\b');
 }
 
-bool NickAccepts(QChar c)
+bool nickAccepts(QChar c)
 {
     const QChar lower = c.toLower();
     return (lower >= QLatin1Char('a') && lower <= QLatin1Char('z')) || isDigit(c) || c == QLatin1Char(' ') ||
            c == QLatin1Char('\b');
 }
 
-bool FieldTextAccepts(QChar c)
+bool fieldTextAccepts(QChar c)
 {
     return c != QLatin1Char(';');
 }

@@ -2,13 +2,13 @@
 
 #include "account/BankHistory.h"
 #include "account/DialogWindow.h"
+#include "context/ClientContext.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
 #include "proto/MessageText.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -42,6 +42,7 @@ BankWindow::BankWindow(ClientContext& ctx, ConnectionContext& connection, QWidge
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection), kind_(kind),
       width_(size.width()), height_(size.height())
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QString::fromLatin1(name), QString::fromLatin1(title), size);
     setFont(tahoma(8.25));
     Frame1 = new QFrame(this);
@@ -57,14 +58,9 @@ BankWindow::BankWindow(ClientContext& ctx, ConnectionContext& connection, QWidge
     lblWait->hide();
 }
 
-BankWindow* BankWindow::of(const ClientContext& ctx)
+BankWindow* BankWindow::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<BankWindow*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<BankWindow>([](const BankWindow& form) { return form.isVisible(); });
 }
 
 QLineEdit* BankWindow::addBox(const char* name, const char* caption, int top, int maxLength)
@@ -145,7 +141,7 @@ void BankWindow::setWaiting(bool waiting, bool forResult)
         cmdOK->setEnabled(!waiting);
 }
 
-void BankWindow::HistoryArrived(const msg::Message& m)
+void BankWindow::historyArrived(const msg::Message& m)
 {
     if (m.field(1) == "0") {
         MsgBoxKu::ShowBox(ctx_, "Data transaksi bank gagal ditarik!", MsgBoxKu::Critical, "");
@@ -153,7 +149,7 @@ void BankWindow::HistoryArrived(const msg::Message& m)
     }
     if (kind_ == Kind::Withdrawal)
         txtAccount->setText(fromWire(m.field(2)));
-    for (const BankHistory::Cell& cell : BankHistory::Walk(m.field(4))) {
+    for (const BankHistory::Cell& cell : BankHistory::walk(m.field(4))) {
         if (gridBank->rowCount() < cell.row)
             gridBank->setRowCount(cell.row);
         auto* item = new QTableWidgetItem(cell.text);
@@ -168,7 +164,7 @@ void BankWindow::HistoryArrived(const msg::Message& m)
     txtPassword->setFocus();
 }
 
-void BankWindow::ResultArrived(const std::string& code, const std::string& balance)
+void BankWindow::resultArrived(const std::string& code, const std::string& balance)
 {
     if (code == "1") {
         close();

@@ -35,7 +35,7 @@ class BankWindow : public QWidget
     };
 
     // The bank window open in this context, if any.
-    static BankWindow* of(const ClientContext& ctx);
+    static BankWindow* of(ClientContext& ctx);
 
     Kind kind() const { return kind_; }
     // Submits the request (the button, or Enter in the amount box).
@@ -43,10 +43,10 @@ class BankWindow : public QWidget
 
     // The history answer "o": status, account number, (unread), rows. Status "0" shows the
     // failure and keeps waiting.
-    void HistoryArrived(const msg::Message& m);
+    void historyArrived(const msg::Message& m);
     // An answer to this window's request: "1" closes the window; a refusal ends the waiting
     // and lets the player try again ("4" also brings the balance the server holds).
-    void ResultArrived(const std::string& code, const std::string& balance);
+    void resultArrived(const std::string& code, const std::string& balance);
 
     QFrame* Frame1;
     QLineEdit* txtSaldo;

@@ -21,12 +21,12 @@ bool isLetter(QChar c)
 
 } // namespace
 
-bool Accepts(QChar c)
+bool accepts(QChar c)
 {
     return isLetter(c) || isDigit(c) || c == QLatin1Char('_') || c == QLatin1Char('\b');
 }
 
-std::optional<Failure> Check(const QString& oldPassword, const QString& newPassword, const QString& repeat)
+std::optional<Failure> check(const QString& oldPassword, const QString& newPassword, const QString& repeat)
 {
     if (oldPassword.isEmpty())
         return Failure{QStringLiteral(" Password lama harus diisi"), Box::Old};

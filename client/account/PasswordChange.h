@@ -12,7 +12,7 @@ namespace PasswordChange {
 
 // A character typed or pasted into one of the three boxes: letters in either case, the
 // digits and "_". Backspace passes as well; the blank does not.
-bool Accepts(QChar c);
+bool accepts(QChar c);
 
 enum class Box
 {
@@ -30,7 +30,7 @@ struct Failure
 };
 
 // The checks of one attempt, in order, on the trimmed texts; nothing when all pass.
-std::optional<Failure> Check(const QString& oldPassword, const QString& newPassword, const QString& repeat);
+std::optional<Failure> check(const QString& oldPassword, const QString& newPassword, const QString& repeat);
 
 // The request: "l:" user ";" old ";" new.
 std::string Request(const std::string& user, const QString& oldPassword, const QString& newPassword);

@@ -27,7 +27,7 @@ QString trimBlanks(const QString& text)
 
 } // namespace
 
-Fields Normalised(Fields f)
+Fields normalised(Fields f)
 {
     f.nick = trimBlanks(f.nick);
     f.holder = trimBlanks(f.holder);
@@ -36,7 +36,7 @@ Fields Normalised(Fields f)
     return f;
 }
 
-std::optional<Failure> Check(const Fields& f)
+std::optional<Failure> check(const Fields& f)
 {
     if (f.sponsor.isEmpty())
         return Failure{"Kode Sponsor harus diisi", Box::Sponsor};

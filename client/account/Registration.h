@@ -17,7 +17,7 @@ inline const std::array<QString, 3> Banks = {QStringLiteral("BCA"), QStringLiter
 inline const QString DefaultSponsor = QStringLiteral("KELVIRA");
 
 // The texts of the form's boxes as the checks see them: nickname and holder trimmed, the
-// passwords in lower case (Normalised does that).
+// passwords in lower case (normalised does that).
 struct Fields
 {
     QString sponsor;
@@ -30,7 +30,7 @@ struct Fields
     QString repeat;
     QString bank;
 };
-Fields Normalised(Fields f);
+Fields normalised(Fields f);
 
 enum class Box
 {
@@ -50,7 +50,7 @@ struct Failure
 };
 
 // The eleven checks in order on normalised fields; nothing when all pass.
-std::optional<Failure> Check(const Fields& f);
+std::optional<Failure> check(const Fields& f);
 
 // "rb:" nick ";" mobile ";" account ";" holder ";" password ";" sponsor ";" e-mail ";" bank ";tikus".
 std::string Request(const Fields& f);

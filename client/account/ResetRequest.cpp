@@ -4,7 +4,7 @@
 
 namespace ResetRequest {
 
-std::optional<Failure> Check(const QString& holder, const QString& account)
+std::optional<Failure> check(const QString& holder, const QString& account)
 {
     if (holder.isEmpty())
         return Failure{"Nama rekening harus diisi", Box::Holder};

@@ -22,7 +22,7 @@ struct Failure
 };
 
 // The checks of a submit, in order; nothing when both boxes are filled.
-std::optional<Failure> Check(const QString& holder, const QString& account);
+std::optional<Failure> check(const QString& holder, const QString& account);
 
 // "rx:" holder ";" account number, both as typed (not trimmed).
 std::string Request(const QString& holder, const QString& account);

@@ -24,27 +24,27 @@ bool isBackspace(QChar c)
 
 } // namespace
 
-bool HolderAccepts(QChar c)
+bool holderAccepts(QChar c)
 {
     return isLetter(c) || c == QLatin1Char(' ') || c == QLatin1Char('/') || isBackspace(c);
 }
 
-bool AccountAccepts(QChar c)
+bool accountAccepts(QChar c)
 {
     return isDigit(c) || isBackspace(c);
 }
 
-bool NickAccepts(QChar c)
+bool nickAccepts(QChar c)
 {
     return isLetter(c) || isDigit(c) || c == QLatin1Char(' ') || isBackspace(c);
 }
 
-bool MobileAccepts(QChar c)
+bool mobileAccepts(QChar c)
 {
     return isDigit(c) || c == QLatin1Char(' ') || isBackspace(c);
 }
 
-bool NewPasswordAccepts(QChar c)
+bool newPasswordAccepts(QChar c)
 {
     return isLetter(c) || isDigit(c) || c == QLatin1Char(' ') || isBackspace(c);
 }

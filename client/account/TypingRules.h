@@ -8,15 +8,15 @@
 namespace AccountTyping {
 
 // A bank account holder's name: letters (taken as capitals), the blank and "/".
-bool HolderAccepts(QChar c);
+bool holderAccepts(QChar c);
 // A bank account number: the digits.
-bool AccountAccepts(QChar c);
+bool accountAccepts(QChar c);
 // A nickname: letters (taken as capitals), the digits and the blank.
-bool NickAccepts(QChar c);
+bool nickAccepts(QChar c);
 // A mobile number: the digits and the blank.
-bool MobileAccepts(QChar c);
+bool mobileAccepts(QChar c);
 // A registration password: letters, the digits and the blank.
-bool NewPasswordAccepts(QChar c);
+bool newPasswordAccepts(QChar c);
 
 // Keeps text that enters a box to a rule with its letters turned into capitals (typed text
 // too); text with a refused character is refused as a whole.

@@ -22,15 +22,15 @@ frmBank::frmBank(ClientContext& ctx, ConnectionContext& connection, QWidget* own
     txtAccount = addBox("txtAccount", "Nomor Rekening :", 42, 12);
     txtPassword = addBox("txtPassword", "Password :", 70, 10);
     txtNilai = addBox("txtNilai", "Jumlah Transfer :", 98, 10);
-    BankBoxes::MakeLocked(txtSaldo);
-    BankBoxes::MakeLocked(txtAccount);
-    BankBoxes::MakePassword(ctx, txtPassword);
-    txtNilai->setValidator(new BankBoxes::TextRule(&BankRules::AmountAccepts, txtNilai));
+    BankBoxes::makeLocked(txtSaldo);
+    BankBoxes::makeLocked(txtAccount);
+    BankBoxes::makePassword(ctx, txtPassword);
+    txtNilai->setValidator(new BankBoxes::TextRule(&BankRules::amountAccepts, txtNilai));
     addGrid(130, 190);
     addButton(346);
 }
 
-frmBank* frmBank::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmBank* frmBank::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (BankWindow* open = of(ctx))
         open->close();
@@ -50,18 +50,18 @@ void frmBank::cmdOK_Click()
         return;
     setFocus();
     txtNilai->setText(txtNilai->text().trimmed());
-    if (refused(BankRules::CheckWithdrawal(txtPassword->text(), txtNilai->text(), txtSaldo->text())))
+    if (refused(BankRules::checkWithdrawal(txtPassword->text(), txtNilai->text(), txtSaldo->text())))
         return;
-    if (MsgBoxKu::ShowBox(ctx_, toWire(BankRules::WithdrawalQuestion(txtNilai->text())),
+    if (MsgBoxKu::ShowBox(ctx_, toWire(BankRules::withdrawalQuestion(txtNilai->text())),
                           MsgBoxKu::QuestionYesNo, "Konfirmasi") == MsgBoxKu::ResultNo)
         return;
     setWaiting(true, true);
-    Global::SendCommand(connection_, BankRules::WithdrawalRequest(txtNilai->text(), txtPassword->text()));
+    Global::SendCommand(connection_, BankRules::withdrawalRequest(txtNilai->text(), txtPassword->text()));
 }
 
 bool frmBank::filterKey(QLineEdit* box, const QKeyEvent& key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(key);
     if (!typed)
         return false;
     if (*typed == QLatin1Char('\r')) {
@@ -72,6 +72,6 @@ bool frmBank::filterKey(QLineEdit* box, const QKeyEvent& key)
         return true;
     }
     if (box == txtNilai)
-        return !BankRules::AmountAccepts(*typed);
+        return !BankRules::amountAccepts(*typed);
     return false;
 }

@@ -9,7 +9,7 @@ class frmBank : public BankWindow
     Q_OBJECT
   public:
     // Opens a fresh window over the table window (disabled meanwhile) and asks for the history.
-    static frmBank* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmBank* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
 
     void cmdOK_Click() override;
 

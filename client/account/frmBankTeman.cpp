@@ -25,19 +25,20 @@ frmBankTeman::frmBankTeman(ClientContext& ctx, ConnectionContext& connection, QW
     txtHP = addBox("txtHP", "No HP pengirim :", 98, 15);
     txtNick = addBox("txtNick", "Nickname penerima :", 126, 20);
     txtNilai = addBox("txtNilai", "Jumlah transfer :", 154, 10);
-    BankBoxes::MakeLocked(txtSaldo);
-    BankBoxes::MakeLocked(txtAccount);
-    BankBoxes::MakePassword(ctx, txtPassword);
-    txtHP->setValidator(new BankBoxes::TextRule(&BankRules::FieldTextAccepts, txtHP));
+    BankBoxes::makeLocked(txtSaldo);
+    BankBoxes::makeLocked(txtAccount);
+    BankBoxes::makePassword(ctx, txtPassword);
+    txtHP->setValidator(new BankBoxes::TextRule(&BankRules::fieldTextAccepts, txtHP));
     connect(txtHP, &QLineEdit::textChanged, this, [this] { Global::InputNoise(ctx_, txtHP); });
-    txtNick->setValidator(new BankBoxes::TextRule(&BankRules::NickAccepts, txtNick));
-    txtNilai->setValidator(new BankBoxes::TextRule(&BankRules::AmountAccepts, txtNilai));
+    txtNick->setValidator(new BankBoxes::TextRule(&BankRules::nickAccepts, txtNick));
+    txtNilai->setValidator(new BankBoxes::TextRule(&BankRules::amountAccepts, txtNilai));
     txtAccount->setText(fromWire(connection.g.UserName).toLower());
     addGrid(186, 210);
     addButton(426);
 }
 
-frmBankTeman* frmBankTeman::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmBankTeman* frmBankTeman::openWindow(ClientContext& ctx, ConnectionContext& connection,
+                                       QWidget* tableWindow)
 {
     if (BankWindow* open = of(ctx))
         open->close();
@@ -67,20 +68,20 @@ void frmBankTeman::cmdOK_Click()
         return;
     setFocus();
     txtNilai->setText(txtNilai->text().trimmed());
-    if (refused(BankRules::CheckTransfer(txtPassword->text(), txtNick->text(), txtHP->text(),
+    if (refused(BankRules::checkTransfer(txtPassword->text(), txtNick->text(), txtHP->text(),
                                          txtNilai->text(), txtSaldo->text(), connection_.g.UserName)))
         return;
-    if (MsgBoxKu::ShowBox(ctx_, toWire(BankRules::TransferQuestion(txtNilai->text(), txtNick->text())),
+    if (MsgBoxKu::ShowBox(ctx_, toWire(BankRules::transferQuestion(txtNilai->text(), txtNick->text())),
                           MsgBoxKu::QuestionYesNo, "Konfirmasi") == MsgBoxKu::ResultNo)
         return;
     setWaiting(true, true);
-    Global::SendCommand(connection_, BankRules::TransferRequest(txtNick->text(), txtNilai->text(),
+    Global::SendCommand(connection_, BankRules::transferRequest(txtNick->text(), txtNilai->text(),
                                                                 txtPassword->text(), txtHP->text()));
 }
 
 bool frmBankTeman::filterKey(QLineEdit* box, const QKeyEvent& key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(key);
     if (!typed)
         return false;
     if (*typed == QLatin1Char('\r')) {
@@ -95,8 +96,8 @@ bool frmBankTeman::filterKey(QLineEdit* box, const QKeyEvent& key)
         return true;
     }
     if (box == txtHP || box == txtNilai)
-        return !BankRules::AmountAccepts(*typed);
+        return !BankRules::amountAccepts(*typed);
     if (box == txtNick)
-        return !BankRules::NickAccepts(*typed);
+        return !BankRules::nickAccepts(*typed);
     return false;
 }

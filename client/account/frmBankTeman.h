@@ -10,7 +10,7 @@ class frmBankTeman : public BankWindow
     Q_OBJECT
   public:
     // Opens a fresh window over the table window (disabled meanwhile) and asks for the history.
-    static frmBankTeman* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmBankTeman* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
 
     void cmdOK_Click() override;
 

@@ -3,6 +3,7 @@
 #include "account/DialogWindow.h"
 #include "account/Registration.h"
 #include "account/TypingRules.h"
+#include "context/ClientContext.h"
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
@@ -11,10 +12,10 @@
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@ constexpr int Height = 420;
 frmDaftar::frmDaftar(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QStringLiteral("frmDaftar"), QStringLiteral("Register"),
                          QSize(Width, Height));
 
@@ -57,20 +59,20 @@ frmDaftar::frmDaftar(ClientContext& ctx, ConnectionContext& connection, QWidget*
 
     int top = 50;
     txtNamaRek = addBox("txtNamaRek", "Nama sesuai dengan rekening BANK :", 30, top);
-    txtNamaRek->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::HolderAccepts, txtNamaRek));
+    txtNamaRek->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::holderAccepts, txtNamaRek));
     txtNoRek = addBox("txtNoRek", "Nomor rekening BANK :", 20, top);
-    txtNoRek->setValidator(new LoginInput::CharacterRule(&AccountTyping::AccountAccepts, txtNoRek));
+    txtNoRek->setValidator(new LoginInput::CharacterRule(&AccountTyping::accountAccepts, txtNoRek));
     txtNick = addBox("txtNick", "Nickname / username :", 20, top);
-    txtNick->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::NickAccepts, txtNick));
+    txtNick->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::nickAccepts, txtNick));
     txtHP = addBox("txtHP", "Handphone : (untuk verifikasi transfer antar pemain)", 12, top);
-    txtHP->setValidator(new LoginInput::CharacterRule(&AccountTyping::MobileAccepts, txtHP));
+    txtHP->setValidator(new LoginInput::CharacterRule(&AccountTyping::mobileAccepts, txtHP));
     txtEmail = addBox("txtEmail", "Email / Yahoo Messenger : (harap diisi bila ada)", 64, top);
     txtPass1 = addBox("txtPass1", "Password :", 12, top);
     txtPass2 = addBox("txtPass2", "Ulangi Password :", 12, top);
     for (QLineEdit* box : {txtPass1, txtPass2}) {
         box->setEchoMode(QLineEdit::Password);
         box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
-        box->setValidator(new LoginInput::CharacterRule(&AccountTyping::NewPasswordAccepts, box));
+        box->setValidator(new LoginInput::CharacterRule(&AccountTyping::newPasswordAccepts, box));
     }
     chain_ = {txtNamaRek, txtNoRek, txtNick, txtHP, txtEmail, txtPass1, txtPass2};
 
@@ -132,7 +134,7 @@ void frmDaftar::showCentred()
     txtNamaRek->setFocus();
 }
 
-frmDaftar* frmDaftar::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm)
+frmDaftar* frmDaftar::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm)
 {
     if (frmDaftar* open = of(ctx))
         return open;
@@ -141,7 +143,7 @@ frmDaftar* frmDaftar::Open(ClientContext& ctx, ConnectionContext& connection, QW
     return form;
 }
 
-frmDaftar* frmDaftar::OpenForFriend(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmDaftar* frmDaftar::openForFriend(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmDaftar* open = of(ctx))
         return open;
@@ -154,14 +156,9 @@ frmDaftar* frmDaftar::OpenForFriend(ClientContext& ctx, ConnectionContext& conne
     return form;
 }
 
-frmDaftar* frmDaftar::of(const ClientContext& ctx)
+frmDaftar* frmDaftar::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmDaftar*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmDaftar>([](const frmDaftar& form) { return form.isVisible(); });
 }
 
 void frmDaftar::setWaiting(bool waiting)
@@ -175,14 +172,14 @@ void frmDaftar::cmdOk_Click()
 {
     if (!cmdOk->isEnabled())
         return;
-    const Registration::Fields f = Registration::Normalised(
+    const Registration::Fields f = Registration::normalised(
         {txtSponsor->text(), txtNamaRek->text(), txtNoRek->text(), txtNick->text(), txtHP->text(),
          txtEmail->text(), txtPass1->text(), txtPass2->text(), cbBank->currentText()});
     txtNick->setText(f.nick);
     txtNamaRek->setText(f.holder);
     txtPass1->setText(f.password);
     txtPass2->setText(f.repeat);
-    if (const auto failure = Registration::Check(f)) {
+    if (const auto failure = Registration::check(f)) {
         MsgBoxKu::ShowBox(ctx_, failure->text, MsgBoxKu::Critical, "Error");
         using Registration::Box;
         // The sponsor box is never visible: its failure points at the nickname.
@@ -211,7 +208,7 @@ void frmDaftar::cmdOk_Click()
     temp.connectToServer();
 }
 
-void frmDaftar::RegisterResult(const std::string& code, const std::string& text)
+void frmDaftar::registerResult(const std::string& code, const std::string& text)
 {
     if (!connection_.tableWindowShown())
         connection_.temp().Winsock1.close();
@@ -248,7 +245,7 @@ void frmDaftar::connectFailed()
 
 bool frmDaftar::filterKey(QLineEdit* box, const QKeyEvent& key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(key);
     if (!typed || *typed != QLatin1Char('\r'))
         return false; // the boxes' rules (validators) drop refused characters
     const auto at = std::find(chain_.begin(), chain_.end(), box);

@@ -22,17 +22,17 @@ class frmDaftar : public QWidget, public ConnectionOwner
     Q_OBJECT
   public:
     // From the login form (which the caller has disabled): the default sponsor code.
-    static frmDaftar* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
+    static frmDaftar* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
     // From the table window: disables it; the operator's name in capitals is the sponsor.
-    static frmDaftar* OpenForFriend(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmDaftar* openForFriend(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmDaftar* of(const ClientContext& ctx);
+    static frmDaftar* of(ClientContext& ctx);
     ~frmDaftar() override;
 
     void cmdOk_Click();
     // The server's answer: "9" registered (the form closes), "1" nickname, "2" account number,
     // anything else another refusal.
-    void RegisterResult(const std::string& code, const std::string& text);
+    void registerResult(const std::string& code, const std::string& text);
 
     // What the connection poll asks of the form.
     void setStatusText(const std::string& text) override;

@@ -3,13 +3,13 @@
 #include "account/BankBoxes.h"
 #include "account/BankRules.h"
 #include "account/DialogWindow.h"
+#include "context/ClientContext.h"
 #include "net/SendCommand.h"
 #include "proto/MessageText.h"
 #include "proto/Text1252.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -35,6 +35,7 @@ QLabel* label(const QString& text, QWidget* parent, QRect where, Qt::Alignment a
 frmKonfirmDepo::frmKonfirmDepo(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QStringLiteral("frmKonfirmDepo"), QStringLiteral("Konfirmasi Deposit"),
                          QSize(Width, Height));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -50,7 +51,7 @@ frmKonfirmDepo::frmKonfirmDepo(ClientContext& ctx, ConnectionContext& connection
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(130, top, 240, 22);
         box->setAlignment(Qt::AlignCenter);
-        BankBoxes::MakeLocked(box);
+        BankBoxes::makeLocked(box);
         return box;
     };
     label(QStringLiteral("Nomor Rekening:"), Frame1, QRect(12, 26, 115, 22));
@@ -63,7 +64,7 @@ frmKonfirmDepo::frmKonfirmDepo(ClientContext& ctx, ConnectionContext& connection
     txtJumlah->setObjectName(QStringLiteral("txtJumlah"));
     txtJumlah->setGeometry(160, 86, 210, 22);
     txtJumlah->setMaxLength(10);
-    txtJumlah->setValidator(new BankBoxes::TextRule(&BankRules::AmountAccepts, txtJumlah));
+    txtJumlah->setValidator(new BankBoxes::TextRule(&BankRules::amountAccepts, txtJumlah));
     txtJumlah->installEventFilter(this);
     QFont bold = font();
     bold.setBold(true);
@@ -84,7 +85,7 @@ frmKonfirmDepo::frmKonfirmDepo(ClientContext& ctx, ConnectionContext& connection
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-frmKonfirmDepo& frmKonfirmDepo::Get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
+frmKonfirmDepo& frmKonfirmDepo::get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
                                     bool* created)
 {
     frmKonfirmDepo* form = of(ctx);
@@ -95,17 +96,12 @@ frmKonfirmDepo& frmKonfirmDepo::Get(ClientContext& ctx, ConnectionContext& conne
     return *form;
 }
 
-frmKonfirmDepo* frmKonfirmDepo::of(const ClientContext& ctx)
+frmKonfirmDepo* frmKonfirmDepo::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmKonfirmDepo*>(window);
-        if (form && &form->ctx_ == &ctx)
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmKonfirmDepo>();
 }
 
-void frmKonfirmDepo::Open(QWidget* tableWindow)
+void frmKonfirmDepo::openWindow(QWidget* tableWindow)
 {
     if (tableWindow) {
         const QRect owner = tableWindow->geometry();
@@ -119,7 +115,7 @@ void frmKonfirmDepo::Open(QWidget* tableWindow)
     txtJumlah->setFocus();
 }
 
-void frmKonfirmDepo::DepositAccount(const msg::Message& m)
+void frmKonfirmDepo::depositAccount(const msg::Message& m)
 {
     QString number = fromWire(m.field(3));
     if (!m.field(1).empty())
@@ -130,14 +126,14 @@ void frmKonfirmDepo::DepositAccount(const msg::Message& m)
 
 void frmKonfirmDepo::cmdOk_Click()
 {
-    if (const std::optional<QString> failure = BankRules::CheckDeposit(txtJumlah->text())) {
-        MsgBoxKu::ShowPlainBox(ctx_, toWire(*failure), MsgBoxKu::Information);
+    if (const std::optional<QString> failure = BankRules::checkDeposit(txtJumlah->text())) {
+        MsgBoxKu::showPlainBox(ctx_, toWire(*failure), MsgBoxKu::Information);
         return;
     }
-    if (MsgBoxKu::ShowBox(ctx_, toWire(BankRules::DepositQuestion(txtJumlah->text())),
+    if (MsgBoxKu::ShowBox(ctx_, toWire(BankRules::depositQuestion(txtJumlah->text())),
                           MsgBoxKu::QuestionYesNo, "KONFIRMASI DEPOSIT") == MsgBoxKu::ResultNo)
         return;
-    Global::SendCommand(connection_, BankRules::DepositRequest(txtJumlah->text()));
+    Global::SendCommand(connection_, BankRules::depositRequest(txtJumlah->text()));
     leave();
 }
 
@@ -154,14 +150,14 @@ void frmKonfirmDepo::leave()
 bool frmKonfirmDepo::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtJumlah && event->type() == QEvent::KeyPress) {
-        const std::optional<QChar> typed = LoginInput::TypedCharacter(*static_cast<QKeyEvent*>(event));
+        const std::optional<QChar> typed = LoginInput::typedCharacter(*static_cast<QKeyEvent*>(event));
         if (!typed)
             return false;
         if (*typed == QLatin1Char('\r')) {
             cmdOk_Click();
             return true;
         }
-        return !BankRules::AmountAccepts(*typed);
+        return !BankRules::amountAccepts(*typed);
     }
     return QWidget::eventFilter(watched, event);
 }

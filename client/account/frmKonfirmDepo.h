@@ -22,15 +22,15 @@ class frmKonfirmDepo : public QWidget
     Q_OBJECT
   public:
     // The context's window, created (hidden) when there is none yet; created tells which.
-    static frmKonfirmDepo& Get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
+    static frmKonfirmDepo& get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow,
                                bool* created = nullptr);
     // The context's window if it was created.
-    static frmKonfirmDepo* of(const ClientContext& ctx);
+    static frmKonfirmDepo* of(ClientContext& ctx);
 
     // Shows the window centred over the table window, which it disables, with an empty amount.
-    void Open(QWidget* tableWindow);
+    void openWindow(QWidget* tableWindow);
     // "rdp": bank name, holder's name, account number.
-    void DepositAccount(const msg::Message& m);
+    void depositAccount(const msg::Message& m);
     // Submits the confirmation (the button, or Enter in the amount box).
     void cmdOk_Click();
 

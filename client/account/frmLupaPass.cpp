@@ -3,6 +3,7 @@
 #include "account/DialogWindow.h"
 #include "account/ResetRequest.h"
 #include "account/TypingRules.h"
+#include "context/ClientContext.h"
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
@@ -11,9 +12,9 @@
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ QString shownText(QString text)
 frmLupaPass::frmLupaPass(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QStringLiteral("frmLupaPass"), QStringLiteral("Lupa Password"),
                          QSize(Width, Height));
 
@@ -47,13 +49,13 @@ frmLupaPass::frmLupaPass(ClientContext& ctx, ConnectionContext& connection, QWid
     txtNamaRek->setObjectName(QStringLiteral("txtNamaRek"));
     txtNamaRek->setGeometry(10, 38, 290, 22);
     txtNamaRek->setMaxLength(30);
-    txtNamaRek->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::HolderAccepts, txtNamaRek));
+    txtNamaRek->setValidator(new AccountTyping::CapitalsRule(&AccountTyping::holderAccepts, txtNamaRek));
     (new QLabel(QStringLiteral("Nomor rekening bank:"), Frame1))->setGeometry(10, 66, 290, 18);
     txtNoRek = new QLineEdit(Frame1);
     txtNoRek->setObjectName(QStringLiteral("txtNoRek"));
     txtNoRek->setGeometry(10, 84, 290, 22);
     txtNoRek->setMaxLength(20);
-    txtNoRek->setValidator(new LoginInput::CharacterRule(&AccountTyping::AccountAccepts, txtNoRek));
+    txtNoRek->setValidator(new LoginInput::CharacterRule(&AccountTyping::accountAccepts, txtNoRek));
     Text1 = new QPlainTextEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(10, 114, 290, 96);
@@ -99,7 +101,7 @@ frmLupaPass::~frmLupaPass()
         connection_.passwordResetOwner = nullptr;
 }
 
-frmLupaPass* frmLupaPass::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm)
+frmLupaPass* frmLupaPass::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm)
 {
     if (frmLupaPass* open = of(ctx))
         return open;
@@ -114,21 +116,16 @@ frmLupaPass* frmLupaPass::Open(ClientContext& ctx, ConnectionContext& connection
     return form;
 }
 
-frmLupaPass* frmLupaPass::of(const ClientContext& ctx)
+frmLupaPass* frmLupaPass::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmLupaPass*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmLupaPass>([](const frmLupaPass& form) { return form.isVisible(); });
 }
 
 void frmLupaPass::cmdOk_Click()
 {
     if (!cmdOk->isEnabled())
         return;
-    if (const auto failure = ResetRequest::Check(txtNamaRek->text(), txtNoRek->text())) {
+    if (const auto failure = ResetRequest::check(txtNamaRek->text(), txtNoRek->text())) {
         MsgBoxKu::ShowBox(ctx_, failure->text, MsgBoxKu::Critical, "Error");
         (failure->focus == ResetRequest::Box::Holder ? txtNamaRek : txtNoRek)->setFocus();
         return;
@@ -149,7 +146,7 @@ void frmLupaPass::cmdOk_Click()
     sendDataLupa = false;
 }
 
-void frmLupaPass::ResetResult(const std::string& code, const std::string& text)
+void frmLupaPass::resetResult(const std::string& code, const std::string& text)
 {
     connection_.temp().Winsock1.close();
     Frame1->setEnabled(true);
@@ -157,7 +154,7 @@ void frmLupaPass::ResetResult(const std::string& code, const std::string& text)
     if (code == "1")
         Text1->setPlainText(shownText(fromWire(text)));
     else if (code == "2")
-        MsgBoxKu::ShowPlainBox(ctx_, text, MsgBoxKu::Exclamation);
+        MsgBoxKu::showPlainBox(ctx_, text, MsgBoxKu::Exclamation);
 }
 
 void frmLupaPass::setStatusText(const std::string& text)
@@ -178,7 +175,7 @@ void frmLupaPass::connectFailed()
 
 bool frmLupaPass::filterKey(QLineEdit* box, const QKeyEvent& key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(key);
     if (!typed)
         return false;
     if (*typed == QLatin1Char('\r')) {
@@ -188,7 +185,7 @@ bool frmLupaPass::filterKey(QLineEdit* box, const QKeyEvent& key)
             cmdOk->setFocus();
         return true;
     }
-    return box == txtNamaRek ? !AccountTyping::HolderAccepts(*typed) : !AccountTyping::AccountAccepts(*typed);
+    return box == txtNamaRek ? !AccountTyping::holderAccepts(*typed) : !AccountTyping::accountAccepts(*typed);
 }
 
 bool frmLupaPass::eventFilter(QObject* watched, QEvent* event)

@@ -20,15 +20,15 @@ class frmLupaPass : public QWidget, public ConnectionOwner
     Q_OBJECT
   public:
     // Shows the window owned by the login form (which the caller has disabled), reset mode on.
-    static frmLupaPass* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
+    static frmLupaPass* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* loginForm);
     // The context's open window, if any.
-    static frmLupaPass* of(const ClientContext& ctx);
+    static frmLupaPass* of(ClientContext& ctx);
     ~frmLupaPass() override;
 
     void cmdOk_Click();
     // The server's answer: the connection is closed; "1" shows the text in the notice box,
     // "2" in a warning box; any other code only ends the wait. OK stays disabled.
-    void ResetResult(const std::string& code, const std::string& text);
+    void resetResult(const std::string& code, const std::string& text);
 
     // What the connection poll asks of the form.
     void setStatusText(const std::string& text) override;

@@ -2,6 +2,7 @@
 
 #include "account/DialogWindow.h"
 #include "account/PasswordChange.h"
+#include "context/ClientContext.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
 #include "proto/Text1252.h"
@@ -9,7 +10,6 @@
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -34,6 +34,7 @@ QFont tahoma(double points)
 frmPassword::frmPassword(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QStringLiteral("frmPassword"), QStringLiteral("Ganti Password"),
                          QSize(Width, Height));
     setFont(tahoma(8.25));
@@ -68,13 +69,13 @@ QLineEdit* frmPassword::addBox(const char* name, const char* caption, int top)
     box->setMaxLength(12);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
-    box->setValidator(new LoginInput::CharacterRule(&PasswordChange::Accepts, box));
+    box->setValidator(new LoginInput::CharacterRule(&PasswordChange::accepts, box));
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, [this, box] { Global::InputNoise(ctx_, box); });
     return box;
 }
 
-frmPassword* frmPassword::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmPassword* frmPassword::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmPassword* open = of(ctx)) {
         open->activateWindow();
@@ -90,14 +91,9 @@ frmPassword* frmPassword::Open(ClientContext& ctx, ConnectionContext& connection
     return form;
 }
 
-frmPassword* frmPassword::of(const ClientContext& ctx)
+frmPassword* frmPassword::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmPassword*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmPassword>([](const frmPassword& form) { return form.isVisible(); });
 }
 
 void frmPassword::showStatus(const QString& text, const char* colour)
@@ -119,7 +115,7 @@ void frmPassword::Command1_Click()
         return;
     for (QLineEdit* box : {txtPassO, txtPassN, txtPassR})
         box->setText(box->text().trimmed());
-    if (const auto failure = PasswordChange::Check(txtPassO->text(), txtPassN->text(), txtPassR->text())) {
+    if (const auto failure = PasswordChange::check(txtPassO->text(), txtPassN->text(), txtPassR->text())) {
         showStatus(failure->text, "white");
         MsgBoxKu::ShowBox(ctx_, toWire(failure->text), MsgBoxKu::Critical, "Error");
         QLineEdit* focus = failure->focus == PasswordChange::Box::Old   ? txtPassO
@@ -134,7 +130,7 @@ void frmPassword::Command1_Click()
                         PasswordChange::Request(connection_.g.UserName, txtPassO->text(), txtPassN->text()));
 }
 
-void frmPassword::PasswordChanged(const std::string& result)
+void frmPassword::passwordChanged(const std::string& result)
 {
     if (result != "0") {
         showStatus(PasswordChange::Changed, "white");
@@ -148,7 +144,7 @@ void frmPassword::PasswordChanged(const std::string& result)
 
 bool frmPassword::filterKey(QLineEdit* box, const QKeyEvent& key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(key);
     if (!typed)
         return false;
     if (*typed == QLatin1Char('\r')) {
@@ -160,7 +156,7 @@ bool frmPassword::filterKey(QLineEdit* box, const QKeyEvent& key)
             Command1_Click();
         return true;
     }
-    return !PasswordChange::Accepts(*typed);
+    return !PasswordChange::accepts(*typed);
 }
 
 bool frmPassword::eventFilter(QObject* watched, QEvent* event)

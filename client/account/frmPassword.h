@@ -18,14 +18,14 @@ class frmPassword : public QWidget
   public:
     // Disables the table window and shows the window centred over it, not modal. The
     // connection is the context's own (for the user name and the request).
-    static frmPassword* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmPassword* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmPassword* of(const ClientContext& ctx);
+    static frmPassword* of(ClientContext& ctx);
 
     // Submits an attempt (the button, or Enter in the repeat box).
     void Command1_Click();
     // The server's answer: "0" the old password was wrong, anything else done.
-    void PasswordChanged(const std::string& result);
+    void passwordChanged(const std::string& result);
 
     QGroupBox* fraProfile;
     QLineEdit* txtPassO;

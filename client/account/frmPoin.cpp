@@ -3,13 +3,13 @@
 #include "account/BankFormat.h"
 #include "account/DialogWindow.h"
 #include "account/PromotionPage.h"
+#include "context/ClientContext.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/OpenDocument.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -28,6 +28,7 @@ constexpr int Height = 180;
 frmPoin::frmPoin(ClientContext& ctx, ConnectionContext& connection, QWidget* owner)
     : QWidget(owner, account::DialogFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     account::setUpDialog(*this, QStringLiteral("frmPoin"), QStringLiteral("Transfer Orbita Credit"),
                          QSize(Width, Height));
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -74,7 +75,7 @@ frmPoin::frmPoin(ClientContext& ctx, ConnectionContext& connection, QWidget* own
     Global::SendCommand(connection_, "bnc:");
 }
 
-frmPoin* frmPoin::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmPoin* frmPoin::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmPoin* open = of(ctx)) {
         open->activateWindow();
@@ -92,27 +93,22 @@ frmPoin* frmPoin::Open(ClientContext& ctx, ConnectionContext& connection, QWidge
     return form;
 }
 
-frmPoin* frmPoin::of(const ClientContext& ctx)
+frmPoin* frmPoin::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmPoin*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmPoin>([](const frmPoin& form) { return form.isVisible(); });
 }
 
-void frmPoin::BonusArrived(const std::string& credit)
+void frmPoin::bonusArrived(const std::string& credit)
 {
     lblWait->hide();
-    lblBonusCredit->setText(BankFormat::Grouped(credit, BankFormat::Zero::Digit));
+    lblBonusCredit->setText(BankFormat::grouped(credit, BankFormat::Zero::Digit));
     cmdTransfer->setEnabled(true);
     cmdPetunjuk->setEnabled(true);
 }
 
 void frmPoin::cmdTransfer_Click()
 {
-    if (BankFormat::LeadingValue(BankFormat::buangKoma(lblBonusCredit->text())) <= 0) {
+    if (BankFormat::leadingValue(BankFormat::buangKoma(lblBonusCredit->text())) <= 0) {
         MsgBoxKu::ShowBox(ctx_, "Orbita credit = 0", MsgBoxKu::Critical, "Error");
         return;
     }

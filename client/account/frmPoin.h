@@ -16,12 +16,12 @@ class frmPoin : public QWidget
     Q_OBJECT
   public:
     // Opens a fresh window over the table window (disabled meanwhile) and asks for the credit.
-    static frmPoin* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmPoin* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmPoin* of(const ClientContext& ctx);
+    static frmPoin* of(ClientContext& ctx);
 
     // "bnc": the bonus credit as digits.
-    void BonusArrived(const std::string& credit);
+    void bonusArrived(const std::string& credit);
     void cmdTransfer_Click();
     void cmdPetunjuk_Click();
 

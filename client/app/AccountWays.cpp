@@ -7,10 +7,10 @@
 
 namespace app {
 
-void WireLoginForm(ClientContext& ctx, frmLogin& login)
+void wireLoginForm(ClientContext& ctx, frmLogin& login)
 {
-    login.openRegistration = [&ctx, &login] { frmDaftar::Open(ctx, ctx, &login); };
-    login.openPasswordReset = [&ctx, &login] { frmLupaPass::Open(ctx, ctx, &login); };
+    login.openRegistration = [&ctx, &login] { frmDaftar::openWindow(ctx, ctx, &login); };
+    login.openPasswordReset = [&ctx, &login] { frmLupaPass::openWindow(ctx, ctx, &login); };
 }
 
 } // namespace app

@@ -7,6 +7,6 @@ class frmLogin;
 namespace app {
 
 // Sets the login form's hooks that open the account windows.
-void WireLoginForm(ClientContext& ctx, frmLogin& login);
+void wireLoginForm(ClientContext& ctx, frmLogin& login);
 
 } // namespace app

@@ -17,7 +17,7 @@ BankMessages::Redraw redrawOf(AppContext& ctx)
     return [&ctx] {
         if (ctx.hasTable())
             if (TableView* view = ctx.table().view())
-                view->RedrawBoard(false);
+                view->redrawBoard(false);
     };
 }
 
@@ -25,21 +25,21 @@ BankMessages::Redraw redrawOf(AppContext& ctx)
 
 namespace app {
 
-void WireBankWays(AppContext& ctx)
+void wireBankWays(AppContext& ctx)
 {
-    ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) { WireBankMenus(ctx, window); });
+    ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) { wireBankMenus(ctx, window); });
 }
 
-void WireBankMenus(AppContext& ctx, frmPlay& window)
+void wireBankMenus(AppContext& ctx, frmPlay& window)
 {
     QObject::connect(window.mnBankTarik, &QAction::triggered, &window,
-                     [&ctx, &window] { frmBank::Open(ctx, ctx, &window); });
+                     [&ctx, &window] { frmBank::openWindow(ctx, ctx, &window); });
     QObject::connect(window.mnBankTeman, &QAction::triggered, &window,
-                     [&ctx, &window] { frmBankTeman::Open(ctx, ctx, &window); });
+                     [&ctx, &window] { frmBankTeman::openWindow(ctx, ctx, &window); });
     QObject::connect(window.mnKonfirmDepo, &QAction::triggered, &window,
-                     [&ctx, &window] { frmKonfirmDepo::Get(ctx, ctx, &window).Open(&window); });
+                     [&ctx, &window] { frmKonfirmDepo::get(ctx, ctx, &window).openWindow(&window); });
     QObject::connect(window.mnCreditPoin, &QAction::triggered, &window,
-                     [&ctx, &window] { frmPoin::Open(ctx, ctx, &window); });
+                     [&ctx, &window] { frmPoin::openWindow(ctx, ctx, &window); });
 }
 
 } // namespace app

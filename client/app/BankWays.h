@@ -10,9 +10,9 @@ class frmPlay;
 namespace app {
 
 // Connects the "&Bank" menu items (and through them the star picture) to their windows.
-void WireBankMenus(AppContext& ctx, frmPlay& window);
-// Adds WireBankMenus to what runs when the table window loads.
-void WireBankWays(AppContext& ctx);
+void wireBankMenus(AppContext& ctx, frmPlay& window);
+// Adds wireBankMenus to what runs when the table window loads.
+void wireBankWays(AppContext& ctx);
 
 } // namespace app
 

@@ -93,7 +93,7 @@ constexpr CatalogueEntry Entries[] = {
 
 } // namespace
 
-std::span<const CatalogueEntry> Catalogue()
+std::span<const CatalogueEntry> catalogue()
 {
     return {Entries, std::size(Entries)};
 }

@@ -25,24 +25,24 @@ void on(ConnectionContext& ctx, const msg::Message& m)
 }
 
 // The catalogue of both directions.
-std::span<const CatalogueEntry> Catalogue();
+std::span<const CatalogueEntry> catalogue();
 
 // Finds the server-to-client entry of a lower-case command word.
-inline const CatalogueEntry* FindServerMessage(std::string_view word)
+inline const CatalogueEntry* findServerMessage(std::string_view word)
 {
-    return FindServerMessage(Catalogue(), word);
+    return findServerMessage(catalogue(), word);
 }
 
 // Where a text goes (see the dispatcher).
-inline std::optional<Routed> Resolve(const std::string& text)
+inline std::optional<Routed> resolve(const std::string& text)
 {
-    return Resolve(Catalogue(), text);
+    return resolve(catalogue(), text);
 }
 
 // One complete deciphered message text from the server to its handler.
 inline void Dispatch(ConnectionContext& ctx, const std::string& text)
 {
-    Dispatch(Catalogue(), ctx, text);
+    Dispatch(catalogue(), ctx, text);
 }
 
 } // namespace MessageHandler

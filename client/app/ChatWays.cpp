@@ -15,23 +15,25 @@ frmChat& ChatWindow(AppContext& ctx)
 {
     if (auto* existing = qobject_cast<frmChat*>(ctx.chatWindow.data()))
         return *existing;
-    frmChat& chat = frmChat::Get(ctx, ctx, ctx.tableWindow.data());
+    frmChat& chat = frmChat::get(ctx, ctx, ctx.tableWindow.data());
     ctx.chatWindow = &chat;
     ctx.adoptWindow(&chat);
     return chat;
 }
 
-void WireChatAndHistory(AppContext& ctx)
+void wireChatAndHistory(AppContext& ctx)
 {
     ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) {
         frmPlay* play = &window;
-        QObject::connect(play->mnuHelpDesk, &QAction::triggered, play, [&ctx] { ChatWindow(ctx).Open(); });
+        QObject::connect(play->mnuHelpDesk, &QAction::triggered, play,
+                         [&ctx] { ChatWindow(ctx).openWindow(); });
         QObject::connect(play->mnHistori, &QAction::triggered, play,
-                         [&ctx, play] { frmHistory::Open(ctx, ctx, play); });
+                         [&ctx, play] { frmHistory::openWindow(ctx, ctx, play); });
     });
     Lobby::of(ctx).showSpecialHands = [](ClientContext& c, QWidget* lobbyWindow) {
         const frmTables* lobby = Lobby::of(c).window;
-        frmSpecial::Show(c.g.SpecialHands, lobby ? lobby->SelectedTableNo() : std::string(), lobbyWindow);
+        frmSpecial::showHands(c.g.SpecialHands, lobby ? lobby->selectedTableNo() : std::string(),
+                              lobbyWindow);
     };
 }
 

@@ -14,7 +14,7 @@ namespace app {
 frmChat& ChatWindow(AppContext& ctx);
 
 // Connects the table window's items (once the window is built) and the lobby's special hands.
-void WireChatAndHistory(AppContext& ctx);
+void wireChatAndHistory(AppContext& ctx);
 
 } // namespace app
 

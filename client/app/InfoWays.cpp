@@ -27,7 +27,7 @@ class TableOptionsHost : public OptionsHost
         Options::Choices c;
         c.chat = t.OptionChatAuto ? 0 : 1;
         c.pictures = t.OptionCardStyle == 0 ? 0 : 1;
-        c.speed = Options::SpeedButtonFor(t.round.Timer_DrawCard.interval());
+        c.speed = Options::speedButtonFor(t.round.dealingInterval());
         c.music = t.MusicOn ? 0 : 1;
         return c;
     }
@@ -49,8 +49,8 @@ class TableOptionsHost : public OptionsHost
             t.attract.enableDemo();
 
         t.OptionSpeed = c.speed;
-        t.SpeedValue = Options::SpeedInterval(c.speed);
-        t.round.Timer_DrawCard.setInterval(t.SpeedValue);
+        t.SpeedValue = Options::speedInterval(c.speed);
+        t.round.setDealingInterval(t.SpeedValue);
 
         t.MusicOn = c.music == 0;
     }
@@ -64,31 +64,32 @@ class TableOptionsHost : public OptionsHost
 
 } // namespace
 
-std::unique_ptr<OptionsHost> TableOptions(AppContext& ctx, const QString& settingsPath)
+std::unique_ptr<OptionsHost> tableOptions(AppContext& ctx, const QString& settingsPath)
 {
     return std::make_unique<TableOptionsHost>(ctx, settingsPath);
 }
 
-void WireInfoMenus(AppContext& ctx, frmPlay& play)
+void wireInfoMenus(AppContext& ctx, frmPlay& play)
 {
-    QObject::connect(play.mnPilihan, &QAction::triggered, &play,
-                     [&ctx, &play] { frmOptions::Open(TableOptions(ctx, Options::SettingsPath()), &play); });
+    QObject::connect(play.mnPilihan, &QAction::triggered, &play, [&ctx, &play] {
+        frmOptions::openWindow(tableOptions(ctx, Options::settingsPath()), &play);
+    });
     QObject::connect(play.mnPengumuman, &QAction::triggered, &play, [&ctx, &play] {
-        frmPengumuman::Open(ctx.g.AnnouncementText, &play, [&ctx] {
+        frmPengumuman::openWindow(ctx.g.AnnouncementText, &play, [&ctx] {
             if (ctx.hasTable() && ctx.table().view())
-                ctx.table().view()->RedrawBoard(false);
+                ctx.table().view()->redrawBoard(false);
         });
     });
     QObject::connect(play.mnRumus, &QAction::triggered, &play,
-                     [&ctx, &play] { frmRumus::Open(&play, ctx.g.DisplayMode); });
+                     [&ctx, &play] { frmRumus::openWindow(&play, ctx.g.DisplayMode); });
     QObject::connect(play.mnuHelpKeyb, &QAction::triggered, &play,
-                     [&ctx, &play] { frmKeyBoard::Open(&play, ctx.g.DisplayMode); });
-    QObject::connect(play.mnuHelpAbout, &QAction::triggered, &play, [&play] { frmAbout::Open(&play); });
+                     [&ctx, &play] { frmKeyBoard::openWindow(&play, ctx.g.DisplayMode); });
+    QObject::connect(play.mnuHelpAbout, &QAction::triggered, &play, [&play] { frmAbout::openWindow(&play); });
 }
 
-void InstallInfoWays(AppContext& ctx)
+void installInfoWays(AppContext& ctx)
 {
-    ctx.tableWindowWiring.push_back([&ctx](frmPlay& play) { WireInfoMenus(ctx, play); });
+    ctx.tableWindowWiring.push_back([&ctx](frmPlay& play) { wireInfoMenus(ctx, play); });
 }
 
 } // namespace app

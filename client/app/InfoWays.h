@@ -12,12 +12,12 @@ class frmPlay;
 namespace app {
 
 // Connects the table window's menu items to their windows.
-void WireInfoMenus(AppContext& ctx, frmPlay& play);
-// Has WireInfoMenus run when the table window loads.
-void InstallInfoWays(AppContext& ctx);
+void wireInfoMenus(AppContext& ctx, frmPlay& play);
+// Has wireInfoMenus run when the table window loads.
+void installInfoWays(AppContext& ctx);
 
 // The preferences of the table: the options window reads and changes them through this and
 // writes them to settingsPath.
-std::unique_ptr<OptionsHost> TableOptions(AppContext& ctx, const QString& settingsPath);
+std::unique_ptr<OptionsHost> tableOptions(AppContext& ctx, const QString& settingsPath);
 
 } // namespace app

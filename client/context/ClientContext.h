@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // One message box request; the style and result values are the Windows ones.
 struct BoxRequest
@@ -48,15 +49,32 @@ class ClientContext : public ConnectionContext
     // loaded forms); they are found among its children.
     virtual QObject* helpers() = 0;
 
+    // A window the context does not name (an account, bank or history dialog) makes itself
+    // known here when it is made, so find() reaches it; a deleted one drops out by itself.
+    void noteWindow(QWidget* window)
+    {
+        std::erase_if(notedWindows_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+        notedWindows_.emplace_back(window);
+    }
+
     // The one way to reach a window or helper of the program (each type's `of`): by its type,
-    // among the windows named above and the helpers the context holds; null when there is none.
+    // among the windows named above, the noted windows (the newest first) and the helpers the
+    // context holds; null when there is none.
     template <class T> T* find()
     {
+        return find<T>([](const T&) { return true; });
+    }
+    // The same, the first that `accept` takes (a dialog that is still open, ...).
+    template <class T, class Accept> T* find(Accept accept)
+    {
         for (QWidget* window : {loginWindow.data(), tableWindow.data(), chatWindow.data()})
-            if (T* found = qobject_cast<T*>(window))
+            if (T* found = qobject_cast<T*>(window); found && accept(*found))
+                return found;
+        for (auto it = notedWindows_.rbegin(); it != notedWindows_.rend(); ++it)
+            if (T* found = qobject_cast<T*>(it->data()); found && accept(*found))
                 return found;
         for (QObject* helper : helpers()->children())
-            if (T* found = qobject_cast<T*>(helper))
+            if (T* found = qobject_cast<T*>(helper); found && accept(*found))
                 return found;
         return nullptr;
     }
@@ -68,4 +86,7 @@ class ClientContext : public ConnectionContext
     // The context deletes the window when it ends (windows created on first use live as long
     // as the context; the last adopted goes first).
     virtual void adoptWindow(QWidget* window) = 0;
+
+  private:
+    std::vector<QPointer<QWidget>> notedWindows_;
 };

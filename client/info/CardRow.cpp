@@ -11,7 +11,7 @@ constexpr int Margin = 6;
 
 } // namespace
 
-const PictureStrip& CardRow::SmallCards()
+const PictureStrip& CardRow::smallCards()
 {
     static const PictureStrip strip(QImage(QString::fromLatin1(art::CardsSmall)), 13, 5);
     return strip;
@@ -25,7 +25,7 @@ CardRow::CardRow(QWidget* parent, int gap, int oddDrop) : QFrame(parent), gap_(g
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    const PictureStrip& strip = SmallCards();
+    const PictureStrip& strip = smallCards();
     const int w = strip.isNull() ? 57 : strip.cellWidth();
     const int h = strip.isNull() ? 109 : strip.cellHeight();
     for (size_t i = 0; i < Image1.size(); ++i) {
@@ -40,7 +40,7 @@ CardRow::CardRow(QWidget* parent, int gap, int oddDrop) : QFrame(parent), gap_(g
 
 QSize CardRow::rowSize() const
 {
-    const PictureStrip& strip = SmallCards();
+    const PictureStrip& strip = smallCards();
     const int w = strip.isNull() ? 57 : strip.cellWidth();
     const int h = strip.isNull() ? 109 : strip.cellHeight();
     return {2 * Margin + 7 * w + 6 * gap_, 2 * Margin + h + oddDrop_};
@@ -65,9 +65,9 @@ QPixmap keyed(const QImage& cell)
 
 } // namespace
 
-void CardRow::ShowCards(const std::array<int, 7>& codes)
+void CardRow::showCards(const std::array<int, 7>& codes)
 {
-    const PictureStrip& strip = SmallCards();
+    const PictureStrip& strip = smallCards();
     for (size_t i = 0; i < Image1.size(); ++i) {
         const int code = codes[i];
         Image1[i]->setPixmap(keyed(code >= 1 && code <= 54 ? strip.cell(code - 1) : QImage()));

@@ -18,7 +18,7 @@ class CardRow : public QFrame
     CardRow(QWidget* parent, int gap, int oddDrop);
 
     // Card codes 1 to 54 show cell code - 1 of the small card strip; anything else shows nothing.
-    void ShowCards(const std::array<int, 7>& codes);
+    void showCards(const std::array<int, 7>& codes);
 
     // The size the row needs.
     QSize rowSize() const;
@@ -26,7 +26,7 @@ class CardRow : public QFrame
     std::array<QLabel*, 7> Image1{};
 
     // The small card strip, loaded once per program.
-    static const PictureStrip& SmallCards();
+    static const PictureStrip& smallCards();
 
   private:
     int gap_;

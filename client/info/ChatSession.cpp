@@ -18,7 +18,7 @@ std::string joined(std::initializer_list<std::string_view> parts)
 
 } // namespace
 
-std::vector<Piece> IncomingPieces(std::string_view line)
+std::vector<Piece> incomingPieces(std::string_view line)
 {
     const size_t mark = line.find('>');
     if (mark == std::string_view::npos)
@@ -27,7 +27,7 @@ std::vector<Piece> IncomingPieces(std::string_view line)
             {PieceKind::OperatorText, std::string(line.substr(mark + 1))}};
 }
 
-std::optional<ChatSession::Sent> ChatSession::Send(std::string_view userName, std::string_view operatorName,
+std::optional<ChatSession::Sent> ChatSession::send(std::string_view userName, std::string_view operatorName,
                                                    std::string_view line)
 {
     if (!sendEnabled_ || operatorName.empty() || line.find_first_not_of(" \t\r\n") == std::string_view::npos)
@@ -44,14 +44,14 @@ std::optional<ChatSession::Sent> ChatSession::Send(std::string_view userName, st
     return sent;
 }
 
-std::vector<Piece> ChatSession::Receive(std::string_view line)
+std::vector<Piece> ChatSession::receive(std::string_view line)
 {
     unanswered_ = 0;
     sendEnabled_ = true;
-    return IncomingPieces(line);
+    return incomingPieces(line);
 }
 
-void ChatSession::Lock(std::string_view value)
+void ChatSession::lock(std::string_view value)
 {
     if (value == "1")
         sendEnabled_ = true;

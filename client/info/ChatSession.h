@@ -33,7 +33,7 @@ inline constexpr int UnansweredLimit = 10;
 
 // The pieces of a line from the server: "name>text" (split at the first ">", later ones kept in
 // the text) or a notice without ">".
-std::vector<Piece> IncomingPieces(std::string_view line);
+std::vector<Piece> incomingPieces(std::string_view line);
 
 class ChatSession
 {
@@ -48,15 +48,15 @@ class ChatSession
     // Sends a line when sending is allowed, an operator is known and the line is not blank;
     // the line goes out unchanged (";" included). The tenth unanswered line stops sending and
     // adds the waiting notice.
-    std::optional<Sent> Send(std::string_view userName, std::string_view operatorName, std::string_view line);
+    std::optional<Sent> send(std::string_view userName, std::string_view operatorName, std::string_view line);
 
     // A line from the server: the count starts again and sending is allowed.
-    std::vector<Piece> Receive(std::string_view line);
+    std::vector<Piece> receive(std::string_view line);
 
     // The lock message: "1" allows sending, "0" stops it, anything else changes nothing.
-    void Lock(std::string_view value);
+    void lock(std::string_view value);
 
-    bool SendEnabled() const { return sendEnabled_; }
+    bool sendEnabled() const { return sendEnabled_; }
     int ChatUnanswered() const { return unanswered_; }
 
   private:

@@ -10,7 +10,7 @@
 
 namespace chat {
 
-QColor PieceColour(PieceKind kind)
+QColor pieceColour(PieceKind kind)
 {
     switch (kind) {
     case PieceKind::PlayerHeading:
@@ -28,20 +28,20 @@ QColor PieceColour(PieceKind kind)
     return QColor(0, 0, 0);
 }
 
-void AppendPiece(QTextEdit& transcript, const Piece& piece)
+void appendPiece(QTextEdit& transcript, const Piece& piece)
 {
     QTextCursor cursor(transcript.document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setFontWeight(QFont::Bold);
-    format.setForeground(PieceColour(piece.kind));
+    format.setForeground(pieceColour(piece.kind));
     cursor.insertText(fromWire(piece.text), format);
 }
 
-void AppendPieces(QTextEdit& transcript, const std::vector<Piece>& pieces)
+void appendPieces(QTextEdit& transcript, const std::vector<Piece>& pieces)
 {
     for (const Piece& piece : pieces)
-        AppendPiece(transcript, piece);
+        appendPiece(transcript, piece);
     transcript.ensureCursorVisible();
     transcript.moveCursor(QTextCursor::End);
 }

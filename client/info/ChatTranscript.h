@@ -10,9 +10,9 @@ class QTextEdit;
 
 namespace chat {
 
-QColor PieceColour(PieceKind kind);
+QColor pieceColour(PieceKind kind);
 
-void AppendPiece(QTextEdit& transcript, const Piece& piece);
-void AppendPieces(QTextEdit& transcript, const std::vector<Piece>& pieces);
+void appendPiece(QTextEdit& transcript, const Piece& piece);
+void appendPieces(QTextEdit& transcript, const std::vector<Piece>& pieces);
 
 } // namespace chat

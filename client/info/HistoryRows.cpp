@@ -4,7 +4,7 @@
 
 namespace history {
 
-std::vector<Row> ParseHistory(std::string_view text)
+std::vector<Row> parseHistory(std::string_view text)
 {
     std::vector<Row> rows;
     for (std::string_view piece : msg::SplitAt(text, '*')) {
@@ -19,7 +19,7 @@ std::vector<Row> ParseHistory(std::string_view text)
     return rows;
 }
 
-std::array<int, 7> RowCards(std::string_view cell)
+std::array<int, 7> rowCards(std::string_view cell)
 {
     std::array<int, 7> cards{};
     const std::vector<std::string_view> codes = msg::SplitAt(cell, '|');
@@ -30,7 +30,7 @@ std::array<int, 7> RowCards(std::string_view cell)
     return cards;
 }
 
-std::string_view HandWord(int code)
+std::string_view handWord(int code)
 {
     static constexpr std::string_view words[] = {"NONE",        "ROYAL FLUSH", "5 OF A KIND", "STR FLUSH",
                                                  "4 OF A KIND", "FULL HOUSE",  "FLUSH",       "STRAIGHT",
@@ -38,11 +38,11 @@ std::string_view HandWord(int code)
     return code >= 0 && code <= 10 ? words[code] : std::string_view();
 }
 
-std::string ResultWords(std::string_view code)
+std::string resultWords(std::string_view code)
 {
     if (code.size() >= 5)
-        return "JACKPOT " + std::string(HandWord(code.back() - '0'));
-    std::string words(HandWord(msg::ValInt(code)));
+        return "JACKPOT " + std::string(handWord(code.back() - '0'));
+    std::string words(handWord(msg::ValInt(code)));
     if (code.size() == 3 && code.ends_with("|1"))
         words += " MURNI";
     return words;

@@ -18,17 +18,17 @@ using Row = std::array<std::string, Columns>;
 
 // Rows separated by "*", cells by ";"; a row with fewer cells leaves the rest empty, and an
 // empty piece (an empty message, a final "*") gives no row.
-std::vector<Row> ParseHistory(std::string_view text);
+std::vector<Row> parseHistory(std::string_view text);
 
 // The seven card codes of a cards cell; a missing or bad code is 0.
-std::array<int, 7> RowCards(std::string_view cell);
+std::array<int, 7> rowCards(std::string_view cell);
 
 // The result in words: a code shorter than five characters is a hand code (0 to 10) read from
 // its start, with " MURNI" when it is three characters ending in "|1"; a longer code is a
 // jackpot whose hand code is its last character.
-std::string ResultWords(std::string_view code);
+std::string resultWords(std::string_view code);
 
 // The name of a hand code; empty outside 0 to 10.
-std::string_view HandWord(int code);
+std::string_view handWord(int code);
 
 } // namespace history

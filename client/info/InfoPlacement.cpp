@@ -5,28 +5,28 @@
 
 namespace InfoPlacement {
 
-QPoint CentredOver(const QRect& owner, QSize window)
+QPoint centredOver(const QRect& owner, QSize window)
 {
     return {owner.left() + (owner.width() - window.width()) / 2,
             owner.top() + (owner.height() - window.height()) / 2};
 }
 
-QPoint BesideOrCentred(int displayMode, const QRect& owner, QSize window)
+QPoint besideOrCentred(int displayMode, const QRect& owner, QSize window)
 {
     if (displayMode == 2)
         return {owner.left() + owner.width(), owner.top()};
-    return CentredOver(owner, window);
+    return centredOver(owner, window);
 }
 
-QPoint CentredOnScreen(const QWidget* owner, QSize window)
+QPoint centredOnScreen(const QWidget* owner, QSize window)
 {
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return {};
-    return CentredOver(screen->geometry(), window);
+    return centredOver(screen->geometry(), window);
 }
 
-void SetUpWindow(QWidget& window, const QString& name, const QString& caption, QSize size)
+void setUpWindow(QWidget& window, const QString& name, const QString& caption, QSize size)
 {
     window.setObjectName(name);
     window.setWindowTitle(caption);

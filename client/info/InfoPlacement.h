@@ -25,16 +25,16 @@ inline constexpr Qt::WindowFlags DialogFlags = Qt::Dialog | Qt::MSWindowsFixedSi
                                                Qt::WindowCloseButtonHint;
 
 // Centred over the owner: top = owner top + (owner height - height) / 2, left likewise.
-QPoint CentredOver(const QRect& owner, QSize window);
+QPoint centredOver(const QRect& owner, QSize window);
 
 // The help windows: flush right of the table window in the medium display mode (2), centred
 // over it in the large (3) and full-screen (4) modes.
-QPoint BesideOrCentred(int displayMode, const QRect& owner, QSize window);
+QPoint besideOrCentred(int displayMode, const QRect& owner, QSize window);
 
 // Centred on the screen that holds the owner (the primary screen without an owner).
-QPoint CentredOnScreen(const QWidget* owner, QSize window);
+QPoint centredOnScreen(const QWidget* owner, QSize window);
 
 // Object name, caption, delete on close and the fixed size of an information window.
-void SetUpWindow(QWidget& window, const QString& name, const QString& caption, QSize size);
+void setUpWindow(QWidget& window, const QString& name, const QString& caption, QSize size);
 
 } // namespace InfoPlacement

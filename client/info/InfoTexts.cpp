@@ -39,7 +39,7 @@ QString joined(const char* KeyEntry::*column)
 
 } // namespace
 
-std::string AnnouncementShown(std::string text)
+std::string announcementShown(std::string text)
 {
     constexpr std::string_view from = "Morvada";
     constexpr std::string_view to = "Kelvira";
@@ -48,12 +48,12 @@ std::string AnnouncementShown(std::string text)
     return text;
 }
 
-QString KeyboardNames()
+QString keyboardNames()
 {
     return joined(&KeyEntry::name);
 }
 
-QString KeyboardKeys()
+QString keyboardKeys()
 {
     return joined(&KeyEntry::keys);
 }

@@ -19,12 +19,12 @@ char digit(int value, int last)
 
 } // namespace
 
-int SpeedInterval(int speedButton)
+int speedInterval(int speedButton)
 {
     return speedButton >= 0 && speedButton <= 2 ? Intervals[speedButton] : Intervals[1];
 }
 
-int SpeedButtonFor(int intervalMs)
+int speedButtonFor(int intervalMs)
 {
     if (intervalMs < 100)
         return 2;
@@ -33,7 +33,7 @@ int SpeedButtonFor(int intervalMs)
     return 0;
 }
 
-QByteArray FileText(const Choices& choices)
+QByteArray fileText(const Choices& choices)
 {
     QByteArray text(4, '0');
     text[0] = digit(choices.chat, 1);
@@ -43,13 +43,13 @@ QByteArray FileText(const Choices& choices)
     return text;
 }
 
-bool WriteSettingsFile(const QString& path, const Choices& choices)
+bool writeSettingsFile(const QString& path, const Choices& choices)
 {
     // Written beside and renamed over the old file, so a failed write leaves the old choices.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray text = FileText(choices);
+    const QByteArray text = fileText(choices);
     if (file.write(text) != text.size()) {
         file.cancelWriting();
         return false;
@@ -57,7 +57,7 @@ bool WriteSettingsFile(const QString& path, const Choices& choices)
     return file.commit();
 }
 
-QString SettingsPathIn(const QString& programDir, const QString& configDir)
+QString settingsPathIn(const QString& programDir, const QString& configDir)
 {
     const QFileInfo program(programDir);
     if (program.isDir() && program.isWritable())
@@ -66,9 +66,9 @@ QString SettingsPathIn(const QString& programDir, const QString& configDir)
     return QDir(configDir).filePath(QStringLiteral("setting.dat"));
 }
 
-QString SettingsPath()
+QString settingsPath()
 {
-    return SettingsPathIn(QCoreApplication::applicationDirPath(),
+    return settingsPathIn(QCoreApplication::applicationDirPath(),
                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 

@@ -20,23 +20,23 @@ struct Choices
 };
 
 // The card-opening interval in milliseconds of a speed button: 200, 100, 50.
-int SpeedInterval(int speedButton);
+int speedInterval(int speedButton);
 
 // The speed button a dealing interval selects: below 100 ms "Cepat", 100 to 150 ms "Sedang",
 // above 150 ms "Lambat".
-int SpeedButtonFor(int intervalMs);
+int speedButtonFor(int intervalMs);
 
 // The file's whole content for the choices, e.g. "0010" for the defaults.
-QByteArray FileText(const Choices& choices);
+QByteArray fileText(const Choices& choices);
 
 // Writes the file as a whole (created or replaced); false when it could not be written.
-bool WriteSettingsFile(const QString& path, const Choices& choices);
+bool writeSettingsFile(const QString& path, const Choices& choices);
 
 // Where setting.dat lives: in programDir when that folder is writable, else in configDir
 // (created when missing).
-QString SettingsPathIn(const QString& programDir, const QString& configDir);
+QString settingsPathIn(const QString& programDir, const QString& configDir);
 
-// SettingsPathIn for this program's folder and the user's configuration folder.
-QString SettingsPath();
+// settingsPathIn for this program's folder and the user's configuration folder.
+QString settingsPath();
 
 } // namespace Options

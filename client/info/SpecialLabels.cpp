@@ -20,7 +20,7 @@ QString trimmed(std::string_view text)
 
 } // namespace
 
-Labels EmptyLabels(std::string_view tableNo)
+Labels emptyLabels(std::string_view tableNo)
 {
     return {QStringLiteral("MEJA  : ") + trimmed(tableNo),
             QStringLiteral("JAM   : "),
@@ -30,18 +30,18 @@ Labels EmptyLabels(std::string_view tableNo)
             QStringLiteral("BET   : ")};
 }
 
-Labels RecordLabels(std::string_view tableNo, const SpecialHand& hand, const QLocale& locale)
+Labels recordLabels(std::string_view tableNo, const SpecialHand& hand, const QLocale& locale)
 {
-    Labels l = EmptyLabels(tableNo);
-    l.time += TimeText(hand.Time);
+    Labels l = emptyLabels(tableNo);
+    l.time += timeText(hand.Time);
     l.kind += fromWire(hand.Kind);
     l.player += fromWire(hand.Player);
-    l.score += ScoreText(hand.Score, locale);
+    l.score += scoreText(hand.Score, locale);
     l.bet += fromWire(hand.Bet);
     return l;
 }
 
-QString TimeText(std::string_view time)
+QString timeText(std::string_view time)
 {
     const QString text = fromWire(time).trimmed();
     static constexpr std::array<const char*, 6> formats = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
@@ -55,7 +55,7 @@ QString TimeText(std::string_view time)
     return fromWire(time);
 }
 
-QString ScoreText(std::string_view score, const QLocale& locale)
+QString scoreText(std::string_view score, const QLocale& locale)
 {
     const double value = std::round(msg::Val(score));
     if (value == 0)

@@ -19,16 +19,16 @@ struct Labels
 };
 
 // The labels with their bare prefixes; the table label names the table chosen in the lobby.
-Labels EmptyLabels(std::string_view tableNo);
+Labels emptyLabels(std::string_view tableNo);
 
 // The labels of one record.
-Labels RecordLabels(std::string_view tableNo, const SpecialHand& hand,
+Labels recordLabels(std::string_view tableNo, const SpecialHand& hand,
                     const QLocale& locale = QLocale::system());
 
 // A date and time as "dd-MM hh:mm:ss"; a text that is not one comes back unchanged.
-QString TimeText(std::string_view time);
+QString timeText(std::string_view time);
 
 // The score grouped by thousands with the locale's separator; zero (or no number) is empty.
-QString ScoreText(std::string_view score, const QLocale& locale = QLocale::system());
+QString scoreText(std::string_view score, const QLocale& locale = QLocale::system());
 
 } // namespace special

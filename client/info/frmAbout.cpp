@@ -22,10 +22,10 @@ const QSize WindowSize = InfoPlacement::pxSize(7005, 3195);
 
 frmAbout::frmAbout(QWidget* tableWindow) : InfoWindow(tableWindow, true), openDocument(&Global::OpenDocument)
 {
-    InfoPlacement::SetUpWindow(*this, QStringLiteral("frmAbout"), QStringLiteral("Tentang Kelvira"),
+    InfoPlacement::setUpWindow(*this, QStringLiteral("frmAbout"), QStringLiteral("Tentang Kelvira"),
                                WindowSize);
     background_.load(QString::fromLatin1(art::About));
-    const QFont terminal = platform::MappedFont(QStringLiteral("Terminal"), 9);
+    const QFont terminal = platform::mappedFont(QStringLiteral("Terminal"), 9);
 
     Label1 = new QLabel(QString::fromLatin1(InfoTexts::WebPage), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -48,14 +48,14 @@ frmAbout::frmAbout(QWidget* tableWindow) : InfoWindow(tableWindow, true), openDo
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9));
+    cmdOK->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9));
     cmdOK->setGeometry(px(4200), px(1440), 96, 28);
     cmdOK->setDefault(true);
     defaultButton = cmdOK;
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
 }
 
-frmAbout* frmAbout::Open(QWidget* tableWindow)
+frmAbout* frmAbout::openWindow(QWidget* tableWindow)
 {
     if (frmAbout* open = of(tableWindow)) {
         open->raise();
@@ -64,8 +64,8 @@ frmAbout* frmAbout::Open(QWidget* tableWindow)
     }
     auto* window = new frmAbout(tableWindow);
     const QRect owner = tableWindow ? tableWindow->frameGeometry() : QRect();
-    window->showAt(tableWindow ? InfoPlacement::CentredOver(owner, WindowSize)
-                               : InfoPlacement::CentredOnScreen(nullptr, WindowSize));
+    window->showAt(tableWindow ? InfoPlacement::centredOver(owner, WindowSize)
+                               : InfoPlacement::centredOnScreen(nullptr, WindowSize));
     window->cmdOK->setFocus();
     return window;
 }

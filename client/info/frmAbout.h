@@ -16,7 +16,7 @@ class frmAbout : public InfoWindow
     Q_OBJECT
   public:
     // Centred over the table window. An open window is brought to the front.
-    static frmAbout* Open(QWidget* tableWindow);
+    static frmAbout* openWindow(QWidget* tableWindow);
     static frmAbout* of(QWidget* tableWindow) { return openOf<frmAbout>(tableWindow); }
 
     // Opens the link's address with the default program.

@@ -34,7 +34,7 @@ frmChat::frmChat(ClientContext& ctx, ConnectionContext& connection, QWidget* tab
     setObjectName(QStringLiteral("frmChat"));
     setWindowTitle(QStringLiteral("Chat Room"));
     setFixedSize(Width, Height);
-    setFont(platform::MappedFont(QStringLiteral("Tahoma"), 8.25));
+    setFont(platform::mappedFont(QStringLiteral("Tahoma"), 8.25));
 
     txtArrived = new QTextEdit(this);
     txtArrived->setObjectName(QStringLiteral("txtArrived"));
@@ -61,7 +61,7 @@ frmChat::frmChat(ClientContext& ctx, ConnectionContext& connection, QWidget* tab
     txtMsg = new QPlainTextEdit(Frame1);
     txtMsg->setObjectName(QStringLiteral("txtMsg"));
     txtMsg->setGeometry(104, 6, Width - 8 - 104 - 76, FrameHeight - 16);
-    txtMsg->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9));
+    txtMsg->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9));
     txtMsg->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
     txtMsg->setTabChangesFocus(true);
     txtMsg->installEventFilter(this);
@@ -82,7 +82,7 @@ frmChat::frmChat(ClientContext& ctx, ConnectionContext& connection, QWidget* tab
     }
 }
 
-frmChat& frmChat::Get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmChat& frmChat::get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     if (frmChat* existing = of(ctx))
         return *existing;
@@ -111,32 +111,32 @@ void frmChat::showOverTable()
     txtMsg->setFocus();
 }
 
-void frmChat::Open()
+void frmChat::openWindow()
 {
     showOverTable();
 }
 
 void frmChat::sendingChanged()
 {
-    Command1->setEnabled(session_.SendEnabled());
+    Command1->setEnabled(session_.sendEnabled());
 }
 
 void frmChat::Command1_Click()
 {
     const std::string line = toWire(txtMsg->toPlainText());
     const std::optional<chat::ChatSession::Sent> sent =
-        session_.Send(connection_.g.UserName, toWire(txtOP->text()), line);
+        session_.send(connection_.g.UserName, toWire(txtOP->text()), line);
     if (!sent)
         return;
     Global::SendCommand(connection_, sent->command);
-    chat::AppendPieces(*txtArrived, sent->pieces);
+    chat::appendPieces(*txtArrived, sent->pieces);
     txtMsg->clear();
     sendingChanged();
 }
 
 void frmChat::OnChatMessage(const std::string& line, const std::string& openFlag, bool autoShow)
 {
-    chat::AppendPieces(*txtArrived, session_.Receive(line));
+    chat::appendPieces(*txtArrived, session_.receive(line));
     sendingChanged();
     if (openFlag.empty() && autoShow)
         showOverTable();
@@ -150,7 +150,7 @@ void frmChat::OnOperatorName(const std::string& name)
 
 void frmChat::OnChatLock(const std::string& value)
 {
-    session_.Lock(value);
+    session_.lock(value);
     sendingChanged();
 }
 

@@ -26,12 +26,12 @@ class frmChat : public QWidget
     static constexpr int MaxLine = 150;
 
     // The context's window, created on first use (hidden) and owned by the table window.
-    static frmChat& Get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmChat& get(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's window if it exists, shown or hidden.
     static frmChat* of(const ClientContext& ctx);
 
     // The menu item "Chat Room": disables the table window and shows the chat over it.
-    void Open();
+    void openWindow();
     // "Kirim" (also Enter in the line box).
     void Command1_Click();
 

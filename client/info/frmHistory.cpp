@@ -1,13 +1,14 @@
 #include "info/frmHistory.h"
 
+#include "context/ClientContext.h"
 #include "info/CardRow.h"
 #include "info/HistoryRows.h"
 #include "net/SendCommand.h"
 #include "platform/FontMap.h"
 #include "proto/Text1252.h"
 
-#include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
@@ -38,10 +39,11 @@ constexpr int Gap = 6;
 frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
     : QWidget(tableWindow, HistoryFlags), ctx_(ctx), connection_(connection)
 {
+    ctx.noteWindow(this);
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("Histori Game"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(platform::MappedFont(QStringLiteral("Tahoma"), 8.25));
+    setFont(platform::mappedFont(QStringLiteral("Tahoma"), 8.25));
 
     Frame1 = new CardRow(this, 8, 0);
     const QSize cards = Frame1->rowSize();
@@ -73,13 +75,13 @@ frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidge
     }
     grid->setUpdatesEnabled(true);
     grid->viewport()->setCursor(Qt::PointingHandCursor);
-    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) { ShowRow(row + 1); });
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) { showRow(row + 1); });
 
     lblWait = new QLabel(QStringLiteral("Sedang proses"), this);
     lblWait->setObjectName(QStringLiteral("lblWait"));
     lblWait->setTextFormat(Qt::PlainText);
     lblWait->setAlignment(Qt::AlignCenter);
-    lblWait->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9.75, true));
+    lblWait->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9.75, true));
     lblWait->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(255, 0, 0); }"));
     lblWait->setGeometry(Gap, Gap + 220 + Gap, cards.width(), 24);
 
@@ -96,7 +98,7 @@ frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidge
     Timer1.start();
 }
 
-frmHistory* frmHistory::Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
+frmHistory* frmHistory::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
 {
     frmHistory* form = of(ctx);
     if (!form)
@@ -107,14 +109,9 @@ frmHistory* frmHistory::Open(ClientContext& ctx, ConnectionContext& connection, 
     return form;
 }
 
-frmHistory* frmHistory::of(const ClientContext& ctx)
+frmHistory* frmHistory::of(ClientContext& ctx)
 {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<frmHistory*>(window);
-        if (form && &form->ctx_ == &ctx && form->isVisible())
-            return form;
-    }
-    return nullptr;
+    return ctx.find<frmHistory>([](const frmHistory& form) { return form.isVisible(); });
 }
 
 void frmHistory::Timer1_Timer()
@@ -125,7 +122,7 @@ void frmHistory::Timer1_Timer()
 
 void frmHistory::OnHistory(const std::string& text)
 {
-    for (const history::Row& row : history::ParseHistory(text)) {
+    for (const history::Row& row : history::parseHistory(text)) {
         const int r = grid->rowCount();
         grid->insertRow(r);
         for (int c = 0; c < history::Columns; ++c) {
@@ -137,12 +134,12 @@ void frmHistory::OnHistory(const std::string& text)
     lblWait->hide();
     if (grid->rowCount() > 0) {
         grid->selectRow(0);
-        ShowRow(1);
+        showRow(1);
     }
     Frame2->setEnabled(true);
 }
 
-void frmHistory::ShowRow(int row)
+void frmHistory::showRow(int row)
 {
     if (row <= 0 || row > grid->rowCount())
         return;
@@ -151,6 +148,6 @@ void frmHistory::ShowRow(int row)
         return item ? toWire(item->text()) : std::string();
     };
     lblWait->show();
-    Frame1->ShowCards(history::RowCards(cell(history::CardsColumn)));
-    lblWait->setText(QString::fromStdString(history::ResultWords(cell(history::ResultColumn))));
+    Frame1->showCards(history::rowCards(cell(history::CardsColumn)));
+    lblWait->setText(QString::fromStdString(history::resultWords(cell(history::ResultColumn))));
 }

@@ -21,16 +21,16 @@ class frmHistory : public QWidget
   public:
     // The menu item "Histori Game": shows the window (the open one if there is one), owned by
     // the table window, without blocking it.
-    static frmHistory* Open(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
+    static frmHistory* openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow);
     // The context's open window, if any.
-    static frmHistory* of(const ClientContext& ctx);
+    static frmHistory* of(ClientContext& ctx);
 
     // The first tick stops the timer and asks for the history.
     void Timer1_Timer();
     // "his": rows separated by "*", cells by ";".
     void OnHistory(const std::string& text);
     // Shows the cards and result of grid row `row` (from 1); 0 or less is ignored.
-    void ShowRow(int row);
+    void showRow(int row);
 
     QFrame* Frame2; // holds the grid; disabled while waiting
     QTableWidget* grid;

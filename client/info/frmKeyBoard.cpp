@@ -18,7 +18,7 @@ QLabel* column(QWidget* parent, const char* name, QRect twips, const QString& te
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9.75));
+    label->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9.75));
     label->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
     // The entries are kept with Windows line ends; a label breaks lines at LF alone.
     QString shown = text;
@@ -31,13 +31,13 @@ QLabel* column(QWidget* parent, const char* name, QRect twips, const QString& te
 
 frmKeyBoard::frmKeyBoard(QWidget* tableWindow) : InfoWindow(tableWindow, false)
 {
-    InfoPlacement::SetUpWindow(*this, QStringLiteral("frmKeyBoard"), QStringLiteral("Keterangan Keyboard"),
+    InfoPlacement::setUpWindow(*this, QStringLiteral("frmKeyBoard"), QStringLiteral("Keterangan Keyboard"),
                                WindowSize);
-    Label1 = column(this, "Label1", QRect(120, 120, 1455, 5895), InfoTexts::KeyboardNames());
-    Label2 = column(this, "Label2", QRect(1320, 120, 4455, 5895), InfoTexts::KeyboardKeys());
+    Label1 = column(this, "Label1", QRect(120, 120, 1455, 5895), InfoTexts::keyboardNames());
+    Label2 = column(this, "Label2", QRect(1320, 120, 4455, 5895), InfoTexts::keyboardKeys());
 }
 
-frmKeyBoard* frmKeyBoard::Open(QWidget* tableWindow, int displayMode)
+frmKeyBoard* frmKeyBoard::openWindow(QWidget* tableWindow, int displayMode)
 {
     if (frmKeyBoard* open = of(tableWindow)) {
         open->raise();
@@ -46,6 +46,6 @@ frmKeyBoard* frmKeyBoard::Open(QWidget* tableWindow, int displayMode)
     }
     auto* window = new frmKeyBoard(tableWindow);
     const QRect owner = tableWindow ? tableWindow->frameGeometry() : QRect();
-    window->showAt(InfoPlacement::BesideOrCentred(displayMode, owner, WindowSize));
+    window->showAt(InfoPlacement::besideOrCentred(displayMode, owner, WindowSize));
     return window;
 }

@@ -12,7 +12,7 @@ class frmKeyBoard : public InfoWindow
   public:
     // Right of the table window in the medium display mode, centred over it otherwise. An open
     // window is brought to the front.
-    static frmKeyBoard* Open(QWidget* tableWindow, int displayMode);
+    static frmKeyBoard* openWindow(QWidget* tableWindow, int displayMode);
     static frmKeyBoard* of(QWidget* tableWindow) { return openOf<frmKeyBoard>(tableWindow); }
 
     QLabel* Label1; // function names

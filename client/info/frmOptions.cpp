@@ -35,7 +35,7 @@ template <size_t N> void check(const std::array<QRadioButton*, N>& buttons, int 
 frmOptions::frmOptions(std::unique_ptr<OptionsHost> host, QWidget* tableWindow)
     : InfoWindow(tableWindow, true), host_(std::move(host))
 {
-    InfoPlacement::SetUpWindow(*this, QStringLiteral("frmOptions"), QStringLiteral(" Pilihan"), WindowSize);
+    InfoPlacement::setUpWindow(*this, QStringLiteral("frmOptions"), QStringLiteral(" Pilihan"), WindowSize);
 
     int top = Margin;
     auto next = [&top] {
@@ -52,7 +52,7 @@ frmOptions::frmOptions(std::unique_ptr<OptionsHost> host, QWidget* tableWindow)
     fraKecepatan = addFrame<3>("fraKecepatan", "Kecepatan buka kartu", next(), OptFast,
                                {"Lambat", "Sedang", "Cepat"}, "OptFast");
 
-    const QFont buttonFont = platform::MappedFont(QStringLiteral("Tahoma"), 9);
+    const QFont buttonFont = platform::mappedFont(QStringLiteral("Tahoma"), 9);
     auto addButton = [&](const char* name, const char* caption, int left) {
         auto* button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(name));
@@ -79,7 +79,7 @@ QGroupBox* frmOptions::addFrame(const char* name, const char* caption, int top,
 {
     auto* frame = new QGroupBox(QString::fromLatin1(caption), this);
     frame->setObjectName(QString::fromLatin1(name));
-    frame->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9));
+    frame->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9));
     frame->setGeometry(Margin, top, WindowSize.width() - 2 * Margin, FrameHeight);
 
     // The buttons sit in a borderless panel inside the frame; one group per frame.
@@ -88,7 +88,7 @@ QGroupBox* frmOptions::addFrame(const char* name, const char* caption, int top,
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 0, 4, 0);
     auto* group = new QButtonGroup(panel);
-    const QFont font = platform::MappedFont(QStringLiteral("Tahoma"), 8.25, true);
+    const QFont font = platform::mappedFont(QStringLiteral("Tahoma"), 8.25, true);
     for (size_t i = 0; i < N; ++i) {
         auto* button = new QRadioButton(QString::fromLatin1(captions[i]), panel);
         button->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(buttonName)).arg(i));
@@ -101,7 +101,7 @@ QGroupBox* frmOptions::addFrame(const char* name, const char* caption, int top,
     return frame;
 }
 
-frmOptions* frmOptions::Open(std::unique_ptr<OptionsHost> host, QWidget* tableWindow)
+frmOptions* frmOptions::openWindow(std::unique_ptr<OptionsHost> host, QWidget* tableWindow)
 {
     if (frmOptions* open = of(tableWindow)) {
         open->raise();
@@ -111,8 +111,8 @@ frmOptions* frmOptions::Open(std::unique_ptr<OptionsHost> host, QWidget* tableWi
     auto* window = new frmOptions(std::move(host), tableWindow);
     window->select(window->host_->currentChoices());
     const QRect owner = tableWindow ? tableWindow->frameGeometry() : QRect();
-    window->showAt(tableWindow ? InfoPlacement::CentredOver(owner, WindowSize)
-                               : InfoPlacement::CentredOnScreen(nullptr, WindowSize));
+    window->showAt(tableWindow ? InfoPlacement::centredOver(owner, WindowSize)
+                               : InfoPlacement::centredOnScreen(nullptr, WindowSize));
     return window;
 }
 
@@ -143,7 +143,7 @@ void frmOptions::cmdOK_Click()
 {
     const Options::Choices choices = chosen();
     host_->applyChoices(choices);
-    if (!Options::WriteSettingsFile(host_->settingsPath(), choices))
+    if (!Options::writeSettingsFile(host_->settingsPath(), choices))
         return; // the window stays open; what was applied stays in force
     close();
 }

@@ -20,7 +20,7 @@ class frmOptions : public InfoWindow
   public:
     // Disables the table window and shows the window centred over it, its buttons selected
     // from the host's current choices; an open window is brought to the front instead.
-    static frmOptions* Open(std::unique_ptr<OptionsHost> host, QWidget* tableWindow);
+    static frmOptions* openWindow(std::unique_ptr<OptionsHost> host, QWidget* tableWindow);
     // The open window of the table window, if any.
     static frmOptions* of(QWidget* tableWindow);
 

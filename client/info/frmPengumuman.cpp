@@ -24,7 +24,7 @@ const QSize TextSize = InfoPlacement::pxSize(6810, 3135);
 frmPengumuman::frmPengumuman(QWidget* tableWindow, std::function<void()> redrawBoard)
     : InfoWindow(tableWindow, true), redrawBoard_(std::move(redrawBoard))
 {
-    InfoPlacement::SetUpWindow(*this, QStringLiteral("frmPengumuman"), QStringLiteral("Pengumuman"),
+    InfoPlacement::setUpWindow(*this, QStringLiteral("frmPengumuman"), QStringLiteral("Pengumuman"),
                                WindowSize);
     setWindowIcon(QIcon(QString::fromLatin1(art::Icon)));
 
@@ -44,7 +44,7 @@ frmPengumuman::frmPengumuman(QWidget* tableWindow, std::function<void()> redrawB
     Text1->setFocusPolicy(Qt::NoFocus);
     Text1->setContextMenuPolicy(Qt::NoContextMenu);
     Text1->setFrameShape(QFrame::NoFrame);
-    Text1->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9.75, true));
+    Text1->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9.75, true));
     QPalette looks = Text1->palette();
     const QColor face = palette().color(QPalette::Button);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -55,21 +55,21 @@ frmPengumuman::frmPengumuman(QWidget* tableWindow, std::function<void()> redrawB
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9));
+    cmdOK->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9));
     cmdOK->setGeometry((WindowSize.width() - 96) / 2, 8 + TextSize.height() + 12, 96, 30);
     cmdOK->setDefault(true);
     defaultButton = cmdOK;
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
 }
 
-frmPengumuman* frmPengumuman::Open(std::string& announcementText, QWidget* tableWindow,
-                                   std::function<void()> redrawBoard)
+frmPengumuman* frmPengumuman::openWindow(std::string& announcementText, QWidget* tableWindow,
+                                         std::function<void()> redrawBoard)
 {
     frmPengumuman* window = of(tableWindow);
     if (!window)
         window = new frmPengumuman(tableWindow, std::move(redrawBoard));
     window->load(announcementText);
-    window->showAt(InfoPlacement::CentredOnScreen(tableWindow, WindowSize));
+    window->showAt(InfoPlacement::centredOnScreen(tableWindow, WindowSize));
     window->cmdOK->setFocus();
     return window;
 }
@@ -78,7 +78,7 @@ void frmPengumuman::load(std::string& announcementText)
 {
     if (redrawBoard_)
         redrawBoard_();
-    announcementText = InfoTexts::AnnouncementShown(std::move(announcementText));
+    announcementText = InfoTexts::announcementShown(std::move(announcementText));
     Text1->setPlainText(fromWire(announcementText)); // server text, never markup
 }
 

@@ -18,8 +18,8 @@ class frmPengumuman : public InfoWindow
   public:
     // Redraws the board, rewrites "Morvada" to "Kelvira" in the announcement (stored back),
     // shows it in a window centred on the screen. An open window shows the text again.
-    static frmPengumuman* Open(std::string& announcementText, QWidget* tableWindow,
-                               std::function<void()> redrawBoard);
+    static frmPengumuman* openWindow(std::string& announcementText, QWidget* tableWindow,
+                                     std::function<void()> redrawBoard);
     static frmPengumuman* of(QWidget* tableWindow) { return openOf<frmPengumuman>(tableWindow); }
 
     QGroupBox* Frame1;

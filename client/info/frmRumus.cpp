@@ -31,9 +31,9 @@ QLabel* picture(QWidget* parent, const char* name, const char* resource, QSize d
 
 frmRumus::frmRumus(QWidget* tableWindow) : InfoWindow(tableWindow, false)
 {
-    InfoPlacement::SetUpWindow(*this, QStringLiteral("frmRumus"), QStringLiteral("Rumus Baca Kartu"),
+    InfoPlacement::setUpWindow(*this, QStringLiteral("frmRumus"), QStringLiteral("Rumus Baca Kartu"),
                                InfoPlacement::pxSize(WidthTwips, 5805));
-    const QFont font = platform::MappedFont(QStringLiteral("Tahoma"), 9.75);
+    const QFont font = platform::mappedFont(QStringLiteral("Tahoma"), 9.75);
     const char* captions[2] = {"Satu Step", "Dua Step"};
     for (int i = 0; i < 2; ++i) {
         auto* option = new QRadioButton(QString::fromLatin1(captions[i]), this);
@@ -57,7 +57,7 @@ void frmRumus::Option1_Click(int index)
     setFixedSize(px(WidthTwips), px(one ? OneStepHeightTwips : TwoStepsHeightTwips));
 }
 
-frmRumus* frmRumus::Open(QWidget* tableWindow, int displayMode)
+frmRumus* frmRumus::openWindow(QWidget* tableWindow, int displayMode)
 {
     if (frmRumus* open = of(tableWindow)) {
         open->raise();
@@ -66,6 +66,6 @@ frmRumus* frmRumus::Open(QWidget* tableWindow, int displayMode)
     }
     auto* window = new frmRumus(tableWindow);
     const QRect owner = tableWindow ? tableWindow->frameGeometry() : QRect();
-    window->showAt(InfoPlacement::BesideOrCentred(displayMode, owner, window->size()));
+    window->showAt(InfoPlacement::besideOrCentred(displayMode, owner, window->size()));
     return window;
 }

@@ -16,7 +16,7 @@ class frmRumus : public InfoWindow
   public:
     // Shows "Satu Step"; right of the table window in the medium display mode, centred over it
     // otherwise. An open window is brought to the front.
-    static frmRumus* Open(QWidget* tableWindow, int displayMode);
+    static frmRumus* openWindow(QWidget* tableWindow, int displayMode);
     static frmRumus* of(QWidget* tableWindow) { return openOf<frmRumus>(tableWindow); }
 
     // 0 "Satu Step": Image1, 9390 twips high; 1 "Dua Step": Image2, 6210 twips high.

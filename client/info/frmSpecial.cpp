@@ -27,13 +27,13 @@ frmSpecial::frmSpecial(QWidget* lobbyWindow) : QWidget(lobbyWindow, SpecialFlags
     setObjectName(QStringLiteral("frmSpecial"));
     setWindowTitle(QStringLiteral("History"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(platform::MappedFont(QStringLiteral("Tahoma"), 8.25));
+    setFont(platform::mappedFont(QStringLiteral("Tahoma"), 8.25));
 
     Frame1 = new CardRow(this, 4, 18);
     const QSize cards = Frame1->rowSize();
     const int right = Margin + ListWidth + Margin;
 
-    const QFont labelFont = platform::MappedFont(QStringLiteral("Courier New"), 9, true);
+    const QFont labelFont = platform::mappedFont(QStringLiteral("Courier New"), 9, true);
     int top = Margin;
     auto label = [&](const char* name) {
         auto* l = new QLabel(this);
@@ -56,15 +56,15 @@ frmSpecial::frmSpecial(QWidget* lobbyWindow) : QWidget(lobbyWindow, SpecialFlags
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(platform::MappedFont(QStringLiteral("Courier New"), 8.25));
+    List1->setFont(platform::mappedFont(QStringLiteral("Courier New"), 8.25));
     List1->setGeometry(Margin, Margin, ListWidth, height - 2 * Margin);
     connect(List1, &QListWidget::currentRowChanged, this, &frmSpecial::List1_Click);
 
     setFixedSize(right + cards.width() + Margin, height);
 }
 
-frmSpecial* frmSpecial::Show(const std::vector<SpecialHand>& hands, const std::string& tableNo,
-                             QWidget* lobbyWindow)
+frmSpecial* frmSpecial::showHands(const std::vector<SpecialHand>& hands, const std::string& tableNo,
+                                  QWidget* lobbyWindow)
 {
     frmSpecial* form =
         lobbyWindow ? lobbyWindow->findChild<frmSpecial*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
@@ -91,14 +91,14 @@ void frmSpecial::fill(const std::vector<SpecialHand>& hands, const std::string& 
 {
     hands_ = hands;
     tableNo_ = tableNo;
-    const special::Labels l = special::EmptyLabels(tableNo_);
+    const special::Labels l = special::emptyLabels(tableNo_);
     lblTable->setText(l.table);
     lblTime->setText(l.time);
     lblType->setText(l.kind);
     lblPlayer->setText(l.player);
     lblScore->setText(l.score);
     lblBet->setText(l.bet);
-    Frame1->ShowCards({});
+    Frame1->showCards({});
 
     const QSignalBlocker quiet(List1);
     List1->clear();
@@ -117,7 +117,7 @@ void frmSpecial::List1_Click()
     if (index < 0 || r >= hands_.size())
         return;
     const SpecialHand& hand = hands_[r];
-    const special::Labels l = special::RecordLabels(tableNo_, hand);
+    const special::Labels l = special::recordLabels(tableNo_, hand);
     lblTable->setText(l.table);
     lblTime->setText(l.time);
     lblType->setText(l.kind);
@@ -127,7 +127,7 @@ void frmSpecial::List1_Click()
     std::array<int, 7> codes{};
     for (size_t i = 0; i < codes.size(); ++i)
         codes[i] = hand.Cards[i];
-    Frame1->ShowCards(codes);
+    Frame1->showCards(codes);
 }
 
 void frmSpecial::closeEvent(QCloseEvent* event)

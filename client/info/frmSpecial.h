@@ -21,8 +21,8 @@ class frmSpecial : public QWidget
   public:
     // Shows the records (entry 0 unused, as the lobby keeps them) of table tableNo, centred
     // over the lobby window and owned by it; an open window of the same lobby takes the new list.
-    static frmSpecial* Show(const std::vector<SpecialHand>& hands, const std::string& tableNo,
-                            QWidget* lobbyWindow);
+    static frmSpecial* showHands(const std::vector<SpecialHand>& hands, const std::string& tableNo,
+                                 QWidget* lobbyWindow);
 
     // Shows record ListIndex + 1.
     void List1_Click();

@@ -22,14 +22,14 @@ const TableEntry* entryAt(const Globals& g, int row)
 
 } // namespace
 
-CreditStatus CreditStatusOf(const Globals& g)
+CreditStatus creditStatusOf(const Globals& g)
 {
     if (hasMoney(g))
         return {" Credit = " + std::to_string(g.Balance), true};
     return {NoDepositText, false};
 }
 
-JoinCheck CheckJoin(const Globals& g, int row)
+JoinCheck checkJoin(const Globals& g, int row)
 {
     if (!hasMoney(g))
         return JoinCheck::NoCredit;
@@ -43,13 +43,13 @@ JoinCheck CheckJoin(const Globals& g, int row)
     return JoinCheck::Join;
 }
 
-std::string JoinRequest(const Globals& g, int row)
+std::string joinRequest(const Globals& g, int row)
 {
     const TableEntry* entry = entryAt(g, row);
     return "b:" + (entry ? entry->TableNo : std::string()) + ";" + g.UserName;
 }
 
-std::string JoiningText(const Globals& g, int row)
+std::string joiningText(const Globals& g, int row)
 {
     const TableEntry* entry = entryAt(g, row);
     return " Sedang proses masuk meja " + (entry ? entry->TableNo : std::string());

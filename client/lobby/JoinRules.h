@@ -19,7 +19,7 @@ struct CreditStatus
     bool canChoose;   // "Pilih" enabled
 };
 // " Credit = " + balance while the player has deposit or table credit, else " Tidak ada deposit!".
-CreditStatus CreditStatusOf(const Globals& g);
+CreditStatus creditStatusOf(const Globals& g);
 
 enum class JoinCheck
 {
@@ -30,12 +30,12 @@ enum class JoinCheck
     Join,                 // send the join request
 };
 // What "Pilih" does for the chosen grid row (from 1; 0 when none is selected).
-JoinCheck CheckJoin(const Globals& g, int row);
+JoinCheck checkJoin(const Globals& g, int row);
 
 // The join request for a row of the table list: "b:" + table number + ";" + user name.
-std::string JoinRequest(const Globals& g, int row);
+std::string joinRequest(const Globals& g, int row);
 
 // " Sedang proses masuk meja " + table number of the row.
-std::string JoiningText(const Globals& g, int row);
+std::string joiningText(const Globals& g, int row);
 
 } // namespace lobby

@@ -75,7 +75,7 @@ void LobbyCellDelegate::paintMarks(QPainter* painter, const QRect& cell, const Q
 {
     painter->setClipRect(cell);
     painter->setBackgroundMode(Qt::TransparentMode);
-    for (const lobby::MarkGlyph& g : lobby::LayoutMarks(toWire(text))) {
+    for (const lobby::MarkGlyph& g : lobby::layoutMarks(toWire(text))) {
         const int left = cell.left() + g.x;
         if (left >= cell.right())
             break;

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the cells of the lobby grid: row colours, selection with its outline, hot tracking,
-// and the marks column character by character (lobby::LayoutMarks).
+// and the marks column character by character (lobby::layoutMarks).
 
 #include <QColor>
 #include <QStyledItemDelegate>

@@ -29,13 +29,13 @@ void OnTableList(ClientContext& ctx, const std::string& text)
     if (ctx.g.MarkWords[1].empty())
         Constants::InitMarkWords(ctx.g.MarkWords);
 
-    std::vector<lobby::ListedTable> rows = lobby::ParseTableList(list, ctx.g.MarkWords);
+    std::vector<lobby::ListedTable> rows = lobby::parseTableList(list, ctx.g.MarkWords);
     ctx.g.TableList.assign(1, TableEntry{}); // entry 0 is not a row
     for (const lobby::ListedTable& row : rows)
         ctx.g.TableList.push_back(row.entry);
 
     if (frmTables* window = Lobby::of(ctx).window)
-        window->ShowList(rows);
+        window->showList(rows);
 }
 
 void OnTableList(ClientContext& ctx, const msg::Message& message)
@@ -45,7 +45,7 @@ void OnTableList(ClientContext& ctx, const msg::Message& message)
 
 void OnSpecialHands(ClientContext& ctx, const std::string& text)
 {
-    std::vector<SpecialHand> hands = lobby::ParseSpecialHands(afterCommand(text));
+    std::vector<SpecialHand> hands = lobby::parseSpecialHands(afterCommand(text));
     ctx.g.SpecialHands.assign(1, SpecialHand{}); // entry 0 is not a record
     for (SpecialHand& hand : hands)
         ctx.g.SpecialHands.push_back(std::move(hand));

@@ -16,7 +16,7 @@ bool beginsRedWord(std::string_view rest)
 
 } // namespace
 
-int MarkAdvance(char c)
+int markAdvance(char c)
 {
     switch (c) {
     case 'm':
@@ -44,7 +44,7 @@ int MarkAdvance(char c)
     }
 }
 
-std::vector<MarkGlyph> LayoutMarks(std::string_view text)
+std::vector<MarkGlyph> layoutMarks(std::string_view text)
 {
     std::vector<MarkGlyph> glyphs;
     glyphs.reserve(text.size());
@@ -57,7 +57,7 @@ std::vector<MarkGlyph> LayoutMarks(std::string_view text)
         else if (beginsRedWord(text.substr(i)))
             red = true;
         glyphs.push_back({c, x, red});
-        x += MarkAdvance(c);
+        x += markAdvance(c);
     }
     return glyphs;
 }

@@ -15,8 +15,8 @@ struct MarkGlyph
 };
 
 // The advance in pixels after a character.
-int MarkAdvance(char c);
+int markAdvance(char c);
 
-std::vector<MarkGlyph> LayoutMarks(std::string_view text);
+std::vector<MarkGlyph> layoutMarks(std::string_view text);
 
 } // namespace lobby

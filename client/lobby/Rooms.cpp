@@ -2,7 +2,7 @@
 
 namespace lobby {
 
-int TabOfRoom(int roomValue)
+int tabOfRoom(int roomValue)
 {
     for (size_t i = 0; i < Rooms.size(); ++i)
         if (Rooms[i].value == roomValue)
@@ -10,7 +10,7 @@ int TabOfRoom(int roomValue)
     return 0;
 }
 
-std::optional<Room> RoomOfCaption(std::string_view caption)
+std::optional<Room> roomOfCaption(std::string_view caption)
 {
     const size_t first = caption.find_first_not_of(' ');
     if (first == std::string_view::npos)

@@ -26,10 +26,10 @@ inline constexpr std::array<Room, 6> Rooms = {{
 }};
 
 // The tab of a room value; tab 0 for any value that is not a room.
-int TabOfRoom(int roomValue);
+int tabOfRoom(int roomValue);
 
 // The room named by a tab caption, recognised by the last three characters of the trimmed
 // caption ("X10", "=X5", ...); nothing for a caption of no room.
-std::optional<Room> RoomOfCaption(std::string_view caption);
+std::optional<Room> roomOfCaption(std::string_view caption);
 
 } // namespace lobby

@@ -41,13 +41,13 @@ void ShowTableList(ClientContext& ctx, int roomValue)
     window->activateWindow();
 }
 
-void CloseTableList(ClientContext& ctx)
+void closeTableList(ClientContext& ctx)
 {
     if (frmTables* open = Lobby::of(ctx).window)
         open->close();
 }
 
-void SetPlayMenuEnabled(ClientContext& ctx, bool enabled)
+void setPlayMenuEnabled(ClientContext& ctx, bool enabled)
 {
     QWidget* table = ctx.tableWindow;
     if (!table)

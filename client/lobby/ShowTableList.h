@@ -12,9 +12,9 @@ void ShowTableList(ClientContext& ctx);
 void ShowTableList(ClientContext& ctx, int roomValue);
 
 // Closes the lobby when it is open (a successful join); the table window is enabled again.
-void CloseTableList(ClientContext& ctx);
+void closeTableList(ClientContext& ctx);
 
 // Enables or disables the table window's "&Play" menu (the menu named "mnuPilihMeja").
-void SetPlayMenuEnabled(ClientContext& ctx, bool enabled);
+void setPlayMenuEnabled(ClientContext& ctx, bool enabled);
 
 } // namespace Global

@@ -52,7 +52,7 @@ std::vector<std::string_view> splitParts(std::string_view text, char sep)
 
 } // namespace
 
-std::string KindLabel(std::string_view code)
+std::string kindLabel(std::string_view code)
 {
     std::string_view kind;
     const char* prefix = "";
@@ -68,7 +68,7 @@ std::string KindLabel(std::string_view code)
     return isHandKind(kind) ? prefix + std::string(kind) : std::string();
 }
 
-std::string TranslateKind(std::string_view code)
+std::string translateKind(std::string_view code)
 {
     std::string k(code);
     std::string suffix;
@@ -98,7 +98,7 @@ std::string TranslateKind(std::string_view code)
     return result;
 }
 
-std::string SpecialListLine(std::string_view label, std::string_view bet)
+std::string specialListLine(std::string_view label, std::string_view bet)
 {
     std::string line(label);
     if (line.size() < 6)
@@ -109,7 +109,7 @@ std::string SpecialListLine(std::string_view label, std::string_view bet)
     return line;
 }
 
-std::vector<SpecialHand> ParseSpecialHands(std::string_view text)
+std::vector<SpecialHand> parseSpecialHands(std::string_view text)
 {
     std::vector<SpecialHand> hands;
     size_t start = 0;
@@ -134,8 +134,8 @@ std::vector<SpecialHand> ParseSpecialHands(std::string_view text)
             h.Cards[i] = code >= 0 && code <= 255 ? static_cast<uint8_t>(code) : 0;
         }
         const std::string_view kind = field(2);
-        h.Kind = TranslateKind(kind);
-        h.ListLine = SpecialListLine(KindLabel(kind), h.Bet);
+        h.Kind = translateKind(kind);
+        h.ListLine = specialListLine(kindLabel(kind), h.Bet);
         hands.push_back(std::move(h));
     }
     return hands;

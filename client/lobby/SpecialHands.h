@@ -14,18 +14,18 @@ inline constexpr size_t MaxSpecialHands = 1000;
 
 // The list label of a raw kind code: "jRF1" gives "JP RF", "NJ5K2" "M  5K", "SF3" "SF";
 // empty for a code of no known kind.
-std::string KindLabel(std::string_view code);
+std::string kindLabel(std::string_view code);
 
 // The mark word of a raw kind code: "sf1" gives "STR", "jSF2" "jpSTR", "NJRF3" "mROYAL",
 // "NJ4Kf" "m4Kf".
-std::string TranslateKind(std::string_view code);
+std::string translateKind(std::string_view code);
 
 // The line of the special-hands list: the label padded to 6 characters, then the bet
 // right-aligned in 4.
-std::string SpecialListLine(std::string_view label, std::string_view bet);
+std::string specialListLine(std::string_view label, std::string_view bet);
 
 // Reads the text after "c:": records separated by ";", six sub-fields separated by "#" (time,
 // kind code, player, bet, score, cards "c1|c2|...|c7"). An empty record is skipped.
-std::vector<SpecialHand> ParseSpecialHands(std::string_view text);
+std::vector<SpecialHand> parseSpecialHands(std::string_view text);
 
 } // namespace lobby

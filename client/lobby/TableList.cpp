@@ -5,7 +5,7 @@
 
 namespace lobby {
 
-std::vector<ListedTable> ParseTableList(std::string_view list, const MarkWordTable& words)
+std::vector<ListedTable> parseTableList(std::string_view list, const MarkWordTable& words)
 {
     std::vector<ListedTable> rows;
     size_t start = 0;
@@ -30,7 +30,7 @@ std::vector<ListedTable> ParseTableList(std::string_view list, const MarkWordTab
     return rows;
 }
 
-NameColour NameColourOf(int status, const std::string& occupant, const std::string& userName)
+NameColour nameColourOf(int status, const std::string& occupant, const std::string& userName)
 {
     switch (status) {
     case 0:
@@ -42,7 +42,7 @@ NameColour NameColourOf(int status, const std::string& occupant, const std::stri
     }
 }
 
-std::vector<std::string> CellTexts(const TableEntry& e)
+std::vector<std::string> cellTexts(const TableEntry& e)
 {
     auto join = [](std::string_view a, std::string_view b) {
         std::string s;

@@ -24,7 +24,7 @@ struct ListedTable
 // fields table number, status, occupant, nine base-79 digits of the four jackpot figures and
 // the mark codes, separated by ".". A trailing part without a carriage return is ignored, and
 // so is a line with fewer than five fields. Figures beyond the 16-bit range are clamped.
-std::vector<ListedTable> ParseTableList(std::string_view list, const MarkWordTable& words);
+std::vector<ListedTable> parseTableList(std::string_view list, const MarkWordTable& words);
 
 // The colour of the user-name cell.
 enum class NameColour
@@ -34,9 +34,9 @@ enum class NameColour
     Grey,  // closed
     Black, // free
 };
-NameColour NameColourOf(int status, const std::string& occupant, const std::string& userName);
+NameColour nameColourOf(int status, const std::string& occupant, const std::string& userName);
 
 // The cell texts of the seven grid columns.
-std::vector<std::string> CellTexts(const TableEntry& entry);
+std::vector<std::string> cellTexts(const TableEntry& entry);
 
 } // namespace lobby

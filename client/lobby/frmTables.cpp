@@ -80,7 +80,7 @@ frmTables::frmTables(ClientContext& ctx) : QWidget(nullptr, Qt::Dialog), ctx_(ct
     SSTab1->setEnabled(false);
     {
         const QSignalBlocker quiet(SSTab1);
-        SSTab1->setCurrentIndex(lobby::TabOfRoom(ctx_.g.RoomValue));
+        SSTab1->setCurrentIndex(lobby::tabOfRoom(ctx_.g.RoomValue));
     }
     SSTab1_Click();
 
@@ -189,7 +189,7 @@ void frmTables::SSTab1_Click()
     setStatus(lobby::WaitingText);
     const int oldRoom = ctx_.g.RoomValue;
     const std::optional<lobby::Room> room =
-        lobby::RoomOfCaption(toWire(SSTab1->tabText(SSTab1->currentIndex())));
+        lobby::roomOfCaption(toWire(SSTab1->tabText(SSTab1->currentIndex())));
     if (!room)
         return;
     ctx_.g.RoomValue = room->value;
@@ -216,25 +216,25 @@ void frmTables::Timer1_Timer()
     Global::SendCommand(ctx_, "a:" + std::to_string(ctx_.g.RoomValue));
 }
 
-void frmTables::ShowList(const std::vector<lobby::ListedTable>& rows)
+void frmTables::showList(const std::vector<lobby::ListedTable>& rows)
 {
     gridTable->setUpdatesEnabled(false);
     gridTable->clearContents();
     gridTable->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const lobby::ListedTable& row = rows[static_cast<size_t>(r)];
-        const std::vector<std::string> texts = lobby::CellTexts(row.entry);
+        const std::vector<std::string> texts = lobby::cellTexts(row.entry);
         for (int c = 0; c < 7; ++c) {
             auto* item = new QTableWidgetItem(fromWire(texts[static_cast<size_t>(c)]));
             item->setTextAlignment((c >= 2 && c <= 5 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             if (c == 1)
                 item->setForeground(
-                    nameColour(lobby::NameColourOf(row.status, row.entry.Occupant, ctx_.g.UserName)));
+                    nameColour(lobby::nameColourOf(row.status, row.entry.Occupant, ctx_.g.UserName)));
             gridTable->setItem(r, c, item);
         }
     }
 
-    const lobby::CreditStatus credit = lobby::CreditStatusOf(ctx_.g);
+    const lobby::CreditStatus credit = lobby::creditStatusOf(ctx_.g);
     setStatus(credit.text);
     cmdSelect->setEnabled(credit.canChoose);
 
@@ -247,7 +247,7 @@ void frmTables::ShowList(const std::vector<lobby::ListedTable>& rows)
     gridTable->setFocus();
 }
 
-std::string frmTables::SelectedTableNo() const
+std::string frmTables::selectedTableNo() const
 {
     const int row = gridTable->selectedRow();
     const QTableWidgetItem* item = row > 0 ? gridTable->item(row - 1, 0) : nullptr;
@@ -257,7 +257,7 @@ std::string frmTables::SelectedTableNo() const
 void frmTables::cmdSelect_Click()
 {
     const int row = gridTable->selectedRow();
-    switch (lobby::CheckJoin(ctx_.g, row)) {
+    switch (lobby::checkJoin(ctx_.g, row)) {
     case lobby::JoinCheck::NoCredit:
         MsgBoxKu::ShowBox(ctx_, toWire(statusbar1->text()), MsgBoxKu::Information, "Isi Coin");
         return;
@@ -278,9 +278,9 @@ void frmTables::cmdSelect_Click()
     Frame1->setEnabled(false);
     ctx_.g.JoiningTableRow = row;
     ctx_.g.Busy = true;
-    Global::SetPlayMenuEnabled(ctx_, false);
-    setStatus(lobby::JoiningText(ctx_.g, row));
-    Global::SendCommand(ctx_, lobby::JoinRequest(ctx_.g, row));
+    Global::setPlayMenuEnabled(ctx_, false);
+    setStatus(lobby::joiningText(ctx_.g, row));
+    Global::SendCommand(ctx_, lobby::joinRequest(ctx_.g, row));
 }
 
 void frmTables::gridTable_KeyEnter()
@@ -296,7 +296,7 @@ void frmTables::gridTable_DblClick()
 
 void frmTables::gridTable_RightButton()
 {
-    const std::string tableNo = SelectedTableNo();
+    const std::string tableNo = selectedTableNo();
     if (!tableNo.empty())
         Global::SendCommand(ctx_, "c:" + tableNo);
 }

@@ -45,10 +45,10 @@ class frmTables : public QWidget
     void gridTable_RightButton();
 
     // Rebuilds the grid from a list that has just arrived and returns to the list-shown state.
-    void ShowList(const std::vector<lobby::ListedTable>& rows);
+    void showList(const std::vector<lobby::ListedTable>& rows);
 
     // The table number in column 1 of the selected row, trimmed; empty when none is selected.
-    std::string SelectedTableNo() const;
+    std::string selectedTableNo() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

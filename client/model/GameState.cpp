@@ -26,10 +26,10 @@ const std::array<int, GameState::PayRows + 1> GameState::DefaultPayMultiplier = 
 
 GameState::GameState()
 {
-    ResetPayTable();
+    resetPayTable();
 }
 
-void GameState::ResetPayTable()
+void GameState::resetPayTable()
 {
     for (int i = 0; i <= PayRows; ++i) {
         HandName[static_cast<size_t>(i)] = std::string(DefaultHandName[static_cast<size_t>(i)]);
@@ -39,7 +39,7 @@ void GameState::ResetPayTable()
         JackpotHandName[static_cast<size_t>(i)] = std::string(DefaultJackpotHandName[static_cast<size_t>(i)]);
 }
 
-int GameState::TotalBet() const
+int GameState::totalBet() const
 {
     return std::accumulate(StepBet.begin() + 1, StepBet.end(), 0);
 }

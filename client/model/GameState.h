@@ -38,9 +38,9 @@ class GameState
     GameState();
 
     // Pay-table names, jackpot names and multipliers back to their defaults.
-    void ResetPayTable();
+    void resetPayTable();
     // Sum of StepBet(1..4).
-    int TotalBet() const;
+    int totalBet() const;
 
     // Pay table (rows 1..10; row = hand code sent by the server).
     std::array<std::string, PayRows + 1> HandName;

@@ -32,7 +32,7 @@ bool startsWithLower(std::string_view text, std::string_view prefix)
 
 } // namespace
 
-const CatalogueEntry* FindServerMessage(std::span<const CatalogueEntry> catalogue, std::string_view word)
+const CatalogueEntry* findServerMessage(std::span<const CatalogueEntry> catalogue, std::string_view word)
 {
     for (const CatalogueEntry& e : catalogue)
         if (e.direction == Direction::ToClient && word == e.word)
@@ -40,12 +40,12 @@ const CatalogueEntry* FindServerMessage(std::span<const CatalogueEntry> catalogu
     return nullptr;
 }
 
-std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const std::string& text)
+std::optional<Routed> resolve(std::span<const CatalogueEntry> catalogue, const std::string& text)
 {
     for (const Prefix& p : Prefixes) {
         if (!startsWithLower(text, p.prefix))
             continue;
-        const CatalogueEntry* entry = FindServerMessage(catalogue, p.word);
+        const CatalogueEntry* entry = findServerMessage(catalogue, p.word);
         if (!entry)
             return std::nullopt;
         msg::Message message;
@@ -57,7 +57,7 @@ std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const s
     std::optional<msg::Message> message = msg::Split(text);
     if (!message || message->word.empty())
         return std::nullopt;
-    const CatalogueEntry* entry = FindServerMessage(catalogue, msg::ToLower(message->word));
+    const CatalogueEntry* entry = findServerMessage(catalogue, msg::ToLower(message->word));
     if (!entry || entry->route != Route::Word)
         return std::nullopt;
     return Routed{entry, std::move(*message)};
@@ -65,7 +65,7 @@ std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const s
 
 void Dispatch(std::span<const CatalogueEntry> catalogue, ConnectionContext& ctx, const std::string& text)
 {
-    const std::optional<Routed> routed = Resolve(catalogue, text);
+    const std::optional<Routed> routed = resolve(catalogue, text);
     if (!routed || !routed->entry->handler)
         return;
     // A fault ends the handling of this message only.

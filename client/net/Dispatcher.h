@@ -44,7 +44,7 @@ struct CatalogueEntry
 };
 
 // Finds the server-to-client entry of a lower-case command word in a catalogue.
-const CatalogueEntry* FindServerMessage(std::span<const CatalogueEntry> catalogue, std::string_view word);
+const CatalogueEntry* findServerMessage(std::span<const CatalogueEntry> catalogue, std::string_view word);
 
 // Where a text goes: the catalogue entry and what its handler gets. Nothing for a text that
 // is ignored (no colon, unknown word, a non-empty field beyond the 25th).
@@ -53,7 +53,7 @@ struct Routed
     const CatalogueEntry* entry;
     msg::Message message;
 };
-std::optional<Routed> Resolve(std::span<const CatalogueEntry> catalogue, const std::string& text);
+std::optional<Routed> resolve(std::span<const CatalogueEntry> catalogue, const std::string& text);
 
 // One complete deciphered message text from the server. Calls at most one handler; an
 // error inside the handler ends the handling of this message only.

@@ -26,7 +26,7 @@ std::optional<uint16_t> parsePort(std::string_view text)
 
 } // namespace
 
-std::optional<ServerAddress> ParseServerAddress(std::string_view text)
+std::optional<ServerAddress> parseServerAddress(std::string_view text)
 {
     ServerAddress out;
     std::string_view portText;
@@ -70,10 +70,10 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text)
     return out;
 }
 
-std::optional<ServerAddress> ConfiguredServerAddress(const char* environmentValue, std::string& error)
+std::optional<ServerAddress> configuredServerAddress(const char* environmentValue, std::string& error)
 {
     if (environmentValue && *environmentValue) {
-        std::optional<ServerAddress> parsed = ParseServerAddress(environmentValue);
+        std::optional<ServerAddress> parsed = parseServerAddress(environmentValue);
         if (!parsed)
             error = std::string("KELVIRA_SERVER: \"") + environmentValue +
                     "\" is not a server address (expected host or host:port, port 1 to 65535)";

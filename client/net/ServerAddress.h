@@ -13,8 +13,8 @@ struct ServerAddress
 };
 
 // Parses "host", "host:port", "[v6-address]" or "[v6-address]:port". Nothing when it does not parse.
-std::optional<ServerAddress> ParseServerAddress(std::string_view text);
+std::optional<ServerAddress> parseServerAddress(std::string_view text);
 
 // The address to use: the environment value when set (nothing when it does not parse,
 // with the reason in error), else the built-in host on port 7979.
-std::optional<ServerAddress> ConfiguredServerAddress(const char* environmentValue, std::string& error);
+std::optional<ServerAddress> configuredServerAddress(const char* environmentValue, std::string& error);

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-void OpenWithDefaultProgram(const QUrl& url)
+void openWithDefaultProgram(const QUrl& url)
 {
     QDesktopServices::openUrl(url);
 }

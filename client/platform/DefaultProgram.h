@@ -6,6 +6,6 @@
 namespace platform {
 
 // Asks the desktop to open the address; whether a program took it is not reported.
-void OpenWithDefaultProgram(const QUrl& url);
+void openWithDefaultProgram(const QUrl& url);
 
 } // namespace platform

@@ -20,7 +20,7 @@ QString freeFamily(const QString& windowsName)
 
 } // namespace
 
-QFont MappedFont(const QString& windowsName, double points, bool bold)
+QFont mappedFont(const QString& windowsName, double points, bool bold)
 {
     QFont font(freeFamily(windowsName));
     font.setStyleHint(freeFamily(windowsName).endsWith(QLatin1String("Mono")) ? QFont::TypeWriter

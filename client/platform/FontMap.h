@@ -10,6 +10,6 @@ namespace platform {
 // inch), sized in pixels so that it takes the designed room on any screen. "MS Sans Serif",
 // "Tahoma", "Trebuchet MS", "Verdana" and "Arial" become DejaVu Sans; "Courier New" becomes
 // DejaVu Sans Mono; "Times New Roman" DejaVu Serif; anything else DejaVu Sans.
-QFont MappedFont(const QString& windowsName, double points, bool bold = false);
+QFont mappedFont(const QString& windowsName, double points, bool bold = false);
 
 } // namespace platform

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void PostKeyPress(QWidget* target, int c)
+void postKeyPress(QWidget* target, int c)
 {
     if (!target || c < 32 || c > 126)
         return;
@@ -19,7 +19,7 @@ void PostKeyPress(QWidget* target, int c)
                                                       QString(QChar(static_cast<char16_t>(c)))));
 }
 
-void DeliverPostedKeys(QWidget* target)
+void deliverPostedKeys(QWidget* target)
 {
     if (target)
         QCoreApplication::sendPostedEvents(target, QEvent::KeyPress);

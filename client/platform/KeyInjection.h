@@ -8,9 +8,9 @@ namespace platform {
 
 // Posts a key-down event that types the printable ASCII character c (32..126) to target.
 // No key-up event follows. Other characters are ignored.
-void PostKeyPress(QWidget* target, int c);
+void postKeyPress(QWidget* target, int c);
 
 // Delivers the key events posted to target and not yet handled.
-void DeliverPostedKeys(QWidget* target);
+void deliverPostedKeys(QWidget* target);
 
 } // namespace platform

@@ -62,7 +62,7 @@ std::vector<uint8_t> addressBytes(const QString& text)
 
 } // namespace
 
-std::optional<std::vector<AdapterRecord>> ListAdapters()
+std::optional<std::vector<AdapterRecord>> listAdapters()
 {
     std::vector<AdapterRecord> list;
     for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {

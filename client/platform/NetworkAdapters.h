@@ -32,6 +32,6 @@ struct AdapterRecord
 
 // The adapter list. Nothing when the system cannot be asked. The loopback interface is left
 // out: it is no adapter of the machine.
-std::optional<std::vector<AdapterRecord>> ListAdapters();
+std::optional<std::vector<AdapterRecord>> listAdapters();
 
 } // namespace platform

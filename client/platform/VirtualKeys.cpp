@@ -53,7 +53,7 @@ int keypadKey(int key)
 
 } // namespace
 
-int VirtualKey(const QKeyEvent& event)
+int virtualKey(const QKeyEvent& event)
 {
     const int key = event.key();
     if (event.modifiers() & Qt::KeypadModifier)

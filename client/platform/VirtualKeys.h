@@ -6,6 +6,6 @@ class QKeyEvent;
 namespace platform {
 
 // The virtual-key code of a key press; 0 for keys the table does not know.
-int VirtualKey(const QKeyEvent& event);
+int virtualKey(const QKeyEvent& event);
 
 } // namespace platform

@@ -22,7 +22,7 @@ namespace brightness {
 
 namespace {
 
-KELVIRA_CLONES void SnapKey(uint32_t* pixels, size_t count)
+KELVIRA_CLONES void snapKey(uint32_t* pixels, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i];
@@ -34,7 +34,7 @@ KELVIRA_CLONES void SnapKey(uint32_t* pixels, size_t count)
 }
 
 // Dimming by a fixed-point factor: v * m / 65536, rounded to nearest.
-KELVIRA_CLONES void SnapKeyAndDim(uint32_t* pixels, size_t count, uint32_t m)
+KELVIRA_CLONES void snapKeyAndDim(uint32_t* pixels, size_t count, uint32_t m)
 {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i];
@@ -48,8 +48,8 @@ KELVIRA_CLONES void SnapKeyAndDim(uint32_t* pixels, size_t count, uint32_t m)
 }
 
 #ifdef KELVIRA_AVX2_DIM
-// The same as SnapKeyAndDim, eight pixels at a time, the channels in 16-bit lanes.
-__attribute__((target("avx2"))) size_t SnapKeyAndDimAvx2(uint32_t* pixels, size_t count, uint32_t m)
+// The same as snapKeyAndDim, eight pixels at a time, the channels in 16-bit lanes.
+__attribute__((target("avx2"))) size_t snapKeyAndDimAvx2(uint32_t* pixels, size_t count, uint32_t m)
 {
     const __m256i mul = _mm256_set1_epi16(static_cast<short>(m));
     const __m256i zero = _mm256_setzero_si256();
@@ -78,14 +78,14 @@ __attribute__((target("avx2"))) size_t SnapKeyAndDimAvx2(uint32_t* pixels, size_
     return i;
 }
 
-bool HasAvx2()
+bool hasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
 #endif
 
-void SnapKeyAndDimByTable(uint32_t* pixels, size_t count, const std::array<uint32_t, 256>& lut)
+void snapKeyAndDimByTable(uint32_t* pixels, size_t count, const std::array<uint32_t, 256>& lut)
 {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i];
@@ -98,7 +98,7 @@ void SnapKeyAndDimByTable(uint32_t* pixels, size_t count, const std::array<uint3
 
 } // namespace
 
-uint8_t Dimmed(int v, int amount)
+uint8_t dimmed(int v, int amount)
 {
     const float f = static_cast<float>((100.0 + amount) / 100.0);
     const double product = std::nearbyint(static_cast<double>(v) * static_cast<double>(f));
@@ -115,11 +115,11 @@ struct DimPlan
     uint32_t m = 0;
 };
 
-DimPlan MakePlan(int amount)
+DimPlan makePlan(int amount)
 {
     DimPlan plan;
     for (int v = 0; v < 256; ++v)
-        plan.lut[static_cast<size_t>(v)] = Dimmed(v, amount);
+        plan.lut[static_cast<size_t>(v)] = dimmed(v, amount);
     if (amount > -100) {
         const double f = static_cast<double>(static_cast<float>((100.0 + amount) / 100.0));
         const auto m = static_cast<uint32_t>(std::lround(f * 65536.0));
@@ -134,26 +134,26 @@ DimPlan MakePlan(int amount)
 
 } // namespace
 
-void ApplyToPixels(uint32_t* pixels, size_t count, int amount)
+void applyToPixels(uint32_t* pixels, size_t count, int amount)
 {
     if (amount >= 0) {
-        SnapKey(pixels, count);
+        snapKey(pixels, count);
         return;
     }
     // The spare cards' amount is worked out once; others when they come.
-    static const DimPlan spareCards = MakePlan(-70);
-    const DimPlan other = amount == -70 ? DimPlan{} : MakePlan(amount);
+    static const DimPlan spareCards = makePlan(-70);
+    const DimPlan other = amount == -70 ? DimPlan{} : makePlan(amount);
     const DimPlan& plan = amount == -70 ? spareCards : other;
     if (plan.m == 0) {
-        SnapKeyAndDimByTable(pixels, count, plan.lut);
+        snapKeyAndDimByTable(pixels, count, plan.lut);
         return;
     }
     size_t done = 0;
 #ifdef KELVIRA_AVX2_DIM
-    if (plan.m < 65536 && HasAvx2())
-        done = SnapKeyAndDimAvx2(pixels, count, plan.m);
+    if (plan.m < 65536 && hasAvx2())
+        done = snapKeyAndDimAvx2(pixels, count, plan.m);
 #endif
-    SnapKeyAndDim(pixels + done, count - done, plan.m);
+    snapKeyAndDim(pixels + done, count - done, plan.m);
 }
 
 void SetBrightness(CardHolder& holder, int amount)
@@ -163,13 +163,13 @@ void SetBrightness(CardHolder& holder, int amount)
         return;
     const size_t n = static_cast<size_t>(image.width());
     if (image.bytesPerLine() == image.width() * 4) {
-        ApplyToPixels(reinterpret_cast<uint32_t*>(image.bits()), n * static_cast<size_t>(image.height()),
+        applyToPixels(reinterpret_cast<uint32_t*>(image.bits()), n * static_cast<size_t>(image.height()),
                       amount);
     } else {
         for (int y = 0; y < image.height(); ++y)
-            ApplyToPixels(reinterpret_cast<uint32_t*>(image.scanLine(y)), n, amount);
+            applyToPixels(reinterpret_cast<uint32_t*>(image.scanLine(y)), n, amount);
     }
-    holder.RefreshPicture();
+    holder.refreshPicture();
 }
 
 } // namespace brightness

@@ -15,7 +15,7 @@ inline constexpr uint32_t KeyGreen = 0xFF00FF00u;
 inline constexpr uint32_t ClearKey = 0x0000FF00u;
 
 // A pixel whose green exceeds its red and its blue by more than 50 is taken as key green.
-constexpr bool IsKeyLike(uint32_t px)
+constexpr bool isKeyLike(uint32_t px)
 {
     const int r = static_cast<int>((px >> 16) & 0xFF), g = static_cast<int>((px >> 8) & 0xFF),
               b = static_cast<int>(px & 0xFF);
@@ -25,10 +25,10 @@ constexpr bool IsKeyLike(uint32_t px)
 // The pass over a pixel buffer (0xAARRGGBB): key-like pixels become ClearKey; every other
 // pixel becomes opaque and, for a negative amount, has its red, green and blue multiplied by
 // f = (100 + amount) / 100 (f in single precision, the product rounded half to even).
-void ApplyToPixels(uint32_t* pixels, size_t count, int amount);
+void applyToPixels(uint32_t* pixels, size_t count, int amount);
 
 // The channel value v after dimming by amount (for amount < 0).
-uint8_t Dimmed(int v, int amount);
+uint8_t dimmed(int v, int amount);
 
 // Runs the pass on the holder's bitmap and shows the result. Called right after a card cell
 // is set as the holder's picture: amount 0 for normal cards, -70 for the spare cards.

@@ -6,7 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-QImage KeyedImage(const QImage& picture)
+QImage keyedImage(const QImage& picture)
 {
     if (picture.isNull())
         return {};
@@ -44,11 +44,11 @@ void CardHolder::setPicture(const QImage& picture)
 
 void CardHolder::setPictureFile(const QImage& image)
 {
-    image_ = KeyedImage(image);
-    RefreshPicture();
+    image_ = keyedImage(image);
+    refreshPicture();
 }
 
-void CardHolder::RefreshPicture()
+void CardHolder::refreshPicture()
 {
     update();
 }

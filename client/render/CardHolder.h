@@ -27,7 +27,7 @@ class CardHolder : public QWidget
     // Takes the bitmap as its picture and redraws (PictureFile).
     void setPictureFile(const QImage& image);
     // Shows ImageKu again after it was changed in place.
-    void RefreshPicture();
+    void refreshPicture();
 
     // What is shown (ImageKu itself, painted with its transparent pixels).
     const QImage& shownImage() const { return image_; }
@@ -50,4 +50,4 @@ class CardHolder : public QWidget
 };
 
 // The picture as a holder's bitmap: 32-bit ARGB, opaque, exact key green transparent.
-QImage KeyedImage(const QImage& picture);
+QImage keyedImage(const QImage& picture);

@@ -23,9 +23,9 @@ DisplayModes::DisplayModes(Layout& layout, Globals& globals, TableWindowState& w
 
 void DisplayModes::ApplyDisplayMode(int mode, bool showScrollStrip)
 {
-    layout_ = Constants::ComputeLayout(mode, showScrollStrip, host_.screen());
+    layout_ = Constants::computeLayout(mode, showScrollStrip, host_.screen());
     g_.DisplayMode = layout_.DisplayMode;
-    pictures_.SetStandardStripForMode(layout_.DisplayMode);
+    pictures_.setStandardStripForMode(layout_.DisplayMode);
 
     window_.ShapeJP = layout_.ShapeJP; // at rest on row 9
     window_.CardPic0 = layout_.CardPlace[0];
@@ -61,11 +61,11 @@ void DisplayModes::ResetCardHolders()
     window_.CardPic0 = layout_.CardPlace[0];
 }
 
-DisplayModes::Choice DisplayModes::ChooseViewItem(int mode, const GameState& state, bool showScrollStrip)
+DisplayModes::Choice DisplayModes::chooseViewItem(int mode, const GameState& state, bool showScrollStrip)
 {
     if (mode != 3 && mode != 4)
         mode = 2;
-    if (mode != 2 && !Constants::ScreenFitsLargeModes(host_.screen())) {
+    if (mode != 2 && !Constants::screenFitsLargeModes(host_.screen())) {
         host_.showBox("Tidak bisa mengubah mode layar", 16, "");
         return Choice::Refused;
     }

@@ -81,10 +81,10 @@ class DisplayModes
         Applied
     };
     // A "&View" item: 2 "Layar Menengah", 3 "Layar Besar", 4 "Layar Penuh".
-    Choice ChooseViewItem(int mode, const GameState& state, bool showScrollStrip);
+    Choice chooseViewItem(int mode, const GameState& state, bool showScrollStrip);
 
     // The mode whose item carries the mark (2 at start).
-    int MarkedMode() const { return marked_; }
+    int markedMode() const { return marked_; }
 
   private:
     Layout& layout_;

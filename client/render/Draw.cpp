@@ -17,7 +17,7 @@ namespace glyph {
 
 namespace {
 
-constexpr std::array<int8_t, 256> MakeCellTable()
+constexpr std::array<int8_t, 256> makeCellTable()
 {
     std::array<int8_t, 256> t{};
     for (auto& v : t)
@@ -34,18 +34,18 @@ constexpr std::array<int8_t, 256> MakeCellTable()
     return t;
 }
 
-constexpr std::array<int8_t, 256> CellTable = MakeCellTable();
+constexpr std::array<int8_t, 256> CellTable = makeCellTable();
 
 } // namespace
 
-int CellOf(char c)
+int cellOf(char c)
 {
     return CellTable[static_cast<unsigned char>(c)];
 }
 
 } // namespace glyph
 
-std::string_view RightAligned(int64_t value, int width, char (&buffer)[24])
+std::string_view rightAligned(int64_t value, int width, char (&buffer)[24])
 {
     char digits[24];
     const auto res = std::to_chars(digits, digits + sizeof digits, value);
@@ -75,7 +75,7 @@ namespace {
 
 // Copies rows of a glyph cell; the fixed widths of the two strips are unrolled by the compiler.
 template <size_t Bytes>
-void CopyRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride, int rows)
+void copyRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride, int rows)
 {
     for (int row = 0; row < rows; ++row) {
         std::memcpy(dst, src, Bytes);
@@ -84,13 +84,13 @@ void CopyRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcSt
     }
 }
 
-void CopyRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride, int rows, size_t bytes)
+void copyRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride, int rows, size_t bytes)
 {
     switch (bytes) {
     case 16 * 4:
-        return CopyRows<16 * 4>(dst, dstStride, src, srcStride, rows);
+        return copyRows<16 * 4>(dst, dstStride, src, srcStride, rows);
     case 24 * 4:
-        return CopyRows<24 * 4>(dst, dstStride, src, srcStride, rows);
+        return copyRows<24 * 4>(dst, dstStride, src, srcStride, rows);
     default:
         for (int row = 0; row < rows; ++row) {
             std::memcpy(dst, src, bytes);
@@ -118,7 +118,7 @@ void Draw::blitCell(const QImage& strip, const QRect& cell, int x, int y)
         return;
     const qsizetype srcStride = strip.bytesPerLine();
     const qsizetype dstStride = surface_.bytesPerLine();
-    CopyRows(surface_.bits() + y * dstStride + x * 4, dstStride, strip.constBits() + sy * srcStride + sx * 4,
+    copyRows(surface_.bits() + y * dstStride + x * 4, dstStride, strip.constBits() + sy * srcStride + sx * 4,
              srcStride, h, static_cast<size_t>(w) * 4);
 }
 
@@ -130,7 +130,7 @@ void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight,
     // On a surface of pixel ratio 2 the cells come from the twice-size strips, placed at twice
     // the (logical) position; the layout itself stays in logical pixels.
     const int scale = surfaceScale();
-    const Pictures& pictures = pictures_.ForScale(scale);
+    const Pictures& pictures = pictures_.forScale(scale);
     const int px = pictures.scale();
     const auto& strips = medium ? pictures.PC_Font2 : pictures.PC_Font;
     const PictureStrip& strip = strips[static_cast<size_t>(std::clamp(colour, 0, 3))];
@@ -151,7 +151,7 @@ void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight,
     int k = 1;
     for (const char ch : text) {
         const char upper = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-        const int c = glyph::CellOf(upper);
+        const int c = glyph::cellOf(upper);
         if (c >= 0)
             cell = c;
         const QRect r = strip.cellRect(cell);
@@ -168,7 +168,7 @@ void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight,
 void Draw::drawNumber(int32_t value, int width, int x, int y, int colour, bool tight, bool wide)
 {
     char buf[24];
-    DrawText(RightAligned(value, width, buf), x, y, colour, tight, wide);
+    DrawText(rightAligned(value, width, buf), x, y, colour, tight, wide);
 }
 
 void Draw::DrawBoard()
@@ -183,7 +183,7 @@ void Draw::DrawBoard()
         if (b == 0)
             return;
         char buf[24];
-        DrawText(RightAligned(static_cast<int64_t>(g_.Balance) + g_.TableCredit, 0, buf), layout_.CellW * b,
+        DrawText(rightAligned(static_cast<int64_t>(g_.Balance) + g_.TableCredit, 0, buf), layout_.CellW * b,
                  y, glyph::Yellow, false, false);
         return;
     }
@@ -207,7 +207,7 @@ void Draw::DrawBoard()
     DrawPayValues(false);
 
     // The win box: jackpot bonus and max-bet bonus figures.
-    const int T = s_.TotalBet();
+    const int T = s_.totalBet();
     const int y0 = layout_.OriginY;
     if (s_.PayingJackpot) {
         if (T == 200 && s_.HandCode >= 1 && s_.HandCode <= 3)
@@ -246,7 +246,7 @@ void Draw::DrawLeftPanel()
     if (coin > 50) {
         char buf[24];
         std::string text = "X";
-        text += RightAligned(msg::RoundToInt(coin / 50.0), 0, buf);
+        text += rightAligned(msg::RoundToInt(coin / 50.0), 0, buf);
         DrawText(text, multX, rowTop(3), glyph::Red, false, false);
     } else {
         DrawText("   ", multX, rowTop(3), glyph::Red, false, false);
@@ -341,13 +341,13 @@ void Draw::DrawStatusLine()
     const int y = layout_.StatusRowY;
     char buf[24];
     // The table number keeps three places so a shorter number erases a longer one.
-    std::string table(RightAligned(g_.CurrentTableNo, 0, buf));
+    std::string table(rightAligned(g_.CurrentTableNo, 0, buf));
     if (table.size() < 3)
         table.resize(3, ' ');
     DrawText(table, layout_.OriginX, y, glyph::Red, true, false);
     DrawText(std::string_view(g_.UserName).substr(0, 15), layout_.OriginX + 4 * layout_.CellW, y,
              glyph::Green, false, false);
-    std::string balance(RightAligned(g_.Balance, 0, buf));
+    std::string balance(rightAligned(g_.Balance, 0, buf));
     if (balance.size() < 10)
         balance.resize(10, ' ');
     const int col = g_.UserName.size() > 10 ? 20 : 15;

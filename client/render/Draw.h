@@ -24,7 +24,7 @@ constexpr int Yellow = 2;
 constexpr int White = 3;
 
 // The strip cell of a character (upper case expected), or -1 outside the glyph set.
-int CellOf(char c);
+int cellOf(char c);
 } // namespace glyph
 
 // The window state the board reads and the highlight bar it moves; kept by the table window.
@@ -78,7 +78,7 @@ class Draw
     void DrawPayRow(int row, bool blank);
     // The row where the jackpot highlight stopped: its name and amount, placed and spaced as
     // the pay table's own rows.
-    void DrawHighlightRow(int row, std::string_view name, int nameColour, int32_t amount, int amountColour);
+    void drawHighlightRow(int row, std::string_view name, int nameColour, int32_t amount, int amountColour);
 
     // True when the upper pay-table names were last drawn in their plain form.
     bool PlainNamesShown = false;
@@ -106,4 +106,4 @@ class Draw
 };
 
 // Decimal digits of value right-aligned by blanks to width (wider values keep all digits).
-std::string_view RightAligned(int64_t value, int width, char (&buffer)[24]);
+std::string_view rightAligned(int64_t value, int width, char (&buffer)[24]);

@@ -4,7 +4,7 @@
 
 namespace effects {
 
-void ApplyHighlightBar(QImage& image, const QRect& rect)
+void applyHighlightBar(QImage& image, const QRect& rect)
 {
     if (image.isNull())
         return;

@@ -9,6 +9,6 @@
 namespace effects {
 
 // Applies the bar to the pixels of image inside rect (clipped to the image).
-void ApplyHighlightBar(QImage& image, const QRect& rect);
+void applyHighlightBar(QImage& image, const QRect& rect);
 
 } // namespace effects

@@ -6,7 +6,7 @@ namespace Constants {
 
 namespace {
 
-int RoundHalfEven(double v)
+int roundHalfEven(double v)
 {
     return static_cast<int>(std::nearbyint(v)); // the default rounding mode: halves to even
 }
@@ -17,7 +17,7 @@ constexpr QSize Logo60Size(504, 144);
 
 } // namespace
 
-bool ScreenFitsLargeModes(const ScreenInfo& s)
+bool screenFitsLargeModes(const ScreenInfo& s)
 {
     return s.HeightPx * s.TwipsPerPixelY >= 11500 && s.WidthPx * s.TwipsPerPixelX >= 12600;
 }
@@ -32,7 +32,7 @@ int HighlightRowTop(const Layout& L, int HighlightRow)
     return L.OriginY + L.CellH * (HighlightRow - 1);
 }
 
-Layout ComputeLayout(int mode, bool showScrollStrip, const ScreenInfo& screen)
+Layout computeLayout(int mode, bool showScrollStrip, const ScreenInfo& screen)
 {
     Layout L;
     L.DisplayMode = (mode == 3 || mode == 4) ? mode : 2;
@@ -63,8 +63,8 @@ Layout ComputeLayout(int mode, bool showScrollStrip, const ScreenInfo& screen)
             L.FullScreen = true;
             L.WindowWidthTwips = screen.WidthPx * tppX;
             L.WindowHeightTwips = screen.HeightPx * tppY;
-            L.OriginY = RoundHalfEven((L.WindowHeightTwips - 11500) / 2.0 / tppY);
-            L.OriginX = RoundHalfEven((L.WindowWidthTwips - 12600) / 2.0 / tppX);
+            L.OriginY = roundHalfEven((L.WindowHeightTwips - 11500) / 2.0 / tppY);
+            L.OriginX = roundHalfEven((L.WindowWidthTwips - 12600) / 2.0 / tppX);
             if (L.OriginY < S + 10)
                 L.OriginY = S + 10;
         }
@@ -76,21 +76,21 @@ Layout ComputeLayout(int mode, bool showScrollStrip, const ScreenInfo& screen)
     L.WinBoxX = L.OriginX + 6 * L.CellW;
     L.StatusRowY = L.OriginY + 26 * L.CellH + L.CellH / 2;
 
-    L.Board = QSize(RoundHalfEven(static_cast<double>(L.WindowWidthTwips) / tppX) - FrameWidthPx,
-                    RoundHalfEven(static_cast<double>(L.WindowHeightTwips) / tppY) - FrameHeightPx);
+    L.Board = QSize(roundHalfEven(static_cast<double>(L.WindowWidthTwips) / tppX) - FrameWidthPx,
+                    roundHalfEven(static_cast<double>(L.WindowHeightTwips) / tppY) - FrameHeightPx);
 
     // The picture elements.
-    int logoTop = L.CardTop + RoundHalfEven((L.CardTop + 2 * L.CardStaggerY - logo.height()) / 2.0);
+    int logoTop = L.CardTop + roundHalfEven((L.CardTop + 2 * L.CardStaggerY - logo.height()) / 2.0);
     if (L.FullScreen)
         logoTop -= L.CardStaggerY;
     L.PicLogo =
-        QRect(RoundHalfEven((L.Board.width() - logo.width()) / 2.0), logoTop, logo.width(), logo.height());
+        QRect(roundHalfEven((L.Board.width() - logo.width()) / 2.0), logoTop, logo.width(), logo.height());
     const int jpW = medium ? 32 : 48, jpH = medium ? 30 : 46;
     L.imgJP = QRect(L.PayNameX - 2 * L.CellW, L.OriginY, jpW, jpH);
     L.ShapeJP = QRect(L.PayNameX + L.CellW - (medium ? 5 : 10), HighlightRestTop(L),
                       17 * L.DigitW + L.CellW / 2, L.CellH);
     const int star = medium ? 20 : 32;
-    L.imgStar = QRect(L.OriginX + 31 * L.CellW, L.StatusRowY - RoundHalfEven(L.CellW / 6.0), star, star);
+    L.imgStar = QRect(L.OriginX + 31 * L.CellW, L.StatusRowY - roundHalfEven(L.CellW / 6.0), star, star);
     L.picScroll = QRect(0, 0, L.Board.width(), S);
     L.ScrollFontSize = medium ? 10 : 13;
 

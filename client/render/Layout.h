@@ -61,10 +61,10 @@ inline constexpr int FrameWidthPx = 6;
 inline constexpr int FrameHeightPx = 46;
 
 // The layout of a display mode (2, 3 or 4; anything else is taken as 2).
-Layout ComputeLayout(int mode, bool showScrollStrip, const ScreenInfo& screen);
+Layout computeLayout(int mode, bool showScrollStrip, const ScreenInfo& screen);
 
 // Large and full screen need a screen of at least 12600 x 11500 twips.
-bool ScreenFitsLargeModes(const ScreenInfo& screen);
+bool screenFitsLargeModes(const ScreenInfo& screen);
 
 // Top of row 9, where the highlight bar rests.
 int HighlightRestTop(const Layout& L);
@@ -72,7 +72,7 @@ int HighlightRestTop(const Layout& L);
 int HighlightRowTop(const Layout& L, int HighlightRow);
 
 // Top of text row r (from 0) and left of column c.
-inline int RowTop(const Layout& L, int r)
+inline int rowTop(const Layout& L, int r)
 {
     return L.OriginY + r * L.CellH;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-int RowColour(int row)
+int rowColour(int row)
 {
     return row % 2 == 1 ? glyph::Yellow : glyph::White;
 }
@@ -45,7 +45,7 @@ void Draw::DrawPayNames()
             moveHighlightBar();
         else if (row != s_.HighlightRow || !(s_.JackpotHit || s_.JackpotPayMode))
             DrawText(s_.HandName[static_cast<size_t>(row)], layout_.PayNameX - layout_.CellW, payRowTop(row),
-                     RowColour(row), false, false);
+                     rowColour(row), false, false);
     }
     DrawLowerPayNames();
 }
@@ -59,7 +59,7 @@ void Draw::DrawLowerPayNames()
             moveHighlightBar();
         else
             DrawText(s_.HandName[static_cast<size_t>(row)], layout_.PayNameX - layout_.CellW, payRowTop(row),
-                     RowColour(row), false, false);
+                     rowColour(row), false, false);
     }
 }
 
@@ -70,7 +70,7 @@ void Draw::DrawUpperPayNames()
             continue;
         const std::string& name = s_.HandName[static_cast<size_t>(row)];
         DrawText(std::string_view(name).substr(name.empty() ? 0 : 1), layout_.PayNameX, payRowTop(row),
-                 RowColour(row), false, false);
+                 rowColour(row), false, false);
     }
     PlainNamesShown = false;
     if (s_.PureHand)
@@ -119,7 +119,7 @@ void Draw::DrawPayValues(bool force)
         }
         if (s_.PayingJackpot || s_.PayingMaxBetBonus || s_.PayingFullHouseBonus)
             continue;
-        int colour = RowColour(i);
+        int colour = rowColour(i);
         if (i >= 5 || !(s_.ShowHandPanel || s_.PureHand)) {
             if (i == s_.HandCode &&
                 ((s_.ShowLastRound && T != 0) || (!s_.ShowLastRound && s_.JackpotPayMode)))
@@ -132,7 +132,7 @@ void Draw::DrawPayValues(bool force)
                 colour = glyph::Red;
         }
         char buf[24];
-        DrawText(RightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(i), colour, false, true);
+        DrawText(rightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(i), colour, false, true);
     }
 
     s_.FullHouseBonusAmount = 10 * T;
@@ -155,8 +155,8 @@ void Draw::DrawWinAmount(int row, int32_t amount)
     if (row < 1 || row > 10)
         return;
     char buf[24];
-    DrawText(RightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(row),
-             s_.PureHand ? glyph::Red : RowColour(row), false, true);
+    DrawText(rightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(row),
+             s_.PureHand ? glyph::Red : rowColour(row), false, true);
 }
 
 void Draw::DrawPayRow(int row, bool blank)
@@ -165,7 +165,7 @@ void Draw::DrawPayRow(int row, bool blank)
         return;
     const int T = betTotal();
     const bool pure = s_.PureHand && row <= 4;
-    const int colour = s_.PureHand ? glyph::Red : RowColour(row);
+    const int colour = s_.PureHand ? glyph::Red : rowColour(row);
     std::string name =
         pure ? s_.JackpotHandName[static_cast<size_t>(row)] : s_.HandName[static_cast<size_t>(row)];
     int64_t amount = 0;
@@ -174,7 +174,7 @@ void Draw::DrawPayRow(int row, bool blank)
     else if (s_.HandCode >= 1 && s_.HandCode <= 10)
         amount = static_cast<int64_t>(T) * s_.PayMultiplier[s_.HandCode] * (s_.PureHand ? 2 : 1);
     char buf[24];
-    std::string text(RightAligned(amount, 7, buf));
+    std::string text(rightAligned(amount, 7, buf));
     if (blank) {
         name.assign(name.size(), ' ');
         text.assign(text.size(), ' ');
@@ -189,16 +189,16 @@ void Draw::DrawPayRow(int row, bool blank)
     for (int i = 1; i <= 10; ++i) {
         if (i == s_.HandCode || (s_.JackpotPayMode && i == s_.HighlightRow))
             continue;
-        DrawText(RightAligned(static_cast<int64_t>(T) * s_.PayMultiplier[static_cast<size_t>(i)], 7, buf),
-                 layout_.PayValueX, payRowTop(i), RowColour(i), false, true);
+        DrawText(rightAligned(static_cast<int64_t>(T) * s_.PayMultiplier[static_cast<size_t>(i)], 7, buf),
+                 layout_.PayValueX, payRowTop(i), rowColour(i), false, true);
     }
 }
 
-void Draw::DrawHighlightRow(int row, std::string_view name, int nameColour, int32_t amount, int amountColour)
+void Draw::drawHighlightRow(int row, std::string_view name, int nameColour, int32_t amount, int amountColour)
 {
     if (row < 1 || row > 10)
         return;
     DrawText(name, layout_.PayNameX - layout_.CellW, payRowTop(row), nameColour, false, false);
     char buf[24];
-    DrawText(RightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(row), amountColour, false, true);
+    DrawText(rightAligned(amount, 7, buf), layout_.PayValueX, payRowTop(row), amountColour, false, true);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 // The resource of a picture at a scale: name.png, or name@2x.png at twice the size.
-QString AtScale(const char* name, int scale)
+QString atScale(const char* name, int scale)
 {
     QString path = QString::fromLatin1(name);
     if (scale == 2)
@@ -18,9 +18,9 @@ QString AtScale(const char* name, int scale)
     return path;
 }
 
-QImage LoadImage(const char* name, int scale, bool& ok)
+QImage loadImage(const char* name, int scale, bool& ok)
 {
-    QImage img(AtScale(name, scale));
+    QImage img(atScale(name, scale));
     if (img.isNull())
         ok = false;
     else if (img.format() != QImage::Format_RGB32 && !img.hasAlphaChannel())
@@ -31,10 +31,10 @@ QImage LoadImage(const char* name, int scale, bool& ok)
 
 } // namespace
 
-bool RegisterSharpArt(const QString& resourceFile)
+bool registerSharpArt(const QString& resourceFile)
 {
     // Registered once per process: a later caller finds the pictures in place.
-    if (QFileInfo::exists(AtScale(art::Icon, 2)))
+    if (QFileInfo::exists(atScale(art::Icon, 2)))
         return true;
     const QString file =
         resourceFile.isEmpty()
@@ -43,9 +43,9 @@ bool RegisterSharpArt(const QString& resourceFile)
     return QResource::registerResource(file);
 }
 
-QPixmap ArtPixmap(const QString& name, qreal ratio)
+QPixmap artPixmap(const QString& name, qreal ratio)
 {
-    if (ratio > 1.0 && name.endsWith(QLatin1String(".png")) && RegisterSharpArt()) {
+    if (ratio > 1.0 && name.endsWith(QLatin1String(".png")) && registerSharpArt()) {
         QPixmap sharp(QString(name).insert(name.size() - 4, QStringLiteral("@2x")));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2);
@@ -55,52 +55,52 @@ QPixmap ArtPixmap(const QString& name, qreal ratio)
     return QPixmap(name);
 }
 
-bool Pictures::LoadSharp(const QString& resourceFile)
+bool Pictures::loadSharp(const QString& resourceFile)
 {
     Sharp.reset();
-    if (!RegisterSharpArt(resourceFile))
+    if (!registerSharpArt(resourceFile))
         return false;
     auto sharp = std::make_shared<Pictures>();
-    if (!sharp->Load(2))
+    if (!sharp->load(2))
         return false;
-    sharp->SetStandardStripForMode(PC_Kartu[0].picture().width() == imgLarge.width() ? 3 : 2);
+    sharp->setStandardStripForMode(PC_Kartu[0].picture().width() == imgLarge.width() ? 3 : 2);
     Sharp = std::move(sharp);
     return true;
 }
 
-bool Pictures::Load(int scale)
+bool Pictures::load(int scale)
 {
     scale_ = scale == 2 ? 2 : 1;
     scale = scale_;
     bool ok = true;
     for (size_t c = 0; c < 4; ++c) {
-        PC_Font[c] = PictureStrip(LoadImage(art::FontLarge[c], scale, ok), 8, 5);
-        PC_Font2[c] = PictureStrip(LoadImage(art::FontMedium[c], scale, ok), 8, 5);
+        PC_Font[c] = PictureStrip(loadImage(art::FontLarge[c], scale, ok), 8, 5);
+        PC_Font2[c] = PictureStrip(loadImage(art::FontMedium[c], scale, ok), 8, 5);
     }
-    imgStandard = LoadImage(art::CardsStandard, scale, ok);
-    imgLarge = LoadImage(art::CardsLarge, scale, ok);
-    imgBotak = LoadImage(art::CardsSport, scale, ok);
-    imgDisplay = LoadImage(art::CardsSmall, scale, ok);
-    img50 = LoadImage(art::Logo50, scale, ok);
-    img60 = LoadImage(art::Logo60, scale, ok);
-    imgStar = LoadImage(art::Star, scale, ok);
-    imgStarLarge = LoadImage(art::StarLarge, scale, ok);
-    imgJPMedium = LoadImage(art::JackpotMedium, scale, ok);
-    imgJPLarge = LoadImage(art::JackpotLarge, scale, ok);
-    SetStandardStripForMode(2);
+    imgStandard = loadImage(art::CardsStandard, scale, ok);
+    imgLarge = loadImage(art::CardsLarge, scale, ok);
+    imgBotak = loadImage(art::CardsSport, scale, ok);
+    imgDisplay = loadImage(art::CardsSmall, scale, ok);
+    img50 = loadImage(art::Logo50, scale, ok);
+    img60 = loadImage(art::Logo60, scale, ok);
+    imgStar = loadImage(art::Star, scale, ok);
+    imgStarLarge = loadImage(art::StarLarge, scale, ok);
+    imgJPMedium = loadImage(art::JackpotMedium, scale, ok);
+    imgJPLarge = loadImage(art::JackpotLarge, scale, ok);
+    setStandardStripForMode(2);
     PC_Kartu[1] = PictureStrip(imgBotak, 13, 5);
     PC_Kartu[2] = PictureStrip(imgDisplay, 13, 5);
     return ok;
 }
 
-void Pictures::SetStandardStripForMode(int displayMode)
+void Pictures::setStandardStripForMode(int displayMode)
 {
     PC_Kartu[0] = PictureStrip(displayMode == 2 ? imgStandard : imgLarge, 13, 5);
     if (Sharp)
-        Sharp->SetStandardStripForMode(displayMode);
+        Sharp->setStandardStripForMode(displayMode);
 }
 
-const PictureStrip& Pictures::CardStrip(int cardStyle) const
+const PictureStrip& Pictures::cardStrip(int cardStyle) const
 {
     return PC_Kartu[cardStyle == 1 ? 1 : 0];
 }

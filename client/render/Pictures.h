@@ -17,15 +17,15 @@ class Pictures
     // Loads everything at a scale: 1, or 2 for the twice-size pictures of high-density
     // screens, whose images carry that pixel ratio. False when a picture is missing (the rest
     // is still loaded).
-    bool Load(int scale = 1);
+    bool load(int scale = 1);
     int scale() const { return scale_; }
 
     // The twice-size set beside this one, from the resource file art@2x.rcc in the program's
     // folder (or the given one); false, and no set, when it cannot be loaded.
-    bool LoadSharp(const QString& resourceFile = {});
+    bool loadSharp(const QString& resourceFile = {});
     std::shared_ptr<Pictures> Sharp; // shared by copies of this set
     // The set for a surface of that pixel ratio: the sharp set at 2 when loaded, else this.
-    const Pictures& ForScale(int scale) const { return scale == 2 && Sharp ? *Sharp : *this; }
+    const Pictures& forScale(int scale) const { return scale == 2 && Sharp ? *Sharp : *this; }
 
     // Glyph strips by colour (0 green, 1 red, 2 yellow, 3 white): large and medium.
     std::array<PictureStrip, 4> PC_Font;
@@ -39,9 +39,9 @@ class Pictures
     QImage img50, img60, imgStar, imgStarLarge, imgJPMedium, imgJPLarge;
 
     // PC_Kartu(0) takes imgStandard for medium (2), imgLarge otherwise.
-    void SetStandardStripForMode(int displayMode);
+    void setStandardStripForMode(int displayMode);
     // The strip the table draws from for a card style (0 standard, 1 sport).
-    const PictureStrip& CardStrip(int cardStyle) const;
+    const PictureStrip& cardStrip(int cardStyle) const;
 
   private:
     int scale_ = 1;
@@ -50,8 +50,8 @@ class Pictures
 // Makes the twice-size pictures (name@2x.png under /art) available from the resource file
 // art@2x.rcc in the program's folder (or the given one); true when they are. Registers the
 // file once per process.
-bool RegisterSharpArt(const QString& resourceFile = {});
+bool registerSharpArt(const QString& resourceFile = {});
 
 // A picture of the artwork for a screen of that pixel ratio: above 1 its twice-size twin
 // (pixel ratio 2, the same size in logical pixels) when available, else the picture itself.
-QPixmap ArtPixmap(const QString& name, qreal ratio);
+QPixmap artPixmap(const QString& name, qreal ratio);

@@ -60,7 +60,7 @@ std::string MachineIdentity(const AdapterList& list)
 std::string MachineIdentity()
 {
     AdapterList list;
-    if (std::optional<std::vector<platform::AdapterRecord>> records = platform::ListAdapters()) {
+    if (std::optional<std::vector<platform::AdapterRecord>> records = platform::listAdapters()) {
         list.bytesNeeded = static_cast<uint32_t>(records->size()) * RecordSize;
         list.records = std::move(*records);
     }

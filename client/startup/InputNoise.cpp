@@ -37,8 +37,8 @@ void InputNoise(ClientContext& ctx, QWidget* box)
     box->setProperty("readOnly", true);
     const int presses = msg::RoundToInt(RandomBetween(ctx, 5, 20));
     for (int i = 0; i < presses; ++i)
-        platform::PostKeyPress(box, msg::RoundToInt(RandomBetween(ctx, 32, 126)));
-    platform::DeliverPostedKeys(box);
+        platform::postKeyPress(box, msg::RoundToInt(RandomBetween(ctx, 32, 126)));
+    platform::deliverPostedKeys(box);
     box->setProperty("readOnly", false);
 }
 

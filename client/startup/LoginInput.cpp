@@ -2,18 +2,18 @@
 
 namespace LoginInput {
 
-bool UserNameAccepts(QChar c)
+bool userNameAccepts(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ';
 }
 
-bool PasswordAccepts(QChar c)
+bool passwordAccepts(QChar c)
 {
     return c != QLatin1Char(';') && c != QLatin1Char('\'') && c != QLatin1Char('"');
 }
 
-std::optional<QChar> TypedCharacter(const QKeyEvent& key)
+std::optional<QChar> typedCharacter(const QKeyEvent& key)
 {
     switch (key.key()) {
     case Qt::Key_Backspace:
@@ -42,12 +42,12 @@ QValidator::State CharacterRule::validate(QString& input, int& /*pos*/) const
     return Acceptable;
 }
 
-QString CommandLineOf(const QStringList& arguments)
+QString commandLineOf(const QStringList& arguments)
 {
     return arguments.mid(1).join(QLatin1Char(' '));
 }
 
-std::optional<Credentials> ParseAutoLogin(const QString& commandLine)
+std::optional<Credentials> parseAutoLogin(const QString& commandLine)
 {
     if (commandLine.isEmpty())
         return std::nullopt;

@@ -26,12 +26,12 @@ QPixmap fallbackBackground(const QSize& size)
     p.setBrush(Qt::white);
     p.drawRect(QRect(176, 53, 154, 20));
     p.drawRect(QRect(176, 77, 146, 21));
-    p.setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9, true));
+    p.setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9, true));
     p.setPen(Qt::white);
     p.drawText(QRect(96, 53, 74, 20), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Username"));
     p.drawText(QRect(96, 77, 74, 21), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Password"));
     p.fillRect(QRect(1, 158, size.width() - 2, size.height() - 159), QColor(72, 118, 163));
-    p.setFont(platform::MappedFont(QStringLiteral("Times New Roman"), 16, true));
+    p.setFont(platform::mappedFont(QStringLiteral("Times New Roman"), 16, true));
     p.setPen(QColor(255, 220, 110));
     p.drawText(QRect(14, 122, 160, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KELVIRA"));
     return pix;
@@ -56,7 +56,7 @@ QPixmap fallbackButton(const QString& caption, int w, int look)
     p.setPen(QColor(200, 220, 245));
     p.setBrush(g);
     p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 7, 7);
-    p.setFont(platform::MappedFont(QStringLiteral("Tahoma"), 9, true));
+    p.setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9, true));
     p.setPen(look == 1 ? QColor(60, 20, 0) : look == 2 ? QColor(200, 200, 204) : QColor(Qt::white));
     p.drawText(pix.rect(), Qt::AlignCenter, caption);
     return pix;
@@ -64,22 +64,22 @@ QPixmap fallbackButton(const QString& caption, int w, int look)
 
 } // namespace
 
-QPixmap Background(const QSize& size)
+QPixmap background(const QSize& size)
 {
-    const QPixmap art = ArtPixmap(QStringLiteral(":/art/login_background.png"), qGuiApp->devicePixelRatio());
+    const QPixmap art = artPixmap(QStringLiteral(":/art/login_background.png"), qGuiApp->devicePixelRatio());
     if (!art.isNull())
         return art;
     return fallbackBackground(size);
 }
 
-QPixmap ButtonPicture(Button which, int look)
+QPixmap buttonPicture(Button which, int look)
 {
     static constexpr const char* Names[] = {"login", "daftar", "batal"};
     static constexpr const char* Captions[] = {"Login", "Daftar", "Batal"};
     static constexpr int Widths[] = {60, 72, 60};
     const auto i = static_cast<size_t>(which);
     const QPixmap art =
-        ArtPixmap(QStringLiteral(":/art/login_%1_%2.png").arg(QLatin1String(Names[i])).arg(look),
+        artPixmap(QStringLiteral(":/art/login_%1_%2.png").arg(QLatin1String(Names[i])).arg(look),
                   qGuiApp->devicePixelRatio());
     if (!art.isNull())
         return art;

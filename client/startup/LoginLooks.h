@@ -14,7 +14,7 @@ enum Button
     Batal   // looks 0 and 1
 };
 
-QPixmap Background(const QSize& size);
-QPixmap ButtonPicture(Button which, int look);
+QPixmap background(const QSize& size);
+QPixmap buttonPicture(Button which, int look);
 
 } // namespace LoginLooks

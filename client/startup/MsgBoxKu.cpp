@@ -55,7 +55,7 @@ class CentredBox : public QMessageBox
     {
         QMessageBox::showEvent(event); // settles the box's size
         if (owner_ && owner_->isVisible())
-            move(CentredTopLeft(owner_->frameGeometry(), frameGeometry().size()));
+            move(centredTopLeft(owner_->frameGeometry(), frameGeometry().size()));
     }
 
   private:
@@ -96,7 +96,7 @@ int showReal(const BoxRequest& r)
 
 } // namespace
 
-QWidget* ChooseOwner(ClientContext& ctx)
+QWidget* chooseOwner(ClientContext& ctx)
 {
     QWidget* owner = nullptr;
     for (QWidget* form : LoadedForms::of(ctx).inLoadOrder())
@@ -105,7 +105,7 @@ QWidget* ChooseOwner(ClientContext& ctx)
     return owner ? owner : ctx.tableWindow.data();
 }
 
-QPoint CentredTopLeft(const QRect& owner, const QSize& boxSize)
+QPoint centredTopLeft(const QRect& owner, const QSize& boxSize)
 {
     // owner left + owner width / 2 - box width / 2, likewise for the top.
     const double left = owner.left() + owner.width() / 2.0 - boxSize.width() / 2.0;
@@ -115,7 +115,7 @@ QPoint CentredTopLeft(const QRect& owner, const QSize& boxSize)
 
 int ShowBox(ClientContext& ctx, const std::string& text, int style, const std::string& title)
 {
-    BoxRequest request{text, style, title.empty() ? std::string("Kelvira") : title, ChooseOwner(ctx)};
+    BoxRequest request{text, style, title.empty() ? std::string("Kelvira") : title, chooseOwner(ctx)};
 
     // The table window must not cover the box.
     if (QWidget* table = ctx.tableWindow) {
@@ -128,7 +128,7 @@ int ShowBox(ClientContext& ctx, const std::string& text, int style, const std::s
     return showReal(request);
 }
 
-int ShowPlainBox(ClientContext& ctx, const std::string& text, int style)
+int showPlainBox(ClientContext& ctx, const std::string& text, int style)
 {
     const BoxRequest request{text, style, "Kelvira", nullptr};
     if (ctx.boxPresenter)

@@ -40,12 +40,12 @@ int ShowBox(ClientContext& ctx, const std::string& text, int style, const std::s
 
 // The plain system box with the program's title, for stops that can come before the table
 // window exists: no owner, nothing moved.
-int ShowPlainBox(ClientContext& ctx, const std::string& text, int style);
+int showPlainBox(ClientContext& ctx, const std::string& text, int style);
 
 // The window the next box belongs to (BoxOwner); null when there is none at all.
-QWidget* ChooseOwner(ClientContext& ctx);
+QWidget* chooseOwner(ClientContext& ctx);
 
 // Top-left corner of a box of boxSize centred over owner (halves round to the even pixel).
-QPoint CentredTopLeft(const QRect& owner, const QSize& boxSize);
+QPoint centredTopLeft(const QRect& owner, const QSize& boxSize);
 
 } // namespace MsgBoxKu

@@ -20,7 +20,7 @@ std::optional<QUrl> existingFile(const QString& path)
 
 } // namespace
 
-std::optional<QUrl> DocumentAddress(const QString& target)
+std::optional<QUrl> documentAddress(const QString& target)
 {
     const QString text = target.trimmed();
     if (text.isEmpty())
@@ -40,8 +40,8 @@ std::optional<QUrl> DocumentAddress(const QString& target)
 
 void OpenDocument(const QString& target)
 {
-    if (const std::optional<QUrl> address = DocumentAddress(target))
-        platform::OpenWithDefaultProgram(*address);
+    if (const std::optional<QUrl> address = documentAddress(target))
+        platform::openWithDefaultProgram(*address);
 }
 
 } // namespace Global

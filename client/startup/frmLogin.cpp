@@ -73,7 +73,7 @@ frmLogin::frmLogin(ClientContext& ctx, QString commandLine)
     setWindowTitle(QStringLiteral("Kelvira"));
     setFixedSize(px(5310), px(2760));
     setMouseTracking(true);
-    setFont(platform::MappedFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setFont(platform::mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
     buildControls();
     loadPictures();
     ctx_.loginWindow = this;
@@ -108,22 +108,22 @@ void frmLogin::buildControls()
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtUserName->setGeometry(px(2670), px(825), px(2265), px(255));
-    txtUserName->setFont(platform::MappedFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    txtUserName->setFont(platform::mappedFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     txtUserName->setMaxLength(20);
     txtUserName->setFrame(false);
     txtUserName->setStyleSheet(box);
-    txtUserName->setValidator(new LoginInput::CharacterRule(&LoginInput::UserNameAccepts, txtUserName));
+    txtUserName->setValidator(new LoginInput::CharacterRule(&LoginInput::userNameAccepts, txtUserName));
 
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setGeometry(px(2670), px(1185), px(2145), px(270));
-    txtPassword->setFont(platform::MappedFont(QStringLiteral("Courier New"), 14.25, true));
+    txtPassword->setFont(platform::mappedFont(QStringLiteral("Courier New"), 14.25, true));
     txtPassword->setMaxLength(10);
     txtPassword->setFrame(false);
     txtPassword->setEchoMode(QLineEdit::Password);
     // The bullet, character 149 of the Windows-1252 code page.
     txtPassword->setStyleSheet(box + QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
-    txtPassword->setValidator(new LoginInput::CharacterRule(&LoginInput::PasswordAccepts, txtPassword));
+    txtPassword->setValidator(new LoginInput::CharacterRule(&LoginInput::passwordAccepts, txtPassword));
 
     pbLogin = new PictureButton(this);
     pbLogin->setObjectName(QStringLiteral("pbLogin"));
@@ -137,7 +137,7 @@ void frmLogin::buildControls()
 
     Label1 = new QLabel(QStringLiteral("Lupa password?"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(platform::MappedFont(QStringLiteral("Trebuchet MS"), 9.75, true));
+    Label1->setFont(platform::mappedFont(QStringLiteral("Trebuchet MS"), 9.75, true));
     Label1->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->adjustSize();
@@ -156,7 +156,7 @@ void frmLogin::buildControls()
     // Over the band at the bottom, in place of the picture's greeting, while it has a text:
     // what the connection poll and the login answer report is what the player sees.
     statusbar1->setGeometry(StatusBand);
-    statusbar1->setFont(platform::MappedFont(QStringLiteral("Tahoma"), 8.25, true));
+    statusbar1->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 8.25, true));
     statusbar1->setAutoFillBackground(true);
     statusbar1->setWordWrap(true);
     statusbar1->hide();
@@ -225,13 +225,13 @@ void frmLogin::buildControls()
 
 void frmLogin::loadPictures()
 {
-    background_ = LoginLooks::Background(size());
+    background_ = LoginLooks::background(size());
     for (int i = 0; i < 3; ++i) {
-        picLogin[static_cast<size_t>(i)] = LoginLooks::ButtonPicture(LoginLooks::Login, i);
-        picDaftar[static_cast<size_t>(i)] = LoginLooks::ButtonPicture(LoginLooks::Daftar, i);
+        picLogin[static_cast<size_t>(i)] = LoginLooks::buttonPicture(LoginLooks::Login, i);
+        picDaftar[static_cast<size_t>(i)] = LoginLooks::buttonPicture(LoginLooks::Daftar, i);
     }
     for (int i = 0; i < 2; ++i)
-        picBatal[static_cast<size_t>(i)] = LoginLooks::ButtonPicture(LoginLooks::Batal, i);
+        picBatal[static_cast<size_t>(i)] = LoginLooks::buttonPicture(LoginLooks::Batal, i);
     setLoginLook(0);
     setBatalLook(0);
     setDaftarLook(0);
@@ -293,7 +293,7 @@ void frmLogin::Form_Load()
     });
     // 10. "user{}password" on the command line logs in at once.
     tryStep([&] {
-        if (const auto credentials = LoginInput::ParseAutoLogin(commandLine_)) {
+        if (const auto credentials = LoginInput::parseAutoLogin(commandLine_)) {
             txtUserName->setText(credentials->user);
             txtPassword->setText(credentials->password);
             StartLogin();
@@ -343,7 +343,7 @@ void frmLogin::StartLogin()
     }
 }
 
-void frmLogin::ReturnToIdle()
+void frmLogin::returnToIdle()
 {
     txtUserName->setEnabled(true);
     txtPassword->setEnabled(true);
@@ -353,7 +353,7 @@ void frmLogin::ReturnToIdle()
     txtUserName->setFocus();
 }
 
-std::string frmLogin::LoginRequest() const
+std::string frmLogin::loginRequest() const
 {
     const std::string user = toWire(txtUserName->text());
     const std::string password = toWire(txtPassword->text());
@@ -368,12 +368,12 @@ void frmLogin::setStatusText(const std::string& text)
 
 void frmLogin::sendRequest()
 {
-    Global::SendCommand(ctx_, LoginRequest());
+    Global::SendCommand(ctx_, loginRequest());
 }
 
 void frmLogin::connectFailed()
 {
-    ReturnToIdle();
+    returnToIdle();
 }
 
 void frmLogin::cmdDaftar_Click()
@@ -407,7 +407,7 @@ void frmLogin::formMouseOver()
 
 bool frmLogin::filterKey(QLineEdit* box, QKeyEvent* key)
 {
-    const std::optional<QChar> typed = LoginInput::TypedCharacter(*key);
+    const std::optional<QChar> typed = LoginInput::typedCharacter(*key);
     if (!typed)
         return false;
     const QChar c = *typed;
@@ -417,13 +417,13 @@ bool frmLogin::filterKey(QLineEdit* box, QKeyEvent* key)
             txtPassword->setFocus();
             return true;
         }
-        return !LoginInput::UserNameAccepts(c);
+        return !LoginInput::userNameAccepts(c);
     }
     if (c == QLatin1Char('\r')) {
         StartLogin();
         return true;
     }
-    return !LoginInput::PasswordAccepts(c);
+    return !LoginInput::passwordAccepts(c);
 }
 
 bool frmLogin::eventFilter(QObject* watched, QEvent* event)

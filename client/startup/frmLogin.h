@@ -67,7 +67,7 @@ class frmLogin : public QWidget, public ConnectionOwner
     // Starts a login (login button, Enter in the password box, Alt+L, the command line).
     void StartLogin();
     // Back to taking input after a failed connection or a refused login.
-    void ReturnToIdle();
+    void returnToIdle();
 
     // Moving the borderless window with the mouse.
     void GetAxis(const QPoint& pos);
@@ -83,7 +83,7 @@ class frmLogin : public QWidget, public ConnectionOwner
     void connectFailed() override;
 
     // The login request "i:" as it goes out.
-    std::string LoginRequest() const;
+    std::string loginRequest() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -63,15 +63,15 @@ int Main(int argc, char** argv, const std::function<std::unique_ptr<ClientContex
 
     std::string error;
     const std::optional<ServerAddress> address =
-        ConfiguredServerAddress(std::getenv("KELVIRA_SERVER"), error);
+        configuredServerAddress(std::getenv("KELVIRA_SERVER"), error);
     if (!address) {
         std::fprintf(stderr, "kelvira: %s\n", error.c_str());
         return 2;
     }
 
     // The whole command line as the player typed it (Qt's own options taken out).
-    const QString commandLine = LoginInput::CommandLineOf(QApplication::arguments());
-    if (LoginInput::ParseAutoLogin(commandLine))
+    const QString commandLine = LoginInput::commandLineOf(QApplication::arguments());
+    if (LoginInput::parseAutoLogin(commandLine))
         blankPassword(argc, argv);
 
     const std::unique_ptr<ClientContext> context = makeContext();

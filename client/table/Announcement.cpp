@@ -38,7 +38,7 @@ int roundHalfEven(double v)
 
 } // namespace
 
-int SongFor(std::string_view text, int previous)
+int songFor(std::string_view text, int previous)
 {
     for (const SongRule& rule : SongRules)
         for (const char* words : rule.words)
@@ -47,7 +47,7 @@ int SongFor(std::string_view text, int previous)
     return previous;
 }
 
-int ScrollLeadFor(int scaleWidth, int displayMode, bool showScrollStrip)
+int scrollLeadFor(int scaleWidth, int displayMode, bool showScrollStrip)
 {
     if (!showScrollStrip)
         return roundHalfEven(scaleWidth / MediumWidth * StripLead);
@@ -56,7 +56,7 @@ int ScrollLeadFor(int scaleWidth, int displayMode, bool showScrollStrip)
     return static_cast<int>(StripLead);
 }
 
-std::string UpperCase(std::string_view text)
+std::string upperCase(std::string_view text)
 {
     std::string out(text);
     for (char& ch : out) {
@@ -82,7 +82,7 @@ namespace MessageHandler {
 void OnAnnouncement(TableContext& ctx, const msg::Message& m)
 {
     TableGame& t = ctx.table();
-    const std::string text = Announcement::UpperCase(m.field(1));
+    const std::string text = Announcement::upperCase(m.field(1));
 
     ++t.announcements.AnnouncementCount;
     const auto entry = static_cast<size_t>(t.announcements.AnnouncementCount);
@@ -91,18 +91,18 @@ void OnAnnouncement(TableContext& ctx, const msg::Message& m)
     t.announcements.Announcements[entry] = {text, 1};
 
     const int mode = ctx.g.DisplayMode >= 2 && ctx.g.DisplayMode <= 4 ? ctx.g.DisplayMode : 2;
-    const int scaleWidth = t.view() ? t.view()->CurrentLayout().Board.width() : 554;
-    const int lead = Announcement::ScrollLeadFor(scaleWidth, mode, ctx.ShowScrollStrip);
+    const int scaleWidth = t.view() ? t.view()->currentLayout().Board.width() : 554;
+    const int lead = Announcement::scrollLeadFor(scaleWidth, mode, ctx.ShowScrollStrip);
     t.announcements.ScrollLead[static_cast<size_t>(mode - 1)] = lead;
 
     if (!t.announcements.ScrollText.empty())
         t.announcements.ScrollText += std::string(Announcement::Gap, ' ') + text;
     else
         t.announcements.ScrollText = std::string(static_cast<size_t>(std::max(lead, 0)), ' ') + text;
-    t.announcements.TimerMuter.start();
+    t.announcements.start();
 
     if (t.MusicOn) {
-        t.music.LastSong = Announcement::SongFor(text, t.music.LastSong);
+        t.music.LastSong = Announcement::songFor(text, t.music.LastSong);
         t.music.ListLagu.push_back(t.music.LastSong);
     }
 }
@@ -120,9 +120,9 @@ void RunningText::TimerMuter_Timer()
     TableView* view = table_.view();
     if (view) {
         if (ctx_.ShowScrollStrip)
-            view->ShowScrollText(ScrollText);
+            view->showScrollText(ScrollText);
         else
-            view->SetCaption("Kelvira " + ScrollText);
+            view->setCaption("Kelvira " + ScrollText);
     }
     if (!ScrollText.empty())
         ScrollText.erase(0, 1);
@@ -145,8 +145,8 @@ void RunningText::TimerMuter_Timer()
         return;
     if (view) {
         if (ctx_.ShowScrollStrip)
-            view->ShowScrollText(std::string(300, ' '));
-        view->SetCaption("Kelvira");
+            view->showScrollText(std::string(300, ' '));
+        view->setCaption("Kelvira");
     }
     TimerMuter.stop();
     AnnouncementCount = 1;

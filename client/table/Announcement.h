@@ -16,13 +16,13 @@ constexpr int Gap = 15;
 
 // The song an announcement queues: the first rule whose words the (upper-case) text
 // contains, else the song of the previous announcement.
-int SongFor(std::string_view text, int previous);
+int songFor(std::string_view text, int previous);
 
 // Blanks put in front of a new running text, for the window's scale width and display mode.
-int ScrollLeadFor(int scaleWidth, int displayMode, bool showScrollStrip);
+int scrollLeadFor(int scaleWidth, int displayMode, bool showScrollStrip);
 
 // Upper case of a Windows-1252 text (accented letters included).
-std::string UpperCase(std::string_view text);
+std::string upperCase(std::string_view text);
 
 } // namespace Announcement
 

@@ -29,7 +29,7 @@ void AttractMode::enableDemo()
     s.StepBet = {};
     s.Step = 1;
     if (s.JackpotPayMode && view)
-        view->SetHighlightBarVisible(false);
+        view->setHighlightBarVisible(false);
     s.MaxBetBonusDone = false;
     s.PayingMaxBetBonus = false;
     s.ShowHandPanel = false;
@@ -38,16 +38,16 @@ void AttractMode::enableDemo()
     DemoHold = 0;
     s.RoundActive = false;
     if (view) {
-        view->RedrawBoard(true);
+        view->redrawBoard(true);
         view->ResetCardHolders();
-        view->SetJackpotPictureVisible(false);
+        view->setJackpotPictureVisible(false);
     }
     s.HighlightRow = 10;
     if (view) {
         for (int i = 0; i < 7; ++i) {
-            view->SetCardPicture(i, DemoCells[i]);
-            view->SetCardBrightness(i, 0);
-            view->SetCardVisible(i, false);
+            view->setCardPicture(i, DemoCells[i]);
+            view->setCardBrightness(i, 0);
+            view->setCardVisible(i, false);
         }
     }
     s.PlayMode = false;
@@ -61,19 +61,19 @@ void AttractMode::TimerDemo_Timer()
     if (DemoPhase == 0) {
         if (view) {
             for (int i = 0; i < 7; ++i)
-                view->SetCardVisible(i, false);
-            view->SetLogoVisible(true);
+                view->setCardVisible(i, false);
+            view->setLogoVisible(true);
         }
         DemoHold = 0;
         s.ShowHandPanel = false;
         if (view)
-            view->RedrawBoard(false);
+            view->redrawBoard(false);
     } else if (DemoPhase >= 2 && DemoPhase <= 8) {
         s.ShowHandPanel = true;
         if (view) {
-            view->SetLogoVisible(false);
-            view->SetCardVisible(DemoPhase - 2, true);
-            view->RedrawBoard(false);
+            view->setLogoVisible(false);
+            view->setCardVisible(DemoPhase - 2, true);
+            view->redrawBoard(false);
         }
     }
     if (DemoPhase == 1 && DemoHold < 2) {
@@ -89,12 +89,12 @@ void AttractMode::disableDemo()
     TableView* view = table_.view();
     s.ResultState = 0;
     if (s.JackpotPayMode && view)
-        view->SetHighlightBarVisible(false);
+        view->setHighlightBarVisible(false);
     s.MaxBetBonusDone = false;
     s.PayingMaxBetBonus = false;
     s.RoundActive = false;
     if (view)
-        view->SetJackpotPictureVisible(false);
+        view->setJackpotPictureVisible(false);
     s.JackpotPayMode = false;
     s.HighlightRow = 10;
     TimerDemo.stop();
@@ -112,13 +112,13 @@ void AttractMode::disableDemo()
     if (view) {
         view->ResetCardHolders();
         for (int i = 0; i < 7; ++i)
-            view->SetCardVisible(i, false);
-        view->SetLogoVisible(true);
+            view->setCardVisible(i, false);
+        view->setLogoVisible(true);
     }
     s.ShowLastRound = true;
     s.StepBet = {};
     if (view)
-        view->RedrawBoard(true);
+        view->redrawBoard(true);
 }
 
 void AttractMode::TimerBlink_Timer()
@@ -139,14 +139,14 @@ void AttractMode::TimerBlink_Timer()
         const size_t from = s.HighlightRow;
         s.HandCode = s.JackpotTargetRow;
         s.PayMultiplier[s.HandCode] += s.PayMultiplier[from];
-        s.WinCounter = s.PayMultiplier[s.HandCode] * s.TotalBet();
+        s.WinCounter = s.PayMultiplier[s.HandCode] * s.totalBet();
         s.PayMultiplier[from] = 0;
         return;
     }
     if (s.HighlightRow == 11) {
         s.HighlightRow = 10;
         if (view)
-            view->SetHighlightBarVisible(true);
+            view->setHighlightBarVisible(true);
     } else {
         --s.HighlightRow;
         if (s.HighlightRow == 0) {
@@ -162,10 +162,10 @@ void AttractMode::DrawJPHighLite()
     TableView* view = table_.view();
     if (!view)
         return;
-    view->RedrawBoard(false);
+    view->redrawBoard(false);
     const int row = s.HighlightRow;
     if (row < 1 || row > GameState::PayRows)
         return;
     // The row under the bar pays nothing now.
-    view->DrawHighlightRow(row, s.HandName[static_cast<size_t>(row)], row % 2 == 1 ? 3 : 2, 0, 2);
+    view->drawHighlightRow(row, s.HandName[static_cast<size_t>(row)], row % 2 == 1 ? 3 : 2, 0, 2);
 }

@@ -17,6 +17,18 @@ class AttractMode : public QObject
     QTimer TimerDemo;  // 500 ms: attract cycle
     QTimer TimerBlink; // 300 ms: the winning row blinks
 
+    // What the other parts of the table do with these timers.
+    void startBlink() { TimerBlink.start(); }
+    void stopBlink() { TimerBlink.stop(); }
+    void stopDemo() { TimerDemo.stop(); }
+    bool demoRunning() const { return TimerDemo.isActive(); }
+    // Both timers stop (the program's end).
+    void stop()
+    {
+        TimerDemo.stop();
+        TimerBlink.stop();
+    }
+
     int DemoPhase = 0;
     int DemoHold = 0;
     bool BlinkOn = false;

@@ -24,7 +24,7 @@ bool windowTakesInput(TableContext& ctx)
 void redraw(TableContext& ctx)
 {
     if (TableView* v = ctx.table().view())
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
 }
 
 bool stepFull(const GameState& s)
@@ -46,15 +46,15 @@ void cancelCredit(TableContext& ctx)
 
 bool transferRunning(TableContext& ctx)
 {
-    return ctx.table().transfer.TimerTransfer.isActive();
+    return ctx.table().transfer.counting();
 }
 
 } // namespace
 
-bool InputAllowed(TableContext& ctx)
+bool inputAllowed(TableContext& ctx)
 {
     const GameState& s = ctx.game;
-    return s.AtTable && !ctx.g.Busy && !ctx.table().round.Timer_Temp.isActive() && ctx.hasTemp() &&
+    return s.AtTable && !ctx.g.Busy && !ctx.table().round.afterRound() && ctx.hasTemp() &&
            ctx.temp().Timer_HB.isActive();
 }
 
@@ -70,7 +70,7 @@ void Bet(TableContext& ctx, int amount)
     }
 }
 
-void Deal(TableContext& ctx, bool minimumAtEveryStep)
+void deal(TableContext& ctx, bool minimumAtEveryStep)
 {
     GameState& s = ctx.game;
     TableGame& t = ctx.table();
@@ -92,7 +92,7 @@ void Deal(TableContext& ctx, bool minimumAtEveryStep)
     ctx.g.Busy = true;
 }
 
-void RankUp(TableContext& ctx)
+void rankUp(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (!s.PlayMode || ctx.table().round.OpenAllCard || s.RoundActive)
@@ -101,7 +101,7 @@ void RankUp(TableContext& ctx)
     redraw(ctx);
 }
 
-void RankDown(TableContext& ctx)
+void rankDown(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (!s.PlayMode || ctx.table().round.OpenAllCard || s.RoundActive)
@@ -110,13 +110,13 @@ void RankDown(TableContext& ctx)
     redraw(ctx);
 }
 
-void Collect(TableContext& ctx)
+void collect(TableContext& ctx)
 {
     ctx.game.PayingWin = true;
     ctx.table().transfer.TransferMoney();
 }
 
-void SkipCount(TableContext& ctx)
+void skipCount(TableContext& ctx)
 {
     if (!ctx.game.WinCounted)
         return;
@@ -124,7 +124,7 @@ void SkipCount(TableContext& ctx)
     ctx.table().transfer.resetTransfer();
 }
 
-void KeyDown(TableContext& ctx, int key, const Hooks& hooks)
+void keyDown(TableContext& ctx, int key, const Hooks& hooks)
 {
     if (!windowTakesInput(ctx))
         return;
@@ -136,47 +136,47 @@ void KeyDown(TableContext& ctx, int key, const Hooks& hooks)
         ctx.ShowScrollStrip = !ctx.ShowScrollStrip;
         if (hooks.relayout)
             hooks.relayout(ctx);
-        if (ctx.table().attract.TimerDemo.isActive())
+        if (ctx.table().attract.demoRunning())
             ctx.table().attract.enableDemo();
         redraw(ctx);
         return;
     }
-    if (!InputAllowed(ctx))
+    if (!inputAllowed(ctx))
         return;
     GameState& s = ctx.game;
     TableGame& t = ctx.table();
     if (!ctx.g.WinPending) {
-        if (KeyIn(key, {vk::Add, vk::Equals}))
+        if (keyIn(key, {vk::Add, vk::Equals}))
             t.credit.AddCredit();
-        else if (KeyIn(key, {vk::Subtract, vk::Minus}))
+        else if (keyIn(key, {vk::Subtract, vk::Minus}))
             cancelCredit(ctx);
-        else if (KeyIn(key, {vk::B, vk::Numpad1, vk::Key1}))
+        else if (keyIn(key, {vk::B, vk::Numpad1, vk::Key1}))
             Bet(ctx, s.MaxBet);
-        else if (KeyIn(key, {vk::N, vk::Insert, vk::Numpad0, vk::Key0}))
+        else if (keyIn(key, {vk::N, vk::Insert, vk::Numpad0, vk::Key0}))
             Bet(ctx, 50);
-        else if (KeyIn(key, {vk::V, vk::Multiply, vk::Up}))
-            RankUp(ctx);
-        else if (KeyIn(key, {vk::X, vk::Divide, vk::Down}))
-            RankDown(ctx);
-        else if (KeyIn(key, {vk::Space, vk::Period, vk::Decimal, vk::Delete}))
-            Deal(ctx, false);
+        else if (keyIn(key, {vk::V, vk::Multiply, vk::Up}))
+            rankUp(ctx);
+        else if (keyIn(key, {vk::X, vk::Divide, vk::Down}))
+            rankDown(ctx);
+        else if (keyIn(key, {vk::Space, vk::Period, vk::Decimal, vk::Delete}))
+            deal(ctx, false);
         return;
     }
     // A win is pending.
-    const bool collectKey = KeyIn(key, {vk::Enter, vk::Z, vk::Space, vk::M});
+    const bool collectKey = keyIn(key, {vk::Enter, vk::Z, vk::Space, vk::M});
     if (collectKey && (transferRunning(ctx) || s.JackpotHit)) {
-        SkipCount(ctx);
+        skipCount(ctx);
         return;
     }
     if (hooks.gambleKey && hooks.gambleKey(ctx, key))
         return;
     if (collectKey && !transferRunning(ctx) && !s.JackpotHit && (!s.GambleActive || s.GambleWon))
-        Collect(ctx);
+        collect(ctx);
 }
 
-void MouseUp(TableContext& ctx, Place place, Button button)
+void mouseUp(TableContext& ctx, Place place, Button button)
 {
-    if (!windowTakesInput(ctx) || !InputAllowed(ctx))
+    if (!windowTakesInput(ctx) || !inputAllowed(ctx))
         return;
     GameState& s = ctx.game;
     if (place == Place::Logo) {
@@ -189,7 +189,7 @@ void MouseUp(TableContext& ctx, Place place, Button button)
                 ctx.g.Busy = true;
             }
         } else {
-            Deal(ctx, true);
+            deal(ctx, true);
         }
         return;
     }
@@ -205,9 +205,9 @@ void MouseUp(TableContext& ctx, Place place, Button button)
         }
         if (place == Place::RankArea) {
             if (button == Button::Left)
-                RankUp(ctx);
+                rankUp(ctx);
             else
-                RankDown(ctx);
+                rankDown(ctx);
             return;
         }
     }
@@ -217,15 +217,15 @@ void MouseUp(TableContext& ctx, Place place, Button button)
         if (button != Button::Left)
             return;
         if (transferRunning(ctx) || s.JackpotHit)
-            SkipCount(ctx);
+            skipCount(ctx);
         else
-            Collect(ctx);
+            collect(ctx);
         return;
     }
     if (button == Button::Left)
         Bet(ctx, s.MaxBet);
     else
-        Deal(ctx, false);
+        deal(ctx, false);
 }
 
 } // namespace Controls

@@ -17,7 +17,7 @@ constexpr int F4 = 115, F7 = 118, Equals = 187, Minus = 189, Period = 190;
 } // namespace vk
 
 // True when key is one of keys.
-inline bool KeyIn(int key, std::initializer_list<int> keys)
+inline bool keyIn(int key, std::initializer_list<int> keys)
 {
     for (int k : keys)
         if (k == key)
@@ -49,19 +49,19 @@ struct Hooks
     void (*relayout)(TableContext&) = nullptr;
 };
 
-void KeyDown(TableContext& ctx, int key, const Hooks& hooks = {});
-void MouseUp(TableContext& ctx, Place place, Button button);
+void keyDown(TableContext& ctx, int key, const Hooks& hooks = {});
+void mouseUp(TableContext& ctx, Place place, Button button);
 
 // Named actions (also used by the logo and card pictures).
 void Bet(TableContext& ctx, int amount);
-void Deal(TableContext& ctx, bool minimumAtEveryStep);
-void RankUp(TableContext& ctx);
-void RankDown(TableContext& ctx);
-void Collect(TableContext& ctx);
-void SkipCount(TableContext& ctx);
+void deal(TableContext& ctx, bool minimumAtEveryStep);
+void rankUp(TableContext& ctx);
+void rankDown(TableContext& ctx);
+void collect(TableContext& ctx);
+void skipCount(TableContext& ctx);
 
 // True when game input counts now (window enabled, no chat window, at the table, not busy,
 // the after-round timer stopped, logged in).
-bool InputAllowed(TableContext& ctx);
+bool inputAllowed(TableContext& ctx);
 
 } // namespace Controls

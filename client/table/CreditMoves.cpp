@@ -48,12 +48,12 @@ void CreditMoves::AddCredit()
     TimerCek2.stop();
     TableView* view = table_.view();
     if (view)
-        view->SetGamePointer(true);
+        view->setGamePointer(true);
     g.Busy = false;
     if ((!s.PlayMode && !CreditWaitExpired) || (g.TableCredit > 0 && s.StepBet[1] == 0))
         table_.attract.disableDemo();
     if (view)
-        view->RedrawBoard(false);
+        view->redrawBoard(false);
 }
 
 bool CreditMoves::CancelCredit()
@@ -73,7 +73,7 @@ bool CreditMoves::CancelCredit()
     waitFor(CreditRemoved);
     TimerCek2.stop();
     if (TableView* view = table_.view())
-        view->SetGamePointer(true);
+        view->setGamePointer(true);
     g.Busy = false;
     return g.TableCredit == 0;
 }
@@ -88,14 +88,14 @@ void CreditMoves::TimerCek2_Timer()
     CreditWaitTicks = 0;
 }
 
-void TableGame::LeaveAndHang()
+void TableGame::leaveAndHang()
 {
     if (ctx_.closeMusicPlayer)
         ctx_.closeMusicPlayer();
     ctx_.endProgram();
 }
 
-void TableGame::LeaveTable()
+void TableGame::leaveTable()
 {
     if (MsgBoxKu::ShowBox(ctx_, "Apakah Anda yakin ingin menutup program ini ?", MsgBoxKu::QuestionYesNo,
                           "Konfirmasi") != MsgBoxKu::ResultYes)
@@ -114,7 +114,7 @@ void TableGame::LeaveTable()
     credit.CancelCredit();
     Global::SendCommand(ctx_, "m:" + std::to_string(g_.CurrentTableNo) + ";" + g_.UserName);
     if (view_)
-        view_->SetGamePointer(true);
+        view_->setGamePointer(true);
     g_.Busy = false;
 }
 
@@ -138,7 +138,7 @@ void OnCreditRemoved(TableContext& ctx, const msg::Message& m)
     s.StepBet = {};
     s.Step = 1;
     if (TableView* v = ctx.table().view())
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
     ctx.table().credit.CreditRemoved = true;
 }
 

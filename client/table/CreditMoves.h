@@ -16,6 +16,8 @@ class CreditMoves : public QObject
 
     QTimer TimerCek2; // 500 ms: the credit move wait limit
 
+    void stop() { TimerCek2.stop(); }
+
     bool CreditAdded = false;   // the answer "h" came
     bool CreditRemoved = false; // the answer "w" came
     bool CreditWaitExpired = false;

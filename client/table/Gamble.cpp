@@ -34,7 +34,7 @@ void opened(GameState& s, int32_t kept)
 
 } // namespace
 
-bool StakeWhole(TableContext& ctx)
+bool stakeWhole(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (s.WinCounter > StakeLimit || s.GambleStake > StakeLimit)
@@ -46,7 +46,7 @@ bool StakeWhole(TableContext& ctx)
     return true;
 }
 
-bool StakeDoubled(TableContext& ctx)
+bool stakeDoubled(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (s.WinCounter > DoubleLimit || s.GambleStake > DoubleLimit)
@@ -61,7 +61,7 @@ bool StakeDoubled(TableContext& ctx)
     return true;
 }
 
-bool StakeHalf(TableContext& ctx)
+bool stakeHalf(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (s.WinCounter > StakeLimit || s.GambleStake > StakeLimit)
@@ -74,47 +74,47 @@ bool StakeHalf(TableContext& ctx)
     return true;
 }
 
-void Guess(TableContext& ctx, char choice)
+void guess(TableContext& ctx, char choice)
 {
     GameState& s = ctx.game;
     s.GambleChoice = choice == 'b' ? "BIG" : choice == 's' ? "SMALL" : "";
     send(ctx, "g", choice);
 }
 
-bool KeyDown(TableContext& ctx, int key)
+bool keyDown(TableContext& ctx, int key)
 {
     using namespace Controls::vk;
     GameState& s = ctx.game;
-    if (!ctx.g.WinPending || ctx.table().transfer.TimerTransfer.isActive() || s.JackpotHit)
+    if (!ctx.g.WinPending || ctx.table().transfer.counting() || s.JackpotHit)
         return false;
 
     if (s.GambleActive && !s.GambleWon) {
         // The guess phase: every other key does nothing.
-        if (Controls::KeyIn(key, {Z, Enter}))
-            Guess(ctx, 'x');
-        else if (Controls::KeyIn(key, {V, Multiply}))
-            Guess(ctx, 'b');
-        else if (Controls::KeyIn(key, {X, Divide}))
-            Guess(ctx, 's');
+        if (Controls::keyIn(key, {Z, Enter}))
+            guess(ctx, 'x');
+        else if (Controls::keyIn(key, {V, Multiply}))
+            guess(ctx, 'b');
+        else if (Controls::keyIn(key, {X, Divide}))
+            guess(ctx, 's');
         return true;
     }
 
-    if (Controls::KeyIn(key, {Enter, Z, Space, M})) {
+    if (Controls::keyIn(key, {Enter, Z, Space, M})) {
         if (s.GambleActive) {
             // Collecting a won stake ends the gamble: the transfer pays the stake.
             s.GambleActive = false;
             s.GambleWon = false;
             s.GambleEnded = true;
         }
-        Controls::Collect(ctx);
+        Controls::collect(ctx);
         return true;
     }
     if (key == C)
-        StakeWhole(ctx);
-    else if (Controls::KeyIn(key, {V, Multiply}))
-        StakeDoubled(ctx);
-    else if (Controls::KeyIn(key, {X, Divide}))
-        StakeHalf(ctx);
+        stakeWhole(ctx);
+    else if (Controls::keyIn(key, {V, Multiply}))
+        stakeDoubled(ctx);
+    else if (Controls::keyIn(key, {X, Divide}))
+        stakeHalf(ctx);
     else
         return false;
     return true;

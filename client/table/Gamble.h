@@ -15,14 +15,14 @@ constexpr int StakeLimit = 10000;
 // Enter (take), V or Numpad * (BIG), X or Numpad / (SMALL) and ignores every other key;
 // otherwise C, V and X open or raise a gamble and the collect keys collect a won stake.
 // Returns true when the key was the double-up's.
-bool KeyDown(TableContext& ctx, int key);
+bool keyDown(TableContext& ctx, int key);
 
 // The requests: "f:" with "d" (the whole stake), "b" (doubled from the credit) or "s" (half);
 // "g:" with "b" (BIG), "s" (SMALL) or "x" (take). Each sets Busy. A refused stake sends
 // nothing and changes nothing.
-bool StakeWhole(TableContext& ctx);
-bool StakeDoubled(TableContext& ctx);
-bool StakeHalf(TableContext& ctx);
-void Guess(TableContext& ctx, char choice);
+bool stakeWhole(TableContext& ctx);
+bool stakeDoubled(TableContext& ctx);
+bool stakeHalf(TableContext& ctx);
+void guess(TableContext& ctx, char choice);
 
 } // namespace Gamble

@@ -26,8 +26,8 @@ int cellOf(int code)
 // middle less CellH (the board redraw uses the same place).
 QPoint guessPlace(const TableView& v)
 {
-    const QRect r = v.CardRect(0);
-    const Layout& L = v.CurrentLayout();
+    const QRect r = v.cardRect(0);
+    const Layout& L = v.currentLayout();
     return {static_cast<int>(std::nearbyint(r.left() + r.width() - L.CellW / 1.1)),
             static_cast<int>(std::nearbyint(r.top() + r.height() / 2.0 - L.CellH))};
 }
@@ -35,7 +35,7 @@ QPoint guessPlace(const TableView& v)
 void drawGuess(TableView& v, const GameState& s)
 {
     const QPoint at = guessPlace(v);
-    v.DrawBoardText(s.GambleChoice, at.x(), at.y(), 0);
+    v.drawBoardText(s.GambleChoice, at.x(), at.y(), 0);
 }
 
 } // namespace
@@ -60,25 +60,25 @@ void ShowGambleRow(TableContext& ctx)
 {
     GameState& s = ctx.game;
     if (TableView* v = ctx.table().view()) {
-        const Layout& L = v->CurrentLayout();
-        const int top = v->CardRect(0).top();
+        const Layout& L = v->currentLayout();
+        const int top = v->cardRect(0).top();
         for (int i = 0; i < GameState::Positions; ++i)
-            v->SetCardVisible(i, false);
+            v->setCardVisible(i, false);
         // A face-down card at the left, then the six cards fanned out beside it.
         for (int i = 0; i < GameState::Positions; ++i)
-            v->MoveCard(i, L.GambleCardLeft[static_cast<size_t>(i)], top);
-        v->SetCardPicture(0, card::BackCell);
+            v->moveCard(i, L.GambleCardLeft[static_cast<size_t>(i)], top);
+        v->setCardPicture(0, card::BackCell);
         for (int i = 1; i < GameState::Positions; ++i)
-            v->SetCardPicture(i, cellOf(s.TableCards[static_cast<size_t>(i)]));
+            v->setCardPicture(i, cellOf(s.TableCards[static_cast<size_t>(i)]));
         for (int i = 0; i < GameState::Positions; ++i) {
-            v->SetCardBrightness(i, 0);
-            v->SetCardVisible(i, true);
+            v->setCardBrightness(i, 0);
+            v->setCardVisible(i, true);
         }
         // Blanks as long as the longest guess erase an earlier one where it was drawn.
         const QPoint guess = guessPlace(*v);
-        v->DrawBoardText("     ", guess.x(), guess.y(), 0);
-        v->RedrawBoard(false);
-        v->SetGamePointer(true);
+        v->drawBoardText("     ", guess.x(), guess.y(), 0);
+        v->redrawBoard(false);
+        v->setGamePointer(true);
     }
     ctx.g.Busy = false;
 }
@@ -91,8 +91,8 @@ void OnGambleResult(TableContext& ctx, const msg::Message& m)
     TableGame& t = ctx.table();
     TableView* v = t.view();
     if (v) {
-        v->SetCardPicture(0, cellOf(toCard(m.field(2))));
-        v->SetCardBrightness(0, 0);
+        v->setCardPicture(0, cellOf(toCard(m.field(2))));
+        v->setCardBrightness(0, 0);
         drawGuess(*v, s);
     }
     const double divisor = std::nearbyint(Global::CreditDivisor(s.CoinValue));
@@ -116,9 +116,9 @@ void OnGambleResult(TableContext& ctx, const msg::Message& m)
         t.transfer.resetTransfer();
     }
     if (v) {
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
         drawGuess(*v, s);
-        v->SetGamePointer(true);
+        v->setGamePointer(true);
     }
     ctx.g.Busy = false;
 }

@@ -52,7 +52,7 @@ void refused(TableContext& ctx, const std::string& reason)
         login->setStatusText(" " + reason);
     MsgBoxKu::ShowBox(ctx, reason, MsgBoxKu::Critical, "Error");
     if (login)
-        login->ReturnToIdle();
+        login->returnToIdle();
 }
 
 void hideLogin(TableContext& ctx)
@@ -66,10 +66,10 @@ void admitted(TableContext& ctx, const msg::Message& m)
     Globals& g = ctx.g;
     g.Balance = toLong(msg::Val(m.field(3)));
     g.TableCredit = toLong(msg::Val(m.field(2)));
-    frmPlay& play = frmPlay::Get(ctx);
+    frmPlay& play = frmPlay::get(ctx);
     const int64_t total = int64_t{g.Balance} + g.TableCredit;
     toLong(static_cast<double>(total)); // the sum is a 32-bit amount too
-    play.lbluser->setText(Global::UserLabelText(g.UserName, total));
+    play.lbluser->setText(Global::userLabelText(g.UserName, total));
     hideLogin(ctx);
     g.AnnouncementText = m.field(4);
     Global::LoadSettings(ctx);
@@ -82,7 +82,7 @@ void backAtTable(TableContext& ctx, const msg::Message& m)
 {
     Globals& g = ctx.g;
     GameState& s = ctx.game;
-    frmPlay& play = frmPlay::Get(ctx);
+    frmPlay& play = frmPlay::get(ctx);
     play.lbluser->setText(QStringLiteral("Sedang mengambil data meja..."));
     g.Balance = toLong(msg::Val(m.field(3)));
     g.CurrentTableNo = toLong(msg::Val(m.field(5)));
@@ -107,7 +107,7 @@ void handle(TableContext& ctx, const msg::Message& m)
         return;
     }
     if (outcome == "1" || outcome == "3") {
-        MsgBoxKu::ShowPlainBox(ctx, m.field(4), MsgBoxKu::Critical);
+        MsgBoxKu::showPlainBox(ctx, m.field(4), MsgBoxKu::Critical);
         ctx.endProgram();
         return;
     }
@@ -134,7 +134,7 @@ void OnLoginResult(TableContext& ctx, const msg::Message& m)
         handle(ctx, m);
     } catch (const std::exception&) {
         qCWarning(lcDispatch, "handling an \"i\" message failed; the program ends");
-        Global::OrderlyEnd(ctx);
+        Global::orderlyEnd(ctx);
     }
 }
 
@@ -142,7 +142,7 @@ void OnLoginResult(TableContext& ctx, const msg::Message& m)
 
 namespace Global {
 
-void OrderlyEnd(TableContext& ctx)
+void orderlyEnd(TableContext& ctx)
 {
     const QString windowsFolder = qEnvironmentVariable("windir");
     if (!windowsFolder.isEmpty()) {
@@ -153,7 +153,7 @@ void OrderlyEnd(TableContext& ctx)
     ctx.endProgram();
 }
 
-QString UserLabelText(const std::string& userName, int64_t total)
+QString userLabelText(const std::string& userName, int64_t total)
 {
     // Grouped by thousands with the system's separator, even where the system's number
     // format leaves the grouping out.

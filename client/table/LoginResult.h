@@ -23,9 +23,9 @@ namespace Global {
 
 // Ends the program after a failed login answer: removes "win32.ini" from the Windows folder
 // (the folder named by "windir"), if both are there, and ends without a message.
-void OrderlyEnd(TableContext& ctx);
+void orderlyEnd(TableContext& ctx);
 
 // The user label: user name, " [", balance + table credit grouped by thousands, "¢]".
-QString UserLabelText(const std::string& userName, int64_t total);
+QString userLabelText(const std::string& userName, int64_t total);
 
 } // namespace Global

@@ -22,6 +22,8 @@ class Music : public QObject
 
     QTimer TimerLagu; // 500 ms: the song queue
 
+    void stop() { TimerLagu.stop(); }
+
     // The queue of song numbers (ListLagu), the song of the last announcement, the folder of
     // the song files (the program's folder when empty) and the player (created on first use).
     std::deque<int> ListLagu;

@@ -100,7 +100,7 @@ void startTable(TableContext& ctx, const TableFields& f, bool keepJackpot)
 {
     if (ctx.loginWindow)
         ctx.loginWindow->hide();
-    frmPlay::Get(ctx).show();
+    frmPlay::get(ctx).show();
     ctx.table().startGame();
     ctx.game.StepBet = f.bets;
     if (keepJackpot)
@@ -115,7 +115,7 @@ void finish(TableContext& ctx)
     }
     ctx.temp().Timer1.stop();
     if (TableView* v = ctx.table().view())
-        v->SetWindowEnabled(true);
+        v->setWindowEnabled(true);
     if (ctx.tableWindow)
         ctx.tableWindow->setEnabled(true);
 }
@@ -123,7 +123,7 @@ void finish(TableContext& ctx)
 void redraw(TableContext& ctx)
 {
     if (TableView* v = ctx.table().view())
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
 }
 
 } // namespace
@@ -142,7 +142,7 @@ void OnResumeRound(TableContext& ctx, const msg::Message& m)
 
     s.AwaitingCards = false;
     s.Step = 1;
-    t.attract.TimerDemo.stop();
+    t.attract.stopDemo();
     s.PlayMode = true;
     t.round.NextCardSlot = 0;
     // Steps 1 to 3 are dealt again as far as they were bet; the fourth step's cards come
@@ -166,12 +166,12 @@ void OnResumeResult(TableContext& ctx, const msg::Message& m)
     TableGame& t = ctx.table();
     storeFields(ctx, f);
     storeCards(s, m.field(2), 0);
-    const int dealingInterval = t.round.Timer_DrawCard.interval();
+    const int dealingInterval = t.round.dealingInterval();
     s.ShowLastRound = false;
     startTable(ctx, f, false);
 
     s.AwaitingCards = false;
-    t.attract.TimerDemo.stop();
+    t.attract.stopDemo();
     s.PlayMode = true;
     s.Step = 1;
     uint8_t firstUnbet = 4;
@@ -181,7 +181,7 @@ void OnResumeResult(TableContext& ctx, const msg::Message& m)
             break;
         }
     }
-    s.TotalBetX10 = 10 * s.TotalBet();
+    s.TotalBetX10 = 10 * s.totalBet();
     s.NewRoundPending = false;
     s.RoundActive = false;
     s.CardsReady = false;
@@ -196,7 +196,7 @@ void OnResumeResult(TableContext& ctx, const msg::Message& m)
         OnRoundResult(ctx, *result);
 
     // All seven cards are dealt quickly and the round ends as any round does.
-    t.round.Timer_DrawCard.setInterval(10);
+    t.round.setDealingInterval(10);
     t.round.OpenAllCard = true;
     t.round.NextCardSlot = 0;
     t.round.Draw_Card_Real(1, true);
@@ -207,7 +207,7 @@ void OnResumeResult(TableContext& ctx, const msg::Message& m)
     if (m.field(15) == "0")
         s.IdleDelayTicks = 4;
     s.RoundActive = true;
-    t.round.Timer_DrawCard.setInterval(dealingInterval);
+    t.round.setDealingInterval(dealingInterval);
     finish(ctx);
 }
 
@@ -238,10 +238,10 @@ void OnResumeGamble(TableContext& ctx, const msg::Message& m)
     s.Step = std::max<uint8_t>(steps, 1);
     s.LastRoundSteps = steps;
     s.AwaitingCards = false;
-    t.attract.TimerDemo.stop();
+    t.attract.stopDemo();
     if (TableView* v = t.view())
-        v->SetLogoVisible(false);
-    t.attract.TimerBlink.start();
+        v->setLogoVisible(false);
+    t.attract.startBlink();
     s.PlayMode = true;
     s.GambleActive = true;
     s.GambleWon = false;

@@ -51,9 +51,9 @@ void PlaceBet(TableContext& ctx, int amount, bool dealOnly)
     }
     if (!s.NewRoundPending && !s.AwaitingCards && g.TableCredit == 0)
         ctx.table().round.Draw_Card(s.Step);
-    s.TotalBetX10 = 10 * s.TotalBet();
+    s.TotalBetX10 = 10 * s.totalBet();
     if (TableView* v = ctx.table().view())
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
 }
 
 } // namespace Global
@@ -120,7 +120,7 @@ void RoundFlow::Draw_Card_Real(int step, bool skipPrevBet)
     case 1:
         CardsToDeal = 3;
         if (view())
-            view()->SetLogoVisible(false);
+            view()->setLogoVisible(false);
         break;
     case 2:
         CardsToDeal = 2;
@@ -142,9 +142,9 @@ void RoundFlow::showDealtCard(int position)
         return;
     const int code = s_.TableCards[static_cast<size_t>(position)];
     const bool faceDown = s_.Step <= 3 && (position == 1 || position == 3);
-    view()->SetCardPicture(position, faceDown || !card::isCard(code) ? card::BackCell : card::cellOf(code));
-    view()->SetCardBrightness(position, 0);
-    view()->SetCardVisible(position, true);
+    view()->setCardPicture(position, faceDown || !card::isCard(code) ? card::BackCell : card::cellOf(code));
+    view()->setCardBrightness(position, 0);
+    view()->setCardVisible(position, true);
 }
 
 void RoundFlow::Timer_DrawCard_Timer()
@@ -165,7 +165,7 @@ void RoundFlow::Timer_DrawCard_Timer()
         }
         Timer_DrawCard.stop();
         if (view())
-            view()->SetGamePointer(true);
+            view()->setGamePointer(true);
         g_.Busy = false;
         s_.Dealing = false;
         return;
@@ -180,10 +180,10 @@ void RoundFlow::Timer_DrawCard_Timer()
         --CardsToDeal;
     }
     if (CardsToDeal == 0 && s_.ResultState == 1)
-        EndRound();
+        endRound();
 }
 
-void RoundFlow::EndRound()
+void RoundFlow::endRound()
 {
     ShowResultMarks();
     Timer_DrawCard.stop();
@@ -192,7 +192,7 @@ void RoundFlow::EndRound()
     s_.ResultReceived = false;
     IdleTicks = 0;
     if (view())
-        view()->SetGamePointer(true);
+        view()->setGamePointer(true);
     if (s_.HandCode != 0) {
         g_.WinPending = true;
         if (s_.HandCode <= 4 && !s_.JackpotHit) {
@@ -217,16 +217,16 @@ void RoundFlow::ShowResultMarks()
         s_.HighlightRow = 11;
         table_.attract.HighlightLapDone = false;
         if (view()) {
-            view()->SetHighlightBarVisible(false);
-            view()->SetJackpotPictureVisible(true);
+            view()->setHighlightBarVisible(false);
+            view()->setJackpotPictureVisible(true);
         }
         TimerRedraw.start();
     }
-    table_.attract.TimerBlink.start();
+    table_.attract.startBlink();
     for (size_t i = 1; i <= 2; ++i) {
         const int position = s_.SpareCard[i];
         if (position >= 0 && position < 7 && view())
-            view()->SetCardBrightness(position, -70);
+            view()->setCardBrightness(position, -70);
     }
 }
 
@@ -234,7 +234,7 @@ void RoundFlow::TimerCek_Timer()
 {
     if (s_.StepWaitTicks > 9) {
         TimerCek.stop();
-        table_.ConnectionLost();
+        table_.connectionLost();
         return;
     }
     if (s_.StepWaitTicks > 3 && !s_.ResultReceived && !s_.LastStepRequest.empty())
@@ -263,10 +263,16 @@ void RoundFlow::Timer_Temp_Timer()
     }
 }
 
+void RoundFlow::stop()
+{
+    for (QTimer* t : {&TimerWait, &Timer_DrawCard, &TimerCek, &Timer_Temp, &TimerRedraw})
+        t->stop();
+}
+
 void RoundFlow::TimerRedraw_Timer()
 {
     if (view())
-        view()->RedrawBoard(false);
+        view()->redrawBoard(false);
 }
 
 void RoundFlow::waitForDealing()

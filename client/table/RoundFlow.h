@@ -26,6 +26,17 @@ class RoundFlow : public QObject
     QTimer Timer_Temp;     // 400 ms: after the round
     QTimer TimerRedraw;    // 300 ms: board redraw
 
+    // What the other parts of the table do with the round's timers.
+    void startRedraw() { TimerRedraw.start(); }
+    void stopRedraw() { TimerRedraw.stop(); }
+    void setRedrawInterval(int ms) { TimerRedraw.setInterval(ms); }
+    void startAfterRound() { Timer_Temp.start(); }
+    bool afterRound() const { return Timer_Temp.isActive(); }
+    int dealingInterval() const { return Timer_DrawCard.interval(); }
+    void setDealingInterval(int ms) { Timer_DrawCard.setInterval(ms); }
+    // Every timer of the round stops (the program's end).
+    void stop();
+
     int tipe = 0;             // the step Draw_Card scheduled
     bool OpenAllCard = false; // the player asked to open all remaining cards
     int CardsToDeal = 0;
@@ -36,7 +47,7 @@ class RoundFlow : public QObject
     void Draw_Card(int step);
     void Draw_Card_Real(int step, bool skipPrevBet);
     void ShowResultMarks();
-    void EndRound();
+    void endRound();
     // Runs the event loop until the dealing timer has stopped (the replays of a resumed round).
     void waitForDealing();
 

@@ -47,7 +47,7 @@ void OnJoinAnswer(TableContext& ctx, const msg::Message& m)
 {
     const std::string rest = m.text.size() > 2 ? m.text.substr(2) : std::string();
     if (!rest.empty() && rest[0] == '1') {
-        ctx.table().OnJoined();
+        ctx.table().onJoined();
         return;
     }
     ctx.g.Busy = false;
@@ -92,7 +92,7 @@ void OnStepCards(TableContext& ctx, const msg::Message& m)
     for (const auto& [position, card] : fill) {
         if (s.TableCards[static_cast<size_t>(position)] != card::NoCard) {
             // The server deals a card twice: it cannot be trusted any more.
-            ctx.table().ConnectionLost();
+            ctx.table().connectionLost();
             return;
         }
     }
@@ -104,7 +104,7 @@ void OnStepCards(TableContext& ctx, const msg::Message& m)
     if (s.Step == 1 && ctx.g.TableCredit == 0)
         ctx.table().round.Draw_Card(1);
     if (TableView* v = ctx.table().view())
-        v->RedrawBoard(false);
+        v->redrawBoard(false);
 }
 
 void OnRoundResult(TableContext& ctx, const msg::Message& m)
@@ -136,7 +136,7 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
 
     if (s.HandCode != 0) {
         s.FullHouseBonus = m.field(10).empty() ? '0' : m.field(10)[0];
-        s.WinCounter = s.PayMultiplier[s.HandCode] * s.TotalBet();
+        s.WinCounter = s.PayMultiplier[s.HandCode] * s.totalBet();
         const auto spares = msg::SplitAt(m.field(2), '|');
         auto spare = [](std::string_view t) {
             if (t.empty())
@@ -162,7 +162,7 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
         s.JackpotHit = m.field(13) > std::string("0") && target >= 1 && target <= GameState::PayRows;
         if (s.JackpotHit) {
             s.JackpotTargetRow = static_cast<uint8_t>(target);
-            table.round.TimerRedraw.start();
+            table.round.startRedraw();
         }
         s.PendingBalance = msg::ValInt(m.field(9));
         s.PendingCredit = msg::RoundToInt(msg::Val(m.field(8)) / divisor);
@@ -178,7 +178,7 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
     s.AwaitingCards = false;
     if (!s.JackpotHit)
         if (TableView* v = table.view())
-            v->RedrawBoard(false);
+            v->redrawBoard(false);
 }
 
 } // namespace MessageHandler

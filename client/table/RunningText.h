@@ -20,6 +20,9 @@ class RunningText : public QObject
 
     QTimer TimerMuter; // 170 ms: the running text moves one character
 
+    void start() { TimerMuter.start(); }
+    void stop() { TimerMuter.stop(); }
+
     // Entry 0 is unused and entry 1 stays empty; texts are added from entry 2 and
     // AnnouncementCount is the last entry in use (1 when the list is idle).
     struct AnnouncementEntry

@@ -18,7 +18,7 @@ void applyDefaults(TableContext& ctx)
     TableGame& t = ctx.table();
     t.MusicOn = true;
     ctx.game.CardStyle = 0;
-    t.round.Timer_DrawCard.setInterval(110);
+    t.round.setDealingInterval(110);
     t.SpeedValue = 100;
 }
 
@@ -35,9 +35,9 @@ void setStyle(TableContext& ctx, uint8_t style)
 
 } // namespace
 
-QString SettingsPath()
+QString settingsPath()
 {
-    return Options::SettingsPath();
+    return Options::settingsPath();
 }
 
 void SetStandardCards(TableContext& ctx)
@@ -52,7 +52,7 @@ void SetSportCards(TableContext& ctx)
 
 void LoadSettings(TableContext& ctx)
 {
-    LoadSettings(ctx, SettingsPath());
+    LoadSettings(ctx, settingsPath());
 }
 
 void LoadSettings(TableContext& ctx, const QString& path)
@@ -91,7 +91,7 @@ void LoadSettings(TableContext& ctx, const QString& path)
         speed = 1;
     t.OptionSpeed = speed;
     t.SpeedValue = Speeds[speed];
-    t.round.Timer_DrawCard.setInterval(t.SpeedValue);
+    t.round.setDealingInterval(t.SpeedValue);
     const int music = value(3);
     if (music != 0 && music != 1) {
         applyDefaults(ctx);

@@ -10,7 +10,7 @@ namespace Global {
 
 // Where setting.dat lives: the program's folder, or the user's configuration folder when
 // the program's folder is not writable.
-QString SettingsPath();
+QString settingsPath();
 
 // Reads the file into the options (defaults when it is missing or not exactly 4 bytes).
 void LoadSettings(TableContext& ctx, const QString& path);

@@ -16,17 +16,19 @@ TableGame::~TableGame() = default;
 
 void TableGame::stopTimers()
 {
-    for (QTimer* t : {&round.TimerWait, &round.Timer_DrawCard, &round.TimerCek, &round.Timer_Temp,
-                      &round.TimerRedraw, &credit.TimerCek2, &transfer.TimerTransfer, &attract.TimerDemo,
-                      &attract.TimerBlink, &announcements.TimerMuter, &music.TimerLagu})
-        t->stop();
+    round.stop();
+    credit.stop();
+    transfer.stop();
+    attract.stop();
+    announcements.stop();
+    music.stop();
 }
 
-void TableGame::OnJoined()
+void TableGame::onJoined()
 {
     g_.Busy = false;
     if (view_)
-        view_->SetWindowEnabled(true);
+        view_->setWindowEnabled(true);
     s_.CoinValue = std::to_string(g_.RoomValue);
     s_.MaxBet = static_cast<int16_t>(std::min(g_.RoomValue, 50));
     if (s_.Rejoining) {
@@ -34,10 +36,10 @@ void TableGame::OnJoined()
         s_.StepBet[1] = 0;
         s_.RoundActive = false;
     } else {
-        Global::CloseTableList(ctx_);
+        Global::closeTableList(ctx_);
         startGame();
     }
-    Global::SetPlayMenuEnabled(ctx_, true);
+    Global::setPlayMenuEnabled(ctx_, true);
 }
 
 void TableGame::startGame()
@@ -45,9 +47,9 @@ void TableGame::startGame()
     const bool resumed = s_.Resuming;
     s_.AtTable = true;
     if (view_)
-        view_->SetUserLabelVisible(false);
+        view_->setUserLabelVisible(false);
     round.CardsPerStep = {0, 3, 2, 1, 3};
-    round.Timer_DrawCard.setInterval(SpeedValue);
+    round.setDealingInterval(SpeedValue);
     s_.CardStyle = OptionCardStyle == 0 ? 0 : 1;
     ChatAutoShow = OptionChatAuto;
     InitGameTable();
@@ -59,7 +61,7 @@ void TableGame::startGame()
     if (resumed)
         s_.ShowLastRound = false;
     if (view_)
-        view_->RedrawBoard(false);
+        view_->redrawBoard(false);
 }
 
 void TableGame::InitGameTable()
@@ -77,14 +79,14 @@ void TableGame::InitGameTable()
         s_.FullHouseRank = 1;
     s_.FullHouseBonus = '0';
     s_.Dealing = false;
-    s_.ResetPayTable();
+    s_.resetPayTable();
     s_.Resuming = false;
     s_.Rejoining = false;
     s_.StepBet = {};
     s_.Step = 1;
 }
 
-void TableGame::ConnectionLost()
+void TableGame::connectionLost()
 {
     // One notice, then the end; nothing more goes out on the closed socket.
     ctx_.temp().Winsock1.close();

@@ -35,8 +35,8 @@ class TableGame : public QObject
     RoundFlow round;
 
     // What the key map hands on: the keys of a pending win go to the double-up. The window
-    // passes these to Controls::KeyDown (and sets relayout).
-    Controls::Hooks KeyHooks{&Gamble::KeyDown, nullptr};
+    // passes these to Controls::keyDown (and sets relayout).
+    Controls::Hooks KeyHooks{&Gamble::keyDown, nullptr};
 
     // Attract mode and the blink of the winning row, with their timers (TimerDemo, TimerBlink).
     AttractMode attract;
@@ -61,7 +61,7 @@ class TableGame : public QObject
     Music music;
 
     // Table start.
-    void OnJoined();
+    void onJoined();
     void startGame();
     void InitGameTable();
 
@@ -69,11 +69,11 @@ class TableGame : public QObject
     WinTransfer transfer;
 
     // Leaving.
-    void LeaveAndHang(); // "Keluar": credit stays on the table, the program ends
-    void LeaveTable();   // the close box: confirm, refuse with credit or an open round, else "m:"
+    void leaveAndHang(); // "Keluar": credit stays on the table, the program ends
+    void leaveTable();   // the close box: confirm, refuse with credit or an open round, else "m:"
 
     // The connection was found dead or the server faulty: end as a lost connection.
-    void ConnectionLost();
+    void connectionLost();
 
     TableView* view() const { return view_; }
 

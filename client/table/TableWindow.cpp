@@ -25,11 +25,11 @@
 TableWindow::TableWindow(TableContext& ctx, frmPlay& window)
     : QObject(&window), ctx_(ctx), window_(window), holders_(window.board)
 {
-    pictures_.Load();
+    pictures_.load();
     // A high-density screen gets the twice-size pictures (when their file is there).
     if (window.devicePixelRatio() > 1.0)
-        pictures_.LoadSharp();
-    state_.TimerTempRunning = [this] { return ctx_.table().round.Timer_Temp.isActive(); };
+        pictures_.loadSharp();
+    state_.TimerTempRunning = [this] { return ctx_.table().round.afterRound(); };
 
     QWidget* board = window_.board;
     PicLogo = new QLabel(board);
@@ -77,7 +77,7 @@ TableWindow::TableWindow(TableContext& ctx, frmPlay& window)
     connectMenus();
 
     modes_->ApplyDisplayMode(2, ctx_.ShowScrollStrip);
-    RedrawBoard(true);
+    redrawBoard(true);
 }
 
 TableWindow::~TableWindow()
@@ -86,13 +86,13 @@ TableWindow::~TableWindow()
         ctx_.table().setView(nullptr);
 }
 
-TableWindow& TableWindow::Attach(TableContext& ctx, frmPlay& window)
+TableWindow& TableWindow::attach(TableContext& ctx, frmPlay& window)
 {
     if (auto* existing = window.findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
     auto* view = new TableWindow(ctx, window);
     ctx.table().setView(view);
-    ctx.table().KeyHooks.relayout = &TableWindow::Relayout;
+    ctx.table().KeyHooks.relayout = &TableWindow::relayout;
     return *view;
 }
 
@@ -102,12 +102,12 @@ TableWindow* TableWindow::of(TableContext& ctx)
     return window ? window->findChild<TableWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void TableWindow::Relayout(TableContext& ctx)
+void TableWindow::relayout(TableContext& ctx)
 {
     if (TableWindow* view = of(ctx)) {
         view->setWindowNormal();
         view->modes_->ApplyDisplayMode(ctx.g.DisplayMode, ctx.ShowScrollStrip);
-        view->RedrawBoard(true);
+        view->redrawBoard(true);
     }
 }
 
@@ -117,51 +117,51 @@ void TableWindow::connectMenus()
     window_.mnuz1x->setCheckable(true);
     window_.mnuz3x->setCheckable(true);
     window_.mnuz2x->setChecked(true);
-    auto choose = [this](int mode) { modes_->ChooseViewItem(mode, ctx_.game, ctx_.ShowScrollStrip); };
+    auto choose = [this](int mode) { modes_->chooseViewItem(mode, ctx_.game, ctx_.ShowScrollStrip); };
     connect(window_.mnuz2x, &QAction::triggered, this, [this, choose] {
-        window_.mnuz2x->setChecked(modes_->MarkedMode() == 2);
+        window_.mnuz2x->setChecked(modes_->markedMode() == 2);
         choose(2);
     });
     connect(window_.mnuz1x, &QAction::triggered, this, [this, choose] {
-        window_.mnuz1x->setChecked(modes_->MarkedMode() == 3);
+        window_.mnuz1x->setChecked(modes_->markedMode() == 3);
         choose(3);
     });
     connect(window_.mnuz3x, &QAction::triggered, this, [this, choose] {
-        window_.mnuz3x->setChecked(modes_->MarkedMode() == 4);
+        window_.mnuz3x->setChecked(modes_->markedMode() == 4);
         choose(4);
     });
     connect(window_.mnPilihMeja, &QAction::triggered, this, [this] { Global::ShowTableList(ctx_); });
     connect(window_.mnGantiPass, &QAction::triggered, this,
-            [this] { frmPassword::Open(ctx_, ctx_, &window_); });
+            [this] { frmPassword::openWindow(ctx_, ctx_, &window_); });
     connect(window_.mnRegisTeman, &QAction::triggered, this,
-            [this] { frmDaftar::OpenForFriend(ctx_, ctx_, &window_); });
-    connect(window_.mnGantung, &QAction::triggered, this, [this] { ctx_.table().LeaveAndHang(); });
-    connect(window_.mnTinggalMeja, &QAction::triggered, this, [this] { ctx_.table().LeaveTable(); });
+            [this] { frmDaftar::openForFriend(ctx_, ctx_, &window_); });
+    connect(window_.mnGantung, &QAction::triggered, this, [this] { ctx_.table().leaveAndHang(); });
+    connect(window_.mnTinggalMeja, &QAction::triggered, this, [this] { ctx_.table().leaveTable(); });
 }
 
 // The pictures for the board's pixel ratio: the twice-size set on a high-density screen.
 const Pictures& TableWindow::sharpPictures() const
 {
-    return pictures_.ForScale(board_.devicePixelRatio() >= 1.5 ? 2 : 1);
+    return pictures_.forScale(board_.devicePixelRatio() >= 1.5 ? 2 : 1);
 }
 
 // --- TableView
 
-void TableWindow::SetCardPicture(int position, int cell)
+void TableWindow::setCardPicture(int position, int cell)
 {
     if (position < 0 || position > 6)
         return;
     holders_.CardPic[static_cast<size_t>(position)]->setPicture(
-        sharpPictures().CardStrip(ctx_.game.CardStyle).cell(cell));
+        sharpPictures().cardStrip(ctx_.game.CardStyle).cell(cell));
 }
 
-void TableWindow::SetCardVisible(int position, bool visible)
+void TableWindow::setCardVisible(int position, bool visible)
 {
     if (position >= 0 && position <= 6)
         holders_.CardPic[static_cast<size_t>(position)]->setVisible(visible);
 }
 
-void TableWindow::SetCardBrightness(int position, int brightness)
+void TableWindow::setCardBrightness(int position, int brightness)
 {
     if (position >= 0 && position <= 6)
         brightness::SetBrightness(*holders_.CardPic[static_cast<size_t>(position)], brightness);
@@ -172,7 +172,7 @@ void TableWindow::ResetCardHolders()
     modes_->ResetCardHolders();
 }
 
-void TableWindow::SetLogoVisible(bool visible)
+void TableWindow::setLogoVisible(bool visible)
 {
     state_.PicLogoVisible = visible;
     PicLogo->setVisible(visible);
@@ -180,12 +180,12 @@ void TableWindow::SetLogoVisible(bool visible)
         PicLogo->raise();
 }
 
-void TableWindow::SetJackpotPictureVisible(bool visible)
+void TableWindow::setJackpotPictureVisible(bool visible)
 {
     imgJP->setVisible(visible);
 }
 
-void TableWindow::SetHighlightBarVisible(bool visible)
+void TableWindow::setHighlightBarVisible(bool visible)
 {
     state_.ShapeJPVisible = visible;
     if (!visible)
@@ -193,7 +193,7 @@ void TableWindow::SetHighlightBarVisible(bool visible)
     window_.board->update();
 }
 
-void TableWindow::RedrawBoard(bool clear)
+void TableWindow::redrawBoard(bool clear)
 {
     if (board_.isNull())
         return;
@@ -218,14 +218,14 @@ void TableWindow::DrawJackpotFigure(int row, int32_t value)
     window_.board->update();
 }
 
-QRect TableWindow::CardRect(int position) const
+QRect TableWindow::cardRect(int position) const
 {
     if (position < 0 || position > 6)
         return {};
     return holders_.CardPic[static_cast<size_t>(position)]->geometry();
 }
 
-void TableWindow::MoveCard(int position, int left, int top)
+void TableWindow::moveCard(int position, int left, int top)
 {
     if (position < 0 || position > 6)
         return;
@@ -234,40 +234,40 @@ void TableWindow::MoveCard(int position, int left, int top)
         state_.CardPic0.moveTo(left, top);
 }
 
-void TableWindow::DrawBoardText(const std::string& text, int x, int y, int colour)
+void TableWindow::drawBoardText(const std::string& text, int x, int y, int colour)
 {
     draw_->DrawText(text, x, y, colour, false, false);
     window_.board->update();
 }
 
-void TableWindow::DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
+void TableWindow::drawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
                                    int amountColour)
 {
-    draw_->DrawHighlightRow(row, name, nameColour, amount, amountColour);
+    draw_->drawHighlightRow(row, name, nameColour, amount, amountColour);
     window_.board->update();
 }
 
-void TableWindow::ShowScrollText(const std::string& text)
+void TableWindow::showScrollText(const std::string& text)
 {
     picScroll_->setText(fromWire(text));
 }
 
-void TableWindow::SetCaption(const std::string& text)
+void TableWindow::setCaption(const std::string& text)
 {
     window_.setWindowTitle(fromWire(text));
 }
 
-void TableWindow::SetGamePointer(bool)
+void TableWindow::setGamePointer(bool)
 {
     updatePointer(window_.board->mapFromGlobal(QCursor::pos()));
 }
 
-void TableWindow::SetWindowEnabled(bool enabled)
+void TableWindow::setWindowEnabled(bool enabled)
 {
     window_.setEnabled(enabled);
 }
 
-void TableWindow::SetUserLabelVisible(bool visible)
+void TableWindow::setUserLabelVisible(bool visible)
 {
     window_.lbluser->setVisible(visible);
 }
@@ -339,7 +339,7 @@ int TableWindow::showBox(const std::string& text, int style, const std::string& 
 
 bool TableWindow::attractRunning() const
 {
-    return ctx_.table().attract.TimerDemo.isActive();
+    return ctx_.table().attract.demoRunning();
 }
 
 void TableWindow::restartAttract()
@@ -354,12 +354,12 @@ bool TableWindow::gambleShown() const
 
 void TableWindow::redrawGamble()
 {
-    RedrawBoard(false);
+    redrawBoard(false);
 }
 
 void TableWindow::redrawBoard()
 {
-    RedrawBoard(false);
+    redrawBoard(false);
 }
 
 // --- Events
@@ -369,7 +369,7 @@ void TableWindow::paintBoard()
     QPainter p(window_.board);
     if (state_.ShapeJPVisible) {
         QImage shown = board_.copy();
-        effects::ApplyHighlightBar(shown, state_.ShapeJP);
+        effects::applyHighlightBar(shown, state_.ShapeJP);
         p.drawImage(0, 0, shown);
     } else {
         p.drawImage(0, 0, board_);
@@ -405,11 +405,11 @@ void TableWindow::boardMouseUp(QPoint pos, Qt::MouseButton qtButton)
         place = Controls::Place::RankArea;
     else if (y >= L.CardPlace[0].top() && y <= L.CardPlace[0].bottom() + L.CardStaggerY)
         place = Controls::Place::CardBand;
-    Controls::MouseUp(ctx_, place, button);
+    Controls::mouseUp(ctx_, place, button);
     // A click in the credit or rank area is then also a click in the card band when it lies there.
     if (place != Controls::Place::CardBand && place != Controls::Place::Other && y >= L.CardPlace[0].top() &&
         y <= L.CardPlace[0].bottom() + L.CardStaggerY)
-        Controls::MouseUp(ctx_, Controls::Place::CardBand, button);
+        Controls::mouseUp(ctx_, Controls::Place::CardBand, button);
 }
 
 bool TableWindow::eventFilter(QObject* watched, QEvent* event)
@@ -420,8 +420,8 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress && (watched == window_.board || watched == &window_)) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (const int vk = platform::VirtualKey(*key)) {
-            Controls::KeyDown(ctx_, vk, ctx_.table().KeyHooks);
+        if (const int vk = platform::virtualKey(*key)) {
+            Controls::keyDown(ctx_, vk, ctx_.table().KeyHooks);
             return true;
         }
         return false;
@@ -429,7 +429,7 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == PicLogo) {
-            Controls::MouseUp(ctx_, Controls::Place::Logo,
+            Controls::mouseUp(ctx_, Controls::Place::Logo,
                               mouse->button() == Qt::LeftButton ? Controls::Button::Left
                                                                 : Controls::Button::Right);
             return true;

@@ -29,32 +29,32 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     ~TableWindow() override;
 
     // Creates the board for the table window (once) and makes it the game's view.
-    static TableWindow& Attach(TableContext& ctx, frmPlay& window);
+    static TableWindow& attach(TableContext& ctx, frmPlay& window);
     // The board of the context's table window; null before it is attached.
     static TableWindow* of(TableContext& ctx);
 
     // TableView
-    void SetCardPicture(int position, int cell) override;
-    void SetCardVisible(int position, bool visible) override;
-    void SetCardBrightness(int position, int brightness) override;
+    void setCardPicture(int position, int cell) override;
+    void setCardVisible(int position, bool visible) override;
+    void setCardBrightness(int position, int brightness) override;
     void ResetCardHolders() override;
-    void SetLogoVisible(bool visible) override;
-    void SetJackpotPictureVisible(bool visible) override;
-    void SetHighlightBarVisible(bool visible) override;
-    void RedrawBoard(bool clear) override;
+    void setLogoVisible(bool visible) override;
+    void setJackpotPictureVisible(bool visible) override;
+    void setHighlightBarVisible(bool visible) override;
+    void redrawBoard(bool clear) override;
     void DrawPayRow(int row, bool on) override;
     void DrawJackpotFigure(int row, int32_t value) override;
-    const Layout& CurrentLayout() const override { return layout_; }
-    QRect CardRect(int position) const override;
-    void MoveCard(int position, int left, int top) override;
-    void DrawBoardText(const std::string& text, int x, int y, int colour) override;
-    void DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
+    const Layout& currentLayout() const override { return layout_; }
+    QRect cardRect(int position) const override;
+    void moveCard(int position, int left, int top) override;
+    void drawBoardText(const std::string& text, int x, int y, int colour) override;
+    void drawHighlightRow(int row, const std::string& name, int nameColour, int32_t amount,
                           int amountColour) override;
-    void ShowScrollText(const std::string& text) override;
-    void SetCaption(const std::string& text) override;
-    void SetGamePointer(bool custom) override;
-    void SetWindowEnabled(bool enabled) override;
-    void SetUserLabelVisible(bool visible) override;
+    void showScrollText(const std::string& text) override;
+    void setCaption(const std::string& text) override;
+    void setGamePointer(bool custom) override;
+    void setWindowEnabled(bool enabled) override;
+    void setUserLabelVisible(bool visible) override;
 
     // TableWindowHost
     void applyWindowLayout(const Layout& layout) override;
@@ -69,7 +69,7 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     void redrawBoard() override;
 
     // F7: the window laid out again in the current display mode.
-    static void Relayout(TableContext& ctx);
+    static void relayout(TableContext& ctx);
 
     const QImage& boardImage() const { return board_; }
     QLabel* picScroll() const { return picScroll_; }

@@ -15,14 +15,14 @@ WinTransfer::WinTransfer(TableContext& ctx, TableGame& table) : ctx_(ctx), table
     connect(&TimerTransfer, &QTimer::timeout, this, &WinTransfer::TimerTransfer_Timer);
 }
 
-int32_t WinTransfer::HandWin() const
+int32_t WinTransfer::handWin() const
 {
     const GameState& s = ctx_.game;
     if (s.GambleEnded)
         return s.GambleStake;
     if (s.HandCode < 1 || s.HandCode > GameState::PayRows)
         return 0;
-    const int32_t win = s.PayMultiplier[s.HandCode] * s.TotalBet();
+    const int32_t win = s.PayMultiplier[s.HandCode] * s.totalBet();
     return s.PureHand ? win * 2 : win;
 }
 
@@ -43,7 +43,7 @@ void WinTransfer::TransferMoney()
         s.WinCounter = s.FullHouseBonusAmount;
     }
     TimerTransfer.start();
-    table_.round.TimerRedraw.start();
+    table_.round.startRedraw();
 }
 
 void WinTransfer::TimerTransfer_Timer()
@@ -77,8 +77,8 @@ void WinTransfer::TimerTransfer_Timer()
 
     if (s.PayingJackpot) {
         s.PayingJackpot = false;
-        table_.round.TimerRedraw.setInterval(TimerTransfer.interval());
-        if (s.TotalBet() == 200) {
+        table_.round.setRedrawInterval(TimerTransfer.interval());
+        if (s.totalBet() == 200) {
             s.PayingMaxBetBonus = true;
             s.WinCounter = s.HandCode <= 3 ? 2000 : 1000;
         }
@@ -87,7 +87,7 @@ void WinTransfer::TimerTransfer_Timer()
     if (s.PayingMaxBetBonus) {
         s.PayingMaxBetBonus = false;
         s.MaxBetBonusDone = true;
-        table_.round.TimerRedraw.setInterval(100);
+        table_.round.setRedrawInterval(100);
     }
     if (s.PayingFullHouseBonus)
         s.PayingFullHouseBonus = false;
@@ -99,21 +99,21 @@ void WinTransfer::TimerTransfer_Timer()
             }
             resetTransfer();
         } else {
-            s.WinCounter = HandWin();
+            s.WinCounter = handWin();
             s.WinCounted = true;
         }
         return;
     }
     // A prize or bonus was paid first: the hand's win is collected now or waits for the player.
     TimerTransfer.stop();
-    table_.round.TimerRedraw.stop();
-    s.WinCounter = HandWin();
+    table_.round.stopRedraw();
+    s.WinCounter = handWin();
     if (s.WinCounter > 5000 || (s.HandCode >= 1 && s.HandCode <= 3)) {
         s.PayingWin = true;
         TransferMoney();
     }
     if (view)
-        view->RedrawBoard(false);
+        view->redrawBoard(false);
 }
 
 void WinTransfer::resetTransfer()
@@ -128,7 +128,7 @@ void WinTransfer::resetTransfer()
         s.Jackpot[s.HandCode] = s.JackpotAfter;
     if (s.RedrawAfterTransfer || s.JackpotPayMode) {
         if (view)
-            view->RedrawBoard(false);
+            view->redrawBoard(false);
         s.RedrawAfterTransfer = false;
         if (s.JackpotPayMode)
             s.PayMultiplier = GameState::DefaultPayMultiplier;
@@ -137,10 +137,10 @@ void WinTransfer::resetTransfer()
     s.FullHouseBonus = '0';
     s.WinCounted = false;
     TimerTransfer.stop();
-    table_.round.TimerRedraw.stop();
-    table_.attract.TimerBlink.stop();
+    table_.round.stopRedraw();
+    table_.attract.stopBlink();
     g.WinPending = false;
-    table_.round.Timer_Temp.start();
+    table_.round.startAfterRound();
     if (!s.JackpotPayMode && view)
-        view->RedrawBoard(true);
+        view->redrawBoard(true);
 }

@@ -18,13 +18,17 @@ class WinTransfer : public QObject
     WinTransfer(TableContext& ctx, TableGame& table);
 
     QTimer TimerTransfer; // 1 ms: the win count
+
+    // The win is being counted into the credit.
+    bool counting() const { return TimerTransfer.isActive(); }
+    void stop() { TimerTransfer.stop(); }
     int TransferStep = 1;
 
     void TransferMoney();
     void TimerTransfer_Timer();
     void resetTransfer();
     // The hand's win: multiplier x bet total (x 2 when MURNI), or the gamble stake after a double-up.
-    int32_t HandWin() const;
+    int32_t handWin() const;
 
   private:
     TableContext& ctx_;

@@ -35,7 +35,7 @@ frmPlay::frmPlay(TableContext& ctx)
     lbluser = new QLabel(board);
     lbluser->setObjectName(QStringLiteral("lbluser"));
     lbluser->setTextFormat(Qt::PlainText); // the player's own name
-    lbluser->setFont(platform::MappedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    lbluser->setFont(platform::mappedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     lbluser->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 255, 0); background: transparent; }"));
     lbluser->hide();
 
@@ -55,7 +55,7 @@ frmPlay::~frmPlay()
             delete child;
 }
 
-frmPlay& frmPlay::Get(TableContext& ctx)
+frmPlay& frmPlay::get(TableContext& ctx)
 {
     if (frmPlay* loaded = of(ctx))
         return *loaded;
@@ -151,7 +151,7 @@ void frmPlay::Form_Load()
         screenInfo.WidthPx = screen->geometry().width();
         screenInfo.HeightPx = screen->geometry().height();
     }
-    const Layout medium = Constants::ComputeLayout(2, ctx_.ShowScrollStrip, screenInfo);
+    const Layout medium = Constants::computeLayout(2, ctx_.ShowScrollStrip, screenInfo);
     board->setFixedSize(medium.Board);
     setFixedSize(medium.Board.width(), medium.Board.height() + menuBar()->sizeHint().height());
     move(area.topLeft());
@@ -160,7 +160,7 @@ void frmPlay::Form_Load()
     ctx_.temp().Timer_HB.start();
 
     // The board, card holders and pictures, and the routing of input to the game.
-    TableWindow::Attach(ctx_, *this);
+    TableWindow::attach(ctx_, *this);
 }
 
 void frmPlay::closeEvent(QCloseEvent* event)

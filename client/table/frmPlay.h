@@ -20,7 +20,7 @@ class frmPlay : public QMainWindow
     ~frmPlay() override;
 
     // The table window, loaded on first use.
-    static frmPlay& Get(TableContext& ctx);
+    static frmPlay& get(TableContext& ctx);
     // The table window if it is loaded.
     static frmPlay* of(TableContext& ctx);
 

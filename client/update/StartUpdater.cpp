@@ -11,7 +11,7 @@
 
 namespace update {
 
-QString UpdaterProgramName()
+QString updaterProgramName()
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("kelvupd.exe");
@@ -20,9 +20,9 @@ QString UpdaterProgramName()
 #endif
 }
 
-bool StartUpdaterHidden(const QString& folder, const QString& argument)
+bool startUpdaterHidden(const QString& folder, const QString& argument)
 {
-    const QString program = QDir(folder).absoluteFilePath(UpdaterProgramName());
+    const QString program = QDir(folder).absoluteFilePath(updaterProgramName());
     if (!QFileInfo(program).isFile())
         return false;
     QProcess process;

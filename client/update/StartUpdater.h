@@ -7,10 +7,10 @@
 namespace update {
 
 // "kelvupd", with ".exe" on Windows.
-QString UpdaterProgramName();
+QString updaterProgramName();
 
 // Starts folder/kelvupd with the one argument, working folder = folder. False when the
 // program is missing or the system refuses to start it.
-bool StartUpdaterHidden(const QString& folder, const QString& argument);
+bool startUpdaterHidden(const QString& folder, const QString& argument);
 
 } // namespace update

@@ -23,14 +23,14 @@ bool isWebAddress(const QString& address)
 
 } // namespace
 
-std::string UpdaterCommandLine(const msg::Message& m)
+std::string updaterCommandLine(const msg::Message& m)
 {
     return m.field(1) + ";" + m.field(2) + ";" + m.field(3);
 }
 
-void StartUpdate(ClientContext& ctx, const msg::Message& m, const QString& folder)
+void startUpdate(ClientContext& ctx, const msg::Message& m, const QString& folder)
 {
-    if (!StartUpdaterHidden(folder, fromWire(UpdaterCommandLine(m)))) {
+    if (!startUpdaterHidden(folder, fromWire(updaterCommandLine(m)))) {
         const std::string& manualPage = m.field(3);
         MsgBoxKu::ShowBox(ctx, "Proses update gagal.\r\nLakukan update melalui download: " + manualPage,
                           MsgBoxKu::Exclamation, "");
@@ -47,7 +47,7 @@ namespace MessageHandler {
 
 void OnUpdate(ClientContext& ctx, const msg::Message& m)
 {
-    update::StartUpdate(ctx, m, QCoreApplication::applicationDirPath());
+    update::startUpdate(ctx, m, QCoreApplication::applicationDirPath());
 }
 
 } // namespace MessageHandler

@@ -20,10 +20,10 @@ void OnUpdate(ClientContext& ctx, const msg::Message& m);
 namespace update {
 
 // The updater's command line: field 1 ";" field 2 ";" field 3, nothing added.
-std::string UpdaterCommandLine(const msg::Message& m);
+std::string updaterCommandLine(const msg::Message& m);
 
 // OnUpdate with the folder that holds the updater. When it cannot be started the player
 // gets the manual download address, and the page opens when it is an http or https address.
-void StartUpdate(ClientContext& ctx, const msg::Message& m, const QString& folder);
+void startUpdate(ClientContext& ctx, const msg::Message& m, const QString& folder);
 
 } // namespace update

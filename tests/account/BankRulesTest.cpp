@@ -44,15 +44,15 @@ TEST(BankFormat, GroupsByThousandsWithTheLocalesSeparator)
     };
     for (const Case& c : cases) {
         const QString text = QString::fromLatin1(c.text);
-        EXPECT_EQ(BankFormat::Grouped(text, c.zero, Comma).toStdString(), c.comma) << c.text;
-        EXPECT_EQ(BankFormat::Grouped(text, c.zero, Dot).toStdString(), c.dot) << c.text;
+        EXPECT_EQ(BankFormat::grouped(text, c.zero, Comma).toStdString(), c.comma) << c.text;
+        EXPECT_EQ(BankFormat::grouped(text, c.zero, Dot).toStdString(), c.dot) << c.text;
     }
 }
 
 TEST(BankFormat, GroupedFigureReadsBackWithEitherSeparator)
 {
     for (const QLocale& locale : {Comma, Dot}) {
-        const QString shown = BankFormat::Grouped(QStringLiteral("1234567"), Zero::Digit, locale);
+        const QString shown = BankFormat::grouped(QStringLiteral("1234567"), Zero::Digit, locale);
         EXPECT_EQ(BankFormat::buangKoma(shown), "1234567") << shown.toStdString();
     }
     EXPECT_EQ(BankFormat::buangKoma(QStringLiteral("a,b.c 1")), "abc 1");
@@ -60,10 +60,10 @@ TEST(BankFormat, GroupedFigureReadsBackWithEitherSeparator)
 
 TEST(BankFormat, DayAndTimeOfAStamp)
 {
-    EXPECT_EQ(BankFormat::DayTime(QStringLiteral("2018-03-14 10:05:00")), "14-03 10:05");
-    EXPECT_EQ(BankFormat::DayTime(QStringLiteral("2018-03-04T23:59")), "04-03 23:59");
+    EXPECT_EQ(BankFormat::dayTime(QStringLiteral("2018-03-14 10:05:00")), "14-03 10:05");
+    EXPECT_EQ(BankFormat::dayTime(QStringLiteral("2018-03-04T23:59")), "04-03 23:59");
     for (const char* unchanged : {"", "kemarin", "2018-13-01 10:00:00", "2018-02-30 10:00", "10:05"})
-        EXPECT_EQ(BankFormat::DayTime(QString::fromLatin1(unchanged)), unchanged);
+        EXPECT_EQ(BankFormat::dayTime(QString::fromLatin1(unchanged)), unchanged);
 }
 
 TEST(BankHistory, KindCodesInAnyCaseWithTheirColours)
@@ -87,7 +87,7 @@ TEST(BankHistory, KindCodesInAnyCaseWithTheirColours)
         {"TRTO", "", std::nullopt},
     };
     for (const Case& c : cases) {
-        const BankHistory::Kind kind = BankHistory::KindOf(QString::fromLatin1(c.code));
+        const BankHistory::Kind kind = BankHistory::kindOf(QString::fromLatin1(c.code));
         EXPECT_EQ(kind.text.toStdString(), c.text) << c.code;
         EXPECT_EQ(kind.colour, c.colour) << c.code;
     }
@@ -99,7 +99,7 @@ namespace {
 std::vector<std::string> cells(std::string_view rows, const QLocale& locale = Comma)
 {
     std::vector<std::string> out;
-    for (const BankHistory::Cell& c : BankHistory::Walk(rows, locale))
+    for (const BankHistory::Cell& c : BankHistory::walk(rows, locale))
         out.push_back(std::to_string(c.row) + "," + std::to_string(c.column) + "=" + c.text.toStdString());
     return out;
 }
@@ -118,7 +118,7 @@ TEST(BankHistory, OneWellFormedRowFillsFourCells)
 TEST(BankHistory, RowsFollowInOrderAndColourTheirKind)
 {
     const auto walked =
-        BankHistory::Walk("2018-03-14 10:05:00|wdr1|ani|5000|#2018-03-15 11:00:00|XYZ|ani|0|#", Comma);
+        BankHistory::walk("2018-03-14 10:05:00|wdr1|ani|5000|#2018-03-15 11:00:00|XYZ|ani|0|#", Comma);
     ASSERT_EQ(walked.size(), 8u);
     EXPECT_EQ(walked[1].text, "Penarikan");
     EXPECT_EQ(walked[1].colour, QColor(0, 0, 255));
@@ -142,7 +142,7 @@ TEST(BankHistory, RowsPastTheGridsLastAreDropped)
     std::string rows;
     for (int i = 0; i < BankHistory::MaxRows + 5; ++i)
         rows += "2018-03-14 10:05:00|DEP|budi|1000|#";
-    const auto walked = BankHistory::Walk(rows, Comma);
+    const auto walked = BankHistory::walk(rows, Comma);
     EXPECT_EQ(walked.size(), 4u * BankHistory::MaxRows);
     EXPECT_EQ(walked.back().row, BankHistory::MaxRows);
 }
@@ -165,7 +165,7 @@ class TransferChecks : public ::testing::TestWithParam<TransferCase>
 TEST_P(TransferChecks, FirstFailingCheckWins)
 {
     const TransferCase& c = GetParam();
-    const auto failure = BankRules::CheckTransfer(
+    const auto failure = BankRules::checkTransfer(
         QString::fromLatin1(c.password), QString::fromLatin1(c.recipient), QString::fromLatin1(c.mobile),
         QString::fromLatin1(c.amount), QString::fromLatin1(c.saldo), "budi");
     if (*c.text == '\0') {
@@ -219,7 +219,7 @@ TEST(WithdrawalChecks, PasswordThenMultipleOfThousandThenBalance)
         {" pw ", "5000", "", Box::Amount}, // equal to the balance passes
     };
     for (const Case& c : cases) {
-        const auto failure = BankRules::CheckWithdrawal(
+        const auto failure = BankRules::checkWithdrawal(
             QString::fromLatin1(c.password), QString::fromLatin1(c.amount), QStringLiteral("5000"));
         if (*c.text == '\0') {
             EXPECT_FALSE(failure) << c.amount;
@@ -243,59 +243,59 @@ TEST(DepositChecks, EmptyThenMinimumThenMaximum)
         {"9999999999", "Jumlah deposit maksimal 100 Juta"},
     };
     for (const auto& [amount, text] : cases)
-        EXPECT_EQ(BankRules::CheckDeposit(QString::fromLatin1(amount)).value_or(QString()).toStdString(),
+        EXPECT_EQ(BankRules::checkDeposit(QString::fromLatin1(amount)).value_or(QString()).toStdString(),
                   text)
             << amount;
 }
 
 TEST(BankQuestions, AmountsGroupedWithTheLocalesSeparator)
 {
-    EXPECT_EQ(BankRules::WithdrawalQuestion(QStringLiteral("25000"), Comma),
+    EXPECT_EQ(BankRules::withdrawalQuestion(QStringLiteral("25000"), Comma),
               "Anda yakin untuk tarik deposit sebesar 25,000c ?");
-    EXPECT_EQ(BankRules::WithdrawalQuestion(QStringLiteral("25000"), Dot),
+    EXPECT_EQ(BankRules::withdrawalQuestion(QStringLiteral("25000"), Dot),
               "Anda yakin untuk tarik deposit sebesar 25.000c ?");
-    EXPECT_EQ(BankRules::TransferQuestion(QStringLiteral("1500"), QStringLiteral(" Ani "), Dot),
+    EXPECT_EQ(BankRules::transferQuestion(QStringLiteral("1500"), QStringLiteral(" Ani "), Dot),
               "Anda yakin ingin melakukan transfer sebesar 1.500c ke Ani ?");
-    EXPECT_EQ(BankRules::DepositQuestion(QStringLiteral("1250000"), Comma),
+    EXPECT_EQ(BankRules::depositQuestion(QStringLiteral("1250000"), Comma),
               "Kirim konfirmasi deposit sebesar IDR 1,250,000 ?");
-    EXPECT_EQ(BankRules::DepositQuestion(QStringLiteral("1250000"), Dot),
+    EXPECT_EQ(BankRules::depositQuestion(QStringLiteral("1250000"), Dot),
               "Kirim konfirmasi deposit sebesar IDR 1.250.000 ?");
 }
 
 TEST(BankNotices, DoneAndBalanceTexts)
 {
-    EXPECT_EQ(BankRules::DoneText(false, "0", Dot), "Tarik deposit berhasil\r\nSaldo sekarang = 0c");
-    EXPECT_EQ(BankRules::DoneText(true, "1234567", Comma),
+    EXPECT_EQ(BankRules::doneText(false, "0", Dot), "Tarik deposit berhasil\r\nSaldo sekarang = 0c");
+    EXPECT_EQ(BankRules::doneText(true, "1234567", Comma),
               "Transfer deposit antar pemain berhasil\r\nSaldo sekarang = 1,234,567c");
-    EXPECT_EQ(BankRules::BalanceText("@Deposit masuk", "50000", Dot),
+    EXPECT_EQ(BankRules::balanceText("@Deposit masuk", "50000", Dot),
               "Deposit masuk\r\nSaldo sekarang = 50.000c");
-    EXPECT_EQ(BankRules::BalanceText("a@b", "7", Dot), "a@b\r\nSaldo sekarang = 7c");
-    EXPECT_EQ(BankRules::BalanceTitle(""), "Info");
-    EXPECT_EQ(BankRules::BalanceTitle("Transfer Masuk"), "Transfer Masuk");
+    EXPECT_EQ(BankRules::balanceText("a@b", "7", Dot), "a@b\r\nSaldo sekarang = 7c");
+    EXPECT_EQ(BankRules::balanceTitle(""), "Info");
+    EXPECT_EQ(BankRules::balanceTitle("Transfer Masuk"), "Transfer Masuk");
 }
 
 TEST(BankRequests, FieldsAsTheBoxesHoldThem)
 {
     // Password exactly as typed; recipient and amount trimmed; mobile as typed.
-    EXPECT_EQ(BankRules::WithdrawalRequest(QStringLiteral(" 2000 "), QStringLiteral(" pw ")), "p:2000; pw ");
-    EXPECT_EQ(BankRules::TransferRequest(QStringLiteral("  Ani Dua "), QStringLiteral("500 "),
+    EXPECT_EQ(BankRules::withdrawalRequest(QStringLiteral(" 2000 "), QStringLiteral(" pw ")), "p:2000; pw ");
+    EXPECT_EQ(BankRules::transferRequest(QStringLiteral("  Ani Dua "), QStringLiteral("500 "),
                                          QStringLiteral("pw"), QStringLiteral("0812-34 ")),
               "q:Ani Dua;500;pw;0812-34 ");
-    EXPECT_EQ(BankRules::DepositRequest(QStringLiteral("50000")), "kdp:50000");
+    EXPECT_EQ(BankRules::depositRequest(QStringLiteral("50000")), "kdp:50000");
 }
 
 TEST(BankTyping, RulesOfTheBoxes)
 {
     for (QChar c : QStringLiteral("09\b"))
-        EXPECT_TRUE(BankRules::AmountAccepts(c));
+        EXPECT_TRUE(BankRules::amountAccepts(c));
     for (QChar c : QStringLiteral(" a.-"))
-        EXPECT_FALSE(BankRules::AmountAccepts(c));
+        EXPECT_FALSE(BankRules::amountAccepts(c));
     for (QChar c : QStringLiteral("aZ09 \b"))
-        EXPECT_TRUE(BankRules::NickAccepts(c));
+        EXPECT_TRUE(BankRules::nickAccepts(c));
     for (QChar c : QStringLiteral("_;.\x00e9"))
-        EXPECT_FALSE(BankRules::NickAccepts(c));
-    EXPECT_FALSE(BankRules::FieldTextAccepts(QLatin1Char(';')));
-    EXPECT_TRUE(BankRules::FieldTextAccepts(QLatin1Char('-')));
+        EXPECT_FALSE(BankRules::nickAccepts(c));
+    EXPECT_FALSE(BankRules::fieldTextAccepts(QLatin1Char(';')));
+    EXPECT_TRUE(BankRules::fieldTextAccepts(QLatin1Char('-')));
 }
 
 TEST(PromotionPage, HttpsOnTheConfiguredHostOrTheServers)

@@ -39,8 +39,8 @@ class BankWindows : public ::testing::Test
         ASSERT_TRUE(h.connect());
         h.ctx.g.UserName = "budi";
         h.ctx.g.Balance = 125000;
-        play = &frmPlay::Get(h.ctx);
-        app::WireBankMenus(h.ctx, *play);
+        play = &frmPlay::get(h.ctx);
+        app::wireBankMenus(h.ctx, *play);
         play->setGeometry(100, 100, 800, 600);
         play->show();
     }

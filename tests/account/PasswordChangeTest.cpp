@@ -4,6 +4,7 @@
 #include "account/frmPassword.h"
 #include "app/Catalogue.h"
 #include "support/ClientHarness.h"
+#include "support/ContextHarness.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -33,7 +34,7 @@ TEST_P(PasswordChecks, FirstFailingCheckWins)
 {
     const CheckCase& c = GetParam();
     const auto failure =
-        PasswordChange::Check(QString::fromLatin1(c.oldPassword), QString::fromLatin1(c.newPassword),
+        PasswordChange::check(QString::fromLatin1(c.oldPassword), QString::fromLatin1(c.newPassword),
                               QString::fromLatin1(c.repeat));
     if (*c.text == '\0') {
         EXPECT_FALSE(failure) << failure->text.toStdString();
@@ -66,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PasswordTyping, LettersDigitsAndUnderscoreOnly)
 {
     for (QChar c : QStringLiteral("azAZ09_\b"))
-        EXPECT_TRUE(PasswordChange::Accepts(c)) << static_cast<int>(c.unicode());
+        EXPECT_TRUE(PasswordChange::accepts(c)) << static_cast<int>(c.unicode());
     for (QChar c : QStringLiteral(" ;'\"-.\r\x00e9"))
-        EXPECT_FALSE(PasswordChange::Accepts(c)) << static_cast<int>(c.unicode());
+        EXPECT_FALSE(PasswordChange::accepts(c)) << static_cast<int>(c.unicode());
 }
 
 class PasswordWindow : public ::testing::Test
@@ -85,7 +86,7 @@ class PasswordWindow : public ::testing::Test
         table.setGeometry(100, 100, 800, 600);
         table.show();
         h.ctx.tableWindow = &table;
-        form = frmPassword::Open(h.ctx, h.ctx, &table);
+        form = frmPassword::openWindow(h.ctx, h.ctx, &table);
     }
 
     void fill(const char* oldPassword, const char* newPassword, const char* repeat)
@@ -107,6 +108,29 @@ TEST_F(PasswordWindow, OpensCentredOverTheDisabledTableAndClosingEnablesIt)
     EXPECT_TRUE(table.isEnabled());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmPassword::of(h.ctx), nullptr);
+}
+
+// The window is reached through its own context: another context's window is not it, and a
+// closed window waiting for its deletion gives way to the one opened after it.
+TEST_F(PasswordWindow, IsFoundInItsOwnContextAndAClosedOneGivesWayToTheNext)
+{
+    ContextHarness other;
+    QMainWindow otherTable;
+    frmPassword* otherForm = frmPassword::openWindow(other.ctx, other.ctx, &otherTable);
+    EXPECT_EQ(frmPassword::of(h.ctx), form);
+    EXPECT_EQ(frmPassword::of(other.ctx), otherForm);
+
+    form->close(); // hidden now, deleted later
+    EXPECT_EQ(frmPassword::of(h.ctx), nullptr);
+    frmPassword* next = frmPassword::openWindow(h.ctx, h.ctx, &table);
+    EXPECT_NE(next, form);
+    EXPECT_EQ(frmPassword::of(h.ctx), next);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmPassword::of(h.ctx), next);
+    EXPECT_EQ(frmPassword::of(other.ctx), otherForm);
+    otherForm->close();
+    next->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(PasswordWindow, TypingAndPastingKeepToTheRuleAndEnterWalksToSubmit)

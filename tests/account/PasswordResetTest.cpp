@@ -39,7 +39,7 @@ TEST(ResetChecks, HolderFirstThenAccountNumber)
     };
     for (const Case& c : cases) {
         const auto failure =
-            ResetRequest::Check(QString::fromLatin1(c.holder), QString::fromLatin1(c.account));
+            ResetRequest::check(QString::fromLatin1(c.holder), QString::fromLatin1(c.account));
         if (*c.text == '\0') {
             EXPECT_FALSE(failure) << c.holder;
             continue;
@@ -70,7 +70,7 @@ class ResetWindow : public ::testing::Test
     {
         login.show();
         login.setEnabled(false);
-        form = frmLupaPass::Open(h.ctx, h.ctx, &login);
+        form = frmLupaPass::openWindow(h.ctx, h.ctx, &login);
     }
 
     void submit(const char* holder, const char* account)
@@ -167,7 +167,7 @@ TEST(ResetFromLogin, LabelOpensItAndClosingItLeavesTheNextLoginALogin)
     auto* login = new frmLogin(h.ctx, {});
     h.ctx.adoptWindow(login);
     login->instanceLockPath = lockDir.filePath(QStringLiteral("kelvira.lock"));
-    app::WireLoginForm(h.ctx, *login);
+    app::wireLoginForm(h.ctx, *login);
     login->Form_Load();
     login->show();
 

@@ -25,7 +25,7 @@ using Registration::Box;
 
 namespace {
 
-Registration::Fields Valid()
+Registration::Fields validFields()
 {
     return {"KELVIRA", "BUDI", "123", "BUDI", "0812345678", "", "abc123", "abc123", "BCA"};
 }
@@ -47,9 +47,9 @@ class RegistrationChecks : public ::testing::TestWithParam<RegistrationCase>
 TEST_P(RegistrationChecks, FirstFailingCheckWins)
 {
     const RegistrationCase& c = GetParam();
-    Registration::Fields f = Valid();
+    Registration::Fields f = validFields();
     c.change(f);
-    const auto failure = Registration::Check(Registration::Normalised(f));
+    const auto failure = Registration::check(Registration::normalised(f));
     if (*c.text == '\0') {
         EXPECT_FALSE(failure) << c.what;
         return;
@@ -128,13 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RegistrationRequest, NineFieldsWithTrimmedNamesAndLowerCasePassword)
 {
-    Registration::Fields f = Valid();
+    Registration::Fields f = validFields();
     f.nick = "  BUDI 7 ";
     f.holder = " BUDI S ";
     f.password = f.repeat = "AbC123";
     f.email = "a;b@x";
     f.bank = "MANDIRI";
-    EXPECT_EQ(Registration::Request(Registration::Normalised(f)),
+    EXPECT_EQ(Registration::Request(Registration::normalised(f)),
               "rb:BUDI 7;0812345678;123;BUDI S;abc123;KELVIRA;a;b@x;MANDIRI;tikus");
 }
 
@@ -152,7 +152,7 @@ class RegistrationWindow : public ::testing::Test
         loginUser->setObjectName("txtUserName");
         login.show();
         login.setEnabled(false);
-        form = frmDaftar::Open(h.ctx, h.ctx, &login);
+        form = frmDaftar::openWindow(h.ctx, h.ctx, &login);
     }
 
     void fill()
@@ -285,7 +285,7 @@ TEST(FriendRegistration, OperatorIsTheSponsorAndClosingEnablesTheTable)
     QMainWindow table; // stands in for frmPlay
     table.show();
     h.ctx.tableWindow = &table;
-    frmDaftar* form = frmDaftar::OpenForFriend(h.ctx, h.ctx, &table);
+    frmDaftar* form = frmDaftar::openForFriend(h.ctx, h.ctx, &table);
     EXPECT_FALSE(table.isEnabled());
     EXPECT_EQ(form->windowTitle(), "Register Teman");
     EXPECT_EQ(form->txtSponsor->text(), "OPERATOR");
@@ -312,7 +312,7 @@ TEST(RegistrationFromLogin, DaftarOpensItOwnedByTheDisabledLoginForm)
     auto* login = new frmLogin(h.ctx, {});
     h.ctx.adoptWindow(login);
     login->instanceLockPath = lockDir.filePath(QStringLiteral("kelvira.lock"));
-    app::WireLoginForm(h.ctx, *login);
+    app::wireLoginForm(h.ctx, *login);
     login->Form_Load();
     login->show();
 

@@ -11,7 +11,7 @@
 TEST(TableWays, MenuItemsOpenTheirWindowsOverTheDisabledTable)
 {
     ClientHarness h;
-    frmPlay& play = frmPlay::Get(h.ctx);
+    frmPlay& play = frmPlay::get(h.ctx);
     play.show();
 
     play.mnGantiPass->trigger();

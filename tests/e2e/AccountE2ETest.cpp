@@ -39,7 +39,7 @@ class AccountE2E : public ::testing::Test
         login = new frmLogin(h.ctx, {});
         h.ctx.adoptWindow(login);
         login->instanceLockPath = lockDir.filePath(QStringLiteral("kelvira.lock"));
-        app::WireLoginForm(h.ctx, *login);
+        app::wireLoginForm(h.ctx, *login);
         login->Form_Load();
         login->show();
     }
@@ -148,7 +148,7 @@ TEST_F(AccountE2E, ChangedPasswordIsTheOneThatLogsInNext)
 
     QMainWindow table; // stands in for the table window
     table.show();
-    frmPassword* change = frmPassword::Open(h.ctx, h.ctx, &table);
+    frmPassword* change = frmPassword::openWindow(h.ctx, h.ctx, &table);
     QTest::keyClicks(change->txtPassO, "rahasia9");
     QTest::keyClicks(change->txtPassN, "Baru12");
     QTest::keyClicks(change->txtPassR, "Baru12");

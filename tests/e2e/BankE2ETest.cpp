@@ -45,7 +45,7 @@ struct Player
             return r.style == 36 ? 6 : 1;
         };
         ctx.quitHook = [] {};
-        ctx.tableWindowWiring.emplace_back([this](frmPlay& window) { app::WireBankMenus(ctx, window); });
+        ctx.tableWindowWiring.emplace_back([this](frmPlay& window) { app::wireBankMenus(ctx, window); });
     }
 
     bool login()

@@ -24,7 +24,7 @@ class ChatHistoryE2E : public E2EFixture
     void SetUp() override
     {
         E2EFixture::SetUp();
-        app::WireChatAndHistory(*ctx);
+        app::wireChatAndHistory(*ctx);
     }
 
     // The player's own lines as the server stored them.
@@ -87,7 +87,7 @@ TEST_F(ChatHistoryE2E, AReplyWhileOfflineShowsAtTheNextLogin)
 
     // Once only: the next login does not bring it again.
     newClient();
-    app::WireChatAndHistory(*ctx);
+    app::wireChatAndHistory(*ctx);
     login();
     ASSERT_TRUE(ClientHarness::waitFor([&] { return ctx->chatWindow != nullptr; }));
     ClientHarness::pump(300);
@@ -116,20 +116,20 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
     std::vector<Played> played;
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(
-            ClientHarness::waitFor([&] { return InputAllowed(c) && s.PlayMode && s.Step == 1; }, 10000));
+            ClientHarness::waitFor([&] { return inputAllowed(c) && s.PlayMode && s.Step == 1; }, 10000));
         if (g.TableCredit < 40) // a round takes 40; two losses leave too little for the third
             c.table().credit.AddCredit();
         ASSERT_GE(g.TableCredit, 40);
         for (int step = 1; step <= 4; ++step) {
-            ASSERT_TRUE(ClientHarness::waitFor([&] { return InputAllowed(c) && s.Step == step; }, 10000));
-            KeyDown(c, vk::B);
+            ASSERT_TRUE(ClientHarness::waitFor([&] { return inputAllowed(c) && s.Step == step; }, 10000));
+            keyDown(c, vk::B);
         }
         ASSERT_TRUE(ClientHarness::waitFor([&] { return s.ResultState == 2; }, 10000));
         Played p{};
         for (size_t i = 0; i < 7; ++i)
             p.cards[i] = s.TableCards[i];
         p.bet = s.StepBet[1] + s.StepBet[2] + s.StepBet[3] + s.StepBet[4];
-        const std::string hand(history::HandWord(s.HandCode));
+        const std::string hand(history::handWord(s.HandCode));
         p.words = s.JackpotHit ? "JACKPOT " + hand : hand + (s.PureHand && s.HandCode < 10 ? " MURNI" : "");
         played.push_back(p);
         collectWin();
@@ -148,7 +148,7 @@ TEST_F(ChatHistoryE2E, HistoryShowsThreeRoundsWithTheirCardsAndWords)
         auto cell = [&](int column) { return form->grid->item(r, column)->text().toStdString(); };
         EXPECT_EQ(cell(1), std::to_string(g.CurrentTableNo)) << "row " << r;
         EXPECT_EQ(cell(2), std::to_string(p.bet)) << "row " << r;
-        EXPECT_EQ(history::RowCards(cell(6)), p.cards) << "row " << r;
+        EXPECT_EQ(history::rowCards(cell(6)), p.cards) << "row " << r;
         form->grid->selectRow(r);
         EXPECT_EQ(form->lblWait->text().toStdString(), p.words) << "row " << r << " code " << cell(7);
     }

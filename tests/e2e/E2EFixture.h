@@ -112,10 +112,10 @@ class E2EFixture : public ::testing::Test
             // A key is taken only while the window takes input (a loaded machine may still be
             // showing the result).
             ASSERT_TRUE(
-                ClientHarness::waitFor([&] { return Controls::InputAllowed(c) || !g.WinPending; }, 10000));
-            Controls::KeyDown(c, Controls::vk::Enter); // collect
+                ClientHarness::waitFor([&] { return Controls::inputAllowed(c) || !g.WinPending; }, 10000));
+            Controls::keyDown(c, Controls::vk::Enter); // collect
             ASSERT_TRUE(ClientHarness::waitFor([&] { return c.game.WinCounted || !g.WinPending; }, 10000));
-            Controls::KeyDown(c, Controls::vk::Enter); // skip the count
+            Controls::keyDown(c, Controls::vk::Enter); // skip the count
         }
         ASSERT_TRUE(ClientHarness::waitFor([&] { return !g.WinPending; }, 30000));
     }

@@ -13,7 +13,7 @@ class EffectsE2E : public E2EFixture
     GameState& s() { return ctx->game; }
     TableGame& t() { return ctx->table(); }
 
-    void key(int k) { KeyDown(*ctx, k, t().KeyHooks); }
+    void key(int k) { keyDown(*ctx, k, t().KeyHooks); }
 
     // Joins the first free table of the room of 10 and puts 100 credit on it.
     void sitDown()
@@ -39,13 +39,13 @@ class EffectsE2E : public E2EFixture
     }
 
     // Between rounds: step 1, no round open, nothing pending, input taken.
-    bool ready() { return InputAllowed(*ctx) && s().Step == 1 && !s().RoundActive && !g().WinPending; }
+    bool ready() { return inputAllowed(*ctx) && s().Step == 1 && !s().RoundActive && !g().WinPending; }
 
     // Bets the steps from..to with the bet key, each dealt when its cards are in.
     void bet(int from, int to)
     {
         for (int step = from; step <= to; ++step) {
-            ASSERT_TRUE(ClientHarness::waitFor([&] { return InputAllowed(*ctx) && s().Step == step; }, 10000))
+            ASSERT_TRUE(ClientHarness::waitFor([&] { return inputAllowed(*ctx) && s().Step == step; }, 10000))
                 << "step " << step;
             key(vk::B);
         }
@@ -151,7 +151,7 @@ TEST_F(EffectsE2E, ARoundDroppedBetweenItsStepsIsResumedByLoggingInAgain)
     sitDown();
     ASSERT_TRUE(ClientHarness::waitFor([&] { return ready(); }, 10000));
     bet(1, 2);
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return InputAllowed(*ctx) && s().Step == 3; }, 10000));
+    ASSERT_TRUE(ClientHarness::waitFor([&] { return inputAllowed(*ctx) && s().Step == 3; }, 10000));
     const auto cards = s().TableCards;
     const auto bets = s().StepBet;
     const int table = g().CurrentTableNo;
@@ -193,7 +193,7 @@ TEST_F(EffectsE2E, AWaitingWinAndADoubleUpAreResumedByLoggingInAgain)
               std::make_pair(static_cast<long long>(g().Balance), static_cast<long long>(s().PendingCredit)));
 
     // The win goes into a double-up, and the connection drops before the guess: k.
-    ASSERT_TRUE(ClientHarness::waitFor([&] { return InputAllowed(*ctx); }, 10000));
+    ASSERT_TRUE(ClientHarness::waitFor([&] { return inputAllowed(*ctx); }, 10000));
     key(vk::C);
     ASSERT_TRUE(ClientHarness::waitFor([&] { return !g().Busy && s().GambleActive; }, 5000));
     dropAndLogIn();

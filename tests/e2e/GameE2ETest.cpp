@@ -32,11 +32,11 @@ TEST_F(E2EFixture, LobbyJoinCreditRoundCollectCancelAndLeave)
     bool won = false;
     for (int round = 0; round < 40 && !won && g.TableCredit >= 40; ++round) {
         ASSERT_TRUE(
-            ClientHarness::waitFor([&] { return InputAllowed(c) && s.PlayMode && s.Step == 1; }, 10000));
+            ClientHarness::waitFor([&] { return inputAllowed(c) && s.PlayMode && s.Step == 1; }, 10000));
         for (int step = 1; step <= 4; ++step) {
-            ASSERT_TRUE(ClientHarness::waitFor([&] { return InputAllowed(c) && s.Step == step; }, 10000))
+            ASSERT_TRUE(ClientHarness::waitFor([&] { return inputAllowed(c) && s.Step == step; }, 10000))
                 << "round " << round << " step " << step;
-            KeyDown(c, vk::B);
+            keyDown(c, vk::B);
         }
         ASSERT_TRUE(ClientHarness::waitFor([&] { return s.ResultState == 2; }, 10000));
         if (g.WinPending) {

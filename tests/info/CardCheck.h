@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QPixmap>
 
-inline bool ShowsCell(const QLabel* image, int cell)
+inline bool showsCell(const QLabel* image, int cell)
 {
     const QImage shown = image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage wanted = CardRow::SmallCards().cell(cell).convertToFormat(QImage::Format_RGB32);
+    const QImage wanted = CardRow::smallCards().cell(cell).convertToFormat(QImage::Format_RGB32);
     if (shown.size() != wanted.size() || shown.isNull())
         return false;
     const QRect face = shown.rect().adjusted(8, 8, -8, -8);

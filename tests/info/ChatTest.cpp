@@ -55,8 +55,8 @@ class ChatWindow : public ::testing::Test
     void SetUp() override
     {
         h.ctx.g.UserName = "budi";
-        app::WireChatAndHistory(h.ctx);
-        play = &frmPlay::Get(h.ctx);
+        app::wireChatAndHistory(h.ctx);
+        play = &frmPlay::get(h.ctx);
         play->show();
     }
 
@@ -92,26 +92,26 @@ TEST(ChatPieces, IncomingLineSplitsAtTheFirstMark)
         {">tanpa nama", {{PieceKind::OperatorHeading, "\n> "}, {PieceKind::OperatorText, "tanpa nama"}}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(chat::IncomingPieces(c.line), c.pieces) << c.line;
+        EXPECT_EQ(chat::incomingPieces(c.line), c.pieces) << c.line;
 }
 
 TEST(ChatPieces, SessionRefusesBlankLinesAndAMissingOperator)
 {
     chat::ChatSession s;
-    EXPECT_FALSE(s.Send("budi", "", "halo"));
-    EXPECT_FALSE(s.Send("budi", "Operator", "   "));
-    EXPECT_FALSE(s.Send("budi", "Operator", ""));
+    EXPECT_FALSE(s.send("budi", "", "halo"));
+    EXPECT_FALSE(s.send("budi", "Operator", "   "));
+    EXPECT_FALSE(s.send("budi", "Operator", ""));
     EXPECT_EQ(s.ChatUnanswered(), 0);
-    const auto sent = s.Send("Budi", "Operator", " a;b ");
+    const auto sent = s.send("Budi", "Operator", " a;b ");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->command, "s:Budi;Operator; a;b ");
     EXPECT_EQ(sent->pieces[0], (Piece{PieceKind::PlayerHeading, "\nbudi> "}));
-    s.Lock("x"); // neither "0" nor "1": no change
-    EXPECT_TRUE(s.SendEnabled());
-    s.Lock("0");
-    EXPECT_FALSE(s.Send("budi", "Operator", "halo"));
-    s.Lock("1");
-    EXPECT_TRUE(s.Send("budi", "Operator", "halo"));
+    s.lock("x"); // neither "0" nor "1": no change
+    EXPECT_TRUE(s.sendEnabled());
+    s.lock("0");
+    EXPECT_FALSE(s.send("budi", "Operator", "halo"));
+    s.lock("1");
+    EXPECT_TRUE(s.send("budi", "Operator", "halo"));
 }
 
 TEST_F(ChatWindow, SentLineGoesOutUnchangedAndShowsInTheTranscript)

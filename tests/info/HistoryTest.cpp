@@ -35,28 +35,28 @@ TEST(HistoryRows, ResultWords)
         {"JPOTx", "JACKPOT "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(history::ResultWords(c.code), c.words) << '"' << c.code << '"';
+        EXPECT_EQ(history::resultWords(c.code), c.words) << '"' << c.code << '"';
 }
 
 TEST(HistoryRows, RowsAndCards)
 {
-    const auto rows = history::ParseHistory("2026-01-02 10:00:00;7;40;0;100;60;1|2|3|4|5|6|54;0*a;b*");
+    const auto rows = history::parseHistory("2026-01-02 10:00:00;7;40;0;100;60;1|2|3|4|5|6|54;0*a;b*");
     ASSERT_EQ(rows.size(), 2u); // the empty piece after the last "*" is no row
     EXPECT_EQ(rows[0][1], "7");
     EXPECT_EQ(rows[0][7], "0");
     EXPECT_EQ(rows[1][1], "b");
     EXPECT_EQ(rows[1][7], ""); // a short row leaves the rest empty
-    EXPECT_TRUE(history::ParseHistory("").empty());
+    EXPECT_TRUE(history::parseHistory("").empty());
 
-    EXPECT_EQ(history::RowCards("1|2|3|4|5|6|54"), (std::array<int, 7>{1, 2, 3, 4, 5, 6, 54}));
-    EXPECT_EQ(history::RowCards("13|x|99|-1"), (std::array<int, 7>{13, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(history::rowCards("1|2|3|4|5|6|54"), (std::array<int, 7>{1, 2, 3, 4, 5, 6, 54}));
+    EXPECT_EQ(history::rowCards("13|x|99|-1"), (std::array<int, 7>{13, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(HistoryWindow, AsksOnceThenShowsTheFirstRound)
 {
     CommandHarness h;
-    app::WireChatAndHistory(h.ctx);
-    frmPlay& play = frmPlay::Get(h.ctx);
+    app::wireChatAndHistory(h.ctx);
+    frmPlay& play = frmPlay::get(h.ctx);
     play.show();
     play.mnHistori->trigger();
     frmHistory* form = frmHistory::of(h.ctx);
@@ -79,17 +79,17 @@ TEST(HistoryWindow, AsksOnceThenShowsTheFirstRound)
     EXPECT_TRUE(form->Frame2->isEnabled());
     EXPECT_TRUE(form->lblWait->isVisible());
     EXPECT_EQ(form->lblWait->text(), "FULL HOUSE MURNI");
-    EXPECT_TRUE(ShowsCell(form->Frame1->Image1[0], 0));
+    EXPECT_TRUE(showsCell(form->Frame1->Image1[0], 0));
 
     form->grid->selectRow(1);
     EXPECT_EQ(form->lblWait->text(), "JACKPOT 4 OF A KIND");
-    EXPECT_TRUE(ShowsCell(form->Frame1->Image1[6], 19));
+    EXPECT_TRUE(showsCell(form->Frame1->Image1[6], 19));
 }
 
 TEST(HistoryWindow, EmptyAnswerEndsTheWait)
 {
     CommandHarness h;
-    frmHistory* form = frmHistory::Open(h.ctx, h.ctx, nullptr);
+    frmHistory* form = frmHistory::openWindow(h.ctx, h.ctx, nullptr);
     form->Timer1_Timer();
     h.ctx.dispatch("his:");
     EXPECT_EQ(form->grid->rowCount(), 0);

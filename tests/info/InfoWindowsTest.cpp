@@ -43,7 +43,7 @@ TEST(Announcement, ProductNameRewrite)
         {"Morvad a", "Morvad a"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(InfoTexts::AnnouncementShown(in), out) << in;
+        EXPECT_EQ(InfoTexts::announcementShown(in), out) << in;
 }
 
 TEST(Announcement, WindowShowsTheTextPlainAndGivesTheTableBack)
@@ -51,7 +51,7 @@ TEST(Announcement, WindowShowsTheTextPlainAndGivesTheTableBack)
     TableStandIn s;
     std::string text = "<b>Promo</b> Morvada \xe9t\xe9";
     int redraws = 0;
-    frmPengumuman* w = frmPengumuman::Open(text, &s.table, [&] { ++redraws; });
+    frmPengumuman* w = frmPengumuman::openWindow(text, &s.table, [&] { ++redraws; });
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(text, "<b>Promo</b> Kelvira \xe9t\xe9"); // stored back
     EXPECT_EQ(w->Text1->toPlainText(), QString::fromUtf8("<b>Promo</b> Kelvira \u00e9t\u00e9"));
@@ -63,7 +63,7 @@ TEST(Announcement, WindowShowsTheTextPlainAndGivesTheTableBack)
     EXPECT_EQ(w->size(), QSize(482, 282));
 
     // Opening again while it shows reuses the window.
-    EXPECT_EQ(frmPengumuman::Open(text, &s.table, [&] { ++redraws; }), w);
+    EXPECT_EQ(frmPengumuman::openWindow(text, &s.table, [&] { ++redraws; }), w);
 
     QTest::keyClick(w, Qt::Key_Return); // "OK" is the default button
     EXPECT_EQ(frmPengumuman::of(&s.table), nullptr);
@@ -75,11 +75,11 @@ TEST(Placement, HelpWindowsByDisplayMode)
 {
     const QRect owner(100, 50, 560, 420);
     const QSize help(370, 388);
-    EXPECT_EQ(InfoPlacement::BesideOrCentred(2, owner, help), QPoint(660, 50));
+    EXPECT_EQ(InfoPlacement::besideOrCentred(2, owner, help), QPoint(660, 50));
     for (int mode : {3, 4})
-        EXPECT_EQ(InfoPlacement::BesideOrCentred(mode, owner, help), QPoint(195, 66)) << mode;
+        EXPECT_EQ(InfoPlacement::besideOrCentred(mode, owner, help), QPoint(195, 66)) << mode;
     // A window larger than its owner goes above and left of it.
-    EXPECT_EQ(InfoPlacement::CentredOver(owner, QSize(760, 620)), QPoint(0, -50));
+    EXPECT_EQ(InfoPlacement::centredOver(owner, QSize(760, 620)), QPoint(0, -50));
 }
 
 TEST(Placement, HelpWindowsOpenBesideOrOverTheUsableTable)
@@ -93,11 +93,12 @@ TEST(Placement, HelpWindowsOpenBesideOrOverTheUsableTable)
         SCOPED_TRACE(c.mode);
         TableStandIn s;
         const QRect owner = s.table.frameGeometry();
-        QWidget* windows[] = {frmKeyBoard::Open(&s.table, c.mode), frmRumus::Open(&s.table, c.mode)};
+        QWidget* windows[] = {frmKeyBoard::openWindow(&s.table, c.mode),
+                              frmRumus::openWindow(&s.table, c.mode)};
         for (QWidget* w : windows) {
             SCOPED_TRACE(w->objectName().toStdString());
             const QPoint expected = c.beside ? QPoint(owner.right() + 1, owner.top())
-                                             : InfoPlacement::CentredOver(owner, w->size());
+                                             : InfoPlacement::centredOver(owner, w->size());
             EXPECT_EQ(w->pos(), expected);
             EXPECT_TRUE(s.table.isEnabled());
         }
@@ -107,7 +108,7 @@ TEST(Placement, HelpWindowsOpenBesideOrOverTheUsableTable)
 TEST(InfoWindows, RulesHeightFollowsThePictureShown)
 {
     TableStandIn s;
-    frmRumus* w = frmRumus::Open(&s.table, 2);
+    frmRumus* w = frmRumus::openWindow(&s.table, 2);
     EXPECT_TRUE(w->Option1[0]->isChecked());
     EXPECT_EQ(w->height(), 9390 / 15);
     EXPECT_FALSE(w->Image1->isHidden());
@@ -128,26 +129,26 @@ TEST(InfoWindows, RulesHeightFollowsThePictureShown)
 
 TEST(InfoWindows, KeyboardHelpHasTwelveAlignedEntries)
 {
-    for (const QString& text : {InfoTexts::KeyboardNames(), InfoTexts::KeyboardKeys()}) {
+    for (const QString& text : {InfoTexts::keyboardNames(), InfoTexts::keyboardKeys()}) {
         const QStringList entries = text.split(QStringLiteral("\r\n\r\n"));
         EXPECT_EQ(entries.size(), 12);
         EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
         for (const QString& e : entries)
             EXPECT_FALSE(e.isEmpty() || e.contains(QLatin1Char('\n')));
     }
-    EXPECT_TRUE(InfoTexts::KeyboardNames().endsWith(QStringLiteral("Gantung")));
-    EXPECT_TRUE(InfoTexts::KeyboardKeys().endsWith(QStringLiteral(":    [F4]")));
+    EXPECT_TRUE(InfoTexts::keyboardNames().endsWith(QStringLiteral("Gantung")));
+    EXPECT_TRUE(InfoTexts::keyboardKeys().endsWith(QStringLiteral(":    [F4]")));
 }
 
 TEST(InfoWindows, AboutLinkAndVersion)
 {
     TableStandIn s;
-    frmAbout* w = frmAbout::Open(&s.table);
+    frmAbout* w = frmAbout::openWindow(&s.table);
     QStringList opened;
     w->openDocument = [&](const QString& target) { opened << target; };
     EXPECT_EQ(w->lblVers->text(), "v1.6.3");
     EXPECT_FALSE(s.table.isEnabled());
-    EXPECT_EQ(w->pos(), InfoPlacement::CentredOver(s.table.frameGeometry(), w->size()));
+    EXPECT_EQ(w->pos(), InfoPlacement::centredOver(s.table.frameGeometry(), w->size()));
 
     QTest::mouseClick(w->Label1, Qt::LeftButton);
     EXPECT_EQ(opened, QStringList{QString::fromLatin1(InfoTexts::WebPage)});
@@ -159,8 +160,8 @@ TEST(InfoWindows, AboutLinkAndVersion)
 TEST(InfoWindows, TableMenuItemsOpenTheirWindows)
 {
     ContextHarness h;
-    app::InstallInfoWays(h.ctx);
-    frmPlay& play = frmPlay::Get(h.ctx);
+    app::installInfoWays(h.ctx);
+    frmPlay& play = frmPlay::get(h.ctx);
     play.show();
     h.ctx.g.AnnouncementText = "Morvada buka";
 

@@ -43,7 +43,7 @@ struct OptionsFixture
         table.resize(560, 420);
         table.show();
     }
-    frmOptions* open() { return frmOptions::Open(app::TableOptions(h.ctx, path), &table); }
+    frmOptions* open() { return frmOptions::openWindow(app::tableOptions(h.ctx, path), &table); }
     TableGame& t() { return h.ctx.table(); }
 };
 
@@ -54,9 +54,9 @@ TEST(OptionsFile, SpeedButtonsAndIntervals)
     const std::pair<int, int> byInterval[] = {{50, 2},  {99, 2},  {100, 1}, {110, 1},
                                               {150, 1}, {151, 0}, {200, 0}};
     for (auto [interval, button] : byInterval)
-        EXPECT_EQ(Options::SpeedButtonFor(interval), button) << interval;
+        EXPECT_EQ(Options::speedButtonFor(interval), button) << interval;
     for (int button = 0; button <= 2; ++button)
-        EXPECT_EQ(Options::SpeedButtonFor(Options::SpeedInterval(button)), button);
+        EXPECT_EQ(Options::speedButtonFor(Options::speedInterval(button)), button);
 }
 
 TEST(OptionsFile, WritesExactlyFourCharactersOrReportsFailure)
@@ -64,10 +64,10 @@ TEST(OptionsFile, WritesExactlyFourCharactersOrReportsFailure)
     QTemporaryDir dir;
     const QString path = dir.filePath("setting.dat");
     writeFile(path, "0000\r\nold tail");
-    ASSERT_TRUE(Options::WriteSettingsFile(path, {1, 1, 2, 1}));
+    ASSERT_TRUE(Options::writeSettingsFile(path, {1, 1, 2, 1}));
     EXPECT_EQ(readAll(path), "1121");
 
-    EXPECT_FALSE(Options::WriteSettingsFile(dir.filePath("no-such-folder/setting.dat"), {}));
+    EXPECT_FALSE(Options::writeSettingsFile(dir.filePath("no-such-folder/setting.dat"), {}));
 }
 
 TEST(OptionsFile, ProgramFolderOrConfigurationFolder)
@@ -78,15 +78,15 @@ TEST(OptionsFile, ProgramFolderOrConfigurationFolder)
 
     // An installed program's folder that cannot be written: the file goes to the user's
     // configuration folder, which is created for it.
-    const QString fallback = Options::SettingsPathIn(program, config);
+    const QString fallback = Options::settingsPathIn(program, config);
     EXPECT_EQ(fallback, config + "/setting.dat");
     EXPECT_TRUE(QFileInfo(config).isDir());
 
     ASSERT_TRUE(QDir().mkpath(program));
-    EXPECT_EQ(Options::SettingsPathIn(program, config), program + "/setting.dat");
+    EXPECT_EQ(Options::settingsPathIn(program, config), program + "/setting.dat");
 
     // Reading and writing use the same place.
-    EXPECT_EQ(Global::SettingsPath(), Options::SettingsPath());
+    EXPECT_EQ(Global::settingsPath(), Options::settingsPath());
 }
 
 TEST(Options, OkWithTheFileChoicesWritesThemBack)

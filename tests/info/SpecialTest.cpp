@@ -33,7 +33,7 @@ SpecialHand hand(const char* time, const char* score)
 TEST(SpecialLabels, FixedWidthPrefixesAndFigures)
 {
     const QLocale german(QLocale::German);
-    const special::Labels l = special::RecordLabels(" 12 ", hand("2026-03-04 05:06:07", "1234567"), german);
+    const special::Labels l = special::recordLabels(" 12 ", hand("2026-03-04 05:06:07", "1234567"), german);
     EXPECT_EQ(l.table, "MEJA  : 12");
     EXPECT_EQ(l.time, "JAM   : 04-03 05:06:07");
     EXPECT_EQ(l.kind, "TIPE  : jpSTR");
@@ -58,10 +58,10 @@ TEST(SpecialLabels, FixedWidthPrefixesAndFigures)
         {"1000", QLocale(QLocale::Indonesian), "1.000"},
     };
     for (const Case& c : scores)
-        EXPECT_EQ(special::ScoreText(c.score, c.locale), c.shown) << c.score;
+        EXPECT_EQ(special::scoreText(c.score, c.locale), c.shown) << c.score;
 
-    EXPECT_EQ(special::TimeText("kemarin"), "kemarin"); // not a date: unchanged
-    EXPECT_EQ(special::TimeText("2026-12-31 23:59:58"), "31-12 23:59:58");
+    EXPECT_EQ(special::timeText("kemarin"), "kemarin"); // not a date: unchanged
+    EXPECT_EQ(special::timeText("2026-12-31 23:59:58"), "31-12 23:59:58");
 }
 
 TEST(SpecialWindow, HoldsTheLobbyAndShowsTheSelectedHand)
@@ -73,7 +73,7 @@ TEST(SpecialWindow, HoldsTheLobbyAndShowsTheSelectedHand)
     hands.push_back(hand("2026-03-05 05:06:07", "0"));
     hands.back().Cards = {10, 11, 12, 13, 14, 15, 16};
 
-    frmSpecial* form = frmSpecial::Show(hands, "12", &lobby);
+    frmSpecial* form = frmSpecial::showHands(hands, "12", &lobby);
     EXPECT_FALSE(lobby.isEnabled());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(form->windowTitle(), "History");
@@ -84,7 +84,7 @@ TEST(SpecialWindow, HoldsTheLobbyAndShowsTheSelectedHand)
     form->List1->setCurrentRow(1);
     EXPECT_EQ(form->lblScore->text(), "SCORE : ");
     EXPECT_EQ(form->lblTime->text(), "JAM   : 05-03 05:06:07");
-    EXPECT_TRUE(ShowsCell(form->Frame1->Image1[3], 12));
+    EXPECT_TRUE(showsCell(form->Frame1->Image1[3], 12));
     // Odd positions sit lower than the even ones, in one row.
     const auto& img = form->Frame1->Image1;
     EXPECT_GT(img[1]->y(), img[0]->y());
@@ -99,7 +99,7 @@ TEST(SpecialWindow, HoldsTheLobbyAndShowsTheSelectedHand)
 TEST(SpecialWindow, OpensFromTheLobbysAnswer)
 {
     ContextHarness h;
-    app::WireChatAndHistory(h.ctx);
+    app::wireChatAndHistory(h.ctx);
     QWidget lobby;
     lobby.show();
     h.ctx.dispatch("c:2026-03-04 05:06:07#jSF2#ani#40#1250000#9|10|11|12|13|1|27;"

@@ -28,7 +28,7 @@ TEST(JoinRules, CreditStatus)
         Globals g;
         g.Balance = c.balance;
         g.TableCredit = c.tableCredit;
-        const lobby::CreditStatus s = lobby::CreditStatusOf(g);
+        const lobby::CreditStatus s = lobby::creditStatusOf(g);
         EXPECT_EQ(s.text, c.text) << c.balance << " " << c.tableCredit;
         EXPECT_EQ(s.canChoose, c.canChoose) << c.balance << " " << c.tableCredit;
     }
@@ -66,7 +66,7 @@ TEST(JoinRules, ChecksInOrder)
         g.TableList[1].TableNo = "12";
         g.TableList[2].TableNo = "13";
         g.TableList[2].Occupant = "ani";
-        EXPECT_EQ(lobby::CheckJoin(g, c.row), c.check)
+        EXPECT_EQ(lobby::checkJoin(g, c.row), c.check)
             << c.balance << " " << c.tableCredit << " " << c.currentTable << " row " << c.row;
     }
 }
@@ -77,6 +77,6 @@ TEST(JoinRules, RequestAndStatusNameTheRowsTable)
     g.UserName = "budi";
     g.TableList.resize(2);
     g.TableList[1].TableNo = "181";
-    EXPECT_EQ(lobby::JoinRequest(g, 1), "b:181;budi");
-    EXPECT_EQ(lobby::JoiningText(g, 1), " Sedang proses masuk meja 181");
+    EXPECT_EQ(lobby::joinRequest(g, 1), "b:181;budi");
+    EXPECT_EQ(lobby::joiningText(g, 1), " Sedang proses masuk meja 181");
 }

@@ -27,7 +27,7 @@ namespace {
 
 // Rows: 1 table 12 free, 2 table 13 ani, 3 table 14 the player himself, 4 table 15 closed,
 // then free tables up to 19.
-std::string RoomList()
+std::string roomList()
 {
     return ListLine({12, 2, "", 20000, 5000, 2000, 500, "BFj/"}) +
            ListLine({13, 0, "ani", 20100, 5010, 2010, 510, ""}) + ListLine({14, 0, "budi", 1, 2, 3, 4, "N"}) +
@@ -73,7 +73,7 @@ class LobbyWindow : public ::testing::Test
     {
         Global::ShowTableList(h.ctx);
         EXPECT_TRUE(h.server.expect(request));
-        h.server.send("a:" + RoomList());
+        h.server.send("a:" + roomList());
         EXPECT_TRUE(ClientHarness::waitFor([this] { return lobby()->gridTable->rowCount() > 0; }));
         return lobby();
     }
@@ -178,12 +178,12 @@ TEST_F(LobbyWindow, JoiningAFreeTableSendsTheRequestAndWaits)
     EXPECT_EQ(w->statusbar1->text(), " Sedang proses masuk meja 16");
 
     // A refusal carries a fresh list, which brings the lobby back.
-    MessageHandler::Dispatch(h.ctx, "a:" + RoomList());
+    MessageHandler::Dispatch(h.ctx, "a:" + roomList());
     EXPECT_TRUE(w->Frame1->isEnabled());
     EXPECT_EQ(w->gridTable->selectedRow(), 1);
 
     // A successful join closes the lobby and gives the table window back.
-    Global::CloseTableList(h.ctx);
+    Global::closeTableList(h.ctx);
     EXPECT_TRUE(closed());
     EXPECT_TRUE(table.isEnabled());
 }
@@ -195,7 +195,7 @@ TEST_F(LobbyWindow, EnterAndDoubleClickChooseTheRow)
     QTest::keyClick(w->gridTable, Qt::Key_Return);
     EXPECT_TRUE(h.server.expect("b:17;budi"));
 
-    MessageHandler::Dispatch(h.ctx, "a:" + RoomList());
+    MessageHandler::Dispatch(h.ctx, "a:" + roomList());
     const QRect r = w->gridTable->visualRect(w->gridTable->model()->index(6, 0));
     QTest::mouseClick(w->gridTable->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(w->gridTable->viewport(), Qt::LeftButton, {}, r.center());
@@ -265,7 +265,7 @@ TEST_F(LobbyWindow, RightButtonAsksForTheSpecialHandsOfThatRow)
     h.server.send("c:12-05 10:11:12#jRF1#budi#5#20000#1|14|27|40|53|54|2;");
     ASSERT_TRUE(ClientHarness::waitFor([&] { return shown == 1; }));
     EXPECT_EQ(owner, w);
-    EXPECT_EQ(w->SelectedTableNo(), "14");
+    EXPECT_EQ(w->selectedTableNo(), "14");
 }
 
 TEST_F(LobbyWindow, NoticeInsteadOfAListLeavesTheLobbyWaiting)
@@ -285,7 +285,7 @@ TEST_F(LobbyWindow, BatalEscAndCloseBoxGiveTheTableWindowBack)
     for (int way = 0; way < 3; ++way) {
         Global::ShowTableList(h.ctx);
         ASSERT_TRUE(h.server.expect("a:" + std::to_string(h.ctx.g.RoomValue)));
-        h.server.send("a:" + RoomList());
+        h.server.send("a:" + roomList());
         ASSERT_TRUE(ClientHarness::waitFor([this] { return lobby()->Frame1->isEnabled(); }));
         EXPECT_FALSE(table.isEnabled());
         if (way == 0)

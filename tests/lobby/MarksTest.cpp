@@ -6,7 +6,7 @@
 
 namespace {
 
-MarkWordTable Words()
+MarkWordTable markWordTable()
 {
     MarkWordTable words;
     Constants::InitMarkWords(words);
@@ -17,7 +17,7 @@ MarkWordTable Words()
 
 TEST(MarkWords, CodesGiveWordsAndBadCodesGiveSlash)
 {
-    const MarkWordTable words = Words();
+    const MarkWordTable words = markWordTable();
     struct Case
     {
         const char* codes;
@@ -49,7 +49,7 @@ TEST(MarkWords, CodesGiveWordsAndBadCodesGiveSlash)
 TEST(MarkLayout, AdvancesAndColoursFollowTheWords)
 {
     const std::string text = " ROYAL 5K jpSTR /";
-    const std::vector<lobby::MarkGlyph> glyphs = lobby::LayoutMarks(text);
+    const std::vector<lobby::MarkGlyph> glyphs = lobby::layoutMarks(text);
     ASSERT_EQ(glyphs.size(), text.size());
 
     const int x[] = {0, 4, 11, 19, 25, 32, 37, 41, 48, 55, 59, 62, 69, 75, 83, 90, 94};
@@ -65,7 +65,7 @@ TEST(MarkLayout, FourOfAKindStaysBlackOtherWordsTurnRedWithTheirSuffix)
 {
     const std::string text = "4K m4Kf STRf mROYALf jp5K jp4K m5K";
     const char* red = "________RRRR_RRRRRRR_RRRR______RRR";
-    const std::vector<lobby::MarkGlyph> glyphs = lobby::LayoutMarks(text);
+    const std::vector<lobby::MarkGlyph> glyphs = lobby::layoutMarks(text);
     ASSERT_EQ(glyphs.size(), text.size());
     for (size_t i = 0; i < text.size(); ++i)
         EXPECT_EQ(glyphs[i].red, red[i] == 'R') << "character " << i << " '" << text[i] << "'";
@@ -77,5 +77,5 @@ TEST(MarkLayout, AdvanceTable)
                                           {'5', 7},  {'p', 7}, {'f', 5}, {'J', 5}, {'L', 5}, {' ', 4},
                                           {'/', 3},  {'j', 3}, {'Y', 6}, {'S', 6}, {'4', 6}, {'\xE9', 6}};
     for (const auto& [c, advance] : cases)
-        EXPECT_EQ(lobby::MarkAdvance(c), advance) << c;
+        EXPECT_EQ(lobby::markAdvance(c), advance) << c;
 }

@@ -40,17 +40,17 @@ TEST(SpecialHands, KindCodes)
         {"f", "", "f"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(lobby::KindLabel(c.code), c.label) << c.code;
-        EXPECT_EQ(lobby::TranslateKind(c.code), c.kind) << c.code;
+        EXPECT_EQ(lobby::kindLabel(c.code), c.label) << c.code;
+        EXPECT_EQ(lobby::translateKind(c.code), c.kind) << c.code;
     }
 }
 
 TEST(SpecialHands, ListLinePadsLabelAndRightAlignsBet)
 {
-    EXPECT_EQ(lobby::SpecialListLine("JP RF", "5"), "JP RF    5");
-    EXPECT_EQ(lobby::SpecialListLine("4K", "200"), "4K     200");
-    EXPECT_EQ(lobby::SpecialListLine("", ""), "          ");
-    EXPECT_EQ(lobby::SpecialListLine("M  SF", "1000"), "M  SF 1000");
+    EXPECT_EQ(lobby::specialListLine("JP RF", "5"), "JP RF    5");
+    EXPECT_EQ(lobby::specialListLine("4K", "200"), "4K     200");
+    EXPECT_EQ(lobby::specialListLine("", ""), "          ");
+    EXPECT_EQ(lobby::specialListLine("M  SF", "1000"), "M  SF 1000");
 }
 
 TEST(SpecialHands, RecordsAndTheirFields)
@@ -58,7 +58,7 @@ TEST(SpecialHands, RecordsAndTheirFields)
     const std::string text = "12-05 10:11:12#jRF1#budi#5#20000#1|14|27|40|53|54|2;"
                              "13-05 09:00:00#4Kf#ani#200#1000#9|22|35|48|3|4|5;"
                              "14-05 23:59:59#NJSF2#cici#12345#7#1|2;";
-    const std::vector<SpecialHand> hands = lobby::ParseSpecialHands(text);
+    const std::vector<SpecialHand> hands = lobby::parseSpecialHands(text);
     ASSERT_EQ(hands.size(), 3u);
 
     EXPECT_EQ(hands[0].Time, "12-05 10:11:12");
@@ -102,7 +102,7 @@ TEST(SpecialHands, OddRecordsHaveAClearOutcome)
         {"t#k#p#b#s#1#extra#more", 1, "t", "s", {1, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        const std::vector<SpecialHand> hands = lobby::ParseSpecialHands(c.text);
+        const std::vector<SpecialHand> hands = lobby::parseSpecialHands(c.text);
         ASSERT_EQ(hands.size(), c.records) << c.text;
         if (hands.empty())
             continue;
@@ -117,7 +117,7 @@ TEST(SpecialHands, OneMessageKeepsAtMostAThousandRecords)
     std::string text;
     for (int i = 0; i < 1500; ++i)
         text += "t;";
-    EXPECT_EQ(lobby::ParseSpecialHands(text).size(), lobby::MaxSpecialHands);
+    EXPECT_EQ(lobby::parseSpecialHands(text).size(), lobby::MaxSpecialHands);
 }
 
 class SpecialHandsHandler : public ::testing::Test

@@ -16,7 +16,7 @@ using lobbytest::ListLine;
 
 namespace {
 
-MarkWordTable Words()
+MarkWordTable markWordTable()
 {
     MarkWordTable words;
     Constants::InitMarkWords(words);
@@ -30,7 +30,7 @@ TEST(TableList, ReadsEveryCompleteLine)
     const std::string text =
         ListLine({12, 0, "Budi", 20000, 5000, 2000, 500, "BFj/"}) + ListLine({13, 2, "", 0, 0, 0, 0, ""}) +
         ListLine({14, 1, "", 32767, 6240, 79, 1, "q"}) + "15.2..0F0F0F0F.B"; // no carriage return: not a line
-    const auto rows = lobby::ParseTableList(text, Words());
+    const auto rows = lobby::parseTableList(text, markWordTable());
     ASSERT_EQ(rows.size(), 3u);
 
     const TableEntry& a = rows[0].entry;
@@ -56,7 +56,7 @@ TEST(TableList, ReadsEveryCompleteLine)
 
 TEST(TableList, BadLinesAndFiguresHaveAClearOutcome)
 {
-    const MarkWordTable words = Words();
+    const MarkWordTable words = markWordTable();
     struct Case
     {
         std::string line;
@@ -84,7 +84,7 @@ TEST(TableList, BadLinesAndFiguresHaveAClearOutcome)
         {"1.2..000000000.\n", 0, "", 0, 0, 0, ""},
     };
     for (const Case& c : cases) {
-        const auto rows = lobby::ParseTableList(c.line, words);
+        const auto rows = lobby::parseTableList(c.line, words);
         ASSERT_EQ(rows.size(), c.rows) << c.line;
         if (rows.empty())
             continue;
@@ -111,14 +111,14 @@ TEST(TableList, NameColourByStatusAndOwnName)
         {-1, "", NameColour::Black},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(lobby::NameColourOf(c.status, c.occupant, "budi"), c.colour) << c.status << c.occupant;
+        EXPECT_EQ(lobby::nameColourOf(c.status, c.occupant, "budi"), c.colour) << c.status << c.occupant;
 }
 
 TEST(TableList, CellTexts)
 {
     const TableEntry e{"12", "BuDi", 20000, -3, 0, 500, "/"};
     const std::vector<std::string> expected = {" 12", " budi", "20000 ", "-3 ", "0 ", "500 ", " /"};
-    EXPECT_EQ(lobby::CellTexts(e), expected);
+    EXPECT_EQ(lobby::cellTexts(e), expected);
 }
 
 class TableListHandler : public ::testing::Test

@@ -38,13 +38,13 @@ TEST(GameState, PayTableComesBackToItsDefaults)
     EXPECT_EQ(s.JackpotHandName[4], "24 OF A KIND");
     s.PayMultiplier[3] = 999;
     s.HandName[2].assign(1, 'X'); // (assigning a literal trips a false -Wrestrict in GCC 12)
-    s.ResetPayTable();
+    s.resetPayTable();
     const int expected[] = {0, 400, 200, 100, 50, 7, 5, 3, 2, 1, 1};
     for (int i = 1; i <= 10; ++i)
         EXPECT_EQ(s.PayMultiplier[static_cast<size_t>(i)], expected[i]) << i;
     EXPECT_EQ(s.HandName[2], " 5 OF A KIND");
     s.StepBet = {0, 50, 30, 30, 10};
-    EXPECT_EQ(s.TotalBet(), 120);
+    EXPECT_EQ(s.totalBet(), 120);
 }
 
 } // namespace

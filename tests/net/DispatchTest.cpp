@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using MessageHandler::Resolve;
+using MessageHandler::resolve;
 
 TEST(Dispatch, PrefixRoutingIgnoresCaseAndPassesWholeOrRest)
 {
@@ -23,7 +23,7 @@ TEST(Dispatch, PrefixRoutingIgnoresCaseAndPassesWholeOrRest)
         {"his:1;2", "his", "1;2"},   {"HIS:x", "his", "x"},
     };
     for (const Case& c : cases) {
-        auto r = Resolve(c.text);
+        auto r = resolve(c.text);
         ASSERT_TRUE(r) << c.text;
         EXPECT_STREQ(r->entry->word, c.word) << c.text;
         EXPECT_EQ(r->message.text, c.handed) << c.text;
@@ -32,12 +32,12 @@ TEST(Dispatch, PrefixRoutingIgnoresCaseAndPassesWholeOrRest)
 
 TEST(Dispatch, WordRoutingLowerCasesTheWord)
 {
-    auto au = Resolve("AU:1;2;3");
+    auto au = resolve("AU:1;2;3");
     ASSERT_TRUE(au);
     EXPECT_STREQ(au->entry->word, "au");
     EXPECT_EQ(au->message.field(3), "3");
 
-    auto pg = Resolve("pg:" + std::string(24, ';'));
+    auto pg = resolve("pg:" + std::string(24, ';'));
     ASSERT_TRUE(pg);
     EXPECT_STREQ(pg->entry->word, "pg");
 }
@@ -50,17 +50,17 @@ TEST(Dispatch, IgnoredTexts)
     too_many += "x";
     for (const std::string& t : {std::string("no colon"), std::string(":x"), std::string("zz:1"),
                                  std::string("ab:1"), too_many, std::string("")})
-        EXPECT_FALSE(Resolve(t)) << t;
+        EXPECT_FALSE(resolve(t)) << t;
 }
 
 TEST(Dispatch, EveryServerWordIsInTheCatalogueOnce)
 {
     int count = 0;
-    for (const auto& e : MessageHandler::Catalogue()) {
+    for (const auto& e : MessageHandler::catalogue()) {
         if (e.direction != MessageHandler::Direction::ToClient)
             continue;
         ++count;
-        EXPECT_EQ(MessageHandler::FindServerMessage(e.word), &e) << e.word;
+        EXPECT_EQ(MessageHandler::findServerMessage(e.word), &e) << e.word;
     }
     EXPECT_EQ(count, 35);
 }

@@ -30,7 +30,7 @@ TEST(ServerAddress, Parses)
         {"a;rm -rf", false, "", 0},
     };
     for (const Case& c : cases) {
-        auto a = ParseServerAddress(c.text);
+        auto a = parseServerAddress(c.text);
         ASSERT_EQ(a.has_value(), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(a->host, c.host);
@@ -42,12 +42,12 @@ TEST(ServerAddress, Parses)
 TEST(ServerAddress, EnvironmentOverridesTheBuiltInHost)
 {
     std::string error;
-    auto builtIn = ConfiguredServerAddress(nullptr, error);
+    auto builtIn = configuredServerAddress(nullptr, error);
     ASSERT_TRUE(builtIn);
     EXPECT_EQ(builtIn->port, 7979);
-    auto env = ConfiguredServerAddress("10.1.2.3:1234", error);
+    auto env = configuredServerAddress("10.1.2.3:1234", error);
     ASSERT_TRUE(env);
     EXPECT_EQ(env->host, "10.1.2.3");
-    EXPECT_FALSE(ConfiguredServerAddress("bad host", error));
+    EXPECT_FALSE(configuredServerAddress("bad host", error));
     EXPECT_NE(error.find("bad host"), std::string::npos);
 }

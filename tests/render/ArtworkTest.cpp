@@ -17,7 +17,7 @@
 
 namespace {
 
-QImage Load(const char* name)
+QImage load(const char* name)
 {
     return QImage(QString::fromLatin1(name));
 }
@@ -54,12 +54,12 @@ TEST(Artwork, EveryPictureHasItsSize)
         {":/art/login_daftar_0.png", 72, 24},
     };
     for (const auto& c : cases) {
-        const QImage img = Load(c.name);
+        const QImage img = load(c.name);
         ASSERT_FALSE(img.isNull()) << c.name;
         EXPECT_EQ(img.size(), QSize(c.w, c.h)) << c.name;
     }
     Pictures p;
-    EXPECT_TRUE(p.Load());
+    EXPECT_TRUE(p.load());
 }
 
 // Each glyph strip holds black, the full colour and the edge colour (119 large, 136 medium) only.
@@ -69,7 +69,7 @@ TEST(Artwork, GlyphStripsUseThreeLevelsOfTheirHue)
     for (int large = 0; large < 2; ++large)
         for (int c = 0; c < 4; ++c) {
             const QImage img =
-                Load(large ? art::FontLarge[c] : art::FontMedium[c]).convertToFormat(QImage::Format_RGB32);
+                load(large ? art::FontLarge[c] : art::FontMedium[c]).convertToFormat(QImage::Format_RGB32);
             const int edge = large ? 119 : 136;
             const QRgb e =
                 qRgb(qRed(hues[c]) * edge / 255, qGreen(hues[c]) * edge / 255, qBlue(hues[c]) * edge / 255);
@@ -84,7 +84,7 @@ TEST(Artwork, GlyphStripsUseThreeLevelsOfTheirHue)
 
 TEST(Artwork, GlyphCellsDifferAndTheBlankIsBlack)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     for (const PictureStrip* strip : {&p.PC_Font[3], &p.PC_Font2[3]}) {
         std::set<QByteArray> cells;
         for (int n = 0; n < 40; ++n) {
@@ -102,7 +102,7 @@ TEST(Artwork, GlyphCellsDifferAndTheBlankIsBlack)
 // Around every card the strip is key green: the corners of each cell and the unused cells.
 TEST(Artwork, CardsStandOnKeyGreen)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     for (const QImage* picture : {&p.imgStandard, &p.imgLarge, &p.imgBotak, &p.imgDisplay}) {
         const PictureStrip strip(*picture, 13, 5);
         for (int n = 0; n < 65; ++n) {
@@ -111,7 +111,7 @@ TEST(Artwork, CardsStandOnKeyGreen)
             EXPECT_EQ(strip.picture().pixel(r.bottomRight()), brightness::KeyGreen) << n;
             const QRgb middle = strip.picture().pixel(r.center());
             if (n <= 54)
-                EXPECT_FALSE(brightness::IsKeyLike(middle)) << "card " << n << " has a hole in its middle";
+                EXPECT_FALSE(brightness::isKeyLike(middle)) << "card " << n << " has a hole in its middle";
             else
                 EXPECT_EQ(middle, brightness::KeyGreen) << n;
         }
@@ -121,7 +121,7 @@ TEST(Artwork, CardsStandOnKeyGreen)
 // The cards differ from each other, so every card reads as itself.
 TEST(Artwork, EveryCardCellIsDistinct)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     for (const QImage* picture : {&p.imgStandard, &p.imgBotak, &p.imgDisplay}) {
         const PictureStrip strip(*picture, 13, 5);
         std::set<QByteArray> cells;
@@ -136,7 +136,7 @@ TEST(Artwork, EveryCardCellIsDistinct)
 // The rightmost column of a card's corner index: in the band of the index (the top of the
 // card, above the figure), the last column left of the card's middle with a pixel that stands
 // out from the plain card face of its row. The face is read at three quarters of the width.
-int IndexRight(const QImage& face)
+int indexRight(const QImage& face)
 {
     const int reference = face.width() * 3 / 4;
     int right = -1;
@@ -161,9 +161,9 @@ int IndexRight(const QImage& face)
 // next card's index.
 TEST(Artwork, CardIndexFitsTheVisibleStripOfOverlappedCards)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     for (const int mode : {2, 3, 4}) {
-        const Layout L = Constants::ComputeLayout(mode, true, ScreenInfo{1920, 1080, 15, 15});
+        const Layout L = Constants::computeLayout(mode, true, ScreenInfo{1920, 1080, 15, 15});
         int strip = L.CardW;
         for (size_t i = 0; i + 1 < 7; ++i)
             strip = std::min(strip, L.CardPlace[i + 1].left() - L.CardPlace[i].left());
@@ -176,7 +176,7 @@ TEST(Artwork, CardIndexFitsTheVisibleStripOfOverlappedCards)
             holder.resize(L.CardW, L.CardH);
             for (int cell = 0; cell < 52; ++cell) {
                 holder.setPicture(cards->cell(cell));
-                EXPECT_LT(IndexRight(holder.shownImage()), strip - gap)
+                EXPECT_LT(indexRight(holder.shownImage()), strip - gap)
                     << "mode " << mode << (cards == &standard ? " standard" : " sport") << " card " << cell;
             }
         }
@@ -204,7 +204,7 @@ double WordOutlineShare(const QImage& logo)
 // the large logo as in the medium one, so it does not swallow the letters' thin strokes.
 TEST(Artwork, LogoOutlineKeepsItsShareInBothSizes)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     const double medium = WordOutlineShare(p.img60);
     const double large = WordOutlineShare(p.img50);
     EXPECT_GT(medium, 0.05);

@@ -14,11 +14,11 @@
 #include <string>
 #include <string_view>
 
-inline const Pictures& LoadedPictures()
+inline const Pictures& loadedPictures()
 {
     static Pictures pictures = [] {
         Pictures p;
-        p.Load();
+        p.load();
         return p;
     }();
     return pictures;
@@ -31,17 +31,17 @@ class BoardFixture : public ::testing::Test
 
     void setMode(int mode, bool strip = true)
     {
-        L = Constants::ComputeLayout(mode, strip, ScreenInfo{1920, 1080, 15, 15});
+        L = Constants::computeLayout(mode, strip, ScreenInfo{1920, 1080, 15, 15});
         img = QImage(L.Board, QImage::Format_RGB32);
         img.fill(Qt::black);
-        draw = std::make_unique<Draw>(img, LoadedPictures(), L, g, s, w);
+        draw = std::make_unique<Draw>(img, loadedPictures(), L, g, s, w);
         w.ShapeJP = L.ShapeJP;
         w.CardPic0 = L.CardPlace[0];
     }
 
     const PictureStrip& font(int colour) const
     {
-        const Pictures& p = LoadedPictures();
+        const Pictures& p = loadedPictures();
         return L.DisplayMode == 2 ? p.PC_Font2[static_cast<size_t>(colour)]
                                   : p.PC_Font[static_cast<size_t>(colour)];
     }
@@ -75,7 +75,7 @@ class BoardFixture : public ::testing::Test
     {
         const int st = step(tight, wide);
         for (size_t k = 0; k < text.size(); ++k) {
-            const int cell = glyph::CellOf(text[k]);
+            const int cell = glyph::cellOf(text[k]);
             const int gx = x + static_cast<int>(k + 1) * st;
             if (!cellIs(gx, y, colour, cell, st))
                 return ::testing::AssertionFailure() << "character " << k << " ('" << text[k] << "') of \""

@@ -96,7 +96,7 @@ TEST_F(BoardTest, StepBetsShowOnceThereIsCredit)
 
     draw->DrawEmptyBets();
     EXPECT_EQ(s.Step, 1);
-    EXPECT_EQ(s.TotalBet(), 0);
+    EXPECT_EQ(s.totalBet(), 0);
     EXPECT_TRUE(textAt(" 0", x, row(4), glyph::Yellow, false, true));
     EXPECT_TRUE(textAt(" 0", x, row(7), glyph::White, false, true));
     g.TableCredit = 0;

@@ -30,7 +30,7 @@ TEST(Brightness, PixelCases)
     for (const auto& c : cases)
         for (size_t n : {size_t{1}, size_t{19}}) {
             std::vector<uint32_t> px(n, c.in);
-            brightness::ApplyToPixels(px.data(), n, c.amount);
+            brightness::applyToPixels(px.data(), n, c.amount);
             for (uint32_t out : px)
                 ASSERT_EQ(out, c.out)
                     << std::hex << c.in << " amount " << std::dec << c.amount << " in " << n;
@@ -41,11 +41,11 @@ TEST(Brightness, PixelCases)
 // while 5 x f = 1.5000001 rounds to 2 and values that land on .5 exactly round to even.
 TEST(Brightness, RoundingOfTheDimmedValues)
 {
-    EXPECT_EQ(brightness::Dimmed(255, -70), 77);
-    EXPECT_EQ(brightness::Dimmed(5, -70), 2);
-    EXPECT_EQ(brightness::Dimmed(1, -50), 0); // 0.5 -> 0
-    EXPECT_EQ(brightness::Dimmed(3, -50), 2); // 1.5 -> 2
-    EXPECT_EQ(brightness::Dimmed(200, -100), 0);
+    EXPECT_EQ(brightness::dimmed(255, -70), 77);
+    EXPECT_EQ(brightness::dimmed(5, -70), 2);
+    EXPECT_EQ(brightness::dimmed(1, -50), 0); // 0.5 -> 0
+    EXPECT_EQ(brightness::dimmed(3, -50), 2); // 1.5 -> 2
+    EXPECT_EQ(brightness::dimmed(200, -100), 0);
 }
 
 // Every channel value is dimmed as the exact rounding says, for amounts with and without ties.
@@ -55,11 +55,11 @@ TEST(Brightness, WholeBufferMatchesTheExactRounding)
         std::vector<uint32_t> px;
         for (uint32_t v = 0; v < 256; ++v)
             px.push_back(qRgb(static_cast<int>(v), static_cast<int>(v / 2), static_cast<int>(v)));
-        brightness::ApplyToPixels(px.data(), px.size(), amount);
+        brightness::applyToPixels(px.data(), px.size(), amount);
         for (uint32_t v = 0; v < 256; ++v) {
             const int vi = static_cast<int>(v);
-            ASSERT_EQ(px[v], qRgb(brightness::Dimmed(vi, amount), brightness::Dimmed(vi / 2, amount),
-                                  brightness::Dimmed(vi, amount)))
+            ASSERT_EQ(px[v], qRgb(brightness::dimmed(vi, amount), brightness::dimmed(vi / 2, amount),
+                                  brightness::dimmed(vi, amount)))
                 << "value " << v << " amount " << amount;
         }
     }
@@ -67,11 +67,11 @@ TEST(Brightness, WholeBufferMatchesTheExactRounding)
 
 TEST(Brightness, StandardFacesComeBackUnchangedAtNormalBrightness)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     for (int cell : {0, 12, 25, 51, 52, 53, 54}) {
         QImage img = p.PC_Kartu[0].cell(cell);
         const QImage before = img;
-        brightness::ApplyToPixels(reinterpret_cast<uint32_t*>(img.bits()),
+        brightness::applyToPixels(reinterpret_cast<uint32_t*>(img.bits()),
                                   static_cast<size_t>(img.width() * img.height()), 0);
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -83,12 +83,12 @@ TEST(Brightness, StandardFacesComeBackUnchangedAtNormalBrightness)
 // The sport faces' fringe is snapped: afterwards every pixel is either key green or not key-like.
 TEST(Brightness, SportFringeBecomesKeyGreen)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     QImage img = p.PC_Kartu[1].cell(14);
     int fringe = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            fringe += img.pixel(x, y) != brightness::KeyGreen && brightness::IsKeyLike(img.pixel(x, y));
+            fringe += img.pixel(x, y) != brightness::KeyGreen && brightness::isKeyLike(img.pixel(x, y));
     EXPECT_GT(fringe, 0) << "the sport faces are drawn with a soft edge on the green";
     CardHolder holder(0);
     holder.resize(img.size());
@@ -97,13 +97,13 @@ TEST(Brightness, SportFringeBecomesKeyGreen)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QRgb px = holder.ImageKu().pixel(x, y);
-            ASSERT_TRUE(px == brightness::ClearKey || !brightness::IsKeyLike(px)) << x << "," << y;
+            ASSERT_TRUE(px == brightness::ClearKey || !brightness::isKeyLike(px)) << x << "," << y;
         }
 }
 
 TEST(Brightness, DimmedHolderKeepsItsTransparentBackground)
 {
-    const Pictures& p = LoadedPictures();
+    const Pictures& p = loadedPictures();
     CardHolder holder(3);
     holder.resize(113, 218);
     holder.setPicture(p.PC_Kartu[0].cell(0));
@@ -128,13 +128,13 @@ TEST(HighlightBar, InvertsUnderTheGreyFill)
     img.setPixel(2, 0, qRgb(255, 255, 0));
     img.setPixel(3, 0, qRgb(255, 0, 0));
     img.setPixel(0, 1, qRgb(9, 9, 9));
-    effects::ApplyHighlightBar(img, QRect(0, 0, 4, 1));
+    effects::applyHighlightBar(img, QRect(0, 0, 4, 1));
     EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(1, 0), qRgb(63, 63, 63));
     EXPECT_EQ(img.pixel(2, 0), qRgb(63, 63, 255));
     EXPECT_EQ(img.pixel(3, 0), qRgb(63, 255, 255));
     EXPECT_EQ(img.pixel(0, 1), qRgb(9, 9, 9)) << "outside the bar";
-    effects::ApplyHighlightBar(img, QRect(-10, -10, 100, 100)); // clipped, no crash
+    effects::applyHighlightBar(img, QRect(-10, -10, 100, 100)); // clipped, no crash
 }
 
 } // namespace

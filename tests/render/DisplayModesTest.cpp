@@ -46,7 +46,7 @@ class DisplayModesTest : public ::testing::Test
   protected:
     DisplayModesTest() : holders(&parent), modes(layout, g, window, pictures, holders, board, host)
     {
-        pictures = LoadedPictures();
+        pictures = loadedPictures();
         modes.ApplyDisplayMode(2, true);
     }
 
@@ -85,14 +85,14 @@ TEST_F(DisplayModesTest, ApplyingAModeSetsValuesHoldersStripsAndImage)
 TEST_F(DisplayModesTest, ViewItemsRefuseSmallScreensForLargeModes)
 {
     host.screenInfo = {800, 600, 15, 15};
-    EXPECT_EQ(modes.ChooseViewItem(3, s, true), DisplayModes::Choice::Refused);
-    EXPECT_EQ(modes.ChooseViewItem(4, s, true), DisplayModes::Choice::Refused);
+    EXPECT_EQ(modes.chooseViewItem(3, s, true), DisplayModes::Choice::Refused);
+    EXPECT_EQ(modes.chooseViewItem(4, s, true), DisplayModes::Choice::Refused);
     EXPECT_EQ(host.boxes, (std::vector<std::string>{"Tidak bisa mengubah mode layar|16|",
                                                     "Tidak bisa mengubah mode layar|16|"}));
     EXPECT_EQ(g.DisplayMode, 2);
     // Even while a round runs, the screen test comes first.
     s.RoundActive = true;
-    EXPECT_EQ(modes.ChooseViewItem(3, s, true), DisplayModes::Choice::Refused);
+    EXPECT_EQ(modes.chooseViewItem(3, s, true), DisplayModes::Choice::Refused);
 }
 
 TEST_F(DisplayModesTest, ViewItemsDoNothingDuringARoundOrJackpotOrWhenMarked)
@@ -107,7 +107,7 @@ TEST_F(DisplayModesTest, ViewItemsDoNothingDuringARoundOrJackpotOrWhenMarked)
         s.RoundActive = c.round;
         s.JackpotHit = c.hit;
         s.JackpotPayMode = c.payMode;
-        EXPECT_EQ(modes.ChooseViewItem(c.mode, s, true), DisplayModes::Choice::Ignored);
+        EXPECT_EQ(modes.chooseViewItem(c.mode, s, true), DisplayModes::Choice::Ignored);
     }
     EXPECT_EQ(g.DisplayMode, 2);
     EXPECT_EQ(host.boardRedraws, 0);
@@ -120,8 +120,8 @@ TEST_F(DisplayModesTest, ChoosingLargeThenMediumSwapsHolderSetsAndRedraws)
         h->show();
     host.attract = true;
     host.gamble = true;
-    ASSERT_EQ(modes.ChooseViewItem(3, s, true), DisplayModes::Choice::Applied);
-    EXPECT_EQ(modes.MarkedMode(), 3);
+    ASSERT_EQ(modes.chooseViewItem(3, s, true), DisplayModes::Choice::Applied);
+    EXPECT_EQ(modes.markedMode(), 3);
     EXPECT_EQ(host.mark, 3);
     EXPECT_EQ(g.DisplayMode, 3);
     for (CardHolder* h : holders.Picture1)
@@ -133,7 +133,7 @@ TEST_F(DisplayModesTest, ChoosingLargeThenMediumSwapsHolderSetsAndRedraws)
 
     // Medium works on any screen.
     host.screenInfo = {640, 480, 15, 15};
-    EXPECT_EQ(modes.ChooseViewItem(2, s, true), DisplayModes::Choice::Applied);
+    EXPECT_EQ(modes.chooseViewItem(2, s, true), DisplayModes::Choice::Applied);
     EXPECT_EQ(g.DisplayMode, 2);
     EXPECT_EQ(holders.CardPic, holders.Picture1);
 }

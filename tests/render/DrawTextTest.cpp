@@ -13,10 +13,10 @@ TEST_F(DrawTextTest, RankTextPositionsInMedium)
 {
     const int x = 40, y = 30;
     draw->DrawText("FUL= A", x, y, glyph::White, false, false);
-    EXPECT_TRUE(cellIs(x + 16, y, glyph::White, glyph::CellOf('F')));
-    EXPECT_TRUE(cellIs(x + 64, y, glyph::White, glyph::CellOf('=')));
+    EXPECT_TRUE(cellIs(x + 16, y, glyph::White, glyph::cellOf('F')));
+    EXPECT_TRUE(cellIs(x + 64, y, glyph::White, glyph::cellOf('=')));
     EXPECT_TRUE(cellIs(x + 80, y, glyph::White, 39));
-    EXPECT_TRUE(cellIs(x + 96, y, glyph::White, glyph::CellOf('A')));
+    EXPECT_TRUE(cellIs(x + 96, y, glyph::White, glyph::cellOf('A')));
     EXPECT_TRUE(blackAt(QRect(x, y, 16, 15))) << "nothing is drawn at x itself";
 }
 
@@ -64,8 +64,8 @@ TEST_F(DrawTextTest, CharactersOutsideTheSetRepeatTheCellBefore)
 TEST_F(DrawTextTest, ClipsAtTheBoardEdgesAndEmptyTextDrawsNothing)
 {
     draw->DrawText("KELVIRA", -30, -5, glyph::Red, false, false); // first glyph at -14
-    EXPECT_TRUE(cellIs(-14, -5, glyph::Red, glyph::CellOf('K')));
-    EXPECT_TRUE(cellIs(2, -5, glyph::Red, glyph::CellOf('E')));
+    EXPECT_TRUE(cellIs(-14, -5, glyph::Red, glyph::cellOf('K')));
+    EXPECT_TRUE(cellIs(2, -5, glyph::Red, glyph::cellOf('E')));
     draw->DrawText("ZZZZZZZZ", img.width() - 40, img.height() - 5, glyph::Red, false, false);
     const QImage before = img;
     draw->DrawText("", 10, 10, glyph::Red, false, false);
@@ -76,11 +76,11 @@ TEST_F(DrawTextTest, ClipsAtTheBoardEdgesAndEmptyTextDrawsNothing)
 TEST_F(DrawTextTest, ColoursAndStripsFollowTheMode)
 {
     draw->DrawText("W", 0, 0, glyph::Red, false, false);
-    EXPECT_TRUE(cellIs(16, 0, glyph::Red, glyph::CellOf('W')));
-    EXPECT_FALSE(cellIs(16, 0, glyph::Green, glyph::CellOf('W')));
+    EXPECT_TRUE(cellIs(16, 0, glyph::Red, glyph::cellOf('W')));
+    EXPECT_FALSE(cellIs(16, 0, glyph::Green, glyph::cellOf('W')));
     setMode(3);
     draw->DrawText("W", 0, 0, glyph::Green, false, false);
-    EXPECT_TRUE(cellIs(24, 0, glyph::Green, glyph::CellOf('W')));
+    EXPECT_TRUE(cellIs(24, 0, glyph::Green, glyph::cellOf('W')));
     EXPECT_EQ(font(glyph::Green).cellWidth(), 24);
     EXPECT_EQ(font(glyph::Green).cellHeight(), 23);
 }

@@ -29,7 +29,7 @@ TEST(Layout, ValuesOfEachMode)
     };
     for (const Expected& e : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << e.mode << (e.strip ? " with" : " without") << " strip");
-        const Layout L = Constants::ComputeLayout(e.mode, e.strip, FullHd);
+        const Layout L = Constants::computeLayout(e.mode, e.strip, FullHd);
         EXPECT_EQ(L.DisplayMode, e.mode);
         EXPECT_EQ(L.ScrollStripH, e.S);
         EXPECT_EQ(L.OriginX, e.originX);
@@ -51,8 +51,8 @@ TEST(Layout, ValuesOfEachMode)
 
 TEST(Layout, CellAndCardSizes)
 {
-    const Layout m = Constants::ComputeLayout(2, true, FullHd);
-    const Layout l = Constants::ComputeLayout(3, true, FullHd);
+    const Layout m = Constants::computeLayout(2, true, FullHd);
+    const Layout l = Constants::computeLayout(3, true, FullHd);
     EXPECT_EQ(std::tie(m.CellW, m.CellH, m.DigitW, m.CardStepX, m.CardStaggerY, m.CardW, m.CardH),
               std::make_tuple(16, 17, 21, 70, 18, 113, 218));
     EXPECT_EQ(std::tie(l.CellW, l.CellH, l.DigitW, l.CardStepX, l.CardStaggerY, l.CardW, l.CardH),
@@ -67,7 +67,7 @@ TEST(Layout, CellAndCardSizes)
 // in an 840-pixel window.
 TEST(Layout, CardPlaces)
 {
-    const Layout L = Constants::ComputeLayout(3, true, FullHd);
+    const Layout L = Constants::computeLayout(3, true, FullHd);
     EXPECT_EQ(L.CardPlace[0], QRect(19, 310, 165, 318));
     for (int i = 1; i < 7; ++i) {
         EXPECT_EQ(L.CardPlace[static_cast<size_t>(i)].left(), 19 + i * 105);
@@ -75,7 +75,7 @@ TEST(Layout, CardPlaces)
     }
     EXPECT_EQ(L.CardPlace[6].left() + L.CardPlace[6].width(), 814);
     EXPECT_EQ(L.WindowWidthTwips / 15, 840);
-    const Layout m = Constants::ComputeLayout(2, true, FullHd);
+    const Layout m = Constants::computeLayout(2, true, FullHd);
     EXPECT_EQ(m.CardPlace[0], QRect(10, 212, 113, 218));
     EXPECT_EQ(m.CardPlace[3].topLeft(), QPoint(220, 230));
 }
@@ -93,7 +93,7 @@ TEST(Layout, GambleRowPlaces)
         {4, 540 + 25, 540 + 310, 70}, // full screen on 1920 x 1080: OriginX 540
     };
     for (const auto& c : cases) {
-        const Layout L = Constants::ComputeLayout(c.mode, true, FullHd);
+        const Layout L = Constants::computeLayout(c.mode, true, FullHd);
         EXPECT_EQ(L.GambleCardLeft[0], c.first) << "mode " << c.mode;
         for (size_t i = 1; i < 7; ++i)
             EXPECT_EQ(L.GambleCardLeft[i], c.second + static_cast<int>(i - 1) * c.step) << "mode " << c.mode;
@@ -103,18 +103,18 @@ TEST(Layout, GambleRowPlaces)
 TEST(Layout, FullScreenCentresTheBoardAndKeepsItBelowTheStrip)
 {
     // 1280 x 800: (12000 - 11500) / 2 / 15 = 16.67 is raised to S + 10.
-    const Layout small = Constants::ComputeLayout(4, true, ScreenInfo{1280, 800, 15, 15});
+    const Layout small = Constants::computeLayout(4, true, ScreenInfo{1280, 800, 15, 15});
     EXPECT_EQ(small.OriginY, 35);
     EXPECT_EQ(small.OriginX, 220);
     EXPECT_TRUE(small.FullScreen);
     // Origins round halves to the even number: (841 - 840) / 2 = 0.5 -> 0, (843 - 840) / 2 = 1.5 -> 2.
-    EXPECT_EQ(Constants::ComputeLayout(4, true, ScreenInfo{841, 1080, 15, 15}).OriginX, 0);
-    EXPECT_EQ(Constants::ComputeLayout(4, true, ScreenInfo{843, 1080, 15, 15}).OriginX, 2);
+    EXPECT_EQ(Constants::computeLayout(4, true, ScreenInfo{841, 1080, 15, 15}).OriginX, 0);
+    EXPECT_EQ(Constants::computeLayout(4, true, ScreenInfo{843, 1080, 15, 15}).OriginX, 2);
 }
 
 TEST(Layout, MouseAreasAndHighlightRows)
 {
-    const Layout L = Constants::ComputeLayout(2, true, FullHd);
+    const Layout L = Constants::computeLayout(2, true, FullHd);
     EXPECT_EQ(L.RankArea, (Area{25, 11, 42, 107}));
     EXPECT_EQ(L.CreditAreas[1], (Area{42, 11, 59, 107}));
     EXPECT_EQ(L.CreditAreas[2], (Area{59, 43, 76, 155}));
@@ -138,7 +138,7 @@ TEST(Layout, LargeModesNeedAScreenOf12600By11500Twips)
         {{1920, 766, 15, 15}, false}, {{800, 600, 15, 15}, false}, {{1260, 1150, 10, 10}, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Constants::ScreenFitsLargeModes(c.screen), c.fits)
+        EXPECT_EQ(Constants::screenFitsLargeModes(c.screen), c.fits)
             << c.screen.WidthPx << " x " << c.screen.HeightPx << " at " << c.screen.TwipsPerPixelX;
 }
 

@@ -24,7 +24,7 @@ class PayTableTest : public BoardFixture
     std::string amount(int64_t v) const
     {
         char buf[24];
-        return std::string(RightAligned(v, 7, buf));
+        return std::string(rightAligned(v, 7, buf));
     }
 };
 
@@ -175,7 +175,7 @@ TEST_F(PayTableTest, HighlightRowCoversThePayRowsOwnCells)
         draw->DrawPayValues();
         ASSERT_TRUE(textAt(amount(30), L.PayValueX, y(7), glyph::Yellow, false, true));
 
-        draw->DrawHighlightRow(7, " STRAIGHT", glyph::White, 0, glyph::Yellow);
+        draw->drawHighlightRow(7, " STRAIGHT", glyph::White, 0, glyph::Yellow);
         EXPECT_TRUE(textAt(" STRAIGHT", L.PayNameX - L.CellW, y(7), glyph::White)) << "mode " << mode;
         EXPECT_TRUE(textAt(amount(0), L.PayValueX, y(7), glyph::Yellow, false, true)) << "mode " << mode;
         // The neighbouring rows are untouched.

@@ -9,19 +9,19 @@
 
 namespace {
 
-const Pictures& SharpPictures()
+const Pictures& sharpPictures()
 {
     static Pictures pictures = [] {
         Pictures p;
-        p.Load();
-        p.LoadSharp();
+        p.load();
+        p.loadSharp();
         return p;
     }();
     return pictures;
 }
 
 // The pixels of an image, whatever its pixel ratio.
-QImage Pixels(QImage image)
+QImage pixelsOf(QImage image)
 {
     image.setDevicePixelRatio(1);
     return image.convertToFormat(QImage::Format_RGB32);
@@ -29,7 +29,7 @@ QImage Pixels(QImage image)
 
 TEST(SharpBoard, EveryPictureHasATwiceSizeTwinOfTheSameCells)
 {
-    const Pictures& p = SharpPictures();
+    const Pictures& p = sharpPictures();
     ASSERT_TRUE(p.Sharp) << "art@2x.rcc is built beside the program";
     const Pictures& s = *p.Sharp;
     EXPECT_EQ(s.scale(), 2);
@@ -39,7 +39,7 @@ TEST(SharpBoard, EveryPictureHasATwiceSizeTwinOfTheSameCells)
         const PictureStrip &one, &two;
     } strips[] = {
         {"medium glyphs", p.PC_Font2[3], s.PC_Font2[3]},    {"large glyphs", p.PC_Font[0], s.PC_Font[0]},
-        {"standard cards", p.CardStrip(0), s.CardStrip(0)}, {"sport cards", p.CardStrip(1), s.CardStrip(1)},
+        {"standard cards", p.cardStrip(0), s.cardStrip(0)}, {"sport cards", p.cardStrip(1), s.cardStrip(1)},
         {"small cards", p.PC_Kartu[2], s.PC_Kartu[2]},
     };
     for (const auto& c : strips) {
@@ -57,7 +57,7 @@ TEST(SharpBoard, EveryPictureHasATwiceSizeTwinOfTheSameCells)
         EXPECT_EQ(two->deviceIndependentSize(), QSizeF(one->size()));
     }
     // A card keeps its key green border at twice the size, so holders stay transparent there.
-    const QImage ace = s.CardStrip(0).cell(0);
+    const QImage ace = s.cardStrip(0).cell(0);
     EXPECT_EQ(ace.pixel(0, 0), 0xFF00FF00u);
     EXPECT_NE(ace.pixel(ace.width() / 2, ace.height() / 2), 0xFF00FF00u);
 }
@@ -71,29 +71,29 @@ class SharpBoardText : public BoardFixture
         img = QImage(L.Board * 2, QImage::Format_RGB32);
         img.setDevicePixelRatio(2);
         img.fill(Qt::black);
-        draw = std::make_unique<Draw>(img, SharpPictures(), L, g, s, w);
+        draw = std::make_unique<Draw>(img, sharpPictures(), L, g, s, w);
     }
 };
 
 // Each glyph is the twice-size strip's cell, pixel for pixel, at twice its logical place.
 TEST_F(SharpBoardText, GlyphsAreTheTwiceSizeCellsAtTwiceTheirPlace)
 {
-    ASSERT_TRUE(SharpPictures().Sharp);
+    ASSERT_TRUE(sharpPictures().Sharp);
     for (const int mode : {2, 3}) {
         SCOPED_TRACE(mode);
         setMode(mode);
         sharpen();
         const int x = 40, y = 30;
         draw->DrawText("F1", x, y, glyph::Yellow, false, true);
-        const auto& strips = mode == 2 ? SharpPictures().Sharp->PC_Font2 : SharpPictures().Sharp->PC_Font;
+        const auto& strips = mode == 2 ? sharpPictures().Sharp->PC_Font2 : sharpPictures().Sharp->PC_Font;
         const PictureStrip& strip = strips[glyph::Yellow];
         const int st = step(false, true);
         for (const auto& [k, c] : {std::pair{1, 'F'}, {2, '1'}}) {
             const QRect at((x + k * st) * 2, y * 2, strip.cellWidth(), strip.cellHeight());
-            EXPECT_EQ(Pixels(img.copy(at)), Pixels(strip.cell(glyph::CellOf(c)))) << c;
+            EXPECT_EQ(pixelsOf(img.copy(at)), pixelsOf(strip.cell(glyph::cellOf(c)))) << c;
         }
         // Nothing left of the first glyph: the logical x itself stays black.
-        EXPECT_EQ(Pixels(img.copy(QRect(x * 2, y * 2, 2 * L.CellW, 2 * L.CellH))).pixel(3, 3), 0xFF000000u);
+        EXPECT_EQ(pixelsOf(img.copy(QRect(x * 2, y * 2, 2 * L.CellW, 2 * L.CellH))).pixel(3, 3), 0xFF000000u);
     }
 }
 
@@ -102,7 +102,7 @@ TEST(SharpBoard, HighlightBarCoversItsLogicalRectangleOnARatioTwoImage)
     QImage image(100, 60, QImage::Format_RGB32);
     image.setDevicePixelRatio(2);
     image.fill(Qt::black);
-    effects::ApplyHighlightBar(image, QRect(10, 5, 20, 8)); // pixels 20..59 x 10..25
+    effects::applyHighlightBar(image, QRect(10, 5, 20, 8)); // pixels 20..59 x 10..25
     const struct
     {
         int x, y;
@@ -115,18 +115,18 @@ TEST(SharpBoard, HighlightBarCoversItsLogicalRectangleOnARatioTwoImage)
 
 TEST(SharpBoard, ACardHolderKeepsEveryPixelOfATwiceSizeCard)
 {
-    ASSERT_TRUE(SharpPictures().Sharp);
+    ASSERT_TRUE(sharpPictures().Sharp);
     QWidget parent;
     CardHolder holder(0, &parent);
     holder.resize(113, 218);
-    const QImage card = SharpPictures().Sharp->CardStrip(0).cell(12);
+    const QImage card = sharpPictures().Sharp->cardStrip(0).cell(12);
     ASSERT_EQ(card.size(), QSize(226, 436));
     holder.setPicture(card);
     EXPECT_EQ(holder.shownImage().size(), QSize(226, 436));
     EXPECT_EQ(holder.shownImage().devicePixelRatio(), 2.0);
     EXPECT_EQ(holder.shownImage().pixel(113, 218), card.pixel(113, 218));
     // A 1x picture is still scaled to the holder as before.
-    holder.setPicture(SharpPictures().CardStrip(0).cell(12).scaled(50, 50));
+    holder.setPicture(sharpPictures().cardStrip(0).cell(12).scaled(50, 50));
     EXPECT_EQ(holder.shownImage().size(), QSize(113, 218));
 }
 
@@ -147,11 +147,11 @@ TEST(SharpArt, APictureForAHighDensityScreenIsItsTwinAtTheSameLogicalSize)
     } cases[] = {{1.0, 1.0}, {1.25, 2.0}, {2.0, 2.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ratio);
-        const QPixmap shown = ArtPixmap(name, c.ratio);
+        const QPixmap shown = artPixmap(name, c.ratio);
         EXPECT_EQ(shown.devicePixelRatio(), c.expectedRatio);
         EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(plain.size()));
     }
-    EXPECT_TRUE(ArtPixmap(QStringLiteral(":/art/no-such-picture.png"), 2.0).isNull());
+    EXPECT_TRUE(artPixmap(QStringLiteral(":/art/no-such-picture.png"), 2.0).isNull());
 }
 
 } // namespace

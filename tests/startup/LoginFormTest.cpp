@@ -29,13 +29,13 @@ std::string machineId(const ClientHarness& h)
 TEST(LoginInput, CharacterRulesOfBothBoxes)
 {
     for (QChar c : QStringLiteral("azAZ09 "))
-        EXPECT_TRUE(LoginInput::UserNameAccepts(c)) << c.toLatin1();
+        EXPECT_TRUE(LoginInput::userNameAccepts(c)) << c.toLatin1();
     for (QChar c : QStringLiteral(";'\"-_.@\b\r\x16\u00e9\u0130\u212a"))
-        EXPECT_FALSE(LoginInput::UserNameAccepts(c)) << int(c.unicode());
+        EXPECT_FALSE(LoginInput::userNameAccepts(c)) << int(c.unicode());
     for (QChar c : QStringLiteral("aZ9 -_.@\b!#\u00e9"))
-        EXPECT_TRUE(LoginInput::PasswordAccepts(c)) << int(c.unicode());
+        EXPECT_TRUE(LoginInput::passwordAccepts(c)) << int(c.unicode());
     for (QChar c : QStringLiteral(";'\""))
-        EXPECT_FALSE(LoginInput::PasswordAccepts(c)) << c.toLatin1();
+        EXPECT_FALSE(LoginInput::passwordAccepts(c)) << c.toLatin1();
 }
 
 TEST(LoginInput, AutoLoginNeedsExactlyOneMark)
@@ -59,14 +59,14 @@ TEST(LoginInput, AutoLoginNeedsExactlyOneMark)
         {QStringLiteral("{}{}"), false, {}, {}},
     };
     for (const Case& c : cases) {
-        const auto got = LoginInput::ParseAutoLogin(c.line);
+        const auto got = LoginInput::parseAutoLogin(c.line);
         ASSERT_EQ(got.has_value(), c.login) << c.line.toStdString();
         if (got) {
             EXPECT_EQ(got->user, c.user);
             EXPECT_EQ(got->password, c.password);
         }
     }
-    EXPECT_EQ(LoginInput::CommandLineOf({QStringLiteral("kelvira"), QStringLiteral("budi"),
+    EXPECT_EQ(LoginInput::commandLineOf({QStringLiteral("kelvira"), QStringLiteral("budi"),
                                          QStringLiteral("{}"), QStringLiteral("x")}),
               QStringLiteral("budi {} x"));
 }

@@ -110,11 +110,11 @@ TEST_F(LoginAnswer, AdmittedOpensTheTableWindowWithTheTotal)
 
 TEST_F(LoginAnswer, TotalIsBalancePlusCreditGroupedByThousands)
 {
-    EXPECT_EQ(Global::UserLabelText("budi", 0), QStringLiteral("budi [0\u00a2]"));
-    EXPECT_EQ(Global::UserLabelText("budi", 999), QStringLiteral("budi [999\u00a2]"));
-    EXPECT_EQ(Global::UserLabelText("budi", 1234567), QStringLiteral("budi [1,234,567\u00a2]"));
+    EXPECT_EQ(Global::userLabelText("budi", 0), QStringLiteral("budi [0\u00a2]"));
+    EXPECT_EQ(Global::userLabelText("budi", 999), QStringLiteral("budi [999\u00a2]"));
+    EXPECT_EQ(Global::userLabelText("budi", 1234567), QStringLiteral("budi [1,234,567\u00a2]"));
     QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
-    EXPECT_EQ(Global::UserLabelText("budi", 1234567), QStringLiteral("budi [1.234.567\u00a2]"));
+    EXPECT_EQ(Global::userLabelText("budi", 1234567), QStringLiteral("budi [1.234.567\u00a2]"));
     QLocale::setDefault(QLocale::c());
 }
 

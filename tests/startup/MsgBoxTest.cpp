@@ -102,9 +102,9 @@ TEST_F(MsgBox, TableWindowIsRestoredToNormalState)
 TEST(MsgBoxCentring, HalvesRoundToEven)
 {
     // left = 100 + 301/2 - 100/2 = 200.5 -> 200; top = 50 + 200/2 - 51/2 = 124.5 -> 124
-    EXPECT_EQ(MsgBoxKu::CentredTopLeft(QRect(100, 50, 301, 200), QSize(100, 51)), QPoint(200, 124));
+    EXPECT_EQ(MsgBoxKu::centredTopLeft(QRect(100, 50, 301, 200), QSize(100, 51)), QPoint(200, 124));
     // left = 0 + 3/2 - 0 = 1.5 -> 2; a box larger than its owner reaches out on both sides
-    EXPECT_EQ(MsgBoxKu::CentredTopLeft(QRect(0, 0, 3, 10), QSize(0, 30)), QPoint(2, -10));
+    EXPECT_EQ(MsgBoxKu::centredTopLeft(QRect(0, 0, 3, 10), QSize(0, 30)), QPoint(2, -10));
 }
 
 TEST_F(MsgBox, RealBoxAppearsCentredOverItsOwner)

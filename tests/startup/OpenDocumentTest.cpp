@@ -73,7 +73,7 @@ TEST(OpenDocument, OpensWebAddressesAndExistingFilesOnly)
         Global::OpenDocument(c.target);
         EXPECT_EQ(recorder.opened.size(), c.opens ? 1u : 0u) << c.target.toStdString();
         if (c.opens && !recorder.opened.empty()) {
-            EXPECT_EQ(recorder.opened.front(), *Global::DocumentAddress(c.target)) << c.target.toStdString();
+            EXPECT_EQ(recorder.opened.front(), *Global::documentAddress(c.target)) << c.target.toStdString();
         }
     }
 }
@@ -87,7 +87,7 @@ TEST(OpenDocument, LocalFileIsHandedOverAsAbsoluteFileAddress)
     f.close();
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    const auto address = Global::DocumentAddress(QStringLiteral("a.txt"));
+    const auto address = Global::documentAddress(QStringLiteral("a.txt"));
     QDir::setCurrent(old);
     ASSERT_TRUE(address.has_value());
     EXPECT_TRUE(address->isLocalFile());

@@ -32,8 +32,8 @@ TEST(TableFrame, LoadsOnFirstUseWithItsMenuBar)
 {
     ClientHarness h;
     EXPECT_EQ(frmPlay::of(h.ctx), nullptr);
-    frmPlay& play = frmPlay::Get(h.ctx);
-    EXPECT_EQ(&frmPlay::Get(h.ctx), &play) << "loaded once";
+    frmPlay& play = frmPlay::get(h.ctx);
+    EXPECT_EQ(&frmPlay::get(h.ctx), &play) << "loaded once";
     EXPECT_EQ(h.ctx.tableWindow, &play);
 
     EXPECT_EQ(play.windowTitle(), QStringLiteral("Kelvira"));
@@ -78,7 +78,7 @@ TEST(TableFrame, LoadsOnFirstUseWithItsMenuBar)
 TEST(TableFrame, CloseBoxRunsTheHiddenLeaveItemAndKeepsTheWindow)
 {
     ClientHarness h;
-    frmPlay& play = frmPlay::Get(h.ctx);
+    frmPlay& play = frmPlay::get(h.ctx);
     play.show();
     QSignalSpy leave(play.mnTinggalMeja, &QAction::triggered);
     EXPECT_FALSE(play.close());

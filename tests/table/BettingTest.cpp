@@ -8,7 +8,7 @@
 #include <map>
 
 using Controls::Bet;
-using Controls::Deal;
+using Controls::deal;
 
 class Betting : public TableFixture
 {
@@ -35,7 +35,7 @@ TEST_F(Betting, LaterStepsNeverTakeMoreThanTheStepBefore)
     Bet(ctx, 30); // not full yet
     EXPECT_EQ(s.StepBet[2], 30);
     EXPECT_FALSE(g.Busy);
-    Deal(ctx, false); // dealt at 30
+    deal(ctx, false); // dealt at 30
     ASSERT_TRUE(waitDealt(3));
     EXPECT_EQ(lastSent(), "d:2");
     EXPECT_EQ(s.Step, 3);
@@ -77,7 +77,7 @@ TEST_F(Betting, OpeningAllCardsAtStepTwo)
                                      {15, "2"}})});
     Bet(ctx, 50);
     ASSERT_TRUE(waitDealt(2));
-    Deal(ctx, false); // no bet at step 2: all remaining cards are opened
+    deal(ctx, false); // no bet at step 2: all remaining cards are opened
     EXPECT_TRUE(table().round.OpenAllCard);
     ASSERT_TRUE(ContextHarness::waitFor([&] { return s.ResultState == 2; }));
     EXPECT_EQ(lastSent(), "e:2");

@@ -24,12 +24,12 @@ TEST_F(ControlsTest, ChatWindowSwallowsEveryKey)
     QWidget chat;
     ctx.chatWindow = &chat;
     chat.show();
-    KeyDown(ctx, vk::F4);
-    KeyDown(ctx, vk::B);
+    keyDown(ctx, vk::F4);
+    keyDown(ctx, vk::B);
     EXPECT_FALSE(ctx.programEnded());
     EXPECT_EQ(s.StepBet[1], 0);
     chat.hide();
-    KeyDown(ctx, vk::F4);
+    keyDown(ctx, vk::F4);
     EXPECT_TRUE(ctx.programEnded());
 }
 
@@ -37,18 +37,18 @@ TEST_F(ControlsTest, GameKeysWaitForBusyAndTheAfterRoundTimer)
 {
     join(50, 500);
     g.Busy = true;
-    KeyDown(ctx, vk::B);
+    keyDown(ctx, vk::B);
     EXPECT_EQ(s.StepBet[1], 0);
     g.Busy = false;
     table().round.Timer_Temp.start();
-    KeyDown(ctx, vk::B);
+    keyDown(ctx, vk::B);
     EXPECT_EQ(s.StepBet[1], 0);
     table().round.Timer_Temp.stop();
     ctx.temp().Timer_HB.stop(); // not logged in
-    KeyDown(ctx, vk::B);
+    keyDown(ctx, vk::B);
     EXPECT_EQ(s.StepBet[1], 0);
     ctx.temp().Timer_HB.start();
-    KeyDown(ctx, vk::Key1);
+    keyDown(ctx, vk::Key1);
     EXPECT_EQ(s.StepBet[1], 50);
 }
 
@@ -57,10 +57,10 @@ TEST_F(ControlsTest, FirstBetMinimumInRoomsOfFiftyAndUp)
     join(100, 60);
     ASSERT_EQ(s.MaxBet, 50);
     Bet(ctx, 30);
-    KeyDown(ctx, vk::Space);
+    keyDown(ctx, vk::Space);
     EXPECT_FALSE(g.Busy); // refused: the first bet here is 50 unless the credit ran out
     EXPECT_TRUE(h.server.drain(100).empty());
-    KeyDown(ctx, vk::N); // bets 50: cut to 50 in all, the step is full
+    keyDown(ctx, vk::N); // bets 50: cut to 50 in all, the step is full
     EXPECT_EQ(s.StepBet[1], 50);
     EXPECT_TRUE(g.Busy);
     EXPECT_EQ(lastSent(), "n:1");
@@ -70,12 +70,12 @@ TEST_F(ControlsTest, RankWrapsAndFreezesOnceABetIsPlaced)
 {
     join(50, 500);
     s.FullHouseRank = 13;
-    KeyDown(ctx, vk::Up);
+    keyDown(ctx, vk::Up);
     EXPECT_EQ(s.FullHouseRank, 1);
-    KeyDown(ctx, vk::Down);
+    keyDown(ctx, vk::Down);
     EXPECT_EQ(s.FullHouseRank, 13);
     Bet(ctx, 10);
-    KeyDown(ctx, vk::Down);
+    keyDown(ctx, vk::Down);
     EXPECT_EQ(s.FullHouseRank, 13);
 }
 
@@ -84,8 +84,8 @@ TEST_F(ControlsTest, OnlyTheKeysOfTheKeyMapAct)
     join(50, 500);
     s.FullHouseRank = 5;
     const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const char* text) {
-        KeyDown(ctx,
-                platform::VirtualKey(QKeyEvent(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text))));
+        keyDown(ctx,
+                platform::virtualKey(QKeyEvent(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text))));
     };
     // The main keyboard's "*" and "/", and the keypad's 1 key with NumLock off (End).
     press(Qt::Key_Asterisk, Qt::ShiftModifier, "*");
@@ -106,7 +106,7 @@ TEST_F(ControlsTest, CancelDuringARoundChangesNothing)
 {
     join(50, 500);
     Bet(ctx, 10);
-    KeyDown(ctx, vk::Subtract);
+    keyDown(ctx, vk::Subtract);
     EXPECT_EQ(g.TableCredit, 490);
     EXPECT_TRUE(h.server.drain(100).empty());
 }
@@ -120,11 +120,11 @@ TEST_F(ControlsTest, CardClickCollectsAWinAndFinishesACount)
     s.PendingBalance = 90000;
     g.WinPending = true;
     s.PlayMode = true;
-    MouseUp(ctx, Place::CardBand, Button::Left); // collects
+    mouseUp(ctx, Place::CardBand, Button::Left); // collects
     EXPECT_TRUE(table().transfer.TimerTransfer.isActive());
     table().transfer.TimerTransfer_Timer(); // the win phase starts
     EXPECT_TRUE(s.WinCounted);
-    MouseUp(ctx, Place::CardBand, Button::Left); // finishes the count at once
+    mouseUp(ctx, Place::CardBand, Button::Left); // finishes the count at once
     EXPECT_FALSE(g.WinPending);
     EXPECT_EQ(g.TableCredit, 1500);
     EXPECT_EQ(g.Balance, 90000);

@@ -87,7 +87,7 @@ TEST_F(Credit, TheCloseBoxConfirmsAndRefuses)
         h.boxAnswers = {c.answer};
         g.TableCredit = c.credit;
         s.RoundActive = c.round;
-        table().LeaveTable();
+        table().leaveTable();
         ASSERT_GE(h.boxes.size(), 1u);
         EXPECT_EQ(h.boxes[0].text, "Apakah Anda yakin ingin menutup program ini ?");
         EXPECT_EQ(h.boxes[0].style, 36);
@@ -106,7 +106,7 @@ TEST_F(Credit, TheCloseBoxConfirmsAndRefuses)
     g.TableCredit = 0;
     s.RoundActive = false;
     g.CurrentTableNo = 7;
-    table().LeaveTable();
+    table().leaveTable();
     EXPECT_EQ(h.server.drain(200), std::vector<std::string>{"m:7;budi"});
 }
 

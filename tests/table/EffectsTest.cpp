@@ -160,7 +160,7 @@ TEST_F(Effects, JackpotRunStopsOnTheHandsRowAndMovesTheWinUntilTheTransferEnds)
     EXPECT_EQ(view.payRows[0].first, 2);
 
     // The multipliers hold while the win is counted and return when the transfer ends.
-    Controls::Collect(ctx);
+    Controls::collect(ctx);
     int ticks = 0;
     while (table().transfer.TimerTransfer.isActive() && ticks < 100000) {
         table().transfer.TimerTransfer_Timer();
@@ -189,9 +189,9 @@ TEST_F(Effects, DrawJPHighLiteColoursEvenRowsYellow)
 // name and amount as they were drawn before.
 TEST_F(Effects, JackpotRunStopsOnTheBoardsPayRowCells)
 {
-    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    TableWindow& window = TableWindow::attach(ctx, frmPlay::get(ctx));
     Pictures pictures;
-    pictures.Load();
+    pictures.load();
     const Layout& L = window.layout();
     join(50, 100);
     s.Step = 4;
@@ -199,10 +199,10 @@ TEST_F(Effects, JackpotRunStopsOnTheBoardsPayRowCells)
     s.HighlightRow = 7;
     table().attract.DrawJPHighLite();
     const int y = L.OriginY + 6 * L.CellH;
-    EXPECT_TRUE(BoardShows(window.boardImage(), pictures, L, " STRAIGHT", L.PayNameX - L.CellW, y,
+    EXPECT_TRUE(boardShows(window.boardImage(), pictures, L, " STRAIGHT", L.PayNameX - L.CellW, y,
                            glyph::White, L.CellW));
     EXPECT_TRUE(
-        BoardShows(window.boardImage(), pictures, L, "      0", L.PayValueX, y, glyph::Yellow, L.DigitW));
+        boardShows(window.boardImage(), pictures, L, "      0", L.PayValueX, y, glyph::Yellow, L.DigitW));
 }
 
 TEST_F(Effects, AnnouncementRunsTwiceInTheStrip)
@@ -256,7 +256,7 @@ TEST(AnnouncementRules, LeadBlanksByModeAndStrip)
         {834, 3, true, 140},  {1914, 4, true, 321}, {1914, 4, false, 484},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Announcement::ScrollLeadFor(c.width, c.mode, c.strip), c.lead) << c.width << " " << c.mode;
+        EXPECT_EQ(Announcement::scrollLeadFor(c.width, c.mode, c.strip), c.lead) << c.width << " " << c.mode;
 }
 
 TEST(AnnouncementRules, SongIsTheFirstRuleThatMatches)
@@ -279,13 +279,13 @@ TEST(AnnouncementRules, SongIsTheFirstRuleThatMatches)
         {"NOTHING TO SEE", 7},
     };
     for (const auto& [text, song] : cases)
-        EXPECT_EQ(Announcement::SongFor(text, 7), song) << text;
+        EXPECT_EQ(Announcement::songFor(text, 7), song) << text;
 }
 
 TEST(AnnouncementRules, UpperCaseCoversWindows1252Letters)
 {
-    EXPECT_EQ(Announcement::UpperCase("abc xyz 4k"), "ABC XYZ 4K");
-    EXPECT_EQ(Announcement::UpperCase("\xE9\xF7\xFF\x9A"), "\xC9\xF7\x9F\x8A");
+    EXPECT_EQ(Announcement::upperCase("abc xyz 4k"), "ABC XYZ 4K");
+    EXPECT_EQ(Announcement::upperCase("\xE9\xF7\xFF\x9A"), "\xC9\xF7\x9F\x8A");
 }
 
 TEST_F(Effects, SongsQueueWhileMusicIsOnAndRepeatThePreviousWhenNoRuleMatches)
@@ -378,18 +378,18 @@ TEST_F(Effects, EverySongTheAnnouncementsChooseIsBuiltBesideTheProgramAndDecodes
 // it goes once the table starts and leaves the board's own picture alone.
 TEST_F(Effects, IdleWindowNamesTheMenuPathToTheTableList)
 {
-    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    TableWindow& window = TableWindow::attach(ctx, frmPlay::get(ctx));
     ASSERT_FALSE(s.AtTable);
-    window.RedrawBoard(true);
+    window.redrawBoard(true);
     QLabel* hint = window.lblPetunjuk();
     ASSERT_NE(hint, nullptr);
-    EXPECT_TRUE(hint->isVisibleTo(frmPlay::Get(ctx).board));
+    EXPECT_TRUE(hint->isVisibleTo(frmPlay::get(ctx).board));
     EXPECT_EQ(hint->textFormat(), Qt::PlainText);
 
     // The path it names is the window's own: a menu "&Play" holding "Pilih Meja".
     const QString text = hint->text();
     bool found = false;
-    for (QAction* menu : frmPlay::Get(ctx).menuBar()->actions()) {
+    for (QAction* menu : frmPlay::get(ctx).menuBar()->actions()) {
         if (!menu->menu() || !text.contains(menu->text().remove(QLatin1Char('&'))))
             continue;
         for (QAction* item : menu->menu()->actions())
@@ -406,5 +406,5 @@ TEST_F(Effects, IdleWindowNamesTheMenuPathToTheTableList)
     EXPECT_TRUE(black) << "the hint is not drawn into the board";
 
     join(50, 100);
-    EXPECT_FALSE(hint->isVisibleTo(frmPlay::Get(ctx).board));
+    EXPECT_FALSE(hint->isVisibleTo(frmPlay::get(ctx).board));
 }

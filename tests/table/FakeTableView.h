@@ -24,24 +24,24 @@ struct FakeTableView : TableView
     int redraws = 0;
     std::vector<std::pair<int, bool>> payRows;
 
-    void SetCardPicture(int p, int cell) override { holders[static_cast<size_t>(p)].cell = cell; }
-    void SetCardVisible(int p, bool v) override { holders[static_cast<size_t>(p)].visible = v; }
-    void SetCardBrightness(int p, int b) override { holders[static_cast<size_t>(p)].brightness = b; }
+    void setCardPicture(int p, int cell) override { holders[static_cast<size_t>(p)].cell = cell; }
+    void setCardVisible(int p, bool v) override { holders[static_cast<size_t>(p)].visible = v; }
+    void setCardBrightness(int p, int b) override { holders[static_cast<size_t>(p)].brightness = b; }
     void ResetCardHolders() override {}
-    void SetLogoVisible(bool v) override { logoVisible = v; }
-    void SetJackpotPictureVisible(bool v) override { jackpotPicture = v; }
-    void SetHighlightBarVisible(bool v) override { highlightBar = v; }
-    void RedrawBoard(bool) override { ++redraws; }
+    void setLogoVisible(bool v) override { logoVisible = v; }
+    void setJackpotPictureVisible(bool v) override { jackpotPicture = v; }
+    void setHighlightBarVisible(bool v) override { highlightBar = v; }
+    void redrawBoard(bool) override { ++redraws; }
     void DrawPayRow(int row, bool on) override { payRows.emplace_back(row, on); }
     std::vector<std::pair<int, int32_t>> jackpotFigures; // (row, value) as drawn
     void DrawJackpotFigure(int row, int32_t value) override { jackpotFigures.emplace_back(row, value); }
-    void SetGamePointer(bool) override {}
-    void SetWindowEnabled(bool e) override { windowEnabled = e; }
-    void SetUserLabelVisible(bool) override {}
+    void setGamePointer(bool) override {}
+    void setWindowEnabled(bool e) override { windowEnabled = e; }
+    void setUserLabelVisible(bool) override {}
 
     // The double-up and the jackpot highlight: a medium layout, the holders' places, and what
     // was drawn as text.
-    Layout layout = Constants::ComputeLayout(2, true, ScreenInfo{});
+    Layout layout = Constants::computeLayout(2, true, ScreenInfo{});
     std::array<QRect, 7> rects = layout.CardPlace;
     struct Text
     {
@@ -62,20 +62,20 @@ struct FakeTableView : TableView
     std::vector<std::string> stripTexts;
     std::vector<std::string> captions;
 
-    const Layout& CurrentLayout() const override { return layout; }
-    QRect CardRect(int p) const override { return rects[static_cast<size_t>(p)]; }
-    void MoveCard(int p, int left, int top) override { rects[static_cast<size_t>(p)].moveTo(left, top); }
-    void DrawBoardText(const std::string& t, int x, int y, int colour) override
+    const Layout& currentLayout() const override { return layout; }
+    QRect cardRect(int p) const override { return rects[static_cast<size_t>(p)]; }
+    void moveCard(int p, int left, int top) override { rects[static_cast<size_t>(p)].moveTo(left, top); }
+    void drawBoardText(const std::string& t, int x, int y, int colour) override
     {
         texts.push_back({t, x, y, colour});
     }
-    void DrawHighlightRow(int row, const std::string& name, int nameColour, int32_t value,
+    void drawHighlightRow(int row, const std::string& name, int nameColour, int32_t value,
                           int valueColour) override
     {
         highlightRows.push_back({row, name, nameColour, value, valueColour});
     }
-    void ShowScrollText(const std::string& t) override { stripTexts.push_back(t); }
-    void SetCaption(const std::string& t) override { captions.push_back(t); }
+    void showScrollText(const std::string& t) override { stripTexts.push_back(t); }
+    void setCaption(const std::string& t) override { captions.push_back(t); }
 
     std::vector<int> visibleCells() const
     {

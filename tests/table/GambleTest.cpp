@@ -45,7 +45,7 @@ class GambleTest : public TableFixture
         ASSERT_FALSE(table().transfer.TimerTransfer.isActive());
     }
 
-    void key(int k) { KeyDown(ctx, k, table().KeyHooks); }
+    void key(int k) { keyDown(ctx, k, table().KeyHooks); }
 
     // Sends the key and returns the text the client sent for it ("" when nothing went out).
     std::string sentFor(int k)
@@ -244,18 +244,18 @@ class GambleOnBoard : public GambleTest
     void SetUp() override
     {
         GambleTest::SetUp();
-        window = &TableWindow::Attach(ctx, frmPlay::Get(ctx));
-        pictures.Load();
+        window = &TableWindow::attach(ctx, frmPlay::get(ctx));
+        pictures.load();
     }
 
     // True when the board shows text in green at the guess's place beside card holder 0.
     bool guessShows(std::string_view text) const
     {
         const Layout& L = window->layout();
-        const QRect card = window->CardRect(0);
+        const QRect card = window->cardRect(0);
         const int x = static_cast<int>(std::nearbyint(card.left() + card.width() - L.CellW / 1.1));
         const int y = static_cast<int>(std::nearbyint(card.top() + card.height() / 2.0 - L.CellH));
-        return BoardShows(window->boardImage(), pictures, L, text, x, y, glyph::Green, L.CellW);
+        return boardShows(window->boardImage(), pictures, L, text, x, y, glyph::Green, L.CellW);
     }
 
     TableWindow* window = nullptr;

@@ -17,7 +17,7 @@ class Resume : public TableFixture
     {
         TableFixture::SetUp();
         // The window first, then the fake in place of the view the window attaches.
-        frmPlay::Get(ctx);
+        frmPlay::get(ctx);
         table().setView(&view);
     }
 
@@ -48,7 +48,7 @@ class Resume : public TableFixture
                 {14, "500"}};
     }
 
-    void key(int k) { Controls::KeyDown(ctx, k, table().KeyHooks); }
+    void key(int k) { Controls::keyDown(ctx, k, table().KeyHooks); }
 };
 
 TEST_F(Resume, BettingRoundWithTwoBetsIsDealtToStepThree)

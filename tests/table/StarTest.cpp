@@ -12,8 +12,8 @@
 TEST(TableStar, ClickRunsTheBonusCreditItem)
 {
     ContextHarness h;
-    frmPlay& play = frmPlay::Get(h.ctx);
-    TableWindow::Attach(h.ctx, play);
+    frmPlay& play = frmPlay::get(h.ctx);
+    TableWindow::attach(h.ctx, play);
     int runs = 0;
     QObject::connect(play.mnCreditPoin, &QAction::triggered, [&runs] { ++runs; });
     auto* star = play.findChild<QLabel*>(QStringLiteral("imgStar"));

@@ -48,7 +48,7 @@ class TableFixture : public ::testing::Test
         g.Balance = balance;
         g.TableList = {TableEntry{}, TableEntry{"7", "", 20000, 5000, 2000, 500, "/"}};
         g.JoiningTableRow = 1;
-        table().OnJoined();
+        table().onJoined();
     }
 
     // The "d" message of a step: four jackpot figures in base-79 digits, the cards, the step code.

@@ -27,7 +27,7 @@ class Transfer : public TableFixture
         s.PendingCredit = 123456;
         s.PendingBalance = 7;
         s.ResultState = 1;
-        table().round.EndRound();
+        table().round.endRound();
     }
     // Runs the count until the transfer timer stops (bounded).
     void runCount()
@@ -126,15 +126,15 @@ TEST_F(Transfer, SkippingTheCountGivesTheServersFigure)
 // The prize count on the real table window: the row's figure on the board runs down.
 TEST_F(Transfer, JackpotFigureCountsDownOnTheBoard)
 {
-    TableWindow& window = TableWindow::Attach(ctx, frmPlay::Get(ctx));
+    TableWindow& window = TableWindow::attach(ctx, frmPlay::get(ctx));
     Pictures pictures;
-    pictures.Load();
+    pictures.load();
     const Layout& L = window.layout();
     win(4, 25, 30);
     for (int i = 0; i < 12; ++i)
         table().transfer.TimerTransfer_Timer();
     ASSERT_TRUE(s.PayingJackpot);
     const int x = L.OriginX - static_cast<int>(std::nearbyint(L.DigitW / 2.0));
-    EXPECT_TRUE(BoardShows(window.boardImage(), pictures, L, "   18", x, L.OriginY + 8 * L.CellH,
+    EXPECT_TRUE(boardShows(window.boardImage(), pictures, L, "   18", x, L.OriginY + 8 * L.CellH,
                            glyph::Green, L.DigitW));
 }

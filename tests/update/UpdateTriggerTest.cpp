@@ -62,7 +62,7 @@ class UpdateTriggerTest : public ::testing::Test
 
 TEST_F(UpdateTriggerTest, TheCatalogueRoutesAuToOnUpdate)
 {
-    const auto* entry = MessageHandler::FindServerMessage("au");
+    const auto* entry = MessageHandler::findServerMessage("au");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->handler, &MessageHandler::on<&MessageHandler::OnUpdate>);
 }
@@ -79,7 +79,7 @@ TEST_F(UpdateTriggerTest, WithoutTheUpdaterThePlayerGetsTheManualPageAndTheClien
         SCOPED_TRACE(c.page);
         ClientHarness run;
         desktop.opened.clear();
-        update::StartUpdate(run.ctx, au(std::string("au:http://h/m.exe;3000000;") + c.page), folder.path());
+        update::startUpdate(run.ctx, au(std::string("au:http://h/m.exe;3000000;") + c.page), folder.path());
 
         ASSERT_EQ(run.boxes.size(), 1u);
         EXPECT_EQ(run.boxes[0].text,
@@ -99,7 +99,7 @@ TEST_F(UpdateTriggerTest, TheUpdaterGetsTheFieldsAsOneArgumentAndTheClientEndsSi
 {
     // A stand-in updater that writes down how it was started.
     const QString record = QDir(folder.path()).filePath(QStringLiteral("started.txt"));
-    const QString program = QDir(folder.path()).filePath(update::UpdaterProgramName());
+    const QString program = QDir(folder.path()).filePath(update::updaterProgramName());
     {
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -110,7 +110,7 @@ TEST_F(UpdateTriggerTest, TheUpdaterGetsTheFieldsAsOneArgumentAndTheClientEndsSi
     }
     // Fields with spaces, quotes and shell syntax reach the updater unchanged.
     const std::string fields = "http://h/a b.exe;3000001;https://h/m?x='1' $(touch pwned) & echo";
-    update::StartUpdate(h.ctx, au("au:" + fields), folder.path());
+    update::startUpdate(h.ctx, au("au:" + fields), folder.path());
 
     EXPECT_TRUE(h.boxes.empty());
     EXPECT_TRUE(desktop.opened.isEmpty());

@@ -16,7 +16,7 @@ enum class CardLook
     Standard,
     Sport
 };
-QImage CardStrip(CardLook look, int cellW, int cellH);
+QImage cardStrip(CardLook look, int cellW, int cellH);
 
 // Logos, stars, jackpot badges, the program icon and the about picture.
 QImage Logo(int w, int h);

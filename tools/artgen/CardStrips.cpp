@@ -9,7 +9,7 @@
 
 namespace art {
 
-QImage CardStrip(CardLook look, int cellW, int cellH)
+QImage cardStrip(CardLook look, int cellW, int cellH)
 {
     QImage strip = NewImage(cellW * 13, cellH * 5, QColor::fromRgb(KeyGreen));
     for (int cell = 0; cell <= 54; ++cell) {

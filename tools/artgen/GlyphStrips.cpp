@@ -73,7 +73,7 @@ QImage Coverage(char c, const StripGeometry& g)
 }
 
 // The geometry in pixels at the drawing scale.
-StripGeometry AtScale(const StripGeometry& g, int scale)
+StripGeometry atScale(const StripGeometry& g, int scale)
 {
     return {g.cellW * scale,     g.cellH * scale,   g.capTop * scale,
             g.capHeight * scale, g.maxInkW * scale, g.edgeLevel};
@@ -85,7 +85,7 @@ QImage GlyphStrip(bool large, int colour)
 {
     // Drawn in pixels: the strip's cells are cut by pixel, so the image carries the scale
     // only as its pixel ratio.
-    const StripGeometry g = AtScale(large ? Large : Medium, Scale());
+    const StripGeometry g = atScale(large ? Large : Medium, Scale());
     const QRgb hue = Hues[static_cast<size_t>(std::clamp(colour, 0, 3))];
     const QRgb full = hue;
     const QRgb edge = Scaled(hue, g.edgeLevel);

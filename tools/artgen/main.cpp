@@ -39,13 +39,13 @@ int main(int argc, char** argv)
             {QStringLiteral("font_large_%1.png").arg(c), [c] { return art::GlyphStrip(true, c); }});
     }
     pictures.push_back(
-        {QStringLiteral("cards_standard.png"), [] { return art::CardStrip(CardLook::Standard, 113, 218); }});
+        {QStringLiteral("cards_standard.png"), [] { return art::cardStrip(CardLook::Standard, 113, 218); }});
     pictures.push_back(
-        {QStringLiteral("cards_large.png"), [] { return art::CardStrip(CardLook::Standard, 165, 318); }});
+        {QStringLiteral("cards_large.png"), [] { return art::cardStrip(CardLook::Standard, 165, 318); }});
     pictures.push_back(
-        {QStringLiteral("cards_sport.png"), [] { return art::CardStrip(CardLook::Sport, 113, 218); }});
+        {QStringLiteral("cards_sport.png"), [] { return art::cardStrip(CardLook::Sport, 113, 218); }});
     pictures.push_back(
-        {QStringLiteral("cards_small.png"), [] { return art::CardStrip(CardLook::Standard, 57, 109); }});
+        {QStringLiteral("cards_small.png"), [] { return art::cardStrip(CardLook::Standard, 57, 109); }});
     pictures.push_back({QStringLiteral("img50.png"), [] { return art::Logo(679, 240); }});
     pictures.push_back({QStringLiteral("img60.png"), [] { return art::Logo(504, 144); }});
     pictures.push_back({QStringLiteral("star.png"), [] { return art::Star(20); }});

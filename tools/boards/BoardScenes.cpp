@@ -38,7 +38,7 @@ struct Table
 {
     explicit Table(int mode) : holders(&parent), modes(layout, g, window, pictures, holders, board, host)
     {
-        pictures.Load();
+        pictures.load();
         modes.ApplyDisplayMode(mode, true);
         g.UserName = "budi santoso";
         g.CurrentTableNo = 12;
@@ -53,7 +53,7 @@ struct Table
     {
         CardHolder* h = holders.CardPic[static_cast<size_t>(pos)];
         const int cell = back ? card::BackCell : card::cellOf(code);
-        h->setPicture(pictures.CardStrip(s.CardStyle).cell(cell));
+        h->setPicture(pictures.cardStrip(s.CardStyle).cell(cell));
         brightness::SetBrightness(*h, amount);
         h->show();
     }
@@ -67,7 +67,7 @@ struct Table
             after(draw);
         QImage out = board.copy();
         if (window.ShapeJPVisible)
-            effects::ApplyHighlightBar(out, window.ShapeJP);
+            effects::applyHighlightBar(out, window.ShapeJP);
         QPainter p(&out);
         if (layout.ScrollStripH > 0) {
             p.fillRect(layout.picScroll, QColor(72, 118, 163));
@@ -224,7 +224,7 @@ QImage JackpotLanding(int mode)
     t.s.JackpotHit = true;
     t.s.HighlightRow = 7;
     t.window.ShapeJPVisible = true;
-    return t.compose([](Draw& d) { d.DrawHighlightRow(7, " STRAIGHT", glyph::White, 0, glyph::Yellow); });
+    return t.compose([](Draw& d) { d.drawHighlightRow(7, " STRAIGHT", glyph::White, 0, glyph::Yellow); });
 }
 
 // A double-up row after a won SMALL guess, in a display mode and card style: the turned card
