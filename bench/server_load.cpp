@@ -299,6 +299,7 @@ void serverLoad(benchmark::State& state, bool postgres, int processes, int playe
             c.seed = static_cast<uint32_t>(i + 1);
             configs.push_back(c);
         }
+        const double playersCpuBefore = bot::cpuSeconds(::getpid());
         bot::LoadRun run(std::move(configs), threads);
         run.start();
         const bot::LoadResult r = run.run(600000);
@@ -317,6 +318,8 @@ void serverLoad(benchmark::State& state, bool postgres, int processes, int playe
         for (const auto& server : servers)
             serverCpu += bot::cpuSeconds(server->processId());
         state.counters["server_cpu_s"] = serverCpu;
+        // The bot players share the machine: their own CPU time shows how much of it they took.
+        state.counters["players_cpu_s"] = bot::cpuSeconds(::getpid()) - playersCpuBefore;
         // On a shared machine the server may not get a whole core: the answers per second of
         // CPU time it did get tell what one core of its own would carry.
         state.counters["requests_per_server_cpu_s"] = serverCpu > 0 ? r.answers / serverCpu : 0;
