@@ -224,21 +224,10 @@ TEST_F(Cluster, PushesAndASecondLoginReachTheOtherProcess)
 
 TEST_F(Cluster, PlayersBehindTheBalancerSurviveTheKillOfAProcess)
 {
-    const int tables[] = {1, 51, 101, 181, 351, 481, 2, 482};
-    std::vector<bot::PlayerConfig> players;
-    for (int i = 0; i < 8; ++i) {
-        const std::string name = "bot" + std::to_string(i + 1);
-        ASSERT_EQ(admin({"user", "add", QString::fromStdString(name), "rahasia1", "--balance", "1000000"}),
+    std::vector<bot::PlayerConfig> players = servertest::botTeam(0, 120, 11);
+    for (const bot::PlayerConfig& c : players)
+        ASSERT_EQ(admin({"user", "add", QString::fromStdString(c.name), "rahasia1", "--balance", "1000000"}),
                   0);
-        bot::PlayerConfig c;
-        c.name = name;
-        c.password = "rahasia1";
-        c.table = tables[i];
-        c.rounds = 120;
-        c.gambleChance = 0.5;
-        c.seed = static_cast<uint32_t>(i + 11);
-        players.push_back(c);
-    }
     startServer(0);
     startServer(1);
     startBalancer();

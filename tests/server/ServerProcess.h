@@ -3,6 +3,7 @@
 // starting it, waiting until it listens, and running its administration commands.
 
 #include "TestDatabase.h"
+#include "bot/Player.h"
 #include "bot/SyncClient.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,26 @@ inline quint16 freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// Eight bot players bot1..bot8 (password rahasia1) spread over the rooms, gambling every other
+// win; their accounts are the caller's to add, with a million coins each.
+inline std::vector<bot::PlayerConfig> botTeam(quint16 port, int rounds, uint32_t firstSeed)
+{
+    const int tables[] = {1, 51, 101, 181, 351, 481, 2, 482};
+    std::vector<bot::PlayerConfig> players;
+    for (int i = 0; i < 8; ++i) {
+        bot::PlayerConfig c;
+        c.port = port;
+        c.name = "bot" + std::to_string(i + 1);
+        c.password = "rahasia1";
+        c.table = tables[i];
+        c.rounds = rounds;
+        c.gambleChance = 0.5;
+        c.seed = firstSeed + static_cast<uint32_t>(i);
+        players.push_back(c);
+    }
+    return players;
 }
 
 class ServerProcess : public ::testing::Test

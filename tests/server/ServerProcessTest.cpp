@@ -54,22 +54,10 @@ TEST_F(ServerProcess, AdministrationWorksWhileTheServerRuns)
 
 TEST_F(ServerProcess, ThousandsOfRoundsAndAKillLoseOrDoubleNothing)
 {
-    const int tables[] = {1, 51, 101, 181, 351, 481, 2, 482};
-    std::vector<bot::PlayerConfig> players;
-    for (int i = 0; i < 8; ++i) {
-        const std::string name = "bot" + std::to_string(i + 1);
-        ASSERT_EQ(admin({"user", "add", QString::fromStdString(name), "rahasia1", "--balance", "1000000"}),
+    const std::vector<bot::PlayerConfig> players = servertest::botTeam(port_, 350, 1);
+    for (const bot::PlayerConfig& c : players)
+        ASSERT_EQ(admin({"user", "add", QString::fromStdString(c.name), "rahasia1", "--balance", "1000000"}),
                   0);
-        bot::PlayerConfig c;
-        c.port = port_;
-        c.name = name;
-        c.password = "rahasia1";
-        c.table = tables[i];
-        c.rounds = 350;
-        c.gambleChance = 0.5;
-        c.seed = static_cast<uint32_t>(i + 1);
-        players.push_back(c);
-    }
     start();
     bot::LoadRun run(players);
     run.start();
