@@ -2,6 +2,7 @@
 // transfer from one to the other while both are online, a deposit confirmation approved by the
 // operator's command and a bonus credit move. After each step the figures the client holds and
 // shows equal the server's database, and the database's money adds up.
+#include "ServerQuery.h"
 #include "account/frmBank.h"
 #include "account/frmBankTeman.h"
 #include "account/frmKonfirmDepo.h"
@@ -103,19 +104,7 @@ class BankE2E : public ::testing::Test
         QLocale::setDefault(QLocale::c());
     }
 
-    QSqlQuery query(const QString& sql)
-    {
-        QSqlDatabase db = QSqlDatabase::contains(connectionName)
-                              ? QSqlDatabase::database(connectionName)
-                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(server.databasePath());
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.isOpen())
-            db.open();
-        QSqlQuery q(db);
-        q.exec(sql);
-        return q;
-    }
+    QSqlQuery query(const QString& sql) { return serverQuery(server.databasePath(), connectionName, sql); }
 
     long long balanceOf(const char* name)
     {

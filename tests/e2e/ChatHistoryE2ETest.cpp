@@ -30,15 +30,9 @@ class ChatHistoryE2E : public E2EFixture
     // The player's own lines as the server stored them.
     std::vector<std::string> storedPlayerLines()
     {
-        QSqlDatabase db = QSqlDatabase::contains(connectionName)
-                              ? QSqlDatabase::database(connectionName)
-                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(server.databasePath());
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.isOpen())
-            db.open();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT text FROM chat_lines WHERE from_player = 1 ORDER BY id"));
+        QSqlQuery q =
+            serverQuery(server.databasePath(), connectionName,
+                        QStringLiteral("SELECT text FROM chat_lines WHERE from_player = 1 ORDER BY id"));
         std::vector<std::string> out;
         while (q.next())
             out.push_back(q.value(0).toString().toStdString());

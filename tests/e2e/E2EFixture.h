@@ -10,6 +10,8 @@
 #include "table/Controls.h"
 #include "table/TableGame.h"
 
+#include "ServerQuery.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -68,16 +70,10 @@ class E2EFixture : public ::testing::Test
     // The server's own figures, read from its database: balance (coins) and the seat's credit (coins).
     std::pair<long long, long long> serverMoney()
     {
-        QSqlDatabase db = QSqlDatabase::contains(connectionName)
-                              ? QSqlDatabase::database(connectionName)
-                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(server.databasePath());
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.isOpen())
-            db.open();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT a.balance, COALESCE(s.credit, 0) FROM accounts a "
-                              "LEFT JOIN seats s ON s.account_id = a.id WHERE a.name = 'budi'"));
+        QSqlQuery q =
+            serverQuery(server.databasePath(), connectionName,
+                        QStringLiteral("SELECT a.balance, COALESCE(s.credit, 0) FROM accounts a "
+                                       "LEFT JOIN seats s ON s.account_id = a.id WHERE a.name = 'budi'"));
         if (!q.next())
             return {-1, -1};
         return {q.value(0).toLongLong(), q.value(1).toLongLong()};
