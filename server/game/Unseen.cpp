@@ -5,6 +5,7 @@
 #include "hand/HandEval.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -30,6 +31,28 @@ std::vector<uint8_t> notShown(const std::array<uint8_t, 7>& cards)
 int classOf(int row, bool murni, bool bonus)
 {
     return row * 4 + (murni ? 2 : 0) + (bonus ? 1 : 0);
+}
+
+// The thirteen ranks and the jokers.
+constexpr size_t RankKeys = 14;
+
+size_t rankKey(uint8_t card, const hand::detail::Tables& t)
+{
+    const uint64_t bits = t.cardBits[card];
+    return bits == 0 ? RankKeys - 1 : static_cast<size_t>(std::countr_zero(bits) % 16);
+}
+
+uint32_t jokersIn(const hand::detail::Masks& m)
+{
+    return (m.counts >> 16) & 0xF;
+}
+
+uint32_t mostOfOneSuit(const hand::detail::Masks& m)
+{
+    uint32_t most = 0;
+    for (int suit = 0; suit < 4; ++suit)
+        most = std::max(most, (m.counts >> (4 * suit)) & 0xF);
+    return most;
 }
 
 bool bonusRank(uint16_t ranks, int fullHouseRank)
@@ -79,17 +102,27 @@ Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank)
             h[3] = rest_[b];
             const hand::detail::Masks withPair = add(withA, rest_[b]);
             const hand::Row firstFive = hand::rowOf(h.data(), 5);
+            // When no suit can reach five with the last card, its suit changes nothing: the class
+            // depends on its rank alone and is worked out once per rank (a joker is a rank of its own).
+            const bool suitsMatter = mostOfOneSuit(withPair) + jokersIn(withPair) + 1 >= 5;
+            std::array<int, RankKeys> byRank;
+            byRank.fill(-1);
             for (size_t c = 0; c < n; ++c) {
                 if (c == a || c == b)
                     continue;
-                const hand::Row row = hand::detail::rowOf(add(withPair, rest_[c]), t);
-                const bool murni = row != hand::NoWin && row <= hand::FourKind && firstFive == row;
-                bool bonus = false;
-                if (row == hand::FullHouse) {
-                    h[6] = rest_[c];
-                    bonus = bonusRank(hand::fullHouseTripsRanks(h.data(), 7), fullHouseRank);
+                const size_t key = rankKey(rest_[c], t);
+                int cls = suitsMatter ? -1 : byRank[key];
+                if (cls < 0) {
+                    const hand::Row row = hand::detail::rowOf(add(withPair, rest_[c]), t);
+                    const bool murni = row != hand::NoWin && row <= hand::FourKind && firstFive == row;
+                    bool bonus = false;
+                    if (row == hand::FullHouse) {
+                        h[6] = rest_[c];
+                        bonus = bonusRank(hand::fullHouseTripsRanks(h.data(), 7), fullHouseRank);
+                    }
+                    cls = classOf(row, murni, bonus);
+                    byRank[key] = cls;
                 }
-                const int cls = classOf(row, murni, bonus);
                 classOf_[i++] = static_cast<uint8_t>(cls);
                 ++counts_[static_cast<size_t>(cls)];
             }

@@ -76,7 +76,9 @@ TEST(Completions, ClassesMatchTheFullEvaluation)
         const hand::BestHand b = hand::bestHand(h);
         return b.row * 4 + (b.murni ? 2 : 0) + ((b.fullHouseRanks >> 6) & 1); // rank 7 chosen
     };
-    for (const char* text : {"9c 2d Ks 5h", "BJ 7h 7d Qs", "Ah Kh Qh 2c"}) {
+    // Hands where the last card's suit never matters, sometimes matters, and matters with jokers.
+    for (const char* text :
+         {"9c 2d Ks 5h", "BJ 7h 7d Qs", "Ah Kh Qh 2c", "2s 3s 4s BJ", "Ts Js BJ RJ", "2c 7d 9h Kc"}) {
         SCOPED_TRACE(text);
         const std::array<uint8_t, 7> start = shown(text);
         const Completions all(start, 7);
