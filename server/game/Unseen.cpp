@@ -33,13 +33,11 @@ int classOf(int row, bool murni, bool bonus)
     return row * 4 + (murni ? 2 : 0) + (bonus ? 1 : 0);
 }
 
-// The thirteen ranks and the jokers.
-constexpr size_t RankKeys = 14;
-
+// 0..12 for the ranks, 13 for the jokers.
 size_t rankKey(uint8_t card, const hand::detail::Tables& t)
 {
     const uint64_t bits = t.cardBits[card];
-    return bits == 0 ? RankKeys - 1 : static_cast<size_t>(std::countr_zero(bits) % 16);
+    return bits == 0 ? 13 : static_cast<size_t>(std::countr_zero(bits) % 16);
 }
 
 uint32_t jokersIn(const hand::detail::Masks& m)
@@ -84,8 +82,13 @@ double expectedPayout(const hand::BestHand& best, const PayBasis& basis)
 Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank) : rest_(notShown(cards))
 {
     const size_t n = rest_.size();
-    classOf_.resize(n * (n - 1) / 2 * (n - 2));
     const hand::detail::Tables& t = hand::detail::tables();
+    keys_.resize(n);
+    for (size_t c = 0; c < n; ++c) {
+        keys_[c] = static_cast<uint8_t>(rankKey(rest_[c], t));
+        cardsOfKey_[keys_[c]][ofKey_[keys_[c]]++] = static_cast<uint8_t>(c);
+    }
+    pairs_.reserve(n * (n - 1) / 2);
     const auto add = [&](hand::detail::Masks m, uint8_t card) {
         return hand::detail::Masks{m.bits | t.cardBits[card], m.counts + t.cardCount[card]};
     };
@@ -94,7 +97,6 @@ Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank)
     for (int p : ShownAt)
         shown = add(shown, cards[static_cast<size_t>(p)]);
     std::array<uint8_t, 7> h = cards;
-    size_t i = 0;
     for (size_t a = 0; a < n; ++a) {
         h[1] = rest_[a];
         const hand::detail::Masks withA = add(shown, rest_[a]);
@@ -102,32 +104,51 @@ Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank)
             h[3] = rest_[b];
             const hand::detail::Masks withPair = add(withA, rest_[b]);
             const hand::Row firstFive = hand::rowOf(h.data(), 5);
-            // When no suit can reach five with the last card, its suit changes nothing: the class
-            // depends on its rank alone and is worked out once per rank (a joker is a rank of its own).
-            const bool suitsMatter = mostOfOneSuit(withPair) + jokersIn(withPair) + 1 >= 5;
-            std::array<int, RankKeys> byRank;
-            byRank.fill(-1);
-            for (size_t c = 0; c < n; ++c) {
-                if (c == a || c == b)
-                    continue;
-                const size_t key = rankKey(rest_[c], t);
-                int cls = suitsMatter ? -1 : byRank[key];
-                if (cls < 0) {
-                    const hand::Row row = hand::detail::rowOf(add(withPair, rest_[c]), t);
-                    const bool murni = row != hand::NoWin && row <= hand::FourKind && firstFive == row;
-                    bool bonus = false;
-                    if (row == hand::FullHouse) {
-                        h[6] = rest_[c];
-                        bonus = bonusRank(hand::fullHouseTripsRanks(h.data(), 7), fullHouseRank);
-                    }
-                    cls = classOf(row, murni, bonus);
-                    byRank[key] = cls;
+            const auto classWith = [&](size_t c) {
+                const hand::Row row = hand::detail::rowOf(add(withPair, rest_[c]), t);
+                const bool murni = row != hand::NoWin && row <= hand::FourKind && firstFive == row;
+                bool bonus = false;
+                if (row == hand::FullHouse) {
+                    h[6] = rest_[c];
+                    bonus = bonusRank(hand::fullHouseTripsRanks(h.data(), 7), fullHouseRank);
                 }
-                classOf_[i++] = static_cast<uint8_t>(cls);
-                ++counts_[static_cast<size_t>(cls)];
+                return classOf(row, murni, bonus);
+            };
+            // When no suit can reach five with the last card, its suit changes nothing: the class
+            // depends on its rank alone and is worked out once per rank, counted as many times
+            // as cards of that rank are left.
+            if (mostOfOneSuit(withPair) + jokersIn(withPair) + 1 >= 5) {
+                pairs_.push_back({true, static_cast<uint32_t>(perCard_.size())});
+                for (size_t c = 0; c < n; ++c) {
+                    if (c == a || c == b)
+                        continue;
+                    const int cls = classWith(c);
+                    perCard_.push_back(static_cast<uint8_t>(cls));
+                    ++counts_[static_cast<size_t>(cls)];
+                }
+                continue;
+            }
+            pairs_.push_back({false, static_cast<uint32_t>(byRank_.size())});
+            byRank_.resize(byRank_.size() + RankKeys, 0);
+            for (size_t k = 0; k < RankKeys; ++k) {
+                const uint32_t count = left(k, a, b);
+                if (count == 0)
+                    continue;
+                // A card of the rank other than the pair's: among the first three there is one.
+                size_t c = cardsOfKey_[k][0];
+                for (size_t e = 1; (c == a || c == b) && e < 3; ++e)
+                    c = cardsOfKey_[k][e];
+                const int cls = classWith(c);
+                byRank_[pairs_.back().at + k] = static_cast<uint8_t>(cls);
+                counts_[static_cast<size_t>(cls)] += count;
             }
         }
     }
+}
+
+uint32_t Completions::left(size_t k, size_t a, size_t b) const
+{
+    return ofKey_[k] - (keys_[a] == k ? 1 : 0) - (keys_[b] == k ? 1 : 0);
 }
 
 std::array<double, Completions::Classes> Completions::multipliers(const PayBasis& basis) const
@@ -150,23 +171,38 @@ std::array<double, Completions::Classes> Completions::multipliers(const PayBasis
 
 std::array<uint8_t, 3> Completions::pick(int cls, uint32_t j) const
 {
-    size_t i = 0;
-    while (i + 1 < classOf_.size() && (classOf_[i] != cls || j-- != 0))
-        ++i;
-    // Undo the loops: pairs in order, each followed by the n - 2 cards left for position 6.
+    // The pairs in order, each followed by the cards left for position 6 in order; past the
+    // end, the last completion of all.
     const size_t n = rest_.size();
-    size_t pair = i / (n - 2), c = i % (n - 2);
-    size_t a = 0;
-    while (pair >= n - 1 - a) {
-        pair -= n - 1 - a;
-        ++a;
+    size_t p = 0;
+    for (size_t a = 0; a < n; ++a) {
+        for (size_t b = a + 1; b < n; ++b, ++p) {
+            const PairClasses& pc = pairs_[p];
+            uint32_t here = 0;
+            if (pc.bySuit) {
+                for (size_t slot = 0; slot + 2 < n; ++slot)
+                    here += perCard_[pc.at + slot] == cls ? 1 : 0;
+            } else {
+                for (size_t k = 0; k < RankKeys; ++k)
+                    if (byRank_[pc.at + k] == cls)
+                        here += left(k, a, b);
+            }
+            if (j >= here) {
+                j -= here;
+                continue;
+            }
+            size_t slot = 0;
+            for (size_t c = 0; c < n; ++c) {
+                if (c == a || c == b)
+                    continue;
+                const uint8_t at = pc.bySuit ? perCard_[pc.at + slot] : byRank_[pc.at + keys_[c]];
+                ++slot;
+                if (at == cls && j-- == 0)
+                    return {rest_[a], rest_[b], rest_[c]};
+            }
+        }
     }
-    const size_t b = a + 1 + pair;
-    if (c >= std::min(a, b))
-        ++c;
-    if (c >= std::max(a, b))
-        ++c;
-    return {rest_[a], rest_[b], rest_[c]};
+    return {rest_[n - 2], rest_[n - 1], rest_[n - 3]};
 }
 
 bool canLose(const std::array<uint8_t, 7>& cards)

@@ -43,8 +43,25 @@ class Completions
     std::array<uint8_t, 3> pick(int cls, uint32_t j) const;
 
   private:
-    std::vector<uint8_t> rest_;    // the cards not shown, ascending
-    std::vector<uint8_t> classOf_; // per completion, in the order of the loops over rest_
+    static constexpr size_t RankKeys = 14; // the thirteen ranks and the jokers
+
+    // The classes of one pair's completions, the pairs in the order of the loops over rest_:
+    // per rank of the last card when its suit cannot matter, else per card (n - 2, in order).
+    struct PairClasses
+    {
+        bool bySuit = false;
+        uint32_t at = 0; // into byRank_ (RankKeys entries) or perCard_ (n - 2 entries)
+    };
+    // How many of the cards left for position 6 have the rank key k, a and b taken out.
+    uint32_t left(size_t k, size_t a, size_t b) const;
+
+    std::vector<uint8_t> rest_;                                 // the cards not shown, ascending
+    std::vector<uint8_t> keys_;                                 // the rank key of each card of rest_
+    std::array<uint32_t, RankKeys> ofKey_{};                    // cards of each rank key in rest_
+    std::array<std::array<uint8_t, 4>, RankKeys> cardsOfKey_{}; // their places in rest_
+    std::vector<PairClasses> pairs_;
+    std::vector<uint8_t> byRank_;
+    std::vector<uint8_t> perCard_;
     std::array<uint32_t, Classes> counts_{};
 };
 
