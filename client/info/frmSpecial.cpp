@@ -1,7 +1,6 @@
 #include "info/frmSpecial.h"
 
 #include "info/CardRow.h"
-#include "info/SpecialLabels.h"
 #include "platform/FontMap.h"
 #include "proto/Text1252.h"
 
@@ -91,13 +90,7 @@ void frmSpecial::fill(const std::vector<SpecialHand>& hands, const std::string& 
 {
     hands_ = hands;
     tableNo_ = tableNo;
-    const special::Labels l = special::emptyLabels(tableNo_);
-    lblTable->setText(l.table);
-    lblTime->setText(l.time);
-    lblType->setText(l.kind);
-    lblPlayer->setText(l.player);
-    lblScore->setText(l.score);
-    lblBet->setText(l.bet);
+    showLabels(special::emptyLabels(tableNo_));
     Frame1->showCards({});
 
     const QSignalBlocker quiet(List1);
@@ -110,6 +103,16 @@ void frmSpecial::fill(const std::vector<SpecialHand>& hands, const std::string& 
     }
 }
 
+void frmSpecial::showLabels(const special::Labels& l)
+{
+    lblTable->setText(l.table);
+    lblTime->setText(l.time);
+    lblType->setText(l.kind);
+    lblPlayer->setText(l.player);
+    lblScore->setText(l.score);
+    lblBet->setText(l.bet);
+}
+
 void frmSpecial::List1_Click()
 {
     const int index = List1->currentRow();
@@ -117,13 +120,7 @@ void frmSpecial::List1_Click()
     if (index < 0 || r >= hands_.size())
         return;
     const SpecialHand& hand = hands_[r];
-    const special::Labels l = special::recordLabels(tableNo_, hand);
-    lblTable->setText(l.table);
-    lblTime->setText(l.time);
-    lblType->setText(l.kind);
-    lblPlayer->setText(l.player);
-    lblScore->setText(l.score);
-    lblBet->setText(l.bet);
+    showLabels(special::recordLabels(tableNo_, hand));
     std::array<int, 7> codes{};
     for (size_t i = 0; i < codes.size(); ++i)
         codes[i] = hand.Cards[i];

@@ -3,6 +3,7 @@
 // selected one, its table, time, kind, player, score and bet with its seven cards. The lobby is
 // disabled while it is open; the window is deleted when it closes.
 
+#include "info/SpecialLabels.h"
 #include "model/TableEntry.h"
 
 #include <QPointer>
@@ -42,6 +43,7 @@ class frmSpecial : public QWidget
   private:
     explicit frmSpecial(QWidget* lobbyWindow);
     void fill(const std::vector<SpecialHand>& hands, const std::string& tableNo);
+    void showLabels(const special::Labels& l);
 
     QPointer<QWidget> lobby_;
     std::vector<SpecialHand> hands_;

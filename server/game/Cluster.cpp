@@ -98,7 +98,7 @@ bool Game::pushTo(int64_t accountId, const std::string& text, PushKind kind)
     return true;
 }
 
-int Game::sendToAll(const std::string& text, int64_t tableNo)
+int Game::sendHere(const std::string& text, int64_t tableNo)
 {
     int count = 0;
     for (const auto& [account, session] : online_) {
@@ -110,6 +110,12 @@ int Game::sendToAll(const std::string& text, int64_t tableNo)
         send(session, text);
         ++count;
     }
+    return count;
+}
+
+int Game::sendToAll(const std::string& text, int64_t tableNo)
+{
+    int count = sendHere(text, tableNo);
     if (shared()) {
         publish('a', tableNo, text);
         count += static_cast<int>(
@@ -137,16 +143,7 @@ void Game::fromPeer(std::string_view message)
     const char kind = parts[1][0];
     const std::string text(rest);
     if (kind == 'a') {
-        transact([&] {
-            for (const auto& [account, session] : online_) {
-                if (*target != 0) {
-                    const std::optional<store::Seat> seat = store::seatOf(db_, account);
-                    if (!seat || seat->tableNo != *target)
-                        continue;
-                }
-                send(session, text);
-            }
-        });
+        transact([&] { sendHere(text, *target); });
         return;
     }
     const auto local = online_.find(*target);
@@ -196,7 +193,6 @@ void Game::peersTick()
     if (!shared())
         return;
     const int64_t now = clock_();
-    const int64_t liveSince = now - cluster_.liveSeconds;
     transact([&] {
         if (!store::touchProcess(db_, cluster_.processId, now)) {
             // Taken for dead during a stall: this process's players are its own again.
@@ -207,15 +203,21 @@ void Game::peersTick()
                     store::setHung(db_, account, std::nullopt);
             }
         }
-        for (const store::OrphanSeat& orphan : store::orphanSeats(db_, liveSince)) {
-            if (online_.count(orphan.accountId))
-                continue;
-            qInfo("the seat at table %lld hangs: its player's server process is gone",
-                  static_cast<long long>(orphan.tableNo));
-            hangOrFree(orphan.accountId, now);
-        }
-        store::forgetDeadProcesses(db_, liveSince);
+        hangOrphanSeats(now);
     });
+}
+
+void Game::hangOrphanSeats(int64_t now)
+{
+    const int64_t liveSince = now - cluster_.liveSeconds;
+    for (const store::OrphanSeat& orphan : store::orphanSeats(db_, liveSince)) {
+        if (online_.count(orphan.accountId))
+            continue;
+        qInfo("the seat at table %lld hangs: its player's server process is gone",
+              static_cast<long long>(orphan.tableNo));
+        hangOrFree(orphan.accountId, now);
+    }
+    store::forgetDeadProcesses(db_, liveSince);
 }
 
 void Game::leaveCluster()

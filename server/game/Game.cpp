@@ -55,9 +55,7 @@ void Game::recover()
     transact([&] {
         if (shared()) {
             store::registerProcess(db_, cluster_.processId, now);
-            for (const store::OrphanSeat& orphan : store::orphanSeats(db_, now - cluster_.liveSeconds))
-                hangOrFree(orphan.accountId, now);
-            store::forgetDeadProcesses(db_, now - cluster_.liveSeconds);
+            hangOrphanSeats(now);
             return;
         }
         for (const store::Seat& seat : store::idleBefore(db_, std::numeric_limits<int64_t>::max()))
@@ -87,8 +85,7 @@ void Game::send(SessionId session, std::string text)
 
 void Game::broadcast(const std::string& text)
 {
-    for (const auto& [account, session] : online_)
-        send(session, text);
+    sendHere(text);
     publish('a', 0, text);
 }
 

@@ -236,6 +236,11 @@ class Game
     // A text for every player online (tableNo 0) or those at one table, on every process; how
     // many were told.
     int sendToAll(const std::string& text, int64_t tableNo = 0);
+    // The same for the players of this process only.
+    int sendHere(const std::string& text, int64_t tableNo = 0);
+    // Seats marked connected that no live process holds hang (or free); dead processes are
+    // forgotten.
+    void hangOrphanSeats(int64_t now);
     void publish(char kind, int64_t target, const std::string& text);
     bool shared() const { return cluster_.peers != nullptr; }
     // The process marker of a logged-in player; the seat hangs on close only while it is ours.

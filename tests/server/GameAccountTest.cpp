@@ -185,37 +185,13 @@ TEST_F(AccountTest, PasswordChange)
     }
 }
 
-// Checks and new hashes that finish only when the test lets them, as the worker threads' would.
-class HeldWork : public game::PasswordCheck
-{
-  public:
-    void check(std::string hash, std::string password, std::function<void(bool)> done) override
-    {
-        held.push_back([ok = store::verifyPassword(hash, password), done = std::move(done)] { done(ok); });
-    }
-    void hash(std::string password, store::PwhashLimits limits,
-              std::function<void(std::string)> done) override
-    {
-        held.push_back([h = store::hashPassword(password, limits), done = std::move(done)] { done(h); });
-    }
-    // Runs what is held now (work it starts is held again).
-    void finish()
-    {
-        auto jobs = std::move(held);
-        held.clear();
-        for (auto& job : jobs)
-            job();
-    }
-    std::vector<std::function<void()>> held;
-};
-
 TEST_F(AccountTest, HashingWaitsOffTheRequestWhileOthersAreServed)
 {
     addPlayer("ani", 0);
     addPlayer("budi", 0);
     const game::SessionId ani = login("ani");
     const game::SessionId budi = login("budi");
-    HeldWork work;
+    HeldPasswordWork work;
     game_->setPasswordCheck(&work);
 
     // The change: the old password's check, then the new hash; ani's next request waits for
@@ -223,10 +199,10 @@ TEST_F(AccountTest, HashingWaitsOffTheRequestWhileOthersAreServed)
     EXPECT_TRUE(send(ani, "l:ani;rahasia1;Baru_123").empty());
     EXPECT_TRUE(send(ani, "y:").empty()) << "behind the change";
     EXPECT_EQ(ask(budi, "y:"), "y:");
-    work.finish(); // the check: the hash starts
+    work.finishAll(); // the check: the hash starts
     EXPECT_TRUE(transport_.sent[ani].empty());
     ASSERT_EQ(work.held.size(), 1u);
-    work.finish();
+    work.finishAll();
     EXPECT_EQ(std::vector<std::string>(transport_.sent[ani].begin(), transport_.sent[ani].end()),
               (std::vector<std::string>{"l:1", "y:"}));
 
@@ -236,7 +212,7 @@ TEST_F(AccountTest, HashingWaitsOffTheRequestWhileOthersAreServed)
     EXPECT_TRUE(send(first, registration("CITRA", "1111111111")).empty());
     EXPECT_TRUE(send(second, registration("citra", "2222222222")).empty());
     EXPECT_FALSE(transport_.closed.count(first)) << "open until answered";
-    work.finish();
+    work.finishAll();
     EXPECT_EQ(fields(transport_.sent[first].back())[1], "9");
     EXPECT_EQ(fields(transport_.sent[second].back())[1], "1");
     EXPECT_TRUE(transport_.closed.count(first));
@@ -247,7 +223,7 @@ TEST_F(AccountTest, HashingWaitsOffTheRequestWhileOthersAreServed)
     const game::SessionId gone = connect("10.0.0.3");
     send(gone, registration("dewi", "3333333333"));
     game_->closed(gone);
-    work.finish();
+    work.finishAll();
     EXPECT_EQ(count("SELECT COUNT(*) FROM accounts WHERE name = 'dewi'"), 0);
 }
 

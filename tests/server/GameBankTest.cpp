@@ -237,34 +237,11 @@ TEST_F(BankTest, TheBonusCreditMovesWholeIntoTheBalance)
     EXPECT_EQ(ask(s, "bnc:"), "bnc:11");
 }
 
-// Password checks that finish only when the test lets them, as the worker threads' would.
-class HeldChecks : public game::PasswordCheck
-{
-  public:
-    void check(std::string hash, std::string password, std::function<void(bool)> done) override
-    {
-        held.emplace_back(store::verifyPassword(hash, password), std::move(done));
-    }
-    void hash(std::string password, store::PwhashLimits limits,
-              std::function<void(std::string)> done) override
-    {
-        done(store::hashPassword(password, limits));
-    }
-    void finishAll()
-    {
-        auto jobs = std::move(held);
-        held.clear();
-        for (auto& [ok, done] : jobs)
-            done(ok);
-    }
-    std::vector<std::pair<bool, std::function<void(bool)>>> held;
-};
-
 TEST_F(BankTest, BankPasswordsAreCheckedOffTheRequestWithLaterRequestsWaitingInOrder)
 {
     addRegistered("ani", 10000);
     addRegistered("budi", 0);
-    HeldChecks checks;
+    HeldPasswordWork checks;
     game_->setPasswordCheck(&checks);
     const game::SessionId s = login("ani");
     checks.finishAll();

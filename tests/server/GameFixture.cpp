@@ -46,6 +46,27 @@ void ScriptedDealer::next(const std::string& text)
     decks.push_back(d);
 }
 
+void HeldPasswordWork::check(std::string hash, std::string password, std::function<void(bool)> done)
+{
+    const bool ok = store::verifyPassword(hash, password);
+    held.push_back({std::move(hash), [ok, done = std::move(done)] { done(ok); }});
+    ++started;
+}
+
+void HeldPasswordWork::hash(std::string password, store::PwhashLimits limits,
+                            std::function<void(std::string)> done)
+{
+    held.push_back({{}, [h = store::hashPassword(password, limits), done = std::move(done)] { done(h); }});
+}
+
+void HeldPasswordWork::finishAll()
+{
+    auto jobs = std::move(held);
+    held.clear();
+    for (auto& job : jobs)
+        job.finish();
+}
+
 GameTest::GameTest()
 {
     db_ = std::make_unique<store::Db>(database_.address());

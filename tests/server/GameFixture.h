@@ -47,6 +47,26 @@ class ScriptedDealer : public game::Dealer
     bool keepDeal = true;
 };
 
+// Password checks and new hashes that finish only when the test lets them, as the hashing
+// threads' would.
+class HeldPasswordWork : public game::PasswordCheck
+{
+  public:
+    void check(std::string hash, std::string password, std::function<void(bool)> done) override;
+    void hash(std::string password, store::PwhashLimits limits,
+              std::function<void(std::string)> done) override;
+    // Runs what is held now; work it starts is held again.
+    void finishAll();
+
+    struct Job
+    {
+        std::string hash; // the stored hash a check is against (empty for a new hash)
+        std::function<void()> finish;
+    };
+    std::deque<Job> held;
+    int started = 0; // checks started
+};
+
 class GameTest : public ::testing::Test
 {
   protected:

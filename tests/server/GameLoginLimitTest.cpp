@@ -12,38 +12,6 @@
 namespace servertest {
 namespace {
 
-// Holds every check until the test lets it finish.
-class HeldCheck : public game::PasswordCheck
-{
-  public:
-    void check(std::string hash, std::string password, std::function<void(bool)> done) override
-    {
-        held.push_back({hash, store::verifyPassword(hash, password), std::move(done)});
-        ++started;
-    }
-    void hash(std::string password, store::PwhashLimits limits,
-              std::function<void(std::string)> done) override
-    {
-        done(store::hashPassword(password, limits));
-    }
-    void finishAll()
-    {
-        auto jobs = std::move(held);
-        held.clear();
-        for (auto& job : jobs)
-            job.done(job.ok);
-    }
-
-    struct Job
-    {
-        std::string hash;
-        bool ok;
-        std::function<void(bool)> done;
-    };
-    std::deque<Job> held;
-    int started = 0;
-};
-
 class LoginLimitTest : public GameTest
 {
   protected:
@@ -79,7 +47,7 @@ class LoginLimitTest : public GameTest
         return got.empty() ? std::string() : got.front();
     }
 
-    HeldCheck check_;
+    HeldPasswordWork check_;
 };
 
 TEST_F(LoginLimitTest, TheAnswerWaitsForItsCheckAndTheRequestsBehindItWait)
