@@ -61,6 +61,7 @@ std::optional<QString> readConfig(const QString& path, Options& o)
     g.loginChecks = std::max(1, s.value("login_checks", g.loginChecks).toInt());
     g.loginChecksPerAddress =
         std::max(1, s.value("login_checks_per_address", g.loginChecksPerAddress).toInt());
+    g.loginQueue = std::max(1, s.value("login_queue", g.loginQueue).toInt());
     g.loginFailuresPerAddress =
         std::max(1, s.value("login_failures_per_address", g.loginFailuresPerAddress).toInt());
     readServiceConfig(s, o);
