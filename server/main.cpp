@@ -11,6 +11,7 @@
 #include "console/GameSettings.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
+#include "game/UnseenAhead.h"
 #include "store/Checkpointer.h"
 #include "store/Db.h"
 #include "store/PgText.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv)
         }
         app::HashPool hashing(options.loginThreads);
         game.setPasswordCheck(&hashing);
+        game::UnseenAhead unseenAhead;
+        game.setUnseenAhead(&unseenAhead);
         net.setGame(&game);
         net.setLimits(options.connections);
         app::fitDescriptorLimit(options.connections.total);

@@ -39,6 +39,7 @@ struct TableFigures;
 }
 
 using SessionId = uint64_t;
+class UnseenAhead;
 
 class Transport
 {
@@ -68,6 +69,9 @@ class Game
 
     // Password checks go to this (not owned) instead of running inside the request.
     void setPasswordCheck(PasswordCheck* check) { check_ = check; }
+    // A new round's completions are worked out on this (not owned) while the player bets;
+    // without it the result works them out.
+    void setUnseenAhead(UnseenAhead* ahead) { ahead_ = ahead; }
 
     // A new connection from an address (login attempts, registrations and reset requests are
     // limited per address).
@@ -271,6 +275,7 @@ class Game
     std::string dummyHash_; // verified against for unknown names, so both failures cost the same
     InlinePasswordCheck inlineCheck_;
     PasswordCheck* check_ = &inlineCheck_;
+    UnseenAhead* ahead_ = nullptr;
     LoginLimits loginLimits_;
     struct QueuedCheck
     {

@@ -8,6 +8,7 @@
 #include "game/Payout.h"
 #include "game/ReturnCap.h"
 #include "game/Settle.h"
+#include "game/UnseenAhead.h"
 #include "hand/BestHand.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
@@ -83,6 +84,8 @@ void Game::onNewRound(Context& c)
     r.cards = deal(dealer_);
     r.bets[0] = bet;
     r.fullHouseRank = static_cast<int>(*rank);
+    if (ahead_ && !dealer_.keepsDealtCards())
+        ahead_->prepare(r.cards, r.fullHouseRank);
     r.creditBefore = seat->credit;
     r.startedAt = c.now;
     JackpotFigures figures = figuresOf(*table);
@@ -158,8 +161,10 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
     store::TableState table = *store::loadTable(db_, round.tableNo);
     JackpotFigures figures = figuresOf(table);
 
-    const Settled settled =
-        settle(round.cards, total, round.fullHouseRank, figures, roundCap(settings_.rtpPercent), dealer_);
+    const std::shared_ptr<const Completions> ready =
+        ahead_ && !dealer_.keepsDealtCards() ? ahead_->take(round.cards, round.fullHouseRank) : nullptr;
+    const Settled settled = settle(round.cards, total, round.fullHouseRank, figures,
+                                   roundCap(settings_.rtpPercent), dealer_, ready.get());
     const hand::BestHand& best = settled.best;
     const Payout& pay = settled.pay;
     storeFigures(table, figures);

@@ -1,7 +1,5 @@
 #include "game/Settle.h"
 
-#include "game/Unseen.h"
-
 #include <algorithm>
 
 namespace game {
@@ -36,11 +34,11 @@ std::array<uint8_t, 7> deal(Dealer& dealer)
 }
 
 Settled settle(std::array<uint8_t, 7>& cards, int totalBet, int fullHouseRank, JackpotFigures& figures,
-               double cap, Dealer& dealer)
+               double cap, Dealer& dealer, const Completions* ready)
 {
     Settled s;
     if (!dealer.keepsDealtCards())
-        s.shownMean = chooseUnseen(cards, {totalBet, fullHouseRank, figures.figure}, cap, dealer).mean;
+        s.shownMean = chooseUnseen(cards, {totalBet, fullHouseRank, figures.figure}, cap, dealer, ready).mean;
     s.best = hand::bestHand(cards);
     const int row = s.best.row;
     int hit = 0;

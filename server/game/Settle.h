@@ -6,6 +6,7 @@
 #include "game/Dealer.h"
 #include "game/Jackpot.h"
 #include "game/Payout.h"
+#include "game/Unseen.h"
 #include "hand/BestHand.h"
 
 #include <array>
@@ -30,7 +31,8 @@ struct Settled
 
 // cards: the round's seven; positions 1, 3 and 6 are replaced by the chosen ones unless the
 // dealer keeps its deal. cap: the highest mean payout per credit bet the shown cards may have.
+// ready: the completions of the shown cards and fullHouseRank when worked out ahead.
 Settled settle(std::array<uint8_t, 7>& cards, int totalBet, int fullHouseRank, JackpotFigures& figures,
-               double cap, Dealer& dealer);
+               double cap, Dealer& dealer, const Completions* ready = nullptr);
 
 } // namespace game

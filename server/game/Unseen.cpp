@@ -8,7 +8,10 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <numeric>
+#include <optional>
+#include <unordered_map>
 
 namespace game {
 
@@ -92,58 +95,104 @@ Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank)
     const auto add = [&](hand::detail::Masks m, uint8_t card) {
         return hand::detail::Masks{m.bits | t.cardBits[card], m.counts + t.cardCount[card]};
     };
-    // The masks grow a card at a time: the shown four, then the pair, then position 6.
+    // The masks grow a card at a time: the shown four, then the pair, then position 6; the first
+    // five (for MURNI) are positions 0, 2 and 4 with the pair.
     hand::detail::Masks shown{0, 0};
     for (int p : ShownAt)
         shown = add(shown, cards[static_cast<size_t>(p)]);
+    hand::detail::Masks shownFirst{0, 0};
+    for (int p : {0, 2, 4})
+        shownFirst = add(shownFirst, cards[static_cast<size_t>(p)]);
+    // A full house can only pay the bonus when the chosen rank can make its three of a kind.
+    const uint64_t rankColumn = fullHouseRank >= 1 && fullHouseRank <= 13
+                                    ? 0x0001000100010001ull << card::highBitOf(fullHouseRank)
+                                    : 0;
+    std::array<int32_t, RankKeys * RankKeys> rowOfRanks;
+    rowOfRanks.fill(-1);
+    std::vector<uint32_t> rowUses; // pairs per row of byRank_
     std::array<uint8_t, 7> h = cards;
     for (size_t a = 0; a < n; ++a) {
         h[1] = rest_[a];
         const hand::detail::Masks withA = add(shown, rest_[a]);
+        const hand::detail::Masks firstWithA = add(shownFirst, rest_[a]);
         for (size_t b = a + 1; b < n; ++b) {
             h[3] = rest_[b];
             const hand::detail::Masks withPair = add(withA, rest_[b]);
-            const hand::Row firstFive = hand::rowOf(h.data(), 5);
+            const hand::Row firstFive = hand::detail::rowOf(add(firstWithA, rest_[b]), t);
             const auto classWith = [&](size_t c) {
-                const hand::Row row = hand::detail::rowOf(add(withPair, rest_[c]), t);
+                const hand::detail::Masks all = add(withPair, rest_[c]);
+                const hand::Row row = hand::detail::rowOf(all, t);
                 const bool murni = row != hand::NoWin && row <= hand::FourKind && firstFive == row;
                 bool bonus = false;
                 if (row == hand::FullHouse) {
-                    h[6] = rest_[c];
-                    bonus = bonusRank(hand::fullHouseTripsRanks(h.data(), 7), fullHouseRank);
+                    const int ofRank = std::popcount(all.bits & rankColumn);
+                    if (rankColumn == 0 || (ofRank >= 1 && ofRank + static_cast<int>(jokersIn(all)) >= 3)) {
+                        h[6] = rest_[c];
+                        bonus = bonusRank(hand::fullHouseTripsRanks(h.data(), 7), fullHouseRank);
+                    }
                 }
                 return classOf(row, murni, bonus);
             };
-            // When no suit can reach five with the last card, its suit changes nothing: the class
-            // depends on its rank alone and is worked out once per rank, counted as many times
-            // as cards of that rank are left.
-            if (mostOfOneSuit(withPair) + jokersIn(withPair) + 1 >= 5) {
+            // When a suit can reach five with the last card, a card of that suit (or a joker)
+            // is worked out on its own; a card of any other suit gives the class of its rank.
+            const uint32_t j = jokersIn(withPair);
+            if (mostOfOneSuit(withPair) + j + 1 >= 5) {
+                uint32_t flushSuits = 0;
+                for (int suit = 0; suit < 4; ++suit)
+                    if (((withPair.counts >> (4 * suit)) & 0xF) + j + 1 >= 5)
+                        flushSuits |= 1u << suit;
+                std::array<int8_t, RankKeys> ofRank;
+                ofRank.fill(-1);
                 pairs_.push_back({true, static_cast<uint32_t>(perCard_.size())});
                 for (size_t c = 0; c < n; ++c) {
                     if (c == a || c == b)
                         continue;
-                    const int cls = classWith(c);
+                    const int suit = card::suitOf(rest_[c]);
+                    int cls;
+                    if (suit >= 0 && !((flushSuits >> suit) & 1)) {
+                        int8_t& known = ofRank[keys_[c]];
+                        if (known < 0)
+                            known = static_cast<int8_t>(classWith(c));
+                        cls = known;
+                    } else {
+                        cls = classWith(c);
+                    }
                     perCard_.push_back(static_cast<uint8_t>(cls));
                     ++counts_[static_cast<size_t>(cls)];
                 }
                 continue;
             }
-            pairs_.push_back({false, static_cast<uint32_t>(byRank_.size())});
-            byRank_.resize(byRank_.size() + RankKeys, 0);
-            for (size_t k = 0; k < RankKeys; ++k) {
-                const uint32_t count = left(k, a, b);
-                if (count == 0)
-                    continue;
-                // A card of the rank other than the pair's: among the first three there is one.
-                size_t c = cardsOfKey_[k][0];
-                for (size_t e = 1; (c == a || c == b) && e < 3; ++e)
-                    c = cardsOfKey_[k][e];
-                const int cls = classWith(c);
-                byRank_[pairs_.back().at + k] = static_cast<uint8_t>(cls);
-                counts_[static_cast<size_t>(cls)] += count;
+            // Otherwise the suit of the last card changes nothing: the class depends on its rank
+            // alone and is worked out once per rank, counted as many times as cards of that
+            // rank are left. No flush being in reach, the pair's suits change nothing either:
+            // pairs of the same two ranks share one row of classes.
+            const size_t ka = std::min(keys_[a], keys_[b]), kb = std::max(keys_[a], keys_[b]);
+            int32_t& row = rowOfRanks[ka * RankKeys + kb];
+            if (row < 0) {
+                row = static_cast<int32_t>(byRank_.size());
+                byRank_.resize(byRank_.size() + RankKeys, 0);
+                rowUses.push_back(0);
+                for (size_t k = 0; k < RankKeys; ++k) {
+                    if (left(k, a, b) == 0)
+                        continue;
+                    // A card of the rank other than the pair's: among the first three there is one.
+                    size_t c = cardsOfKey_[k][0];
+                    for (size_t e = 1; (c == a || c == b) && e < 3; ++e)
+                        c = cardsOfKey_[k][e];
+                    byRank_[static_cast<size_t>(row) + k] = static_cast<uint8_t>(classWith(c));
+                }
             }
+            pairs_.push_back({false, static_cast<uint32_t>(row)});
+            // Counted below per row as if every card were left; the pair's own two come off here
+            // (the sums wrap around for a moment and come out whole).
+            ++rowUses[static_cast<size_t>(row) / RankKeys];
+            counts_[byRank_[static_cast<size_t>(row) + keys_[a]]] -= 1;
+            counts_[byRank_[static_cast<size_t>(row) + keys_[b]]] -= 1;
         }
     }
+    for (size_t r = 0; r < rowUses.size(); ++r)
+        for (size_t k = 0; k < RankKeys; ++k)
+            counts_[byRank_[r * RankKeys + k]] += rowUses[r] * ofKey_[k];
 }
 
 uint32_t Completions::left(size_t k, size_t a, size_t b) const
@@ -205,7 +254,56 @@ std::array<uint8_t, 3> Completions::pick(int cls, uint32_t j) const
     return {rest_[n - 2], rest_[n - 1], rest_[n - 3]};
 }
 
+namespace {
+
+// The shown cards with suits renamed so that every renaming of one set gives the same key: the
+// smallest of the 24 renamings' sorted codes, the jokers alike.
+uint32_t shownSetKey(const std::array<uint8_t, 7>& cards)
+{
+    static const std::array<std::array<uint8_t, 4>, 24> renamings = [] {
+        std::array<std::array<uint8_t, 4>, 24> all{};
+        std::array<uint8_t, 4> p{0, 1, 2, 3};
+        for (auto& r : all) {
+            r = p;
+            std::next_permutation(p.begin(), p.end());
+        }
+        return all;
+    }();
+    uint32_t best = std::numeric_limits<uint32_t>::max();
+    for (const auto& r : renamings) {
+        std::array<uint8_t, 4> k{};
+        for (size_t i = 0; i < ShownAt.size(); ++i) {
+            const int c = cards[static_cast<size_t>(ShownAt[i])];
+            k[i] = static_cast<uint8_t>(
+                card::isNatural(c) ? card::codeOf(r[static_cast<size_t>(card::suitOf(c))], card::rankOf(c))
+                                   : card::BlackJoker);
+        }
+        std::sort(k.begin(), k.end());
+        best = std::min(best, uint32_t{k[0]} << 24 | uint32_t{k[1]} << 16 | uint32_t{k[2]} << 8 | k[3]);
+    }
+    return best;
+}
+
+} // namespace
+
 bool canLose(const std::array<uint8_t, 7>& cards)
+{
+    // About 15,000 sets up to renaming, so all of them may stay.
+    static std::mutex mutex;
+    static std::unordered_map<uint32_t, bool> known;
+    const uint32_t key = shownSetKey(cards);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (const auto it = known.find(key); it != known.end())
+            return it->second;
+    }
+    const bool lose = canLoseByWalk(cards);
+    std::lock_guard<std::mutex> lock(mutex);
+    known.emplace(key, lose);
+    return lose;
+}
+
+bool canLoseByWalk(const std::array<uint8_t, 7>& cards)
 {
     const std::vector<uint8_t> rest = notShown(cards);
     const size_t n = rest.size();
@@ -263,9 +361,11 @@ Tilt tilt(const std::array<uint32_t, Completions::Classes>& counts,
     return t;
 }
 
-Tilt chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double cap, Dealer& dealer)
+Tilt chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double cap, Dealer& dealer,
+                  const Completions* ready)
 {
-    const Completions all(cards, basis.fullHouseRank);
+    std::optional<Completions> here;
+    const Completions& all = ready ? *ready : here.emplace(cards, basis.fullHouseRank);
     const Tilt t = tilt(all.counts(), all.multipliers(basis), cap);
     double total = 0;
     for (int k = 0; k < Completions::Classes; ++k)

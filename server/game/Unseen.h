@@ -65,8 +65,11 @@ class Completions
     std::array<uint32_t, Classes> counts_{};
 };
 
-// True when some completion of the shown cards wins nothing (checked until the first one).
+// True when some completion of the shown cards wins nothing. The answer depends on the set of
+// shown cards up to a renaming of suits, and is kept per such set once worked out.
 bool canLose(const std::array<uint8_t, 7>& cards);
+// The same, worked out every time by walking the completions until the first that loses.
+bool canLoseByWalk(const std::array<uint8_t, 7>& cards);
 
 // Weights per class whose weighted mean multiplier is at most cap: all 1 when the uniform mean
 // is within it; else exp(-theta * m), theta chosen so the mean is the cap, or only the lowest
@@ -81,6 +84,8 @@ Tilt tilt(const std::array<uint32_t, Completions::Classes>& counts,
           const std::array<double, Completions::Classes>& multiplier, double cap);
 
 // Chooses positions 1, 3 and 6 of cards under the tilt and writes them in; returns the tilt.
-Tilt chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double cap, Dealer& dealer);
+// ready: the completions of these shown cards and basis.fullHouseRank when worked out ahead.
+Tilt chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double cap, Dealer& dealer,
+                  const Completions* ready = nullptr);
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "CardText.h"
 #include "GameFixture.h"
 #include "game/Settle.h"
+#include "game/UnseenAhead.h"
 #include "hand/HandEval.h"
 #include "store/Rounds.h"
 
@@ -200,6 +201,78 @@ TEST(ChooseUnseen, TheSameChanceGivesTheSameCards)
     EXPECT_EQ(a, b);
 }
 
+// Completions worked out ahead are the ones the result would work out: the same cards drawn
+// with the same chance; a set never prepared, taken twice, or dropped for room is worked out
+// by the result itself.
+TEST(UnseenAhead, GivesWhatTheResultWouldWorkOut)
+{
+    game::UnseenAhead ahead(3);
+    const char* sets[] = {"9c 2d Ks 5h", "BJ 7h 7d Qs", "Ah Kh Qh 2c", "2s 3s 4s BJ", "5s 5d Jc 2h"};
+    for (const char* text : sets)
+        ahead.prepare(shown(text), 7);
+    ahead.prepare(shown("Ah Kh Qh 2c"), 7); // the same shown cards in a second round
+    EXPECT_LE(ahead.held(), 3u);
+    EXPECT_EQ(ahead.take(shown("9c 2d Ks 5h"), 8), nullptr); // another rank: never prepared
+    int found = 0;
+    for (const char* text : sets) {
+        SCOPED_TRACE(text);
+        const std::shared_ptr<const Completions> ready = ahead.take(shown(text), 7);
+        if (!ready)
+            continue; // the oldest made room
+        ++found;
+        EXPECT_EQ(ready->counts(), Completions(shown(text), 7).counts());
+        std::array<uint8_t, 7> a = shown(text), b = a;
+        CountingDealer one, two;
+        game::chooseUnseen(a, Basis, 0.9, one, ready.get());
+        game::chooseUnseen(b, Basis, 0.9, two);
+        EXPECT_EQ(a, b);
+    }
+    EXPECT_EQ(found, 3);
+    EXPECT_NE(ahead.take(shown("Ah Kh Qh 2c"), 7), nullptr); // the second round's
+    EXPECT_EQ(ahead.take(shown("Ah Kh Qh 2c"), 7), nullptr);
+    EXPECT_EQ(ahead.held(), 0u);
+}
+
+// Whether shown cards can lose is kept per set up to a renaming of suits: the kept answer is
+// the one the walk gives, for every renaming and for sets first seen in another order.
+TEST(Deal, CanLoseKeptPerSetAgreesWithTheWalk)
+{
+    game::SodiumDealer dealer;
+    int cannot = 0;
+    for (int i = 0; i < 400; ++i) {
+        const game::Deck d = dealer.shuffled();
+        std::array<uint8_t, 7> cards{d[0], 0, d[1], 0, d[2], d[3], 0};
+        const bool walk = game::canLoseByWalk(cards);
+        cannot += walk ? 0 : 1;
+        // Suits renamed (spades to hearts to diamonds to clubs) and the shown cards reordered.
+        std::array<uint8_t, 7> renamed{};
+        for (size_t p : {0u, 2u, 4u, 5u}) {
+            const int c = cards[p];
+            renamed[p] = static_cast<uint8_t>(
+                card::isNatural(c) ? card::codeOf((card::suitOf(c) + 1) % 4, card::rankOf(c)) : c);
+        }
+        std::swap(renamed[0], renamed[5]);
+        for (const auto& set : {cards, renamed, cards}) {
+            SCOPED_TRACE(store::cardsText(set.data(), 7));
+            EXPECT_EQ(game::canLose(set), walk);
+        }
+    }
+    // Sets that cannot lose, and sets differing from them only in a rank, stay apart.
+    for (const auto& [text, lose] :
+         std::initializer_list<std::pair<const char*, bool>>{{"As 2h Ad 5c", false},
+                                                             {"Ks 2h Ad 5c", true},
+                                                             {"BJ 2h RJ 5c", false},
+                                                             {"3s 3h 3d 9c", false},
+                                                             {"3s 3h 4d 9c", true},
+                                                             {"Ah 2h 3h 4h", true},
+                                                             {"Ah 2h 3h 4c", true}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(game::canLose(shown(text)), lose);
+        EXPECT_EQ(game::canLoseByWalk(shown(text)), lose);
+    }
+    EXPECT_GT(cannot, 0);
+}
+
 // Through the game: the shown cards stand, the unseen ones are chosen at the result, the row
 // paid is the row of the cards shown, and a repeated request gets the same result.
 // Shown cards that win whatever comes are shuffled away; a scripted deal stands.
@@ -247,9 +320,12 @@ TEST_F(GameTest, TheResultChoosesTheUnseenCards)
 }
 
 // A round resumed in its steps keeps its shown cards and still chooses the unseen ones at the
-// result; a resumed result shows the cards chosen.
+// result; a resumed result shows the cards chosen. Its completions are worked out ahead, as
+// the server does, and the result is the one the scripted chance gives without.
 TEST_F(GameTest, AResumedRoundChoosesAtItsResult)
 {
+    game::UnseenAhead ahead;
+    game_->setUnseenAhead(&ahead);
     dealer_.keepDeal = false;
     game::SessionId s = seated("ani", 481, 1000);
     dealer_.next("As 2h Kd 3h 7c 9c 9d");
@@ -273,6 +349,8 @@ TEST_F(GameTest, AResumedRoundChoosesAtItsResult)
     ASSERT_EQ(fields(transport_.sent[s].front())[0], "pg");
     EXPECT_NE(transport_.sent[s].front().find(store::cardsText(r.cards.data(), 7)), std::string::npos);
     expectMoneyAddsUp();
+    EXPECT_EQ(ahead.held(), 0u);
+    game_->setUnseenAhead(nullptr);
 }
 
 } // namespace

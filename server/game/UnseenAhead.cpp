@@ -1,0 +1,128 @@
+#include "game/UnseenAhead.h"
+
+namespace game {
+
+UnseenAhead::UnseenAhead(size_t keep) : keep_(keep < 1 ? 1 : keep), thread_([this] { run(); }) {}
+
+UnseenAhead::~UnseenAhead()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+uint64_t UnseenAhead::keyOf(const std::array<uint8_t, 7>& cards, int fullHouseRank)
+{
+    return uint64_t{cards[0]} | uint64_t{cards[2]} << 8 | uint64_t{cards[4]} << 16 |
+           uint64_t{cards[5]} << 24 | static_cast<uint64_t>(static_cast<uint8_t>(fullHouseRank)) << 32;
+}
+
+std::shared_ptr<const Completions> UnseenAhead::work(uint64_t key)
+{
+    const auto byte = [key](int at) { return static_cast<uint8_t>(key >> (8 * at)); };
+    const std::array<uint8_t, 7> cards{byte(0), 0, byte(1), 0, byte(2), byte(3), 0};
+    return std::make_shared<const Completions>(cards, static_cast<int>(byte(4)));
+}
+
+void UnseenAhead::prepare(const std::array<uint8_t, 7>& cards, int fullHouseRank)
+{
+    const uint64_t key = keyOf(cards, fullHouseRank);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto [it, fresh] = entries_.try_emplace(key);
+        ++it->second.wanted;
+        if (!fresh)
+            return;
+        it->second.order = next_++;
+        aged_.emplace_back(it->second.order, key);
+        queue_.push_back(key);
+        while (entries_.size() > keep_)
+            dropOldest();
+        // Taken sets leave their place in aged_ behind; it is swept when they pile up.
+        if (aged_.size() > 4 * keep_)
+            std::erase_if(aged_, [this](const std::pair<uint64_t, uint64_t>& a) {
+                const auto e = entries_.find(a.second);
+                return e == entries_.end() || e->second.order != a.first;
+            });
+    }
+    wake_.notify_one();
+}
+
+void UnseenAhead::dropOldest()
+{
+    for (size_t i = 0; i < aged_.size();) {
+        const auto [order, key] = aged_[i];
+        const auto it = entries_.find(key);
+        if (it == entries_.end() || it->second.order != order) {
+            aged_.erase(aged_.begin() + static_cast<std::ptrdiff_t>(i)); // taken already
+            continue;
+        }
+        if (it->second.running) {
+            ++i; // its taker waits for it
+            continue;
+        }
+        entries_.erase(it);
+        aged_.erase(aged_.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+std::shared_ptr<const Completions> UnseenAhead::take(const std::array<uint8_t, 7>& cards, int fullHouseRank)
+{
+    const uint64_t key = keyOf(cards, fullHouseRank);
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        return nullptr;
+    if (!it->second.done && !it->second.running) {
+        // Still queued: worked out here rather than waiting for the sets ahead of it.
+        it->second.running = true;
+        lock.unlock();
+        std::shared_ptr<const Completions> done = work(key);
+        lock.lock();
+        it = entries_.find(key); // running: nobody drops it meanwhile
+        it->second.done = std::move(done);
+        it->second.running = false;
+        ready_.notify_all();
+    }
+    ready_.wait(lock, [&] { return entries_.find(key)->second.done != nullptr; });
+    it = entries_.find(key);
+    std::shared_ptr<const Completions> result = it->second.done;
+    if (--it->second.wanted <= 0)
+        entries_.erase(it);
+    return result;
+}
+
+size_t UnseenAhead::held() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_.size();
+}
+
+void UnseenAhead::run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (stop_)
+            return;
+        const uint64_t key = queue_.front();
+        queue_.pop_front();
+        auto it = entries_.find(key);
+        if (it == entries_.end() || it->second.running || it->second.done)
+            continue; // taken or dropped meanwhile
+        it->second.running = true;
+        lock.unlock();
+        std::shared_ptr<const Completions> done = work(key);
+        lock.lock();
+        it = entries_.find(key);
+        it->second.done = std::move(done);
+        it->second.running = false;
+        ready_.notify_all();
+    }
+}
+
+} // namespace game
