@@ -284,6 +284,33 @@ uint32_t shownSetKey(const std::array<uint8_t, 7>& cards)
     return best;
 }
 
+// True when one of the first `tries` completions, the cards not shown taken with ranks and suits
+// spread (no two neighbours of one suit or of near ranks), wins nothing.
+bool losesSoon(const std::array<uint8_t, 7>& cards, int tries)
+{
+    std::vector<uint8_t> rest = notShown(cards);
+    const auto spread = [](uint8_t c) {
+        return card::isNatural(c) ? (card::highBitOf(card::rankOf(c)) * 5 % 13) * 4 + card::suitOf(c) : 99;
+    };
+    std::stable_sort(rest.begin(), rest.end(), [&](uint8_t x, uint8_t y) { return spread(x) < spread(y); });
+    const size_t n = rest.size();
+    std::array<uint8_t, 7> h = cards;
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b)
+            for (size_t c = 0; c < n; ++c) {
+                if (c == a || c == b)
+                    continue;
+                if (tries-- <= 0)
+                    return false;
+                h[1] = rest[a];
+                h[3] = rest[b];
+                h[6] = rest[c];
+                if (hand::rowOf7(h.data()) == hand::NoWin)
+                    return true;
+            }
+    return false;
+}
+
 } // namespace
 
 bool canLose(const std::array<uint8_t, 7>& cards)
@@ -297,7 +324,9 @@ bool canLose(const std::array<uint8_t, 7>& cards)
         if (const auto it = known.find(key); it != known.end())
             return it->second;
     }
-    const bool lose = canLoseByWalk(cards);
+    // Most sets lose with one of the first few completions tried in an order that spreads ranks
+    // and suits; the rest are counted the way the result counts them (class 0: no win).
+    const bool lose = losesSoon(cards, 2000) || Completions(cards, 1).counts()[0] > 0;
     std::lock_guard<std::mutex> lock(mutex);
     known.emplace(key, lose);
     return lose;
