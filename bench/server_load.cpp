@@ -6,6 +6,7 @@
 // p99 and answers per second of server CPU time of each, and their ratios.
 // Run: build*/bin/bench_server_load [--benchmark_counters_tabular=true]
 //   KELVIRA_LOAD_PLAYERS (500), KELVIRA_LOAD_ROUNDS (30 per player), KELVIRA_LOAD_THINK_MS (80),
+//   KELVIRA_LOAD_THINK_SPREAD (0: each pause within this percentage around the think time),
 //   KELVIRA_LOAD_THREADS (2: the bot players' event loops),
 //   KELVIRA_LOAD_SERVER (another kelvira-server program to measure, e.g. an older build),
 //   KELVIRA_BEAT_CONNECTIONS (100), KELVIRA_BEAT_SECONDS (5 per server),
@@ -254,6 +255,7 @@ void serverLoad(benchmark::State& state, bool postgres, int processes, int playe
 {
     const int rounds = benchenv::setting("KELVIRA_LOAD_ROUNDS", 30);
     const int thinkMs = benchenv::setting("KELVIRA_LOAD_THINK_MS", 80);
+    const int spreadPercent = benchenv::setting("KELVIRA_LOAD_THINK_SPREAD", 0);
     const int threads = benchenv::setting("KELVIRA_LOAD_THREADS", 2);
     const char* pgBase = std::getenv("KELVIRA_LOAD_PG");
     if (postgres && (!pgBase || !*pgBase)) {
@@ -295,6 +297,7 @@ void serverLoad(benchmark::State& state, bool postgres, int processes, int playe
             c.rounds = rounds;
             c.gambleChance = 0.3;
             c.thinkMs = thinkMs;
+            c.thinkSpread = spreadPercent / 100.0;
             c.reconnect = false;
             c.seed = static_cast<uint32_t>(i + 1);
             configs.push_back(c);

@@ -5,6 +5,7 @@
 #include "proto/Rooms.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bot {
 
@@ -31,6 +32,7 @@ Player::Player(PlayerConfig config, QObject* parent)
     : QObject(parent), config_(std::move(config)), rng_(config_.seed)
 {
     think_.setSingleShot(true);
+    think_.setTimerType(Qt::PreciseTimer);
     connect(&think_, &QTimer::timeout, this, [this] {
         sentAt_ = clock_.nsecsElapsed() / 1000;
         connection_.send(pendingText_);
@@ -82,7 +84,9 @@ void Player::request(const std::string& text, const char* expect)
     expect_ = expect;
     ++stats_.requests;
     if (config_.thinkMs > 0) {
-        think_.start(config_.thinkMs);
+        const double spread = std::clamp(config_.thinkSpread, 0.0, 1.0);
+        think_.start(static_cast<int>(std::lround(
+            config_.thinkMs * std::uniform_real_distribution<double>(1 - spread, 1 + spread)(rng_))));
         return;
     }
     sentAt_ = clock_.nsecsElapsed() / 1000;

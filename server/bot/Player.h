@@ -30,6 +30,7 @@ struct PlayerConfig
     double gambleChance = 0.3;  // of gambling a win that may be gambled
     double openAllChance = 0.1; // of opening all cards at a step instead of betting
     int thinkMs = 0;            // pause before each request
+    double thinkSpread = 0;     // each pause drawn from thinkMs * (1 +- spread): the same mean
     bool reconnect = true;      // log in again after a lost connection
     uint32_t seed = 1;
 };

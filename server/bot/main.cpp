@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         {"rounds", "Rounds per player.", "n", "100"},
         {"gamble", "Chance of gambling a win (0..1).", "p", "0.3"},
         {"think", "Milliseconds before each request.", "ms", "0"},
+        {"think-spread", "Each pause drawn within this fraction around --think (0..1).", "f", "0"},
     });
     parser.process(application);
     const std::optional<std::string> pass = password(parser.value("password"));
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
         c.rounds = parser.value("rounds").toInt();
         c.gambleChance = parser.value("gamble").toDouble();
         c.thinkMs = parser.value("think").toInt();
+        c.thinkSpread = parser.value("think-spread").toDouble();
         c.seed = static_cast<uint32_t>(i + 1);
         configs.push_back(c);
     }
