@@ -12,7 +12,9 @@
 //   KELVIRA_BEAT_CONNECTIONS (100), KELVIRA_BEAT_SECONDS (5 per server),
 //   KELVIRA_LOAD_PG (a PostgreSQL address for BM_ServerLoadPostgres, one and two processes, each
 //   run on a fresh schema there),
-//   KELVIRA_LOAD_PLAYERS_TWO (players of the two-process run, 1.6 times KELVIRA_LOAD_PLAYERS).
+//   KELVIRA_LOAD_PG_PLAYERS (300: players of the one-process PostgreSQL run),
+//   KELVIRA_LOAD_PLAYERS_TWO (players of the two-process run, 1.6 times KELVIRA_LOAD_PG_PLAYERS;
+//   at most 600, the number of tables).
 #include "bench_env.h"
 #include "bot/Connection.h"
 #include "bot/LoadRun.h"
@@ -344,11 +346,12 @@ void BM_ServerLoad(benchmark::State& state)
 }
 BENCHMARK(BM_ServerLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// PostgreSQL with one process and the same players, then two processes with 1.6 times as many
-// (KELVIRA_LOAD_PLAYERS_TWO): the second should hold the first's p99.
+// PostgreSQL with one process, then two processes with 1.6 times as many players
+// (KELVIRA_LOAD_PLAYERS_TWO): the second should hold the first's p99. Every player needs a table
+// of its own and there are 600, so these runs default to 300 players (KELVIRA_LOAD_PG_PLAYERS).
 void BM_ServerLoadPostgres(benchmark::State& state)
 {
-    const int players = benchenv::setting("KELVIRA_LOAD_PLAYERS", 500);
+    const int players = benchenv::setting("KELVIRA_LOAD_PG_PLAYERS", 300);
     const int processes = static_cast<int>(state.range(0));
     serverLoad(state, true, processes,
                processes == 1 ? players : benchenv::setting("KELVIRA_LOAD_PLAYERS_TWO", players * 16 / 10));
