@@ -284,15 +284,10 @@ uint32_t shownSetKey(const std::array<uint8_t, 7>& cards)
     return best;
 }
 
-// True when one of the first `tries` completions, the cards not shown taken with ranks and suits
-// spread (no two neighbours of one suit or of near ranks), wins nothing.
-bool losesSoon(const std::array<uint8_t, 7>& cards, int tries)
+// True when one of the first `tries` completions wins nothing, the cards not shown taken in the
+// order of rest.
+bool losesWithin(const std::array<uint8_t, 7>& cards, const std::vector<uint8_t>& rest, int64_t tries)
 {
-    std::vector<uint8_t> rest = notShown(cards);
-    const auto spread = [](uint8_t c) {
-        return card::isNatural(c) ? (card::highBitOf(card::rankOf(c)) * 5 % 13) * 4 + card::suitOf(c) : 99;
-    };
-    std::stable_sort(rest.begin(), rest.end(), [&](uint8_t x, uint8_t y) { return spread(x) < spread(y); });
     const size_t n = rest.size();
     std::array<uint8_t, 7> h = cards;
     for (size_t a = 0; a < n; ++a)
@@ -309,6 +304,18 @@ bool losesSoon(const std::array<uint8_t, 7>& cards, int tries)
                     return true;
             }
     return false;
+}
+
+// The same over the first `tries` completions with ranks and suits spread (no two neighbours
+// of one suit or of near ranks), where a losing one mostly comes early.
+bool losesSoon(const std::array<uint8_t, 7>& cards, int tries)
+{
+    std::vector<uint8_t> rest = notShown(cards);
+    const auto spread = [](uint8_t c) {
+        return card::isNatural(c) ? (card::highBitOf(card::rankOf(c)) * 5 % 13) * 4 + card::suitOf(c) : 99;
+    };
+    std::stable_sort(rest.begin(), rest.end(), [&](uint8_t x, uint8_t y) { return spread(x) < spread(y); });
+    return losesWithin(cards, rest, tries);
 }
 
 } // namespace
@@ -334,21 +341,7 @@ bool canLose(const std::array<uint8_t, 7>& cards)
 
 bool canLoseByWalk(const std::array<uint8_t, 7>& cards)
 {
-    const std::vector<uint8_t> rest = notShown(cards);
-    const size_t n = rest.size();
-    std::array<uint8_t, 7> h = cards;
-    for (size_t a = 0; a < n; ++a)
-        for (size_t b = a + 1; b < n; ++b)
-            for (size_t c = 0; c < n; ++c) {
-                if (c == a || c == b)
-                    continue;
-                h[1] = rest[a];
-                h[3] = rest[b];
-                h[6] = rest[c];
-                if (hand::rowOf7(h.data()) == hand::NoWin)
-                    return true;
-            }
-    return false;
+    return losesWithin(cards, notShown(cards), std::numeric_limits<int64_t>::max());
 }
 
 Tilt tilt(const std::array<uint32_t, Completions::Classes>& counts,
