@@ -223,6 +223,13 @@ std::array<uint8_t, 3> Completions::pick(int cls, uint32_t j) const
     // The pairs in order, each followed by the cards left for position 6 in order; past the
     // end, the last completion of all.
     const size_t n = rest_.size();
+    // Per shared row of rank classes: the completions of the class were every card left, so that
+    // a pair's own share is that less its two cards.
+    std::vector<uint32_t> ofRow(byRank_.size() / RankKeys, 0);
+    for (size_t r = 0; r < ofRow.size(); ++r)
+        for (size_t k = 0; k < RankKeys; ++k)
+            if (byRank_[r * RankKeys + k] == cls)
+                ofRow[r] += ofKey_[k];
     size_t p = 0;
     for (size_t a = 0; a < n; ++a) {
         for (size_t b = a + 1; b < n; ++b, ++p) {
@@ -232,9 +239,9 @@ std::array<uint8_t, 3> Completions::pick(int cls, uint32_t j) const
                 for (size_t slot = 0; slot + 2 < n; ++slot)
                     here += perCard_[pc.at + slot] == cls ? 1 : 0;
             } else {
-                for (size_t k = 0; k < RankKeys; ++k)
-                    if (byRank_[pc.at + k] == cls)
-                        here += left(k, a, b);
+                const uint8_t* row = &byRank_[pc.at];
+                here =
+                    ofRow[pc.at / RankKeys] - (row[keys_[a]] == cls ? 1 : 0) - (row[keys_[b]] == cls ? 1 : 0);
             }
             if (j >= here) {
                 j -= here;

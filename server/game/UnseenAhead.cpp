@@ -1,5 +1,7 @@
 #include "game/UnseenAhead.h"
 
+#include "proto/Cards.h"
+
 namespace game {
 
 UnseenAhead::UnseenAhead(size_t keep) : keep_(keep < 1 ? 1 : keep), thread_([this] { run(); }) {}
@@ -96,6 +98,29 @@ std::shared_ptr<const Completions> UnseenAhead::take(const std::array<uint8_t, 7
     return result;
 }
 
+bool UnseenAhead::learnCanLose(int sets)
+{
+    std::array<uint8_t, 4>& c = nextSet_;
+    for (; sets > 0; --sets) {
+        if (c[0] > card::DeckSize - 3)
+            return false;
+        canLose({c[0], 0, c[1], 0, c[2], c[3], 0});
+        // The next set in increasing order: the last card that can still grow grows, the ones
+        // after it follow on.
+        int i = 3;
+        while (i >= 0 && c[static_cast<size_t>(i)] == card::DeckSize - (3 - i))
+            --i;
+        if (i < 0) {
+            c[0] = card::DeckSize; // done
+            return false;
+        }
+        ++c[static_cast<size_t>(i)];
+        for (int k = i + 1; k < 4; ++k)
+            c[static_cast<size_t>(k)] = static_cast<uint8_t>(c[static_cast<size_t>(k - 1)] + 1);
+    }
+    return true;
+}
+
 size_t UnseenAhead::held() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -106,9 +131,16 @@ void UnseenAhead::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !learned_; });
         if (stop_)
             return;
+        if (queue_.empty()) {
+            lock.unlock();
+            const bool more = learnCanLose(64);
+            lock.lock();
+            learned_ = !more;
+            continue;
+        }
         const uint64_t key = queue_.front();
         queue_.pop_front();
         auto it = entries_.find(key);

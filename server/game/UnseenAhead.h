@@ -2,7 +2,9 @@
 // Works out the completions of a round's shown cards on a thread of its own while the player
 // is still betting. They depend on the shown cards and the full-house rank alone, both fixed at
 // the deal, and they are the bulk of a result's work: done ahead, the result only weighs and
-// draws, and the event loop is free for the other players' answers.
+// draws, and the event loop is free for the other players' answers. With nothing queued the
+// thread goes through every set of four shown cards once, so that a deal finds whether its
+// shown cards can lose already known (game::canLose keeps it).
 
 #include "game/Unseen.h"
 
@@ -51,6 +53,8 @@ class UnseenAhead
     static std::shared_ptr<const Completions> work(uint64_t key);
     void run();
     void dropOldest(); // mutex_ held
+    // Looks at the next `sets` sets of four shown cards; false once all have been seen.
+    bool learnCanLose(int sets);
 
     const size_t keep_;
     mutable std::mutex mutex_;
@@ -61,6 +65,9 @@ class UnseenAhead
     std::deque<std::pair<uint64_t, uint64_t>> aged_; // (order, key), oldest first
     uint64_t next_ = 0;
     bool stop_ = false;
+    bool learned_ = false;
+    std::array<uint8_t, 4> nextSet_{1, 2, 3, 4}; // the thread's own
+
     std::thread thread_;
 };
 
