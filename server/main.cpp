@@ -31,6 +31,10 @@ int main(int argc, char** argv)
 {
     game::preferUserSpaceRandom();
     store::keepFreedMemory();
+    // Qt's own poll loop rather than GLib's, whose source bookkeeping costs every turn of the loop
+    // (and a turn comes with almost every request). Nothing here needs GLib's main context.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() >= 2 && (arguments[1] == "--help" || arguments[1] == "-h")) {
