@@ -4,9 +4,24 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace store {
 
 namespace {
+
+// Waits for a lock in steps of a fifth of a millisecond, for five seconds at most. SQLite's own
+// timeout sleeps 1, 2, 5, 10, 15 ... ms between tries, so a writer held off for a moment by a
+// checkpoint slept several milliseconds more, and every answer of the event loop with it.
+int waitBriefly(void*, int tries)
+{
+    constexpr int StepUs = 200;
+    if (tries >= 5'000'000 / StepUs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(StepUs));
+    return 1;
+}
 
 class SqliteStmt : public EngineStmt
 {
@@ -80,7 +95,7 @@ SqliteEngine::SqliteEngine(const std::string& path)
         db_ = nullptr;
         throw DbError("cannot open " + path + ": " + message);
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_handler(db_, &waitBriefly, nullptr);
     // WAL keeps readers and the administration commands going while the server writes;
     // NORMAL makes every commit survive a killed process (only a power loss can undo the last).
     try {
