@@ -51,6 +51,10 @@ class EchoServer : public QTcpServer
 
 int main(int argc, char** argv)
 {
+    // The same event loop as kelvira-server's (Qt's own, not GLib's): the baseline differs from
+    // it only in what a request does.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication application(argc, argv);
     if (argc != 2)
         return 2;
