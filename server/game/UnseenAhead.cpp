@@ -39,6 +39,7 @@ void UnseenAhead::prepare(const std::array<uint8_t, 7>& cards, int fullHouseRank
         if (!fresh)
             return;
         it->second.order = next_++;
+        dealt_ = true;
         aged_.emplace_back(it->second.order, key);
         queue_.push_back(key);
         while (entries_.size() > keep_)
@@ -131,7 +132,7 @@ void UnseenAhead::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty() || !learned_; });
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty() || (dealt_ && !learned_); });
         if (stop_)
             return;
         if (queue_.empty()) {

@@ -2,9 +2,10 @@
 // Works out the completions of a round's shown cards on a thread of its own while the player
 // is still betting. They depend on the shown cards and the full-house rank alone, both fixed at
 // the deal, and they are the bulk of a result's work: done ahead, the result only weighs and
-// draws, and the event loop is free for the other players' answers. With nothing queued the
-// thread goes through every set of four shown cards once, so that a deal finds whether its
-// shown cards can lose already known (game::canLose keeps it).
+// draws, and the event loop is free for the other players' answers. Once rounds are dealt, the
+// thread goes through every set of four shown cards while nothing is queued (about a second of
+// work, once), so that a deal finds whether its shown cards can lose already known
+// (game::canLose keeps it).
 
 #include "game/Unseen.h"
 
@@ -65,6 +66,7 @@ class UnseenAhead
     std::deque<std::pair<uint64_t, uint64_t>> aged_; // (order, key), oldest first
     uint64_t next_ = 0;
     bool stop_ = false;
+    bool dealt_ = false; // a round was dealt: learning which shown sets can lose is worth it
     bool learned_ = false;
     std::array<uint8_t, 4> nextSet_{1, 2, 3, 4}; // the thread's own
 
