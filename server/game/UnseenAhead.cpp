@@ -86,13 +86,20 @@ std::shared_ptr<const Completions> UnseenAhead::take(const std::array<uint8_t, 7
         lock.unlock();
         std::shared_ptr<const Completions> done = work(key);
         lock.lock();
-        it = entries_.find(key); // running: nobody drops it meanwhile
-        it->second.done = std::move(done);
+        it = entries_.find(key); // a set under way is never dropped
+        it->second.done = done;
         it->second.running = false;
         ready_.notify_all();
     }
-    ready_.wait(lock, [&] { return entries_.find(key)->second.done != nullptr; });
+    // Dropped meanwhile (only prepare drops, and only a set not under way): worked out by the
+    // caller.
+    ready_.wait(lock, [&] {
+        const auto e = entries_.find(key);
+        return e == entries_.end() || e->second.done != nullptr;
+    });
     it = entries_.find(key);
+    if (it == entries_.end())
+        return nullptr;
     std::shared_ptr<const Completions> result = it->second.done;
     if (--it->second.wanted <= 0)
         entries_.erase(it);
