@@ -329,7 +329,7 @@ bool losesSoon(const std::array<uint8_t, 7>& cards, int tries)
 
 bool canLose(const std::array<uint8_t, 7>& cards)
 {
-    // About 15,000 sets up to renaming, so all of them may stay.
+    // About 18,000 sets up to renaming, so all of them may stay.
     static std::mutex mutex;
     static std::unordered_map<uint32_t, bool> known;
     const uint32_t key = shownSetKey(cards);
