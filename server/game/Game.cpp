@@ -107,14 +107,18 @@ void Game::transact(const std::function<void()>& fn, SessionId asking)
         openBatch();
     try {
         if (batch_) {
-            db_.query("SAVEPOINT request").run();
+            if (releasePending_)
+                releaseAndSavepoint();
+            else
+                db_.query("SAVEPOINT request").run();
+            releasePending_ = false;
             try {
                 fn();
             } catch (...) {
                 db_.exec("ROLLBACK TO request; RELEASE request");
                 throw;
             }
-            db_.query("RELEASE request").run();
+            releasePending_ = true; // with the next request's savepoint, or by the commit
         } else {
             store::Transaction tx(db_);
             fn();
@@ -142,6 +146,18 @@ void Game::transact(const std::function<void()>& fn, SessionId asking)
     for (auto& action : actions)
         action();
     sendOrHold(std::move(outbox), closing, batch_);
+}
+
+void Game::releaseAndSavepoint()
+{
+    // One round trip to PostgreSQL; SQLite runs its two cached statements faster than it parses
+    // the pair.
+    if (db_.dialect() == store::Dialect::Postgres) {
+        db_.exec("RELEASE request; SAVEPOINT request");
+        return;
+    }
+    db_.query("RELEASE request").run();
+    db_.query("SAVEPOINT request").run();
 }
 
 void Game::sendOrHold(std::vector<std::pair<SessionId, std::string>>&& outbox,
@@ -181,6 +197,7 @@ void Game::openBatch()
         return;
     }
     batch_ = true;
+    releasePending_ = false;
 }
 
 void Game::answerWithoutStore(const std::function<void()>& fn)

@@ -154,6 +154,7 @@ class Game
     void transact(const std::function<void()>& fn, SessionId asking = 0);
     // Opens the batch's transaction for the first request in it that uses the database.
     void openBatch();
+    void releaseAndSavepoint();
     // Answers a request that reads and writes nothing stored: no transaction, and in a batch
     // its answers still go out after the batch's, in order.
     void answerWithoutStore(const std::function<void()>& fn);
@@ -297,6 +298,8 @@ class Game
     bool batching_ = false;
     bool batch_ = false; // the batch's transaction is open
     bool batchBeginFailed_ = false;
+    // The last request's savepoint is released with the next one's (or by the commit).
+    bool releasePending_ = false;
     std::vector<std::pair<SessionId, std::string>> batchOutbox_;
     std::vector<SessionId> batchClosing_;
     std::vector<SessionId> batchSessions_;
