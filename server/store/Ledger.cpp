@@ -23,17 +23,15 @@ int64_t apply(Db& db, const Move& m, int64_t now)
 {
     // Only the figures that change are written: every page written costs a write at commit.
     int64_t balance = 0;
-    {
-        Stmt s = m.balance != 0
-                     ? db.query("UPDATE accounts SET balance = balance + ? WHERE id = ? RETURNING balance")
-                     : db.query("SELECT balance + ? FROM accounts WHERE id = ?");
+    if (m.balance != 0) {
+        Stmt s = db.query("UPDATE accounts SET balance = balance + ? WHERE id = ? RETURNING balance");
         s.bind(1, m.balance).bind(2, m.accountId);
         if (!s.step())
             throw DbError("money move for an unknown account");
         balance = s.integer(0);
+        if (balance > MaxBalance)
+            throw DbError("balance above the client's limit");
     }
-    if (balance > MaxBalance)
-        throw DbError("balance above the client's limit");
     int64_t credit = 0;
     if (m.tableNo != 0) {
         Stmt s = m.credit != 0
@@ -59,21 +57,32 @@ int64_t apply(Db& db, const Move& m, int64_t now)
         if (!s.step() || s.integer(0) < 0)
             throw DbError("negative stake");
     }
+    // A balance that did not move is read by the insert itself from the account: one statement
+    // (and on PostgreSQL one round trip) fewer for every bet and payout.
     Stmt s =
-        db.query("INSERT INTO ledger(at, account_id, kind, d_balance, d_credit, d_stake, balance, credit, "
-                 "table_no, round_id, note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
+        m.balance != 0
+            ? db.query(
+                  "INSERT INTO ledger(at, account_id, kind, d_balance, d_credit, d_stake, credit, "
+                  "table_no, round_id, note, balance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id")
+            : db.query("INSERT INTO ledger(at, account_id, kind, d_balance, d_credit, d_stake, credit, "
+                       "table_no, round_id, note, balance) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, balance "
+                       "FROM accounts WHERE id = ? RETURNING id");
     s.bind(1, now).bind(2, m.accountId).bind(3, m.kind).bind(4, m.balance).bind(5, m.credit).bind(6, m.stake);
-    s.bind(7, balance).bind(8, credit);
+    s.bind(7, credit);
     if (m.tableNo)
-        s.bind(9, m.tableNo);
+        s.bind(8, m.tableNo);
+    else
+        s.bindNull(8);
+    if (m.roundId)
+        s.bind(9, m.roundId);
     else
         s.bindNull(9);
-    if (m.roundId)
-        s.bind(10, m.roundId);
-    else
-        s.bindNull(10);
-    s.bind(11, m.note);
-    const int64_t id = s.insertedId();
+    s.bind(10, m.note);
+    s.bind(11, m.balance != 0 ? balance : m.accountId);
+    if (!s.step())
+        throw DbError("money move for an unknown account");
+    const int64_t id = s.integer(0);
+    s.run();
     if (m.bonus != 0)
         moveBonus(db, m, id);
     return id;

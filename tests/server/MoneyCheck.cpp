@@ -22,6 +22,12 @@ void expectMoneyAddsUp(store::Db& db)
         EXPECT_EQ(perAccount.integer(3), perAccount.integer(6));
         EXPECT_EQ(perAccount.integer(7), perAccount.integer(8)) << "bonus credit";
     }
+    // The newest ledger row of an account shows its balance as it is now.
+    store::Stmt shown =
+        db.query("SELECT a.name, a.balance, l.balance FROM accounts a JOIN ledger l ON l.id = "
+                 "(SELECT MAX(id) FROM ledger WHERE account_id = a.id)");
+    while (shown.step())
+        EXPECT_EQ(shown.integer(1), shown.integer(2)) << shown.text(0) << ": balance after the last move";
     store::Stmt closedStakes = db.query("SELECT COUNT(*) FROM rounds WHERE state = 9 AND stake <> 0");
     closedStakes.step();
     EXPECT_EQ(closedStakes.integer(0), 0);
