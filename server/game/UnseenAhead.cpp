@@ -29,6 +29,18 @@ std::shared_ptr<const Completions> UnseenAhead::work(uint64_t key)
     return std::make_shared<const Completions>(cards, static_cast<int>(byte(4)));
 }
 
+void UnseenAhead::workOut(std::unique_lock<std::mutex>& lock, uint64_t key)
+{
+    entries_.find(key)->second.running = true;
+    lock.unlock();
+    std::shared_ptr<const Completions> done = work(key);
+    lock.lock();
+    const auto it = entries_.find(key); // a set under way is never dropped
+    it->second.done = std::move(done);
+    it->second.running = false;
+    ready_.notify_all();
+}
+
 void UnseenAhead::prepare(const std::array<uint8_t, 7>& cards, int fullHouseRank)
 {
     const uint64_t key = keyOf(cards, fullHouseRank);
@@ -80,17 +92,8 @@ std::shared_ptr<const Completions> UnseenAhead::take(const std::array<uint8_t, 7
     auto it = entries_.find(key);
     if (it == entries_.end())
         return nullptr;
-    if (!it->second.done && !it->second.running) {
-        // Still queued: worked out here rather than waiting for the sets ahead of it.
-        it->second.running = true;
-        lock.unlock();
-        std::shared_ptr<const Completions> done = work(key);
-        lock.lock();
-        it = entries_.find(key); // a set under way is never dropped
-        it->second.done = done;
-        it->second.running = false;
-        ready_.notify_all();
-    }
+    if (!it->second.done && !it->second.running)
+        workOut(lock, key); // still queued: worked out here rather than behind the sets ahead of it
     // Dropped meanwhile (only prepare drops, and only a set not under way): worked out by the
     // caller.
     ready_.wait(lock, [&] {
@@ -151,17 +154,10 @@ void UnseenAhead::run()
         }
         const uint64_t key = queue_.front();
         queue_.pop_front();
-        auto it = entries_.find(key);
+        const auto it = entries_.find(key);
         if (it == entries_.end() || it->second.running || it->second.done)
             continue; // taken or dropped meanwhile
-        it->second.running = true;
-        lock.unlock();
-        std::shared_ptr<const Completions> done = work(key);
-        lock.lock();
-        it = entries_.find(key);
-        it->second.done = std::move(done);
-        it->second.running = false;
-        ready_.notify_all();
+        workOut(lock, key);
     }
 }
 

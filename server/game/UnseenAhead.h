@@ -53,6 +53,9 @@ class UnseenAhead
     static uint64_t keyOf(const std::array<uint8_t, 7>& cards, int fullHouseRank);
     static std::shared_ptr<const Completions> work(uint64_t key);
     void run();
+    // Works out a queued set with the mutex released meanwhile (lock holds mutex_ on entry and
+    // on return), and wakes its takers.
+    void workOut(std::unique_lock<std::mutex>& lock, uint64_t key);
     void dropOldest(); // mutex_ held
     // Looks at the next `sets` sets of four shown cards; false once all have been seen.
     bool learnCanLose(int sets);
