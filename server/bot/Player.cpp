@@ -84,9 +84,11 @@ void Player::request(const std::string& text, const char* expect)
     expect_ = expect;
     ++stats_.requests;
     if (config_.thinkMs > 0) {
+        // Without a spread no number is drawn: a seed makes the same decisions as before.
         const double spread = std::clamp(config_.thinkSpread, 0.0, 1.0);
-        think_.start(static_cast<int>(std::lround(
-            config_.thinkMs * std::uniform_real_distribution<double>(1 - spread, 1 + spread)(rng_))));
+        const double factor =
+            spread > 0 ? std::uniform_real_distribution<double>(1 - spread, 1 + spread)(rng_) : 1.0;
+        think_.start(static_cast<int>(std::lround(config_.thinkMs * factor)));
         return;
     }
     sentAt_ = clock_.nsecsElapsed() / 1000;
