@@ -30,6 +30,8 @@ struct Route
     void (Game::*handler)(Game::Context&);
     bool eitherWay = false; // also before login (a registration for a friend comes after it)
     bool stored = true;     // false: the handler reads and writes nothing in the database
+    // true: changes only the asking player's own seat, table, rounds and ledger lines
+    bool shared = false;
 };
 
 } // namespace
@@ -98,20 +100,37 @@ void Game::endForStorage(SessionId session)
         it->second.refused = true;
 }
 
-void Game::transact(const std::function<void()>& fn, SessionId asking)
+void Game::transact(const std::function<void()>& fn, SessionId asking, store::Writers writers)
 {
     outbox_.clear();
     closing_.clear();
     afterCommit_.clear();
-    if (batching_ && !batch_)
-        openBatch();
+    using W = store::Writers;
+    const auto session = sessions_.find(asking);
+    const int64_t owner = session != sessions_.end() ? session->second.accountId : 0;
+    if (!db_.sharesWriters() || owner == 0)
+        writers = W::Exclusive;
+    if (batching_) {
+        // An exclusive request waits for every shared writer: the shared batch so far ends here.
+        if (batch_ && batchWriters_ == W::Shared && writers == W::Exclusive) {
+            finishBatch();
+            batchSessions_.clear();
+        }
+        if (!batch_)
+            openBatch(writers);
+    }
     try {
         if (batch_) {
-            if (releasePending_)
-                releaseAndSavepoint();
-            else
-                db_.query("SAVEPOINT request").run();
-            releasePending_ = false;
+            try {
+                savepoint(batchWriters_ == W::Shared ? db_.ownerLock(owner) : std::string());
+            } catch (...) {
+                // The savepoint may stand (the owner lock failed): the batch goes on without this.
+                try {
+                    db_.exec("ROLLBACK TO request; RELEASE request");
+                } catch (const std::exception&) {
+                }
+                throw;
+            }
             try {
                 fn();
             } catch (...) {
@@ -148,16 +167,23 @@ void Game::transact(const std::function<void()>& fn, SessionId asking)
     sendOrHold(std::move(outbox), closing, batch_);
 }
 
-void Game::releaseAndSavepoint()
+void Game::savepoint(const std::string& then)
 {
-    // One round trip to PostgreSQL; SQLite runs its two cached statements faster than it parses
+    const bool release = std::exchange(releasePending_, false);
+    // One round trip to PostgreSQL; SQLite runs its cached statements faster than it parses
     // the pair.
     if (db_.dialect() == store::Dialect::Postgres) {
-        db_.exec("RELEASE request; SAVEPOINT request");
+        std::string sql = release ? "RELEASE request; SAVEPOINT request" : "SAVEPOINT request";
+        if (!then.empty())
+            sql += "; " + then;
+        db_.exec(sql.c_str());
         return;
     }
-    db_.query("RELEASE request").run();
+    if (release)
+        db_.query("RELEASE request").run();
     db_.query("SAVEPOINT request").run();
+    if (!then.empty())
+        db_.exec(then.c_str());
 }
 
 void Game::sendOrHold(std::vector<std::pair<SessionId, std::string>>&& outbox,
@@ -185,18 +211,19 @@ void Game::beginBatch()
     batchSessions_.clear();
 }
 
-void Game::openBatch()
+void Game::openBatch(store::Writers writers)
 {
     if (batchBeginFailed_)
         return;
     try {
-        db_.begin();
+        db_.begin(writers);
     } catch (const std::exception& e) {
         qWarning("cannot begin a batch: %s", e.what());
         batchBeginFailed_ = true; // the requests run one transaction each
         return;
     }
     batch_ = true;
+    batchWriters_ = writers;
     releasePending_ = false;
 }
 
@@ -218,6 +245,12 @@ void Game::endBatch()
     if (!batching_)
         return;
     batching_ = false;
+    finishBatch();
+    batchSessions_.clear();
+}
+
+void Game::finishBatch()
+{
     auto outbox = std::move(batchOutbox_);
     auto closing = std::move(batchClosing_);
     batchOutbox_.clear();
@@ -260,10 +293,13 @@ void Game::received(SessionId id, std::string_view text)
         {"b", true, &Game::onJoin},        {"c", true, &Game::onSpecialHands},
         {"m", true, &Game::onLeave},       {"kk", true, &Game::onHangLeave},
         {"his", true, &Game::onHistory},   {"y", true, &Game::onHeartbeat, false, false},
-        {"v", true, &Game::onCreditIn},    {"w", true, &Game::onCreditOut},
-        {"n", true, &Game::onNewRound},    {"d", true, &Game::onStep},
-        {"e", true, &Game::onStep},        {"f", true, &Game::onGambleStart},
-        {"g", true, &Game::onGambleGuess},
+        {"v", true, &Game::onCreditIn, false, true, true},
+        {"w", true, &Game::onCreditOut, false, true, true},
+        {"n", true, &Game::onNewRound, false, true, true},
+        {"d", true, &Game::onStep, false, true, true},
+        {"e", true, &Game::onStep, false, true, true},
+        {"f", true, &Game::onGambleStart, false, true, true},
+        {"g", true, &Game::onGambleGuess, false, true, true},
         // Services.
         {"rb", false, &Game::onRegister, true}, {"rx", false, &Game::onResetRequest},
         {"l", true, &Game::onPasswordChange}, {"o", true, &Game::onBankHistory},
@@ -298,12 +334,14 @@ void Game::received(SessionId id, std::string_view text)
         if (session->second.served)
             return; // the connection is closing after its one request
         Context c{id, session->second, *message, clock_()};
-        if (batching_)
-            batchSessions_.push_back(id);
         if (!r.stored)
             answerWithoutStore([&] { (this->*r.handler)(c); });
         else
-            transact([&] { (this->*r.handler)(c); }, id);
+            transact([&] { (this->*r.handler)(c); }, id,
+                     r.shared ? store::Writers::Shared : store::Writers::Exclusive);
+        // After the request: a batch it ended before it ran is not its own.
+        if (batching_)
+            batchSessions_.push_back(id);
         return;
     }
 }

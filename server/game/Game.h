@@ -9,6 +9,7 @@
 #include "game/Peers.h"
 #include "game/Settings.h"
 #include "store/Accounts.h"
+#include "store/Engine.h"
 #include "store/Profiles.h"
 #include "store/Rounds.h"
 #include "store/Tables.h"
@@ -150,11 +151,18 @@ class Game
     };
 
     // Runs fn in one transaction; what it queued goes out only after the commit. When the
-    // database cannot be written, the session that asked is told and closed.
-    void transact(const std::function<void()>& fn, SessionId asking = 0);
+    // database cannot be written, the session that asked is told and closed. A shared request
+    // changes only what belongs to the asking player (the seat, its table, rounds, ledger
+    // lines): where writers share the database, it runs beside other processes' shared
+    // requests under a lock of that player's own.
+    void transact(const std::function<void()>& fn, SessionId asking = 0,
+                  store::Writers writers = store::Writers::Exclusive);
     // Opens the batch's transaction for the first request in it that uses the database.
-    void openBatch();
-    void releaseAndSavepoint();
+    void openBatch(store::Writers writers);
+    // Commits the batch's transaction and sends what it held back.
+    void finishBatch();
+    // The request's savepoint (releasing the last one's), then the statement then, if any.
+    void savepoint(const std::string& then);
     // Answers a request that reads and writes nothing stored: no transaction, and in a batch
     // its answers still go out after the batch's, in order.
     void answerWithoutStore(const std::function<void()>& fn);
@@ -297,6 +305,7 @@ class Game
     // that uses the database: a turn of heartbeats alone takes no lock and commits nothing.
     bool batching_ = false;
     bool batch_ = false; // the batch's transaction is open
+    store::Writers batchWriters_ = store::Writers::Exclusive;
     bool batchBeginFailed_ = false;
     // The last request's savepoint is released with the next one's (or by the commit).
     bool releasePending_ = false;

@@ -98,13 +98,13 @@ void Db::exec(const char* sql)
     engine_->exec(sql);
 }
 
-void Db::begin()
+void Db::begin(Writers writers)
 {
     // SQLite's BEGIN is cheap to keep prepared; PostgreSQL's takes a lock in the same trip.
     if (dialect() == Dialect::Sqlite)
         query("BEGIN IMMEDIATE").run();
     else
-        engine_->begin();
+        engine_->begin(writers);
 }
 
 void Db::execDdl(std::string_view sqliteDdl)

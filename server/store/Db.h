@@ -82,8 +82,13 @@ class Db
     // Runs one or more statements without parameters or results.
     void exec(const char* sql);
     // Opens a write transaction: BEGIN IMMEDIATE on SQLite; on PostgreSQL a BEGIN that takes the
-    // writers' lock, so writers in every process follow one another.
-    void begin();
+    // writers' lock, so exclusive writers in every process follow all others, and shared ones
+    // run beside each other.
+    void begin(Writers writers = Writers::Exclusive);
+    // Whether shared writers run side by side, and the statement taking an owner lock in one
+    // (see Engine).
+    bool sharesWriters() const { return engine_->sharesWriters(); }
+    std::string ownerLock(int64_t key) const { return engine_->ownerLock(key); }
 
     int changes() const;
     Dialect dialect() const { return engine_->dialect(); }

@@ -15,6 +15,13 @@ enum class Dialect
     Postgres
 };
 
+// How a write transaction stands to the other writers of the database.
+enum class Writers
+{
+    Exclusive, // holds off every other writer until it ends
+    Shared     // runs beside other shared ones, each taking owner locks for what it changes
+};
+
 // One prepared statement of an engine, kept for the life of the connection.
 class EngineStmt
 {
@@ -43,8 +50,14 @@ class Engine
     virtual void exec(const char* sql) = 0;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     virtual int changes() const = 0;
-    // Opens a write transaction that holds off every other writer until it ends.
-    virtual void begin() = 0;
+    // Opens a write transaction. Engines whose writers never run side by side (SQLite) open
+    // every one exclusive.
+    virtual void begin(Writers writers) = 0;
+    // True when Writers::Shared transactions may run at the same time as one another.
+    virtual bool sharesWriters() const { return false; }
+    // A statement that holds key for the rest of a shared transaction, waiting while another
+    // transaction holds it; empty when writers never run side by side.
+    virtual std::string ownerLock(int64_t /*key*/) const { return {}; }
     // The schema's version (0 on an empty database) and its update, inside a transaction.
     virtual int schemaVersion() = 0;
     virtual void setSchemaVersion(int version) = 0;

@@ -17,6 +17,8 @@ namespace {
 // different schemas of one database do not wait for each other.
 constexpr const char* BeginWrite =
     "BEGIN; SELECT pg_advisory_xact_lock(1262832726, hashtext(current_schema()))";
+constexpr const char* BeginShared =
+    "BEGIN; SELECT pg_advisory_xact_lock_shared(1262832726, hashtext(current_schema()))";
 
 // The state of an error that comes with a lost connection (libpq gives none of its own): a
 // storage failure, as no repeat on this connection can succeed.
@@ -251,10 +253,10 @@ void PgEngine::exec(const char* sql)
     PQclear(check(PQexec(conn_, sql), "exec", endingOf(sql)));
 }
 
-void PgEngine::begin()
+void PgEngine::begin(Writers writers)
 {
     try {
-        exec(BeginWrite);
+        exec(writers == Writers::Shared ? BeginShared : BeginWrite);
     } catch (const DbError&) {
         // The BEGIN may have gone through before the lock failed: end it, as SQLite leaves no
         // transaction behind a failed BEGIN IMMEDIATE.
@@ -262,6 +264,15 @@ void PgEngine::begin()
         inTransaction_ = false;
         throw;
     }
+}
+
+std::string PgEngine::ownerLock(int64_t key) const
+{
+    // The single-number advisory locks, apart from the writers' pair of numbers: the schema in
+    // the high half, the key's low 32 bits in the low half. Keys that share their low bits only
+    // wait for each other.
+    return "SELECT pg_advisory_xact_lock((hashtext(current_schema())::bigint << 32) | " +
+           std::to_string(key & 0xffffffffLL) + ")";
 }
 
 int PgEngine::schemaVersion()

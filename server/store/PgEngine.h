@@ -24,9 +24,12 @@ class PgEngine : public Engine
     EngineStmt* prepare(const char* sql) override;
     void exec(const char* sql) override;
     int changes() const override { return changes_; }
-    // BEGIN, then the transaction-level advisory lock every writer of the database takes: writers
-    // in all processes follow one another as SQLite's single writer does.
-    void begin() override;
+    // BEGIN, then the writers' transaction-level advisory lock: an exclusive writer follows every
+    // other writer of the database, in all processes, as SQLite's single writer does; shared ones
+    // run side by side and keep apart through their owner locks.
+    void begin(Writers writers) override;
+    bool sharesWriters() const override { return true; }
+    std::string ownerLock(int64_t key) const override;
     int schemaVersion() override;
     void setSchemaVersion(int version) override;
     std::string ddl(std::string_view sqliteDdl) const override;

@@ -134,7 +134,7 @@ int SqliteEngine::changes() const
     return sqlite3_changes(db_);
 }
 
-void SqliteEngine::begin()
+void SqliteEngine::begin(Writers)
 {
     exec("BEGIN IMMEDIATE");
 }

@@ -22,7 +22,7 @@ class SqliteEngine : public Engine
     EngineStmt* prepare(const char* sql) override;
     void exec(const char* sql) override;
     int changes() const override;
-    void begin() override;
+    void begin(Writers writers) override;
     int schemaVersion() override;
     void setSchemaVersion(int version) override;
     std::string ddl(std::string_view sqliteDdl) const override { return std::string(sqliteDdl); }

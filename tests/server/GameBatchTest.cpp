@@ -2,6 +2,7 @@
 // is undone alone.
 #include "GameFixture.h"
 
+#include "store/Accounts.h"
 #include "store/Db.h"
 
 namespace servertest {
@@ -93,6 +94,50 @@ TEST_F(GameTest, HeartbeatsInABatchHoldNoLockAndKeepTheirPlaceAmongTheAnswers)
     const std::deque<std::string> expected{"y:", "h:200;800", "y:"};
     EXPECT_EQ(transport_.sent[ani], expected);
     EXPECT_EQ(credit("ani"), 200);
+    expectMoneyAddsUp();
+}
+
+// Playing changes only the player's own rows: on a database that several processes share, a
+// batch of play holds off only other writers of the same player and the exclusive ones.
+TEST_F(GameTest, PlayHoldsOffOnlyThePlayersOwnWritersAndTheExclusiveOnes)
+{
+    if (!db_->sharesWriters())
+        GTEST_SKIP() << "one writer at a time";
+    using W = store::Writers;
+    const game::SessionId ani = seated("ani", 481, 1000);
+    const int64_t aniId = store::findAccount(*db_, "ani")->id;
+    store::Db other(database_.address());
+    other.exec("SET lock_timeout = 1");
+    game_->beginBatch();
+    game_->received(ani, "n:1");
+    other.begin(W::Shared);
+    other.exec(other.ownerLock(aniId + 1).c_str()); // another player: no wait
+    EXPECT_THROW(other.exec(other.ownerLock(aniId).c_str()), store::DbError);
+    other.exec("ROLLBACK");
+    EXPECT_THROW(other.begin(W::Exclusive), store::DbError);
+    game_->endBatch();
+    other.begin(W::Exclusive);
+    other.exec("COMMIT");
+    EXPECT_EQ(credit("ani"), 90);
+}
+
+// An exclusive request waits for every shared writer: the shared batch before it commits and
+// answers first, and the answers keep their order.
+TEST_F(GameTest, AnExclusiveRequestCommitsTheSharedBatchBeforeIt)
+{
+    const game::SessionId ani = seated("ani", 481, 1000);
+    const game::SessionId budi = seated("budi", 482, 1000);
+    transport_.sent.clear();
+    game_->beginBatch();
+    game_->received(ani, "n:1");
+    game_->received(budi, "a:0"); // no such room: answered, but exclusive
+    // Separate commits only where writers share the database; otherwise one batch, one commit.
+    EXPECT_EQ(transport_.sent[ani].size(), db_->sharesWriters() ? 1u : 0u);
+    game_->received(ani, "d:2");
+    game_->endBatch();
+    EXPECT_EQ(transport_.sent[ani].size(), 2u);
+    EXPECT_EQ(transport_.sent[budi].size(), 1u);
+    EXPECT_EQ(credit("ani"), 80);
     expectMoneyAddsUp();
 }
 

@@ -228,6 +228,34 @@ TEST_F(StoreEngineTest, AWriterWaitsForTheOneBeforeIt)
     other.exec("COMMIT");
 }
 
+TEST_F(StoreEngineTest, SharedWritersRunSideBySideAndWaitOnlyForTheSameOwnerOrAnExclusiveOne)
+{
+    if (!db_.sharesWriters())
+        GTEST_SKIP() << "one writer at a time";
+    using W = store::Writers;
+    store::Db other(database_.address());
+    other.exec("SET lock_timeout = 1");
+    db_.exec("SET lock_timeout = 1");
+    db_.begin(W::Shared);
+    db_.exec(db_.ownerLock(7).c_str());
+    other.begin(W::Shared); // beside it
+    other.exec(other.ownerLock(8).c_str());
+    EXPECT_THROW(other.exec(other.ownerLock(7).c_str()), store::DbError); // held by the first
+    other.exec("ROLLBACK");
+    EXPECT_THROW(other.begin(W::Exclusive), store::DbError);
+    db_.exec("COMMIT");
+    other.begin(W::Exclusive); // free once the shared one ended
+    EXPECT_THROW(db_.begin(W::Shared), store::DbError);
+    other.exec("COMMIT");
+    // A key's own lock ends with its transaction.
+    db_.begin(W::Shared);
+    db_.exec(db_.ownerLock(7).c_str());
+    db_.exec("COMMIT");
+    other.begin(W::Shared);
+    other.exec(other.ownerLock(7).c_str());
+    other.exec("COMMIT");
+}
+
 TEST_F(StoreEngineTest, ALostConnectionFailsItsTransactionToTheEndAndTheNextOneConnectsAgain)
 {
     if (db_.dialect() != store::Dialect::Postgres)
