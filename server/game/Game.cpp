@@ -30,8 +30,9 @@ struct Route
     void (Game::*handler)(Game::Context&);
     bool eitherWay = false; // also before login (a registration for a friend comes after it)
     bool stored = true;     // false: the handler reads and writes nothing in the database
-    // true: changes only the asking player's own seat, table, rounds and ledger lines
+    // true: changes only the asking player's own rows (Game::Owners)
     bool shared = false;
+    bool takesTable = false; // and may take the free table its first field names
 };
 
 } // namespace
@@ -100,16 +101,13 @@ void Game::endForStorage(SessionId session)
         it->second.refused = true;
 }
 
-void Game::transact(const std::function<void()>& fn, SessionId asking, store::Writers writers)
+void Game::transact(const std::function<void()>& fn, SessionId asking, const Owners& owners)
 {
     outbox_.clear();
     closing_.clear();
     afterCommit_.clear();
     using W = store::Writers;
-    const auto session = sessions_.find(asking);
-    const int64_t owner = session != sessions_.end() ? session->second.accountId : 0;
-    if (!db_.sharesWriters() || owner == 0)
-        writers = W::Exclusive;
+    const W writers = !owners.empty() && db_.sharesWriters() ? W::Shared : W::Exclusive;
     if (batching_) {
         // An exclusive request waits for every shared writer: the shared batch so far ends here.
         if (batch_ && batchWriters_ == W::Shared && writers == W::Exclusive) {
@@ -122,7 +120,7 @@ void Game::transact(const std::function<void()>& fn, SessionId asking, store::Wr
     try {
         if (batch_) {
             try {
-                savepoint(batchWriters_ == W::Shared ? db_.ownerLock(owner) : std::string());
+                savepoint(batchWriters_ == W::Shared ? ownerLocks(owners) : std::string());
             } catch (...) {
                 // The savepoint may stand (the owner lock failed): the batch goes on without this.
                 try {
@@ -139,7 +137,9 @@ void Game::transact(const std::function<void()>& fn, SessionId asking, store::Wr
             }
             releasePending_ = true; // with the next request's savepoint, or by the commit
         } else {
-            store::Transaction tx(db_);
+            store::Transaction tx(db_, writers);
+            if (writers == W::Shared)
+                db_.exec(ownerLocks(owners).c_str());
             fn();
             tx.commit();
         }
@@ -165,6 +165,14 @@ void Game::transact(const std::function<void()>& fn, SessionId asking, store::Wr
     for (auto& action : actions)
         action();
     sendOrHold(std::move(outbox), closing, batch_);
+}
+
+std::string Game::ownerLocks(const Owners& owners) const
+{
+    std::string sql;
+    for (int64_t key : owners)
+        sql += (sql.empty() ? "" : "; ") + db_.ownerLock(key);
+    return sql;
 }
 
 void Game::savepoint(const std::string& then)
@@ -290,7 +298,7 @@ void Game::received(SessionId id, std::string_view text)
     // clang-format off
     static constexpr Route routes[] = {
         {"i", false, &Game::onLogin},      {"a", true, &Game::onTableList},
-        {"b", true, &Game::onJoin},        {"c", true, &Game::onSpecialHands},
+        {"b", true, &Game::onJoin, false, true, true, true},        {"c", true, &Game::onSpecialHands},
         {"m", true, &Game::onLeave},       {"kk", true, &Game::onHangLeave},
         {"his", true, &Game::onHistory},   {"y", true, &Game::onHeartbeat, false, false},
         {"v", true, &Game::onCreditIn, false, true, true},
@@ -337,13 +345,23 @@ void Game::received(SessionId id, std::string_view text)
         if (!r.stored)
             answerWithoutStore([&] { (this->*r.handler)(c); });
         else
-            transact([&] { (this->*r.handler)(c); }, id,
-                     r.shared ? store::Writers::Shared : store::Writers::Exclusive);
+            transact([&] { (this->*r.handler)(c); }, id, ownersOf(r.shared, r.takesTable, c));
         // After the request: a batch it ended before it ran is not its own.
         if (batching_)
             batchSessions_.push_back(id);
         return;
     }
+}
+
+Game::Owners Game::ownersOf(bool shared, bool takesTable, const Context& c)
+{
+    if (!shared)
+        return {};
+    Owners owners{c.session.accountId};
+    if (takesTable)
+        if (const std::optional<int64_t> t = wholeField(c.field(1), rooms::FirstTable, rooms::LastTable))
+            owners.push_back(tableOwner(*t));
+    return owners;
 }
 
 void Game::closed(SessionId id)

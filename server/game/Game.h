@@ -68,6 +68,12 @@ class Game
     void beginBatch();
     void endBatch();
 
+    // The owner locks of a request that changes only its own player's rows (the account, the
+    // seat, its table, rounds, ledger lines) and perhaps takes a free table: the account's id,
+    // and tableOwner of the table.
+    using Owners = std::vector<int64_t>;
+    static int64_t tableOwner(int64_t tableNo) { return (int64_t{1} << 31) | tableNo; }
+
     // Password checks go to this (not owned) instead of running inside the request.
     void setPasswordCheck(PasswordCheck* check) { check_ = check; }
     // A new round's completions are worked out on this (not owned) while the player bets;
@@ -151,16 +157,18 @@ class Game
     };
 
     // Runs fn in one transaction; what it queued goes out only after the commit. When the
-    // database cannot be written, the session that asked is told and closed. A shared request
-    // changes only what belongs to the asking player (the seat, its table, rounds, ledger
-    // lines): where writers share the database, it runs beside other processes' shared
-    // requests under a lock of that player's own.
-    void transact(const std::function<void()>& fn, SessionId asking = 0,
-                  store::Writers writers = store::Writers::Exclusive);
+    // database cannot be written, the session that asked is told and closed. With owners, where
+    // writers share the database, it runs beside other processes' requests that name other
+    // owners; without, it waits for all of them (store::Writers).
+    void transact(const std::function<void()>& fn, SessionId asking = 0, const Owners& owners = {});
     // Opens the batch's transaction for the first request in it that uses the database.
     void openBatch(store::Writers writers);
     // Commits the batch's transaction and sends what it held back.
     void finishBatch();
+    // The statements taking owners' locks.
+    std::string ownerLocks(const Owners& owners) const;
+    // A request's owners: none unless it is shared (see Route in Game.cpp).
+    static Owners ownersOf(bool shared, bool takesTable, const Context& c);
     // The request's savepoint (releasing the last one's), then the statement then, if any.
     void savepoint(const std::string& then);
     // Answers a request that reads and writes nothing stored: no transaction, and in a batch

@@ -141,7 +141,9 @@ void Game::loginChecked(const LoginAttempt& attempt, bool ok)
     it->second.loginPending = false;
     const msg::Message none;
     Context c{attempt.session, it->second, none, now};
-    transact([&] { finishLogin(c, attempt, ok); }, attempt.session);
+    // A login changes only its own player's rows; a refusal counts against the name.
+    transact([&] { finishLogin(c, attempt, ok); }, attempt.session,
+             ok && attempt.accountId != 0 ? Owners{attempt.accountId} : Owners{});
     if (it->second.refused) {
         transport_.close(attempt.session);
         return;

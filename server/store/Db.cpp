@@ -161,9 +161,9 @@ void keepFreedMemory()
 #endif
 }
 
-Transaction::Transaction(Db& db) : db_(db)
+Transaction::Transaction(Db& db, Writers writers) : db_(db)
 {
-    db_.begin();
+    db_.begin(writers);
 }
 
 Transaction::~Transaction()

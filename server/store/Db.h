@@ -119,7 +119,7 @@ void keepFreedMemory();
 class Transaction
 {
   public:
-    explicit Transaction(Db& db);
+    explicit Transaction(Db& db, Writers writers = Writers::Exclusive);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

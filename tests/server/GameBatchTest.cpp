@@ -97,28 +97,45 @@ TEST_F(GameTest, HeartbeatsInABatchHoldNoLockAndKeepTheirPlaceAmongTheAnswers)
     expectMoneyAddsUp();
 }
 
-// Playing changes only the player's own rows: on a database that several processes share, a
-// batch of play holds off only other writers of the same player and the exclusive ones.
-TEST_F(GameTest, PlayHoldsOffOnlyThePlayersOwnWritersAndTheExclusiveOnes)
+// Play, a login and a join change only the player's own rows and a table taken: on a database
+// that several processes share, a batch of them holds off only the writers of those and the
+// exclusive ones.
+TEST_F(GameTest, PlayHoldsOffOnlyItsOwnersAndTheExclusiveWriters)
 {
     if (!db_->sharesWriters())
         GTEST_SKIP() << "one writer at a time";
     using W = store::Writers;
     const game::SessionId ani = seated("ani", 481, 1000);
+    addPlayer("budi", 1000);
+    const game::SessionId budi = login("budi");
     const int64_t aniId = store::findAccount(*db_, "ani")->id;
+    const int64_t budiId = store::findAccount(*db_, "budi")->id;
     store::Db other(database_.address());
     other.exec("SET lock_timeout = 1");
+    const auto held = [&](int64_t key) {
+        other.begin(W::Shared);
+        bool waited = false;
+        try {
+            other.exec(other.ownerLock(key).c_str());
+        } catch (const store::DbError&) {
+            waited = true;
+        }
+        other.exec("ROLLBACK");
+        return waited;
+    };
     game_->beginBatch();
     game_->received(ani, "n:1");
-    other.begin(W::Shared);
-    other.exec(other.ownerLock(aniId + 1).c_str()); // another player: no wait
-    EXPECT_THROW(other.exec(other.ownerLock(aniId).c_str()), store::DbError);
-    other.exec("ROLLBACK");
+    game_->received(budi, "b:483;budi");
+    for (const int64_t key : {aniId, budiId, game::Game::tableOwner(483)})
+        EXPECT_TRUE(held(key)) << key;
+    for (const int64_t key : {aniId + budiId, game::Game::tableOwner(481), game::Game::tableOwner(484)})
+        EXPECT_FALSE(held(key)) << key;
     EXPECT_THROW(other.begin(W::Exclusive), store::DbError);
     game_->endBatch();
     other.begin(W::Exclusive);
     other.exec("COMMIT");
     EXPECT_EQ(credit("ani"), 90);
+    EXPECT_EQ(transport_.sent[budi].back(), "b:1");
 }
 
 // An exclusive request waits for every shared writer: the shared batch before it commits and
