@@ -120,8 +120,13 @@ void Game::transact(const std::function<void()>& fn, SessionId asking, const Own
     try {
         if (batch_) {
             try {
-                savepoint(batchWriters_ == W::Shared ? ownerLocks(owners) : std::string());
-            } catch (...) {
+                savepoint(batchWriters_ == W::Shared ? ownerLocks(owners) : std::vector<std::string>());
+            } catch (const std::exception& e) {
+                // A write the last request left to run later failed here: that request is
+                // answered already, so the batch is not kept.
+                const auto* db = dynamic_cast<const store::DbError*>(&e);
+                if (db && db->later)
+                    batchLost_ = true;
                 // The savepoint may stand (the owner lock failed): the batch goes on without this.
                 try {
                     db_.exec("ROLLBACK TO request; RELEASE request");
@@ -139,7 +144,7 @@ void Game::transact(const std::function<void()>& fn, SessionId asking, const Own
         } else {
             store::Transaction tx(db_, writers);
             if (writers == W::Shared)
-                db_.exec(ownerLocks(owners).c_str());
+                db_.runEach(ownerLocks(owners));
             fn();
             tx.commit();
         }
@@ -167,31 +172,29 @@ void Game::transact(const std::function<void()>& fn, SessionId asking, const Own
     sendOrHold(std::move(outbox), closing, batch_);
 }
 
-std::string Game::ownerLocks(const Owners& owners) const
+std::vector<std::string> Game::ownerLocks(const Owners& owners) const
 {
-    std::string sql;
+    std::vector<std::string> statements;
     for (int64_t key : owners)
-        sql += (sql.empty() ? "" : "; ") + db_.ownerLock(key);
-    return sql;
+        statements.push_back(db_.ownerLock(key));
+    return statements;
 }
 
-void Game::savepoint(const std::string& then)
+void Game::savepoint(const std::vector<std::string>& then)
 {
-    const bool release = std::exchange(releasePending_, false);
-    // One round trip to PostgreSQL; SQLite runs its cached statements faster than it parses
-    // the pair.
+    std::vector<std::string> statements;
+    if (std::exchange(releasePending_, false))
+        statements.emplace_back("RELEASE request");
+    statements.emplace_back("SAVEPOINT request");
+    statements.insert(statements.end(), then.begin(), then.end());
+    // One round trip to PostgreSQL, with the last request's writes; SQLite runs its cached
+    // statements faster than it parses them.
     if (db_.dialect() == store::Dialect::Postgres) {
-        std::string sql = release ? "RELEASE request; SAVEPOINT request" : "SAVEPOINT request";
-        if (!then.empty())
-            sql += "; " + then;
-        db_.exec(sql.c_str());
+        db_.runEach(statements);
         return;
     }
-    if (release)
-        db_.query("RELEASE request").run();
-    db_.query("SAVEPOINT request").run();
-    if (!then.empty())
-        db_.exec(then.c_str());
+    for (const std::string& sql : statements)
+        db_.query(sql.c_str()).run();
 }
 
 void Game::sendOrHold(std::vector<std::pair<SessionId, std::string>>&& outbox,
@@ -231,6 +234,7 @@ void Game::openBatch(store::Writers writers)
         return;
     }
     batch_ = true;
+    batchLost_ = false;
     batchWriters_ = writers;
     releasePending_ = false;
 }
@@ -272,7 +276,9 @@ void Game::finishBatch()
     }
     batch_ = false;
     try {
-        db_.exec("COMMIT");
+        if (batchLost_)
+            throw store::DbError("a write of the batch failed");
+        db_.runEach({"COMMIT"}); // with the last request's writes
     } catch (const std::exception& e) {
         // Nothing of the batch is kept: no answer goes out, and the sessions that asked are
         // closed, since what they hold in memory may no longer match the database.

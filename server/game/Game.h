@@ -166,11 +166,11 @@ class Game
     // Commits the batch's transaction and sends what it held back.
     void finishBatch();
     // The statements taking owners' locks.
-    std::string ownerLocks(const Owners& owners) const;
+    std::vector<std::string> ownerLocks(const Owners& owners) const;
     // A request's owners: none unless it is shared (see Route in Game.cpp).
     static Owners ownersOf(bool shared, bool takesTable, const Context& c);
-    // The request's savepoint (releasing the last one's), then the statement then, if any.
-    void savepoint(const std::string& then);
+    // The request's savepoint (releasing the last one's), then the statements then.
+    void savepoint(const std::vector<std::string>& then);
     // Answers a request that reads and writes nothing stored: no transaction, and in a batch
     // its answers still go out after the batch's, in order.
     void answerWithoutStore(const std::function<void()>& fn);
@@ -314,6 +314,7 @@ class Game
     bool batching_ = false;
     bool batch_ = false; // the batch's transaction is open
     store::Writers batchWriters_ = store::Writers::Exclusive;
+    bool batchLost_ = false; // a write run later failed: the batch is rolled back at its end
     bool batchBeginFailed_ = false;
     // The last request's savepoint is released with the next one's (or by the commit).
     bool releasePending_ = false;

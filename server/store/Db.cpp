@@ -47,6 +47,11 @@ void Stmt::run()
     }
 }
 
+void Stmt::runLater()
+{
+    stmt_->runLater();
+}
+
 int64_t Stmt::insertedId()
 {
     if (!step())

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 
@@ -29,6 +30,9 @@ struct DbError : std::runtime_error
 
     int code;          // SQLite's extended result code, 0 for the program's own refusals
     std::string state; // PostgreSQL's SQLSTATE, empty on SQLite
+    // The failure is of a statement run later (Stmt::runLater), which may belong to an earlier
+    // part of the transaction than the statement that reported it.
+    bool later = false;
 };
 
 class Db;
@@ -54,6 +58,10 @@ class Stmt
     bool step();
     // Runs to the end, ignoring rows.
     void run();
+    // Runs a write whose rows and changed-row count nobody reads. On PostgreSQL it goes out with
+    // the next statement that waits for an answer (or the commit), saving a round trip; its
+    // failure is then reported there, with DbError::later set. Db::changes() does not count it.
+    void runLater();
     // Runs an INSERT ... RETURNING id to the end: the new row's id.
     int64_t insertedId();
 
@@ -81,6 +89,9 @@ class Db
     Stmt query(const char* sql);
     // Runs one or more statements without parameters or results.
     void exec(const char* sql);
+    // Runs single statements without parameters or results one after another, on PostgreSQL in
+    // one round trip (with what Stmt::runLater queued).
+    void runEach(const std::vector<std::string>& statements) { engine_->runEach(statements); }
     // Opens a write transaction: BEGIN IMMEDIATE on SQLite; on PostgreSQL a BEGIN that takes the
     // writers' lock, so exclusive writers in every process follow all others, and shared ones
     // run beside each other.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace store {
 
@@ -34,6 +35,13 @@ class EngineStmt
     virtual void bindNull(int index) = 0;
     // Runs the statement on the first call; true while a row is available.
     virtual bool step() = 0;
+    // Runs the statement, whose rows and changed-row count nobody reads, perhaps later: with
+    // the next statement that waits for an answer, at the latest with the commit.
+    virtual void runLater()
+    {
+        while (step()) {
+        }
+    }
     virtual int64_t integer(int column) const = 0;
     virtual std::string text(int column) const = 0;
     virtual bool isNull(int column) const = 0;
@@ -48,6 +56,13 @@ class Engine
     virtual EngineStmt* prepare(const char* sql) = 0;
     // Runs one or more statements without parameters or results.
     virtual void exec(const char* sql) = 0;
+    // Runs single statements without parameters or results one after another (in one round
+    // trip where the engine can).
+    virtual void runEach(const std::vector<std::string>& statements)
+    {
+        for (const std::string& sql : statements)
+            exec(sql.c_str());
+    }
     // Rows changed by the last INSERT, UPDATE or DELETE.
     virtual int changes() const = 0;
     // Opens a write transaction. Engines whose writers never run side by side (SQLite) open

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -71,13 +72,7 @@ class PgStmt : public EngineStmt
                 engine_.prepareNamed(name_, sql_, static_cast<int>(values_.size()), ending_);
                 generation_ = engine_.generation();
             }
-            std::vector<const char*> values(values_.size());
-            for (size_t i = 0; i < values_.size(); ++i)
-                values[i] = set_[i] ? values_[i].c_str() : nullptr;
-            result_ = engine_.check(PQexecPrepared(engine_.connection(), name_.c_str(),
-                                                   static_cast<int>(values.size()), values.data(), nullptr,
-                                                   nullptr, 0),
-                                    "step", ending_);
+            result_ = engine_.runPrepared(name_, values(), ending_);
         }
         if (!result_ || PQresultStatus(result_) != PGRES_TUPLES_OK)
             return false;
@@ -105,7 +100,25 @@ class PgStmt : public EngineStmt
 
     bool isNull(int column) const override { return value(column) == nullptr; }
 
+    void runLater() override
+    {
+        if (engine_.ready() != generation_) {
+            engine_.prepareNamed(name_, sql_, static_cast<int>(values_.size()), ending_);
+            generation_ = engine_.generation();
+        }
+        engine_.sendLater(name_, values());
+        ran_ = true;
+    }
+
   private:
+    std::vector<const char*> values() const
+    {
+        std::vector<const char*> v(values_.size());
+        for (size_t i = 0; i < values_.size(); ++i)
+            v[i] = set_[i] ? values_[i].c_str() : nullptr;
+        return v;
+    }
+
     std::string& slot(int index)
     {
         if (index < 1 || index > static_cast<int>(values_.size()))
@@ -169,6 +182,143 @@ bool PgEngine::setUp()
     return PQsetClientEncoding(conn_, client) == 0;
 }
 
+void PgEngine::sendLater(const std::string& name, const std::vector<const char*>& values)
+{
+    if (queued_ == 0 && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1)
+        throw DbError(std::string("cannot queue a statement: ") + PQerrorMessage(conn_), 0, LostConnection);
+    if (PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
+                            nullptr, 0) != 1) {
+        const std::string message = PQerrorMessage(conn_);
+        try {
+            flush();
+        } catch (const DbError&) {
+        }
+        throw DbError("cannot queue a statement: " + message, 0, LostConnection);
+    }
+    ++queued_;
+}
+
+pg_result* PgEngine::runPrepared(const std::string& name, const std::vector<const char*>& values,
+                                 Ending ending)
+{
+    if (queued_ == 0)
+        return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
+                                    nullptr, nullptr, 0),
+                     "step", ending);
+    // Behind the queued statements, in the same round trip.
+    sendLater(name, values);
+    pg_result* last = nullptr;
+    sync(&last);
+    return check(last, "step", ending);
+}
+
+void PgEngine::runEach(const std::vector<std::string>& statements)
+{
+    // Each on its own in the pipeline: one round trip for all, the queued ones before them.
+    if (queued_ == 0 && PQenterPipelineMode(conn_) != 1)
+        throw DbError(std::string("cannot queue a statement: ") + PQerrorMessage(conn_), 0, LostConnection);
+    std::vector<Ending> endings;
+    for (const std::string& sql : statements) {
+        if (PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+            break; // the sync below reports the connection's failure
+        ++queued_;
+    }
+    const int ours = static_cast<int>(statements.size());
+    std::vector<pg_result*> results;
+    sync(nullptr, ours, &results);
+    for (size_t i = 0; i < results.size(); ++i) {
+        // The first failure throws; the rest are freed.
+        try {
+            PQclear(check(results[i], "exec", endingOf(statements[i])));
+        } catch (const DbError&) {
+            for (size_t j = i + 1; j < results.size(); ++j)
+                PQclear(results[j]);
+            throw;
+        }
+    }
+    if (static_cast<int>(results.size()) < ours)
+        throw DbError(std::string("exec: ") + PQerrorMessage(conn_), 0, LostConnection);
+}
+
+void PgEngine::flush()
+{
+    if (queued_ > 0)
+        sync(nullptr);
+}
+
+void PgEngine::sync(pg_result** last, int kept, std::vector<pg_result*>* keptResults)
+{
+    if (last)
+        kept = 1;
+    const int queued = std::exchange(queued_, 0);
+    std::string failure;
+    std::string state;
+    const bool synced = PQpipelineSync(conn_) == 1;
+    if (!synced)
+        failure = PQerrorMessage(conn_);
+    // Each statement's result and a null after it; the last `kept` results are the caller's.
+    for (int i = 0; i < queued && synced; ++i) {
+        pg_result* r = PQgetResult(conn_);
+        if (!r) {
+            failure = PQerrorMessage(conn_);
+            break;
+        }
+        while (pg_result* extra = PQgetResult(conn_))
+            PQclear(extra);
+        if (i >= queued - kept) {
+            if (last)
+                *last = r;
+            else if (keptResults)
+                keptResults->push_back(r);
+            else
+                PQclear(r);
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && failure.empty()) {
+            const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            state = s ? s : "";
+            failure = PQresultErrorMessage(r);
+            while (!failure.empty() && (failure.back() == '\n' || failure.back() == ' '))
+                failure.pop_back();
+        }
+        PQclear(r);
+    }
+    // What is left up to the sync (nothing, unless the connection failed), then out of the
+    // pipeline.
+    for (int nulls = 0; synced && nulls < 2;) {
+        pg_result* r = PQgetResult(conn_);
+        if (!r) {
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        const bool done = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (done)
+            break;
+    }
+    PQexitPipelineMode(conn_);
+    if (PQstatus(conn_) == CONNECTION_OK)
+        inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
+    if (failure.empty())
+        return;
+    if (last) {
+        PQclear(*last);
+        *last = nullptr;
+    }
+    if (keptResults) {
+        for (pg_result* r : *keptResults)
+            PQclear(r);
+        keptResults->clear();
+    }
+    if (PQstatus(conn_) == CONNECTION_BAD)
+        state = LostConnection;
+    DbError e("a statement run later failed: " + failure, 0, state.empty() ? "XX000" : state);
+    e.later = true;
+    throw e;
+}
+
 int PgEngine::ready()
 {
     // Only between transactions: a transaction the server dropped with the connection must fail
@@ -183,6 +333,7 @@ int PgEngine::ready()
 
 void PgEngine::prepareNamed(const std::string& name, const std::string& sql, int parameters, Ending ending)
 {
+    flush();
     PQclear(check(PQprepare(conn_, name.c_str(), sql.c_str(), parameters, nullptr), "prepare", ending));
 }
 
@@ -249,6 +400,7 @@ EngineStmt* PgEngine::prepare(const char* sql)
 
 void PgEngine::exec(const char* sql)
 {
+    flush();
     ready();
     PQclear(check(PQexec(conn_, sql), "exec", endingOf(sql)));
 }
@@ -277,6 +429,7 @@ std::string PgEngine::ownerLock(int64_t key) const
 
 int PgEngine::schemaVersion()
 {
+    flush();
     pg_result* r = check(PQexec(conn_, "SELECT to_regclass('schema_version') IS NOT NULL"), "schema version");
     const bool exists = PQntuples(r) == 1 && std::strcmp(PQgetvalue(r, 0, 0), "t") == 0;
     PQclear(r);

@@ -5,6 +5,7 @@
 #include "store/Engine.h"
 
 #include <string>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -53,16 +54,29 @@ class PgEngine : public Engine
     int ready();
     int generation() const { return generation_; }
     void prepareNamed(const std::string& name, const std::string& sql, int parameters, Ending ending);
+    // Queues a prepared statement whose result nobody reads (libpq's pipeline mode).
+    void sendLater(const std::string& name, const std::vector<const char*>& values);
+    // Runs a prepared statement and returns its result, sending what was queued before it in
+    // the same round trip.
+    pg_result* runPrepared(const std::string& name, const std::vector<const char*>& values, Ending ending);
+    // Sends what was queued and reads its results; throws DbError (later set) when one failed.
+    void flush();
+    void runEach(const std::vector<std::string>& statements) override;
 
   private:
     // The session's settings, on every connection.
     bool setUp();
+    // Ends the pipeline: reads every queued statement's result, keeping the last one in *last
+    // (or the last `kept` in *keptResults), and throws DbError (later set) for the first
+    // failure among the others.
+    void sync(pg_result** last, int kept = 0, std::vector<pg_result*>* keptResults = nullptr);
 
     pg_conn* conn_ = nullptr;
     int changes_ = 0;
     int statements_ = 0;
     int generation_ = 0;
     bool inTransaction_ = false;
+    int queued_ = 0; // statements sent in pipeline mode and not yet answered
 };
 
 } // namespace store

@@ -144,7 +144,7 @@ void updateRound(Db& db, const Round& r)
                  "fh_bonus = ?, prize = ?, max_bonus = ?, win = ?, payout = ?, credit_after = ?, answer = ?, "
                  "gamble_row = ?, gamble_hidden = ?, gamble_request = ?, gamble_answer = ? WHERE id = ?");
     bindMutable(s, r);
-    s.bind(25, r.id).run();
+    s.bind(25, r.id).runLater();
 }
 
 std::vector<Round> history(Db& db, int64_t accountId, int limit)

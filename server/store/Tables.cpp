@@ -30,7 +30,7 @@ void saveTable(Db& db, const TableState& t)
     for (int k = 0; k < 4; ++k)
         s.bind(1 + k, t.jackpot[static_cast<size_t>(k)]);
     s.bind(5, t.carryRoyal).bind(6, t.carryOther).bind(7, t.marks).bind(8, t.tableNo);
-    s.run();
+    s.runLater();
 }
 
 void setTableClosed(Db& db, int64_t tableNo, bool closed)
@@ -109,7 +109,10 @@ void setHung(Db& db, int64_t accountId, std::optional<int64_t> since)
 
 void touchSeat(Db& db, int64_t accountId, int64_t now)
 {
-    db.query("UPDATE seats SET last_round_at = ? WHERE account_id = ?").bind(1, now).bind(2, accountId).run();
+    db.query("UPDATE seats SET last_round_at = ? WHERE account_id = ?")
+        .bind(1, now)
+        .bind(2, accountId)
+        .runLater();
 }
 
 std::vector<Seat> hungBefore(Db& db, int64_t cutoff)

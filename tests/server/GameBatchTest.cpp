@@ -97,6 +97,36 @@ TEST_F(GameTest, HeartbeatsInABatchHoldNoLockAndKeepTheirPlaceAmongTheAnswers)
     expectMoneyAddsUp();
 }
 
+// A write left to run later that fails only when the next request is already under way: the
+// request it belonged to has been answered in the batch, so nothing of the batch is kept and its
+// sessions end. Where every write runs at once (SQLite) the request fails alone.
+TEST_F(GameTest, AWriteThatFailsLaterLosesTheBatch)
+{
+    const game::SessionId ani = seated("ani", 481, 1000);
+    const game::SessionId budi = seated("budi", 482, 1000);
+    const bool postgres = db_->dialect() == store::Dialect::Postgres;
+    if (postgres)
+        db_->exec("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+                  "'refused'; END $$; CREATE TRIGGER refuse BEFORE UPDATE OF last_round_at ON seats FOR EACH "
+                  "ROW EXECUTE FUNCTION refuse()");
+    else
+        db_->exec("CREATE TRIGGER refuse BEFORE UPDATE OF last_round_at ON seats BEGIN SELECT RAISE(ABORT, "
+                  "'refused'); END");
+    transport_.sent.clear();
+    game_->beginBatch();
+    game_->received(ani, "n:1"); // its last write fails
+    game_->received(budi, "v:");
+    game_->endBatch();
+    EXPECT_EQ(credit("ani"), 100);
+    if (postgres) {
+        EXPECT_EQ(transport_.closed, (std::set<game::SessionId>{ani, budi}));
+        EXPECT_EQ(credit("budi"), 100);
+    } else {
+        EXPECT_TRUE(transport_.sent[ani].empty());
+        EXPECT_EQ(transport_.sent[budi], std::deque<std::string>{"h:200;800"});
+    }
+}
+
 // Play, a login and a join change only the player's own rows and a table taken: on a database
 // that several processes share, a batch of them holds off only the writers of those and the
 // exclusive ones.
