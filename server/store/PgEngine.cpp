@@ -182,10 +182,15 @@ bool PgEngine::setUp()
     return PQsetClientEncoding(conn_, client) == 0;
 }
 
-void PgEngine::sendLater(const std::string& name, const std::vector<const char*>& values)
+void PgEngine::enterPipeline()
 {
     if (queued_ == 0 && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1)
         throw DbError(std::string("cannot queue a statement: ") + PQerrorMessage(conn_), 0, LostConnection);
+}
+
+void PgEngine::sendLater(const std::string& name, const std::vector<const char*>& values)
+{
+    enterPipeline();
     if (PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
                             nullptr, 0) != 1) {
         const std::string message = PQerrorMessage(conn_);
@@ -207,25 +212,22 @@ pg_result* PgEngine::runPrepared(const std::string& name, const std::vector<cons
                      "step", ending);
     // Behind the queued statements, in the same round trip.
     sendLater(name, values);
-    pg_result* last = nullptr;
-    sync(&last);
-    return check(last, "step", ending);
+    const std::vector<pg_result*> last = sync(1);
+    return check(last.empty() ? nullptr : last[0], "step", ending);
 }
 
 void PgEngine::runEach(const std::vector<std::string>& statements)
 {
     // Each on its own in the pipeline: one round trip for all, the queued ones before them.
-    if (queued_ == 0 && PQenterPipelineMode(conn_) != 1)
-        throw DbError(std::string("cannot queue a statement: ") + PQerrorMessage(conn_), 0, LostConnection);
-    std::vector<Ending> endings;
+    enterPipeline();
+    size_t sent = 0;
     for (const std::string& sql : statements) {
         if (PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
-            break; // the sync below reports the connection's failure
+            break; // the connection failed: the sync reports it
         ++queued_;
+        ++sent;
     }
-    const int ours = static_cast<int>(statements.size());
-    std::vector<pg_result*> results;
-    sync(nullptr, ours, &results);
+    const std::vector<pg_result*> results = sync(static_cast<int>(sent));
     for (size_t i = 0; i < results.size(); ++i) {
         // The first failure throws; the rest are freed.
         try {
@@ -236,21 +238,20 @@ void PgEngine::runEach(const std::vector<std::string>& statements)
             throw;
         }
     }
-    if (static_cast<int>(results.size()) < ours)
+    if (results.size() < statements.size())
         throw DbError(std::string("exec: ") + PQerrorMessage(conn_), 0, LostConnection);
 }
 
 void PgEngine::flush()
 {
     if (queued_ > 0)
-        sync(nullptr);
+        sync(0);
 }
 
-void PgEngine::sync(pg_result** last, int kept, std::vector<pg_result*>* keptResults)
+std::vector<pg_result*> PgEngine::sync(int kept)
 {
-    if (last)
-        kept = 1;
     const int queued = std::exchange(queued_, 0);
+    std::vector<pg_result*> results;
     std::string failure;
     std::string state;
     const bool synced = PQpipelineSync(conn_) == 1;
@@ -266,12 +267,7 @@ void PgEngine::sync(pg_result** last, int kept, std::vector<pg_result*>* keptRes
         while (pg_result* extra = PQgetResult(conn_))
             PQclear(extra);
         if (i >= queued - kept) {
-            if (last)
-                *last = r;
-            else if (keptResults)
-                keptResults->push_back(r);
-            else
-                PQclear(r);
+            results.push_back(r);
             continue;
         }
         const ExecStatusType status = PQresultStatus(r);
@@ -302,16 +298,9 @@ void PgEngine::sync(pg_result** last, int kept, std::vector<pg_result*>* keptRes
     if (PQstatus(conn_) == CONNECTION_OK)
         inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
     if (failure.empty())
-        return;
-    if (last) {
-        PQclear(*last);
-        *last = nullptr;
-    }
-    if (keptResults) {
-        for (pg_result* r : *keptResults)
-            PQclear(r);
-        keptResults->clear();
-    }
+        return results;
+    for (pg_result* r : results)
+        PQclear(r);
     if (PQstatus(conn_) == CONNECTION_BAD)
         state = LostConnection;
     DbError e("a statement run later failed: " + failure, 0, state.empty() ? "XX000" : state);

@@ -66,10 +66,11 @@ class PgEngine : public Engine
   private:
     // The session's settings, on every connection.
     bool setUp();
-    // Ends the pipeline: reads every queued statement's result, keeping the last one in *last
-    // (or the last `kept` in *keptResults), and throws DbError (later set) for the first
-    // failure among the others.
-    void sync(pg_result** last, int kept = 0, std::vector<pg_result*>* keptResults = nullptr);
+    // Into pipeline mode unless there already.
+    void enterPipeline();
+    // Ends the pipeline: reads every queued statement's result and returns the last `kept`
+    // ones; throws DbError (later set) for the first failure among the others.
+    std::vector<pg_result*> sync(int kept);
 
     pg_conn* conn_ = nullptr;
     int changes_ = 0;
