@@ -187,14 +187,7 @@ void Game::savepoint(const std::vector<std::string>& then)
         statements.emplace_back("RELEASE request");
     statements.emplace_back("SAVEPOINT request");
     statements.insert(statements.end(), then.begin(), then.end());
-    // One round trip to PostgreSQL, with the last request's writes; SQLite runs its cached
-    // statements faster than it parses them.
-    if (db_.dialect() == store::Dialect::Postgres) {
-        db_.runEach(statements);
-        return;
-    }
-    for (const std::string& sql : statements)
-        db_.query(sql.c_str()).run();
+    db_.runEach(statements); // on PostgreSQL one round trip, with the last request's writes
 }
 
 void Game::sendOrHold(std::vector<std::pair<SessionId, std::string>>&& outbox,

@@ -112,6 +112,17 @@ void Db::begin(Writers writers)
         engine_->begin(writers);
 }
 
+void Db::runEach(const std::vector<std::string>& statements)
+{
+    // SQLite runs cached statements faster than it parses them again.
+    if (dialect() == Dialect::Sqlite) {
+        for (const std::string& sql : statements)
+            query(sql.c_str()).run();
+        return;
+    }
+    engine_->runEach(statements);
+}
+
 void Db::execDdl(std::string_view sqliteDdl)
 {
     exec(engine_->ddl(sqliteDdl).c_str());

@@ -91,7 +91,7 @@ class Db
     void exec(const char* sql);
     // Runs single statements without parameters or results one after another, on PostgreSQL in
     // one round trip (with what Stmt::runLater queued).
-    void runEach(const std::vector<std::string>& statements) { engine_->runEach(statements); }
+    void runEach(const std::vector<std::string>& statements);
     // Opens a write transaction: BEGIN IMMEDIATE on SQLite; on PostgreSQL a BEGIN that takes the
     // writers' lock, so exclusive writers in every process follow all others, and shared ones
     // run beside each other.

@@ -67,11 +67,7 @@ class PgStmt : public EngineStmt
     {
         if (!ran_) {
             ran_ = true;
-            // A new connection knows none of the old one's statements.
-            if (engine_.ready() != generation_) {
-                engine_.prepareNamed(name_, sql_, static_cast<int>(values_.size()), ending_);
-                generation_ = engine_.generation();
-            }
+            prepared();
             result_ = engine_.runPrepared(name_, values(), ending_);
         }
         if (!result_ || PQresultStatus(result_) != PGRES_TUPLES_OK)
@@ -102,15 +98,21 @@ class PgStmt : public EngineStmt
 
     void runLater() override
     {
-        if (engine_.ready() != generation_) {
-            engine_.prepareNamed(name_, sql_, static_cast<int>(values_.size()), ending_);
-            generation_ = engine_.generation();
-        }
+        prepared();
         engine_.sendLater(name_, values());
         ran_ = true;
     }
 
   private:
+    // A new connection knows none of the old one's statements.
+    void prepared()
+    {
+        if (engine_.ready() != generation_) {
+            engine_.prepareNamed(name_, sql_, static_cast<int>(values_.size()), ending_);
+            generation_ = engine_.generation();
+        }
+    }
+
     std::vector<const char*> values() const
     {
         std::vector<const char*> v(values_.size());
@@ -252,33 +254,27 @@ std::vector<pg_result*> PgEngine::sync(int kept)
 {
     const int queued = std::exchange(queued_, 0);
     std::vector<pg_result*> results;
-    std::string failure;
-    std::string state;
     const bool synced = PQpipelineSync(conn_) == 1;
-    if (!synced)
-        failure = PQerrorMessage(conn_);
+    bool failed = !synced;
+    pg_result* failure = nullptr; // the first failed result, when there is one
     // Each statement's result and a null after it; the last `kept` results are the caller's.
     for (int i = 0; i < queued && synced; ++i) {
         pg_result* r = PQgetResult(conn_);
         if (!r) {
-            failure = PQerrorMessage(conn_);
+            failed = true;
             break;
         }
         while (pg_result* extra = PQgetResult(conn_))
             PQclear(extra);
+        const ExecStatusType status = PQresultStatus(r);
         if (i >= queued - kept) {
             results.push_back(r);
-            continue;
+        } else if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !failed) {
+            failed = true;
+            failure = r;
+        } else {
+            PQclear(r);
         }
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && failure.empty()) {
-            const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            state = s ? s : "";
-            failure = PQresultErrorMessage(r);
-            while (!failure.empty() && (failure.back() == '\n' || failure.back() == ' '))
-                failure.pop_back();
-        }
-        PQclear(r);
     }
     // What is left up to the sync (nothing, unless the connection failed), then out of the
     // pipeline.
@@ -297,15 +293,14 @@ std::vector<pg_result*> PgEngine::sync(int kept)
     PQexitPipelineMode(conn_);
     if (PQstatus(conn_) == CONNECTION_OK)
         inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
-    if (failure.empty())
+    if (!failed)
         return results;
     for (pg_result* r : results)
         PQclear(r);
-    if (PQstatus(conn_) == CONNECTION_BAD)
-        state = LostConnection;
-    DbError e("a statement run later failed: " + failure, 0, state.empty() ? "XX000" : state);
-    e.later = true;
-    throw e;
+    DbError error = errorOf(failure, "a statement run later failed");
+    PQclear(failure);
+    error.later = true;
+    throw error;
 }
 
 int PgEngine::ready()
@@ -357,6 +352,13 @@ pg_result* PgEngine::check(pg_result* result, const char* what, Ending ending)
             changes_ = std::atoi(PQcmdTuples(result));
         return result;
     }
+    DbError error = errorOf(result, what);
+    PQclear(result);
+    throw error;
+}
+
+DbError PgEngine::errorOf(const pg_result* result, const char* what) const
+{
     std::string state;
     std::string message;
     if (result) {
@@ -370,8 +372,7 @@ pg_result* PgEngine::check(pg_result* result, const char* what, Ending ending)
         message.pop_back();
     if (PQstatus(conn_) == CONNECTION_BAD)
         state = LostConnection;
-    PQclear(result);
-    throw DbError(std::string(what) + ": " + message, 0, state.empty() ? "XX000" : state);
+    return DbError(std::string(what) + ": " + message, 0, state.empty() ? "XX000" : state);
 }
 
 EngineStmt* PgEngine::prepare(const char* sql)

@@ -12,6 +12,8 @@ struct pg_result;
 
 namespace store {
 
+struct DbError;
+
 class PgEngine : public Engine
 {
   public:
@@ -66,6 +68,8 @@ class PgEngine : public Engine
   private:
     // The session's settings, on every connection.
     bool setUp();
+    // The error a failed result (or, without one, the connection) stands for.
+    DbError errorOf(const pg_result* result, const char* what) const;
     // Into pipeline mode unless there already.
     void enterPipeline();
     // Ends the pipeline: reads every queued statement's result and returns the last `kept`
