@@ -3,6 +3,7 @@
 #include "account/BankBoxes.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
+#include "proto/Passwords.h"
 #include "proto/Text1252.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
@@ -20,7 +21,7 @@ frmBank::frmBank(ClientContext& ctx, ConnectionContext& connection, QWidget* own
 {
     txtSaldo = addBox("txtSaldo", "Saldo Terakhir :", 14, 12);
     txtAccount = addBox("txtAccount", "Nomor Rekening :", 42, 12);
-    txtPassword = addBox("txtPassword", "Password :", 70, 10);
+    txtPassword = addBox("txtPassword", "Password :", 70, passwords::MaxLength);
     txtNilai = addBox("txtNilai", "Jumlah Transfer :", 98, 10);
     BankBoxes::makeLocked(txtSaldo);
     BankBoxes::makeLocked(txtAccount);

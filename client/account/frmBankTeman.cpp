@@ -3,6 +3,7 @@
 #include "account/BankBoxes.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
+#include "proto/Passwords.h"
 #include "proto/Text1252.h"
 #include "startup/InputNoise.h"
 #include "startup/LoginInput.h"
@@ -21,7 +22,7 @@ frmBankTeman::frmBankTeman(ClientContext& ctx, ConnectionContext& connection, QW
 {
     txtSaldo = addBox("txtSaldo", "Saldo terakhir :", 14, 15);
     txtAccount = addBox("txtAccount", "Nickname pengirim :", 42, 20);
-    txtPassword = addBox("txtPassword", "Password pengirim :", 70, 12);
+    txtPassword = addBox("txtPassword", "Password pengirim :", 70, passwords::MaxLength);
     txtHP = addBox("txtHP", "No HP pengirim :", 98, 15);
     txtNick = addBox("txtNick", "Nickname penerima :", 126, 20);
     txtNilai = addBox("txtNilai", "Jumlah transfer :", 154, 10);

@@ -1,5 +1,6 @@
 #include "store/Accounts.h"
 
+#include "proto/Passwords.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 
@@ -51,7 +52,7 @@ bool validName(std::string_view name)
 
 bool validNewPassword(std::string_view password)
 {
-    if (password.size() < 6 || password.size() > 12)
+    if (password.size() < size_t{passwords::MinLength} || password.size() > size_t{passwords::MaxLength})
         return false;
     const bool printable = std::all_of(password.begin(), password.end(), [](char c) {
         return c >= 0x20 && c <= 0x7E && c != ';' && c != '\'' && c != '"';
