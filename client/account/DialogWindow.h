@@ -1,6 +1,8 @@
 #pragma once
 // What the account windows share as windows: a fixed-size dialog with a title and a close box
-// that is deleted when it closes.
+// that is deleted when it closes, where Enter presses the focused button.
+
+#include "platform/DialogKeys.h"
 
 #include <QSize>
 #include <QString>
@@ -17,6 +19,7 @@ inline void setUpDialog(QWidget& w, const QString& name, const QString& title, Q
     w.setWindowTitle(title);
     w.setAttribute(Qt::WA_DeleteOnClose);
     w.setFixedSize(size);
+    platform::useDialogKeys(w);
 }
 
 } // namespace account

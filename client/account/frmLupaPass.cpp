@@ -7,6 +7,7 @@
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
+#include "platform/DialogKeys.h"
 #include "proto/Text1252.h"
 #include "startup/InputNoise.h"
 #include "startup/LoginInput.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr int Width = 330;
-constexpr int Height = 300;
+constexpr int Height = 268;
 
 QString shownText(QString text)
 {
@@ -71,7 +72,7 @@ frmLupaPass::frmLupaPass(ClientContext& ctx, ConnectionContext& connection, QWid
     Command1->setGeometry(Width - 88, 232, 80, 26);
     lblWait = new QLabel(QStringLiteral("Sedang proses"), this);
     lblWait->setObjectName(QStringLiteral("lblWait"));
-    lblWait->setGeometry(8, 264, 120, 22);
+    lblWait->setGeometry(8, 234, 120, 22);
     lblWait->setAlignment(Qt::AlignCenter);
     lblWait->setStyleSheet(QStringLiteral("QLabel { color: white; background: red; font-weight: bold; }"));
     lblWait->hide();
@@ -182,7 +183,7 @@ bool frmLupaPass::filterKey(QLineEdit* box, const QKeyEvent& key)
         if (box == txtNamaRek)
             txtNoRek->setFocus();
         else if (cmdOk->isEnabled())
-            cmdOk->setFocus();
+            platform::focusByKey(cmdOk);
         return true;
     }
     return box == txtNamaRek ? !AccountTyping::holderAccepts(*typed) : !AccountTyping::accountAccepts(*typed);

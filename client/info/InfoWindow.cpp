@@ -1,6 +1,7 @@
 #include "info/InfoWindow.h"
 
 #include "info/InfoPlacement.h"
+#include "platform/DialogKeys.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,7 +9,9 @@
 
 InfoWindow::InfoWindow(QWidget* tableWindow, bool disablesTable)
     : QWidget(tableWindow, InfoPlacement::DialogFlags), table_(tableWindow), disablesTable_(disablesTable)
-{}
+{
+    platform::useDialogKeys(*this);
+}
 
 void InfoWindow::showAt(QPoint pos)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // What the options and information windows share: a fixed dialog owned by the table window,
 // deleted when it closes. A window that disables the table window while it is open enables it
-// again and gives it the focus however it closes; Enter clicks the default button and Esc the
-// cancel button where the window has them.
+// again and gives it the focus however it closes; Enter clicks the focused button, else the
+// default button, and Esc the cancel button where the window has them.
 
 #include <QPointer>
 #include <QWidget>

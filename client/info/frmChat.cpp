@@ -3,6 +3,7 @@
 #include "info/ChatTranscript.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
+#include "platform/DialogKeys.h"
 #include "platform/FontMap.h"
 #include "proto/Text1252.h"
 #include "startup/InputNoise.h"
@@ -34,6 +35,7 @@ frmChat::frmChat(ClientContext& ctx, ConnectionContext& connection, QWidget* tab
     setObjectName(QStringLiteral("frmChat"));
     setWindowTitle(QStringLiteral("Chat Room"));
     setFixedSize(Width, Height);
+    platform::useDialogKeys(*this);
     setFont(platform::mappedFont(QStringLiteral("Tahoma"), 8.25));
 
     txtArrived = new QTextEdit(this);

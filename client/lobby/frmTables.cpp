@@ -9,6 +9,7 @@
 #include "lobby/Rooms.h"
 #include "lobby/ShowTableList.h"
 #include "net/SendCommand.h"
+#include "platform/DialogKeys.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 
@@ -70,6 +71,7 @@ frmTables::frmTables(ClientContext& ctx) : QWidget(nullptr, Qt::Dialog), ctx_(ct
                    Qt::MSWindowsFixedSizeDialogHint);
     Lobby::of(ctx_).window = this;
     buildControls();
+    platform::useDialogKeys(*this);
 
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, &frmTables::Timer1_Timer);

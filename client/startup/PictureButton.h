@@ -1,6 +1,7 @@
 #pragma once
 // A borderless picture that acts as a button: it shows one of its looks and reports clicks,
-// the mouse moving over it and focus changes to its form, which picks the looks.
+// the mouse moving over it and focus changes to its form, which picks the looks. With the focus,
+// Enter or the space bar presses it, as they press any button.
 
 #include <QPixmap>
 #include <QWidget>
@@ -29,6 +30,7 @@ class PictureButton : public QWidget
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

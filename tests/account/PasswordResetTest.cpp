@@ -81,6 +81,17 @@ class ResetWindow : public ::testing::Test
     }
 };
 
+// The window ends a small margin under its lowest control, "Sedang proses" included.
+TEST_F(ResetWindow, NoEmptyBandUnderTheButtons)
+{
+    int lowest = 0;
+    for (QWidget* child : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != form->statusbar) // the status line lies below the visible area by design
+            lowest = std::max(lowest, child->geometry().bottom());
+    EXPECT_LE(form->height() - lowest, 16);
+    EXPECT_LE(form->lblWait->geometry().bottom(), form->height());
+}
+
 TEST_F(ResetWindow, TypedAndPastedTextKeepsToTheRulesWithHolderInCapitals)
 {
     EXPECT_TRUE(h.ctx.g.PasswordResetMode);
