@@ -5,6 +5,7 @@
 #include "context/ClientContext.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
+#include "proto/Passwords.h"
 #include "proto/Text1252.h"
 #include "startup/InputNoise.h"
 #include "startup/LoginInput.h"
@@ -66,7 +67,7 @@ QLineEdit* frmPassword::addBox(const char* name, const char* caption, int top)
     auto* box = new QLineEdit(fraProfile);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(150, top, 120, 22);
-    box->setMaxLength(12);
+    box->setMaxLength(passwords::MaxLength);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
     box->setValidator(new LoginInput::CharacterRule(&PasswordChange::accepts, box));
@@ -125,6 +126,7 @@ void frmPassword::Command1_Click()
         return;
     }
     showStatus(PasswordChange::Sending, "white");
+    notice_.clear();
     setWaiting(true);
     Global::SendCommand(connection_,
                         PasswordChange::Request(connection_.g.UserName, txtPassO->text(), txtPassN->text()));
@@ -137,9 +139,22 @@ void frmPassword::passwordChanged(const std::string& result)
         return;
     }
     setWaiting(false);
+    if (!notice_.isEmpty()) {
+        // The notice's own box has shown the reason; the status line keeps it.
+        showStatus(QLatin1Char(' ') + notice_, "red");
+        notice_.clear();
+        txtPassN->setFocus();
+        return;
+    }
     showStatus(PasswordChange::Refused, "red");
     MsgBoxKu::ShowBox(ctx_, toWire(PasswordChange::Refused), MsgBoxKu::Critical, "Error");
     txtPassO->setFocus();
+}
+
+void frmPassword::noticeWhileWaiting(const QString& text)
+{
+    if (!Command1->isEnabled())
+        notice_ = text.trimmed();
 }
 
 bool frmPassword::filterKey(QLineEdit* box, const QKeyEvent& key)

@@ -2,7 +2,10 @@
 // The password change window over the table window ("Ganti Password"): old password, new
 // password twice, sent over the open connection.
 
+#include <QString>
 #include <QWidget>
+
+#include <string>
 
 class ClientContext;
 class ConnectionContext;
@@ -24,8 +27,12 @@ class frmPassword : public QWidget
 
     // Submits an attempt (the button, or Enter in the repeat box).
     void Command1_Click();
-    // The server's answer: "0" the old password was wrong, anything else done.
+    // The server's answer: "0" refused, anything else done. A refusal whose reason came first
+    // as a notice (a new password the server does not take, a lock) shows that reason;
+    // without one, the old password was wrong.
     void passwordChanged(const std::string& result);
+    // A server notice that arrived while an attempt waits for its answer: its reason.
+    void noticeWhileWaiting(const QString& text);
 
     QGroupBox* fraProfile;
     QLineEdit* txtPassO;
@@ -47,4 +54,5 @@ class frmPassword : public QWidget
 
     ClientContext& ctx_;
     ConnectionContext& connection_;
+    QString notice_; // the reason a notice gave during the current attempt
 };

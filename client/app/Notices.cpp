@@ -1,7 +1,9 @@
 #include "app/Notices.h"
 
+#include "account/frmPassword.h"
 #include "app/AppContext.h"
 #include "net/Connection.h"
+#include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 
 namespace MessageHandler {
@@ -25,6 +27,10 @@ void OnUserNotice(AppContext& ctx, const msg::Message& m)
     const std::string& text = m.field(1);
     const std::string& mode = m.field(2);
     if (mode.empty()) {
+        // A refused password change tells its reason this way before its answer, which may
+        // arrive while this box is open.
+        if (frmPassword* form = frmPassword::of(ctx))
+            form->noticeWhileWaiting(fromWire(text));
         MsgBoxKu::ShowBox(ctx, text, MsgBoxKu::Information, "");
     } else if (mode == "1") {
         MsgBoxKu::ShowBox(ctx, msg::Capitalise(text), MsgBoxKu::Exclamation, "");

@@ -1,5 +1,5 @@
 // The password change: its checks in order, its typing rule, and the window against the
-// scripted server with both answers.
+// scripted server with its answers.
 #include "account/PasswordChange.h"
 #include "account/frmPassword.h"
 #include "app/Catalogue.h"
@@ -209,4 +209,35 @@ TEST_F(PasswordWindow, AnswerWithNoWindowOpenIsIgnored)
     MessageHandler::Dispatch(h.ctx, "l:1");
     MessageHandler::Dispatch(h.ctx, "l");
     EXPECT_TRUE(h.boxes.empty());
+}
+
+// The server refuses a new password by its own rules, or while changes are locked, with a
+// notice before its "l:0": the window keeps that reason and does not blame the old password,
+// also when the answer arrives while the notice's box is still open.
+TEST_F(PasswordWindow, RefusalWithANoticeShowsTheServersReason)
+{
+    const char* const reasons[] = {"Password baru harus 6-12 karakter dengan huruf dan angka",
+                                   "Ganti password dikunci sementara, coba lagi nanti"};
+    int attempt = 0;
+    for (const char* reason : reasons) {
+        h.boxes.clear();
+        const std::string old = "lama1" + std::to_string(++attempt);
+        h.server.respond("l:budi;" + old + ";", {std::string("u:") + reason + ";", "l:0"});
+        fill(old.c_str(), "123456_", "123456_");
+        form->Command1_Click();
+        ASSERT_TRUE(ClientHarness::waitFor([&] { return form->Command1->isEnabled(); })) << reason;
+        EXPECT_EQ(form->statusbar1->text().toStdString(), std::string(" ") + reason);
+        EXPECT_TRUE(form->statusbar1->styleSheet().contains("red"));
+        ASSERT_EQ(h.boxes.size(), 1u) << "only the notice's own box";
+        EXPECT_EQ(h.boxes[0].text, reason);
+        EXPECT_EQ(form->focusWidget(), form->txtPassN);
+    }
+
+    // The next plain refusal is the old password's again.
+    h.boxes.clear();
+    h.server.respond("l:budi;salah9;", {"l:0"});
+    fill("salah9", "Baru12", "Baru12");
+    form->Command1_Click();
+    ASSERT_TRUE(ClientHarness::waitFor([&] { return form->Command1->isEnabled(); }));
+    EXPECT_EQ(form->statusbar1->text(), PasswordChange::Refused);
 }
