@@ -3,6 +3,7 @@
 #include "proto/Text1252.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Registration {
 
@@ -52,6 +53,19 @@ std::optional<Failure> check(const Fields& f)
         return Failure{"Password harus diisi", Box::Password};
     if (f.repeat.isEmpty())
         return Failure{"Ulangan password harus diisi", Box::Repeat};
+    const std::array<std::pair<const QString*, Failure>, 8> named{{
+        {&f.sponsor, {"Kode Sponsor tidak boleh memuat tanda ;", Box::Sponsor}},
+        {&f.holder, {"Nama rekening tidak boleh memuat tanda ;", Box::Holder}},
+        {&f.account, {"Nomor rekening tidak boleh memuat tanda ;", Box::Account}},
+        {&f.nick, {"Nickname tidak boleh memuat tanda ;", Box::Nick}},
+        {&f.mobile, {"Nomor handphone tidak boleh memuat tanda ;", Box::Mobile}},
+        {&f.email, {"Email tidak boleh memuat tanda ;", Box::Email}},
+        {&f.password, {"Password tidak boleh memuat tanda ;", Box::Password}},
+        {&f.repeat, {"Ulangan password tidak boleh memuat tanda ;", Box::Repeat}},
+    }};
+    for (const auto& [text, failure] : named)
+        if (text->contains(QLatin1Char(';')))
+            return failure;
     if (!f.mobile.startsWith(QLatin1Char('0')) || f.mobile.size() < 10)
         return Failure{"Nomor handphone salah", Box::Mobile};
     if (f.password.size() < 6)

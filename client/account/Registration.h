@@ -39,6 +39,7 @@ enum class Box
     Account,
     Nick,
     Mobile,
+    Email,
     Password,
     Repeat
 };
@@ -49,7 +50,8 @@ struct Failure
     Box focus;
 };
 
-// The eleven checks in order on normalised fields; nothing when all pass.
+// The checks in order on normalised fields; nothing when all pass. After the empty boxes, a
+// box holding ";" is refused by name: the request's fields are split at it.
 std::optional<Failure> check(const Fields& f);
 
 // "rb:" nick ";" mobile ";" account ";" holder ";" password ";" sponsor ";" e-mail ";" bank ";tikus".

@@ -1,5 +1,6 @@
 #include "account/frmDaftar.h"
 
+#include "account/BankBoxes.h"
 #include "account/DialogWindow.h"
 #include "account/Registration.h"
 #include "account/TypingRules.h"
@@ -7,6 +8,8 @@
 #include "net/Connection.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
+#include "platform/DialogKeys.h"
+#include "proto/Passwords.h"
 #include "proto/Text1252.h"
 #include "startup/InputNoise.h"
 #include "startup/LoginInput.h"
@@ -67,8 +70,9 @@ frmDaftar::frmDaftar(ClientContext& ctx, ConnectionContext& connection, QWidget*
     txtHP = addBox("txtHP", "Handphone : (untuk verifikasi transfer antar pemain)", 12, top);
     txtHP->setValidator(new LoginInput::CharacterRule(&AccountTyping::mobileAccepts, txtHP));
     txtEmail = addBox("txtEmail", "Email / Yahoo Messenger : (harap diisi bila ada)", 64, top);
-    txtPass1 = addBox("txtPass1", "Password :", 12, top);
-    txtPass2 = addBox("txtPass2", "Ulangi Password :", 12, top);
+    txtEmail->setValidator(new BankBoxes::TextRule(&BankRules::fieldTextAccepts, txtEmail));
+    txtPass1 = addBox("txtPass1", "Password :", passwords::MaxLength, top);
+    txtPass2 = addBox("txtPass2", "Ulangi Password :", passwords::MaxLength, top);
     for (QLineEdit* box : {txtPass1, txtPass2}) {
         box->setEchoMode(QLineEdit::Password);
         box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
@@ -188,6 +192,7 @@ void frmDaftar::cmdOk_Click()
                            : failure->focus == Box::Account  ? txtNoRek
                            : failure->focus == Box::Nick     ? txtNick
                            : failure->focus == Box::Mobile   ? txtHP
+                           : failure->focus == Box::Email    ? txtEmail
                            : failure->focus == Box::Password ? txtPass1
                                                              : txtPass2;
         focus->setFocus();
@@ -252,7 +257,7 @@ bool frmDaftar::filterKey(QLineEdit* box, const QKeyEvent& key)
     if (at + 1 != chain_.end())
         (*(at + 1))->setFocus();
     else
-        cmdOk->setFocus();
+        platform::focusByKey(cmdOk);
     return true;
 }
 

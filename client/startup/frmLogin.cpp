@@ -6,6 +6,7 @@
 #include "platform/FontMap.h"
 #include "platform/SingleInstanceLock.h"
 #include "proto/MessageText.h"
+#include "proto/Passwords.h"
 #include "proto/Text1252.h"
 #include "proto/VeskEncrypt.h"
 #include "startup/GetMACAddress.h"
@@ -118,7 +119,7 @@ void frmLogin::buildControls()
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setGeometry(px(2670), px(1185), px(2145), px(270));
     txtPassword->setFont(platform::mappedFont(QStringLiteral("Courier New"), 14.25, true));
-    txtPassword->setMaxLength(10);
+    txtPassword->setMaxLength(passwords::MaxLength);
     txtPassword->setFrame(false);
     txtPassword->setEchoMode(QLineEdit::Password);
     // The bullet, character 149 of the Windows-1252 code page.
@@ -390,6 +391,15 @@ void frmLogin::Label1_Click()
         return;
     setEnabled(false);
     openPasswordReset();
+}
+
+void frmLogin::changeEvent(QEvent* event)
+{
+    // Back from a window it opened (registration, password reset): the pointer left the
+    // buttons long ago, so none stays lit.
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        formMouseOver();
+    QWidget::changeEvent(event);
 }
 
 void frmLogin::formMouseOver()

@@ -61,70 +61,92 @@ TEST_P(RegistrationChecks, FirstFailingCheckWins)
 
 INSTANTIATE_TEST_SUITE_P(
     InOrder, RegistrationChecks,
-    ::testing::Values(RegistrationCase{"all empty", [](auto& f) { f = {}; }, "Kode Sponsor harus diisi",
-                                       Box::Sponsor},
-                      RegistrationCase{"holder blanks only",
-                                       [](auto& f) {
-                                           f.holder = "   ";
-                                           f.account = "";
-                                       },
-                                       "Nama rekening harus diisi", Box::Holder},
-                      RegistrationCase{"account",
-                                       [](auto& f) {
-                                           f.account = "";
-                                           f.nick = "";
-                                       },
-                                       "Nomor rekening harus diisi", Box::Account},
-                      RegistrationCase{"nick",
-                                       [](auto& f) {
-                                           f.nick = "  ";
-                                           f.mobile = "";
-                                       },
-                                       "Nickname harus diisi", Box::Nick},
-                      RegistrationCase{"mobile",
-                                       [](auto& f) {
-                                           f.mobile = "";
-                                           f.password = "";
-                                       },
-                                       "Nomor handphone harus diisi", Box::Mobile},
-                      RegistrationCase{"password",
-                                       [](auto& f) {
-                                           f.password = "";
-                                           f.repeat = "";
-                                       },
-                                       "Password harus diisi", Box::Password},
-                      // An empty repeat comes before the mobile number's format.
-                      RegistrationCase{"repeat",
-                                       [](auto& f) {
-                                           f.repeat = "";
-                                           f.mobile = "9";
-                                       },
-                                       "Ulangan password harus diisi", Box::Repeat},
-                      RegistrationCase{"mobile not from 0", [](auto& f) { f.mobile = "8123456789"; },
-                                       "Nomor handphone salah", Box::Mobile},
-                      RegistrationCase{"mobile from a blank", [](auto& f) { f.mobile = " 812345678"; },
-                                       "Nomor handphone salah", Box::Mobile},
-                      RegistrationCase{"mobile short", [](auto& f) { f.mobile = "081234567"; },
-                                       "Nomor handphone salah", Box::Mobile},
-                      RegistrationCase{"mobile with inner blanks", [](auto& f) { f.mobile = "0812 34 56"; },
-                                       "", Box::Sponsor},
-                      // Five characters: short even when the repeat differs.
-                      RegistrationCase{"short",
-                                       [](auto& f) {
-                                           f.password = "abc12";
-                                           f.repeat = "x";
-                                       },
-                                       "Panjang password minimal 6 karakter", Box::Password},
-                      RegistrationCase{"repeat differs", [](auto& f) { f.repeat = "abc124"; },
-                                       "Ulangan password tidak sama", Box::Repeat},
-                      // Capitals are lowered before the comparison.
-                      RegistrationCase{"case only", [](auto& f) { f.repeat = "ABC123"; }, "", Box::Sponsor},
-                      RegistrationCase{"letters only", [](auto& f) { f.password = f.repeat = "abcdef"; },
-                                       "Password harus kombinasi huruf dan angka", Box::Password},
-                      RegistrationCase{"digits only", [](auto& f) { f.password = f.repeat = "123456"; },
-                                       "Password harus kombinasi huruf dan angka", Box::Password},
-                      RegistrationCase{"blank counts as a non-digit",
-                                       [](auto& f) { f.password = f.repeat = "12345 "; }, "", Box::Sponsor}));
+    ::testing::Values(
+        RegistrationCase{"all empty", [](auto& f) { f = {}; }, "Kode Sponsor harus diisi", Box::Sponsor},
+        RegistrationCase{"holder blanks only",
+                         [](auto& f) {
+                             f.holder = "   ";
+                             f.account = "";
+                         },
+                         "Nama rekening harus diisi", Box::Holder},
+        RegistrationCase{"account",
+                         [](auto& f) {
+                             f.account = "";
+                             f.nick = "";
+                         },
+                         "Nomor rekening harus diisi", Box::Account},
+        RegistrationCase{"nick",
+                         [](auto& f) {
+                             f.nick = "  ";
+                             f.mobile = "";
+                         },
+                         "Nickname harus diisi", Box::Nick},
+        RegistrationCase{"mobile",
+                         [](auto& f) {
+                             f.mobile = "";
+                             f.password = "";
+                         },
+                         "Nomor handphone harus diisi", Box::Mobile},
+        RegistrationCase{"password",
+                         [](auto& f) {
+                             f.password = "";
+                             f.repeat = "";
+                         },
+                         "Password harus diisi", Box::Password},
+        // An empty repeat comes before the mobile number's format.
+        RegistrationCase{"repeat",
+                         [](auto& f) {
+                             f.repeat = "";
+                             f.mobile = "9";
+                         },
+                         "Ulangan password harus diisi", Box::Repeat},
+        // A ";" is refused by the box's name, after the empty boxes and
+        // before the formats.
+        RegistrationCase{"semicolon in the e-mail",
+                         [](auto& f) {
+                             f.email = "budi@x.id;BNI";
+                             f.mobile = "9";
+                         },
+                         "Email tidak boleh memuat tanda ;", Box::Email},
+        RegistrationCase{"semicolon in the holder",
+                         [](auto& f) {
+                             f.holder = "BUDI;X";
+                             f.email = ";";
+                         },
+                         "Nama rekening tidak boleh memuat tanda ;", Box::Holder},
+        RegistrationCase{"semicolon in the password", [](auto& f) { f.password = f.repeat = "abc;123"; },
+                         "Password tidak boleh memuat tanda ;", Box::Password},
+        RegistrationCase{"semicolon after an empty box",
+                         [](auto& f) {
+                             f.email = ";";
+                             f.repeat = "";
+                         },
+                         "Ulangan password harus diisi", Box::Repeat},
+        RegistrationCase{"mobile not from 0", [](auto& f) { f.mobile = "8123456789"; },
+                         "Nomor handphone salah", Box::Mobile},
+        RegistrationCase{"mobile from a blank", [](auto& f) { f.mobile = " 812345678"; },
+                         "Nomor handphone salah", Box::Mobile},
+        RegistrationCase{"mobile short", [](auto& f) { f.mobile = "081234567"; }, "Nomor handphone salah",
+                         Box::Mobile},
+        RegistrationCase{"mobile with inner blanks", [](auto& f) { f.mobile = "0812 34 56"; }, "",
+                         Box::Sponsor},
+        // Five characters: short even when the repeat differs.
+        RegistrationCase{"short",
+                         [](auto& f) {
+                             f.password = "abc12";
+                             f.repeat = "x";
+                         },
+                         "Panjang password minimal 6 karakter", Box::Password},
+        RegistrationCase{"repeat differs", [](auto& f) { f.repeat = "abc124"; },
+                         "Ulangan password tidak sama", Box::Repeat},
+        // Capitals are lowered before the comparison.
+        RegistrationCase{"case only", [](auto& f) { f.repeat = "ABC123"; }, "", Box::Sponsor},
+        RegistrationCase{"letters only", [](auto& f) { f.password = f.repeat = "abcdef"; },
+                         "Password harus kombinasi huruf dan angka", Box::Password},
+        RegistrationCase{"digits only", [](auto& f) { f.password = f.repeat = "123456"; },
+                         "Password harus kombinasi huruf dan angka", Box::Password},
+        RegistrationCase{"blank counts as a non-digit", [](auto& f) { f.password = f.repeat = "12345 "; }, "",
+                         Box::Sponsor}));
 
 TEST(RegistrationRequest, NineFieldsWithTrimmedNamesAndLowerCasePassword)
 {
@@ -179,9 +201,9 @@ TEST_F(RegistrationWindow, BoxesKeepToTheirRulesTypedOrPasted)
         const char* shown;
     };
     const Case cases[] = {
-        {form->txtNamaRek, "ab c/1;", "AB C/"},     {form->txtNoRek, "12a 3", "123"},
-        {form->txtNick, "ab 1_;", "AB 1"},          {form->txtHP, "08 1x", "08 1"},
-        {form->txtEmail, "a;b@c.d\"", "a;b@c.d\""}, {form->txtPass1, "aB 1_;", "aB 1"},
+        {form->txtNamaRek, "ab c/1;", "AB C/"},    {form->txtNoRek, "12a 3", "123"},
+        {form->txtNick, "ab 1_;", "AB 1"},         {form->txtHP, "08 1x", "08 1"},
+        {form->txtEmail, "a;b@c.d\"", "ab@c.d\""}, {form->txtPass1, "aB 1_;", "aB 1"},
     };
     for (const Case& c : cases) {
         QTest::keyClicks(c.box, c.typed);
@@ -192,6 +214,10 @@ TEST_F(RegistrationWindow, BoxesKeepToTheirRulesTypedOrPasted)
     EXPECT_EQ(form->txtNick->text(), "");
     form->txtNick->insert("ani 2");
     EXPECT_EQ(form->txtNick->text(), "ANI 2");
+    // A ";" would split the request's fields: the e-mail box refuses it pasted as well.
+    form->txtEmail->clear();
+    form->txtEmail->insert("a@b.c;BNI");
+    EXPECT_EQ(form->txtEmail->text(), "");
 }
 
 TEST_F(RegistrationWindow, EnterWalksTheBoxesToOkWithoutSubmitting)

@@ -104,8 +104,8 @@ TEST_F(LoginFixture, TypedCharactersFollowTheBoxRules)
     EXPECT_EQ(login->txtPassword->text(), QStringLiteral("abcd"));
 
     // Length limits.
-    QTest::keyClicks(login->txtPassword, QStringLiteral("efghijklmnop"));
-    EXPECT_EQ(login->txtPassword->text().size(), 10);
+    QTest::keyClicks(login->txtPassword, QStringLiteral("efghijklmnopqrs"));
+    EXPECT_EQ(login->txtPassword->text().size(), 12);
     QTest::keyClicks(login->txtUserName, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
     EXPECT_EQ(login->txtUserName->text().size(), 20);
 
@@ -229,11 +229,12 @@ TEST_F(LoginFixture, EmptyNameOrPasswordIsRefusedWithANotice)
 
 TEST_F(LoginFixture, CommandLineWithOneMarkLogsInBeforeTheFormShows)
 {
-    open(QStringLiteral("Budi{}rahasia1"));
+    // The longest password the server takes goes out whole.
+    open(QStringLiteral("Budi{}rahasia12345"));
     EXPECT_EQ(login->txtUserName->text(), QStringLiteral("Budi"));
     EXPECT_FALSE(login->cmdOk->isEnabled());
     ASSERT_TRUE(h.server.waitForClient());
-    EXPECT_EQ(h.server.nextReceived(), "i:Budi;rahasia1;36;" + machineId(h) + ";kelvira");
+    EXPECT_EQ(h.server.nextReceived(), "i:Budi;rahasia12345;36;" + machineId(h) + ";kelvira");
     EXPECT_EQ(h.ctx.g.UserName, "budi");
 }
 
@@ -321,6 +322,31 @@ TEST_F(LoginFixture, PictureButtonLooksFollowTheMouseAndTheLoginState)
 
     emit login->pbBatal->clicked();
     EXPECT_TRUE(h.ctx.programEnded());
+}
+
+// The pointer lit "Daftar" on its way to the click; when the window it opened closes, the
+// login window comes back with no button lit. Enter on a focused picture button presses it.
+TEST_F(LoginFixture, BackFromRegistrationNoButtonStaysLit)
+{
+    open();
+    int opened = 0;
+    login->openRegistration = [&] {
+        ++opened;
+        login->setEnabled(false);
+    };
+    emit login->pbDaftar->mouseOver();
+    emit login->pbDaftar->clicked();
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(login->pbDaftar->look(), 1);
+    login->setEnabled(true); // the registration window closed
+    EXPECT_EQ(login->pbDaftar->look(), 0);
+    EXPECT_EQ(login->pbBatal->look(), 0);
+    EXPECT_EQ(login->pbLogin->look(), 0);
+
+    login->setEnabled(true);
+    login->pbDaftar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(login->pbDaftar, Qt::Key_Return);
+    EXPECT_EQ(opened, 2);
 }
 
 TEST_F(LoginFixture, DraggingTheBackgroundMovesTheBorderlessWindow)
