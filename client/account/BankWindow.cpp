@@ -10,12 +10,15 @@
 #include "startup/MsgBoxKu.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -26,6 +29,7 @@ constexpr int LabelLeft = 12;
 constexpr int BoxLeft = 140;
 constexpr int ColumnWidths[] = {70, 85, 105, 55};
 constexpr const char* ColumnTitles[] = {"Tanggal", "Keterangan", "Username", "Jumlah"};
+constexpr int CellPadding = 12; // the cell's margins and the grid line
 
 QFont tahoma(double points, bool bold = false)
 {
@@ -82,18 +86,19 @@ void BankWindow::addGrid(int top, int height)
     gridBank = new QTableWidget(0, 4, Frame1);
     gridBank->setObjectName(QStringLiteral("gridBank"));
     gridBank->setUpdatesEnabled(false);
+    // Each column is at least as wide as the longest text it can hold in the font the system
+    // has: a date, the longest kind, a nickname of twenty wide letters, an amount of ten digits.
+    const QFontMetrics metrics = gridBank->fontMetrics();
+    const QString widest[] = {QStringLiteral("00-00 00:00"), QStringLiteral("Transfer Dari"),
+                              QString(20, QLatin1Char('W')), QStringLiteral("2.147.483.647")};
+    int columnsWidth = 0;
     for (int c = 0; c < 4; ++c) {
         auto* header = new QTableWidgetItem(QString::fromLatin1(ColumnTitles[c]));
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         gridBank->setHorizontalHeaderItem(c, header);
-        gridBank->setColumnWidth(c, ColumnWidths[c]);
-    }
-    // The date must show whole in the font the system has: its column takes the room it
-    // needs from the user name's.
-    const int dateWidth = gridBank->fontMetrics().horizontalAdvance(QStringLiteral("00-00 00:00")) + 10;
-    if (dateWidth > ColumnWidths[0]) {
-        gridBank->setColumnWidth(0, dateWidth);
-        gridBank->setColumnWidth(2, std::max(70, ColumnWidths[2] - (dateWidth - ColumnWidths[0])));
+        const int width = std::max(ColumnWidths[c], metrics.horizontalAdvance(widest[c]) + CellPadding);
+        gridBank->setColumnWidth(c, width);
+        columnsWidth += width;
     }
     gridBank->setUpdatesEnabled(true);
     gridBank->verticalHeader()->hide();
@@ -106,6 +111,16 @@ void BankWindow::addGrid(int top, int height)
     gridBank->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridBank->setShowGrid(true);
     gridBank->setWordWrap(false);
+    gridBank->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gridBank->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The window grows to hold the columns beside the scroll bar.
+    const int gridWidth = columnsWidth + 2 * gridBank->frameWidth() +
+                          gridBank->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, gridBank) + 2;
+    if (gridWidth > Frame1->width() - 2 * LabelLeft) {
+        width_ = gridWidth + 2 * LabelLeft + 16;
+        setFixedSize(width_, height_);
+        Frame1->resize(width_ - 16, Frame1->height());
+    }
     gridBank->setGeometry(LabelLeft, top + 20, Frame1->width() - 2 * LabelLeft, height);
 }
 

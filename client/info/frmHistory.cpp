@@ -7,12 +7,16 @@
 #include "platform/FontMap.h"
 #include "proto/Text1252.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,14 +29,21 @@ struct Column
     const char* header;
     int width;
     bool shown;
+    const char* widest; // the longest text the column holds
 };
 constexpr Column Columns[history::Columns] = {
-    {"_Waktu", "Waktu", 118, true}, {"_Meja", "Meja", 50, true},      {"_Bet", "Bet", 50, true},
-    {"_Win", "Win", 75, true},      {"_xx", "Credit Atas", 80, true}, {"_yy", "Credit Bawah", 80, true},
-    {"_bj", "kartu", 80, false},    {"_hasil", "Hasil", 40, false},
+    {"_Waktu", "Waktu", 118, true, "0000-00-00 00:00:00"},
+    {"_Meja", "Meja", 50, true, "0000"},
+    {"_Bet", "Bet", 50, true, "0000"},
+    {"_Win", "Win", 75, true, "0000000000"},
+    {"_xx", "Credit Atas", 80, true, "0000000000"},
+    {"_yy", "Credit Bawah", 80, true, "0000000000"},
+    {"_bj", "kartu", 80, false, ""},
+    {"_hasil", "Hasil", 40, false, ""},
 };
 
 constexpr int Gap = 6;
+constexpr int CellPadding = 12; // the cell's margins and the grid line
 
 } // namespace
 
@@ -47,16 +58,13 @@ frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidge
 
     Frame1 = new CardRow(this, 8, 0);
     const QSize cards = Frame1->rowSize();
-    const int width = cards.width() + 2 * Gap;
 
     Frame2 = new QFrame(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(Gap, Gap, cards.width(), 220);
     Frame2->setEnabled(false);
 
     grid = new QTableWidget(0, history::Columns, Frame2);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setGeometry(0, 0, Frame2->width(), Frame2->height());
     grid->setUpdatesEnabled(false);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -66,14 +74,34 @@ frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidge
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->horizontalHeader()->setStretchLastSection(true);
+    // Every shown column holds its longest text and its title in the font the system has; the
+    // grid holds them all beside its scroll bar, and the window is as wide as the grid or the
+    // card row, whichever is wider.
+    const QFontMetrics metrics = grid->fontMetrics();
+    const QFontMetrics headerMetrics = grid->horizontalHeader()->fontMetrics();
+    int columnsWidth = 0;
     for (int c = 0; c < history::Columns; ++c) {
         auto* header = new QTableWidgetItem(QString::fromLatin1(Columns[c].header));
         header->setData(Qt::UserRole, QString::fromLatin1(Columns[c].key));
         grid->setHorizontalHeaderItem(c, header);
-        grid->setColumnWidth(c, Columns[c].width);
+        const int width =
+            std::max({Columns[c].width, metrics.horizontalAdvance(QString::fromLatin1(Columns[c].widest)),
+                      headerMetrics.horizontalAdvance(QString::fromLatin1(Columns[c].header))}) +
+            (Columns[c].shown ? CellPadding : 0);
+        grid->setColumnWidth(c, width);
         grid->setColumnHidden(c, !Columns[c].shown);
+        if (Columns[c].shown)
+            columnsWidth += width;
     }
     grid->setUpdatesEnabled(true);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const int gridWidth = std::max(
+        cards.width(), columnsWidth + 2 * grid->frameWidth() +
+                           grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid) + 2);
+    const int width = gridWidth + 2 * Gap;
+    Frame2->setGeometry(Gap, Gap, gridWidth, 220);
+    grid->setGeometry(0, 0, Frame2->width(), Frame2->height());
     grid->viewport()->setCursor(Qt::PointingHandCursor);
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int row) { showRow(row + 1); });
 
@@ -83,9 +111,10 @@ frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidge
     lblWait->setAlignment(Qt::AlignCenter);
     lblWait->setFont(platform::mappedFont(QStringLiteral("Tahoma"), 9.75, true));
     lblWait->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(255, 0, 0); }"));
-    lblWait->setGeometry(Gap, Gap + 220 + Gap, cards.width(), 24);
+    lblWait->setGeometry(Gap, Gap + 220 + Gap, gridWidth, 24);
 
-    Frame1->setGeometry(Gap, lblWait->geometry().bottom() + 1 + Gap, cards.width(), cards.height());
+    Frame1->setGeometry(Gap + (gridWidth - cards.width()) / 2, lblWait->geometry().bottom() + 1 + Gap,
+                        cards.width(), cards.height());
     Frame1->setCursor(Qt::ArrowCursor);
 
     setFixedSize(width, Frame1->geometry().bottom() + 1 + Gap);

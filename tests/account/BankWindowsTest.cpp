@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -93,6 +94,36 @@ TEST_F(BankWindows, WithdrawalWindowWaitsForTheHistoryThenFillsTheGrid)
 
     form->close();
     EXPECT_TRUE(play->isEnabled());
+}
+
+// Every text of the history shows whole: a billion, a twenty-letter name, the longest kind;
+// no column runs under the scroll bar and no sideways scroll bar is needed.
+TEST_F(BankWindows, HistoryCellsShowWholeInBothWindows)
+{
+    const std::string wide = "o:1;5550001234;0;2018-03-14 10:05:00|TR FR|WWWWWWWWWWWWWWWWWWWW|1000000000|#"
+                             "2018-03-15 09:00:00|wdr0|MMMMMMMMMMMMMMMMMMMM|2147483647|#";
+    h.server.respond("o:", {wide});
+    for (QAction* item : {play->mnBankTarik, play->mnBankTeman}) {
+        item->trigger();
+        BankWindow* form = BankWindow::of(h.ctx);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(ClientHarness::waitFor([&] { return form->Frame1->isEnabled(); }));
+        QTableWidget* grid = form->gridBank;
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        const QFontMetrics metrics = grid->fontMetrics();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < 4; ++c) {
+                const QRect cell = grid->visualRect(grid->model()->index(r, c));
+                const QString text = grid->item(r, c)->text();
+                EXPECT_LE(metrics.horizontalAdvance(text) + 6, cell.width()) << text.toStdString();
+                EXPECT_LE(cell.right(), grid->viewport()->width()) << text.toStdString();
+            }
+        EXPECT_LE(grid->geometry().right(), form->Frame1->width());
+        EXPECT_LE(form->Frame1->geometry().right(), form->width());
+        form->close();
+        settle();
+    }
 }
 
 TEST_F(BankWindows, EmptyHistoryStillReadiesTheWindow)

@@ -8,7 +8,9 @@
 #include "support/CommandHarness.h"
 #include "table/frmPlay.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -95,5 +97,35 @@ TEST(HistoryWindow, EmptyAnswerEndsTheWait)
     EXPECT_EQ(form->grid->rowCount(), 0);
     EXPECT_FALSE(form->lblWait->isVisible());
     EXPECT_TRUE(form->Frame2->isEnabled());
+    form->close();
+}
+
+// Fifty rounds of the largest figures: every cell shows whole, the columns fit beside the
+// scroll bar without a sideways one, and the card row fits the window.
+TEST(HistoryWindow, FiftyWideRowsFitWithoutASidewaysScrollBar)
+{
+    CommandHarness h;
+    frmHistory* form = frmHistory::openWindow(h.ctx, h.ctx, nullptr);
+    form->Timer1_Timer();
+    std::string rows;
+    for (int i = 0; i < 50; ++i)
+        rows += std::string(i ? "*" : "") + "2026-12-31 23:59:59;600;200;2147483647;2147483647;2147483647;" +
+                "1|2|3|4|5|6|54;JPOT1";
+    h.ctx.dispatch("his:" + rows);
+    ASSERT_EQ(form->grid->rowCount(), 50);
+    form->show();
+    QCoreApplication::processEvents();
+    QTableWidget* grid = form->grid;
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    const QFontMetrics metrics = grid->fontMetrics();
+    for (int c = 0; c < 6; ++c) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, c));
+        const QString text = grid->item(0, c)->text();
+        EXPECT_LE(metrics.horizontalAdvance(text) + 6, cell.width()) << c;
+        EXPECT_LE(cell.right(), grid->viewport()->width()) << c;
+    }
+    EXPECT_LE(form->Frame2->geometry().right(), form->width());
+    EXPECT_LE(form->Frame1->geometry().right(), form->width());
+    EXPECT_GE(form->Frame1->x(), 0);
     form->close();
 }
