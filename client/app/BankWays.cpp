@@ -6,8 +6,11 @@
 #include "account/frmKonfirmDepo.h"
 #include "account/frmPoin.h"
 #include "app/AppContext.h"
+#include "net/SendCommand.h"
+#include "proto/MessageText.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
+#include "table/TableWindow.h"
 #include "table/frmPlay.h"
 
 namespace {
@@ -27,7 +30,12 @@ namespace app {
 
 void wireBankWays(AppContext& ctx)
 {
-    ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) { wireBankMenus(ctx, window); });
+    ctx.tableWindowWiring.emplace_back([&ctx](frmPlay& window) {
+        wireBankMenus(ctx, window);
+        // The star shows while there is bonus credit to move: ask once the player is in; an
+        // operator's grant later comes as the same answer.
+        Global::SendCommand(ctx, "bnc:");
+    });
 }
 
 void wireBankMenus(AppContext& ctx, frmPlay& window)
@@ -77,11 +85,16 @@ void OnDepositAnswer(AppContext& ctx, const msg::Message& m)
 void OnBonusCredit(AppContext& ctx, const msg::Message& m)
 {
     BankMessages::OnBonusCredit(ctx, m);
+    if (TableWindow* board = TableWindow::of(ctx))
+        board->showBonusWays(msg::Val(m.field(1)) > 0);
 }
 
 void OnBonusTransferResult(AppContext& ctx, const msg::Message& m)
 {
     BankMessages::OnBonusTransferResult(ctx, ctx, m, redrawOf(ctx));
+    if (m.field(1) == "1")
+        if (TableWindow* board = TableWindow::of(ctx))
+            board->showBonusWays(false);
 }
 
 } // namespace MessageHandler

@@ -272,6 +272,21 @@ void TableWindow::setUserLabelVisible(bool visible)
     window_.lbluser->setVisible(visible);
 }
 
+void TableWindow::showBonusWays(bool shown)
+{
+    imgStar->setVisible(shown);
+    if (shown)
+        imgStar->raise();
+    window_.mnbplay->setVisible(shown);
+    window_.mnCreditPoin->setVisible(shown);
+    window_.mnCreditPoin->setEnabled(shown);
+}
+
+bool TableWindow::bonusWaysShown() const
+{
+    return window_.mnCreditPoin->isVisible();
+}
+
 // --- TableWindowHost
 
 void TableWindow::applyWindowLayout(const Layout& layout)

@@ -33,6 +33,11 @@ class TableWindow : public QObject, public TableView, public TableWindowHost
     // The board of the context's table window; null before it is attached.
     static TableWindow* of(TableContext& ctx);
 
+    // The two ways to the bonus credit form, the star and its menu item, shown while the
+    // player holds bonus credit.
+    void showBonusWays(bool shown);
+    bool bonusWaysShown() const;
+
     // TableView
     void setCardPicture(int position, int cell) override;
     void setCardVisible(int position, bool visible) override;

@@ -46,7 +46,7 @@ struct Player
             return r.style == 36 ? 6 : 1;
         };
         ctx.quitHook = [] {};
-        ctx.tableWindowWiring.emplace_back([this](frmPlay& window) { app::wireBankMenus(ctx, window); });
+        app::wireBankWays(ctx);
     }
 
     bool login()
@@ -62,6 +62,11 @@ struct Player
     }
 
     frmPlay& play() { return *frmPlay::of(ctx); }
+
+    // The star on the board that leads to the bonus credit, and whether it and its menu
+    // item show.
+    QLabel* star() { return play().board->findChild<QLabel*>(QStringLiteral("imgStar")); }
+    bool bonusShown() { return star()->isVisible() && play().mnCreditPoin->isVisible(); }
 
     // Waits for the next box and returns it (an empty one on time-out).
     BoxRequest nextBox(size_t before)
@@ -139,6 +144,35 @@ class BankE2E : public ::testing::Test
         return form;
     }
 };
+
+// Bonus credit the operator grants shows the star at once to a player online, and at login
+// to one who was away; moving the credit through the star hides it again.
+TEST_F(BankE2E, TheStarShowsWhileThereIsBonusCreditToMove)
+{
+    ContextHarness::pump(300); // the answers to the logins' questions
+    EXPECT_FALSE(ani->bonusShown());
+
+    ASSERT_TRUE(server.admin({"bonus", "ani", "1500"}));
+    ASSERT_TRUE(ClientHarness::waitFor([&] { return ani->bonusShown(); }, 10000)) << "no word of the grant";
+    EXPECT_FALSE(budi->bonusShown());
+
+    QTest::mouseClick(ani->star(), Qt::LeftButton);
+    frmPoin* bonus = frmPoin::of(ani->ctx);
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_TRUE(ClientHarness::waitFor([&] { return bonus->cmdTransfer->isEnabled(); }, 10000));
+    const size_t before = ani->boxes.size();
+    bonus->cmdTransfer_Click();
+    EXPECT_EQ(ani->nextBox(before + 1).style, 64);
+    EXPECT_FALSE(ani->bonusShown());
+    EXPECT_EQ(ani->ctx.g.Balance, 1500);
+
+    ASSERT_TRUE(server.addUser("citra", "rahasia1", 0));
+    ASSERT_TRUE(server.admin({"bonus", "citra", "2500"}));
+    Player citra("citra", server.port());
+    ASSERT_TRUE(citra.login());
+    ASSERT_TRUE(ClientHarness::waitFor([&] { return citra.bonusShown(); }, 10000)) << "not learned at login";
+    expectMoneyAddsUp();
+}
 
 TEST_F(BankE2E, WithdrawTransferConfirmDepositAndMoveBonus)
 {
@@ -222,6 +256,7 @@ TEST_F(BankE2E, WithdrawTransferConfirmDepositAndMoveBonus)
 
     // The bonus credit the operator granted moves into the balance.
     ASSERT_TRUE(server.admin({"bonus", "ani", "1500"}));
+    ASSERT_TRUE(ClientHarness::waitFor([&] { return ani->bonusShown(); }, 10000));
     ani->play().mnCreditPoin->trigger();
     frmPoin* bonus = frmPoin::of(ani->ctx);
     ASSERT_NE(bonus, nullptr);
