@@ -56,6 +56,8 @@ class TableWindowHost
     virtual int showBox(const std::string& text, int style, const std::string& title) = 0;
     virtual bool attractRunning() const = 0;
     virtual void restartAttract() = 0;
+    // Whether a double-up row is on the window; laying it out again (its cards, the turned
+    // card and the guess beside it) in the places of the layout just applied.
     virtual bool gambleShown() const = 0;
     virtual void redrawGamble() = 0;
     // Redraws the whole board into the persistent image (Draw::DrawBoard) and repaints.

@@ -37,6 +37,7 @@ void AttractMode::enableDemo()
     DemoPhase = 0;
     DemoHold = 0;
     s.RoundActive = false;
+    table_.gambleRow = {};
     if (view) {
         view->redrawBoard(true);
         view->ResetCardHolders();
@@ -109,6 +110,7 @@ void AttractMode::disableDemo()
     s.GambleEnded = false;
     s.ShowHandPanel = false;
     s.PureHand = false;
+    table_.gambleRow = {};
     if (view) {
         view->ResetCardHolders();
         for (int i = 0; i < 7; ++i)

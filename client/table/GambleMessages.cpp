@@ -1,5 +1,6 @@
 #include "table/GambleMessages.h"
 
+#include "table/GambleRow.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
@@ -15,27 +16,6 @@ namespace {
 uint8_t toCard(std::string_view text)
 {
     return static_cast<uint8_t>(std::clamp(msg::ValInt(text), 0, 255));
-}
-
-int cellOf(int code)
-{
-    return card::isCard(code) ? card::cellOf(code) : card::BackCell;
-}
-
-// Where the guess is drawn beside the turned card: right edge less CellW / 1.1, vertical
-// middle less CellH (the board redraw uses the same place).
-QPoint guessPlace(const TableView& v)
-{
-    const QRect r = v.cardRect(0);
-    const Layout& L = v.currentLayout();
-    return {static_cast<int>(std::nearbyint(r.left() + r.width() - L.CellW / 1.1)),
-            static_cast<int>(std::nearbyint(r.top() + r.height() / 2.0 - L.CellH))};
-}
-
-void drawGuess(TableView& v, const GameState& s)
-{
-    const QPoint at = guessPlace(v);
-    v.drawBoardText(s.GambleChoice, at.x(), at.y(), 0);
 }
 
 } // namespace
@@ -58,26 +38,10 @@ void OnGambleCards(TableContext& ctx, const msg::Message& m)
 
 void ShowGambleRow(TableContext& ctx)
 {
-    GameState& s = ctx.game;
-    if (TableView* v = ctx.table().view()) {
-        const Layout& L = v->currentLayout();
-        const int top = v->cardRect(0).top();
-        for (int i = 0; i < GameState::Positions; ++i)
-            v->setCardVisible(i, false);
-        // A face-down card at the left, then the six cards fanned out beside it.
-        for (int i = 0; i < GameState::Positions; ++i)
-            v->moveCard(i, L.GambleCardLeft[static_cast<size_t>(i)], top);
-        v->setCardPicture(0, card::BackCell);
-        for (int i = 1; i < GameState::Positions; ++i)
-            v->setCardPicture(i, cellOf(s.TableCards[static_cast<size_t>(i)]));
-        for (int i = 0; i < GameState::Positions; ++i) {
-            v->setCardBrightness(i, 0);
-            v->setCardVisible(i, true);
-        }
-        // Blanks as long as the longest guess erase an earlier one where it was drawn.
-        const QPoint guess = guessPlace(*v);
-        v->drawBoardText("     ", guess.x(), guess.y(), 0);
-        v->redrawBoard(false);
+    TableGame& t = ctx.table();
+    if (TableView* v = t.view()) {
+        GambleRow::layOut(*v, ctx.game);
+        t.gambleRow = {true, -1, {}};
         v->setGamePointer(true);
     }
     ctx.g.Busy = false;
@@ -90,11 +54,11 @@ void OnGambleResult(TableContext& ctx, const msg::Message& m)
         return; // no guess is outstanding
     TableGame& t = ctx.table();
     TableView* v = t.view();
-    if (v) {
-        v->setCardPicture(0, cellOf(toCard(m.field(2))));
-        v->setCardBrightness(0, 0);
-        drawGuess(*v, s);
-    }
+    const int turned = GambleRow::cellOf(toCard(m.field(2)));
+    if (v)
+        GambleRow::turn(*v, turned, s.GambleChoice);
+    t.gambleRow.turnedCell = turned;
+    t.gambleRow.guess = s.GambleChoice;
     const double divisor = std::nearbyint(Global::CreditDivisor(s.CoinValue));
     s.PendingCredit = msg::RoundToInt(msg::Val(m.field(3)) / (divisor > 0 ? divisor : 1));
 
@@ -117,7 +81,7 @@ void OnGambleResult(TableContext& ctx, const msg::Message& m)
     }
     if (v) {
         v->redrawBoard(false);
-        drawGuess(*v, s);
+        GambleRow::drawGuess(*v, s.GambleChoice);
         v->setGamePointer(true);
     }
     ctx.g.Busy = false;

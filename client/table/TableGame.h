@@ -10,6 +10,7 @@
 #include "table/Controls.h"
 #include "table/CreditMoves.h"
 #include "table/Gamble.h"
+#include "table/GambleRow.h"
 #include "table/Music.h"
 #include "table/RoundFlow.h"
 #include "table/RunningText.h"
@@ -67,6 +68,9 @@ class TableGame : public QObject
 
     // The win count into the table credit, with its timer (TimerTransfer).
     WinTransfer transfer;
+
+    // The double-up row while it is on the window (until the card holders go back).
+    GambleRow::Shown gambleRow;
 
     // Leaving.
     void leaveAndHang(); // "Keluar": credit stays on the table, the program ends

@@ -10,6 +10,7 @@
 #include "render/HighlightBar.h"
 #include "startup/MsgBoxKu.h"
 #include "table/Controls.h"
+#include "table/GambleRow.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/frmPlay.h"
@@ -106,8 +107,10 @@ void TableWindow::relayout(TableContext& ctx)
 {
     if (TableWindow* view = of(ctx)) {
         view->setWindowNormal();
+        // The layout starts a cleared board and lays out a double-up row that is on the
+        // window, with its guess: the redraw keeps that.
         view->modes_->ApplyDisplayMode(ctx.g.DisplayMode, ctx.ShowScrollStrip);
-        view->redrawBoard(true);
+        view->redrawBoard(false);
     }
 }
 
@@ -364,12 +367,12 @@ void TableWindow::restartAttract()
 
 bool TableWindow::gambleShown() const
 {
-    return ctx_.game.GambleActive;
+    return ctx_.hasTable() && ctx_.table().gambleRow.onScreen;
 }
 
 void TableWindow::redrawGamble()
 {
-    redrawBoard(false);
+    GambleRow::layOutAgain(ctx_);
 }
 
 void TableWindow::redrawBoard()

@@ -13,22 +13,24 @@
 
 #include <map>
 
-class TableFixture : public ::testing::Test
+// One client: logged in (its heartbeat runs) as "budi", the fake window as its table's view.
+// A test that needs two clients side by side makes two sessions.
+class TableSession
 {
-  protected:
-    CommandHarness h;
-    FakeTableView view;
-    AppContext& ctx = h.ctx;
-    GameState& s = h.ctx.game;
-    Globals& g = h.ctx.g;
-
-    void SetUp() override
+  public:
+    TableSession()
     {
         ctx.temp().Timer_HB.start();
         ctx.table().setView(&view);
         ctx.table().SpeedValue = 50;
         g.UserName = "budi";
     }
+
+    CommandHarness h;
+    FakeTableView view;
+    AppContext& ctx = h.ctx;
+    GameState& s = h.ctx.game;
+    Globals& g = h.ctx.g;
 
     TableGame& table() { return ctx.table(); }
 
@@ -81,4 +83,8 @@ class TableFixture : public ::testing::Test
             },
             ms);
     }
+};
+
+class TableFixture : public ::testing::Test, protected TableSession
+{
 };
