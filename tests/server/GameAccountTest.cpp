@@ -106,6 +106,36 @@ TEST_F(AccountTest, RegistrationsPerAddressAreLimitedPerHour)
     EXPECT_EQ(registerFrom("10.0.0.1", registration("DODI", "1000004")), "9");
 }
 
+// Whether an account number is a customer's must not be learnt by registering: the fields' own
+// rules are answered first, and every attempt counts towards the limit of its address.
+TEST_F(AccountTest, ProbesForAccountNumbersAreCutOffByTheLimit)
+{
+    ASSERT_EQ(registerFrom("10.0.0.1", registration("BUDI", "1234567890")), "9");
+    const auto probe = [&](const std::string& address, int i, const std::string& mobile) {
+        // Fresh nicknames; every tenth candidate number, from the second on, is the registered one.
+        const std::string account = i % 10 == 1 ? "1234567890" : std::to_string(5550000000LL + i);
+        const std::vector<std::string> f =
+            fields(ask(connect(address), registration("PROBE" + std::to_string(i), account, mobile)));
+        return f[1] + " " + f[2];
+    };
+    const std::string cutOff = "3 Terlalu banyak pendaftaran, silakan coba lagi nanti";
+    // A mobile number that never passes: nothing but that is answered, then the limit.
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(probe("10.0.0.66", i, "123"),
+                  i < 3 ? "3 Nomor handphone harus diawali 0, 10 sampai 12 angka" : cutOff);
+    }
+    // Fields that pass: the taken number is told, but only until the limit.
+    int told = 0;
+    for (int i = 0; i < 40; ++i) {
+        const std::string answer = probe("10.0.0.67", i * 10 + 1, "081234567890");
+        told += answer != cutOff;
+        EXPECT_TRUE(answer == cutOff || answer.rfind("2 ", 0) == 0) << answer;
+    }
+    EXPECT_EQ(told, 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts"), 1);
+}
+
 TEST_F(AccountTest, AFriendIsRegisteredOverTheOpenConnection)
 {
     addPlayer("ani", 0);
