@@ -1,5 +1,6 @@
 #include "app/OperatorActions.h"
 
+#include "game/CoinText.h"
 #include "game/Settings.h"
 #include "store/AccountLock.h"
 #include "store/Chat.h"
@@ -37,7 +38,8 @@ std::optional<ActionDone> decideConfirmation(store::Db& db, int64_t id, bool app
         return std::nullopt;
     if (!approve)
         return ActionDone{*d, {}};
-    return ActionDone{*d, {"balance", name(*d), QString("Deposit sebesar %1c sudah masuk").arg(d->amount)}};
+    const std::string text = "Deposit sebesar " + game::coinText(d->amount) + " sudah masuk";
+    return ActionDone{*d, {"balance", name(*d), QString::fromStdString(text)}};
 }
 
 QStringList chatReply(store::Db& db, const store::Account& player, const std::string& operatorName,

@@ -3,6 +3,7 @@
 
 #include "app/Control.h"
 #include "app/OperatorActions.h"
+#include "game/CoinText.h"
 #include "game/Messages.h"
 #include "store/Accounts.h"
 #include "store/Bank.h"
@@ -201,7 +202,8 @@ std::optional<int> runServiceAdmin(const Options& o, store::Db& db, int64_t now)
         const int64_t balance = store::deposit(db, c[1].toStdString(), amount, now);
         out() << "new balance " << balance << "\n";
         const QString name = QString::fromStdString(store::normaliseName(c[1].toStdString()));
-        return told(o, {"balance", name, QString("Deposit sebesar %1c sudah masuk").arg(amount)}, AtLogin);
+        const std::string text = "Deposit sebesar " + game::coinText(amount) + " sudah masuk";
+        return told(o, {"balance", name, QString::fromStdString(text)}, AtLogin);
     }
     if (c.size() == 4 && c[0] == "user" && c[1] == "password") {
         const std::string password = passwordArgument(c[3]);

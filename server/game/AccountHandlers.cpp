@@ -82,11 +82,8 @@ bool validHolder(std::string_view holder)
 
 } // namespace
 
-std::optional<std::pair<const char*, const char*>> Game::registrationTaken(const store::Registration& r,
-                                                                           int64_t now)
+std::optional<std::pair<const char*, const char*>> Game::registrationTaken(const store::Registration& r)
 {
-    if (store::registrationsFrom(db_, r.address, now - 3600) >= settings_.registrationsPerHour)
-        return std::pair{OtherProblem, TooManyRegistrations};
     if (store::nameTaken(db_, r.name))
         return std::pair{NickProblem, NickTaken};
     if (store::bankAccountTaken(db_, r.bankAccount))
@@ -104,10 +101,15 @@ void Game::onRegister(Context& c)
         if (closeAfter)
             closing_.push_back(to.id);
     };
-    if (store::registrationsFrom(db_, c.session.address, c.now - 3600) >= settings_.registrationsPerHour) {
+    // Every attempt counts, whatever its answer: whether a nickname or an account number is
+    // taken can be asked only so often from one address. Refusals for the limit are not kept,
+    // so a flood of them writes nothing.
+    const int64_t hourAgo = c.now - 3600;
+    if (store::registrationAttemptsFrom(db_, c.session.address, hourAgo) >= settings_.registrationsPerHour) {
         answer(c, OtherProblem, TooManyRegistrations, guest);
         return;
     }
+    store::recordRegistrationAttempt(db_, c.session.address, c.now, hourAgo);
     store::Registration r;
     r.name = store::normaliseName(c.field(1));
     r.mobile = mobileDigits(c.field(2));
@@ -118,34 +120,28 @@ void Game::onRegister(Context& c)
     r.email = fieldText(trimmed(c.field(7)), 64);
     r.bankName = upper(trimmed(c.field(8)));
     r.address = c.session.address;
-    if (!store::validName(r.name)) {
-        answer(c, NickProblem, BadNick, guest);
+    // Each field's own rules first; whether the nickname or the account number is taken is
+    // told only for a registration that could otherwise go through.
+    const std::pair<const char*, const char*> problem =
+        !store::validName(r.name)            ? std::pair{NickProblem, BadNick}
+        : !digitsOnly(r.bankAccount, 5, 20)  ? std::pair{BankAccountProblem, BadBankAccount}
+        : !validMobile(r.mobile)             ? std::pair{OtherProblem, BadMobile}
+        : !validHolder(r.bankHolder)         ? std::pair{OtherProblem, BadHolder}
+        : !store::validNewPassword(password) ? std::pair{OtherProblem, WeakPassword}
+        : std::find(Banks.begin(), Banks.end(), r.bankName) == Banks.end()
+            ? std::pair{OtherProblem, UnknownBank}
+            : std::pair<const char*, const char*>{};
+    if (problem.first) {
+        answer(c, problem.first, problem.second, guest);
         return;
     }
-    if (store::nameTaken(db_, r.name)) {
-        answer(c, NickProblem, NickTaken, guest);
-        return;
-    }
-    if (!digitsOnly(r.bankAccount, 5, 20)) {
-        answer(c, BankAccountProblem, BadBankAccount, guest);
-        return;
-    }
-    if (store::bankAccountTaken(db_, r.bankAccount)) {
-        answer(c, BankAccountProblem, BankAccountTaken, guest);
-        return;
-    }
-    const char* problem = !validMobile(r.mobile)                                             ? BadMobile
-                          : !validHolder(r.bankHolder)                                       ? BadHolder
-                          : !store::validNewPassword(password)                               ? WeakPassword
-                          : std::find(Banks.begin(), Banks.end(), r.bankName) == Banks.end() ? UnknownBank
-                                                                                             : nullptr;
-    if (problem) {
-        answer(c, OtherProblem, problem, guest);
+    if (const auto taken = registrationTaken(r)) {
+        answer(c, taken->first, taken->second, guest);
         return;
     }
     // Hashed off the event loop; what another registration took meanwhile is looked at again.
     hashThen(c, password, [this, r, guest, answer](Context& later, std::string hash) {
-        if (const auto taken = registrationTaken(r, later.now)) {
+        if (const auto taken = registrationTaken(r)) {
             answer(later, taken->first, taken->second, guest);
             return;
         }

@@ -1,6 +1,7 @@
 // The bank: history "o", withdrawal "p", transfer between players "q", deposit confirmation
 // "kdp" and the bonus credit "bnc" and "tbc". A wrong password here counts towards the same
 // lock as a wrong old password in a password change.
+#include "game/CoinText.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/Messages.h"
@@ -19,13 +20,16 @@ namespace {
 
 constexpr const char* PasswordLocked = "Terlalu banyak password salah. Silakan coba lagi 5 menit lagi";
 constexpr const char* WrongPassword = "Password salah";
-constexpr const char* NotEnough = "Saldo tidak cukup";
 constexpr const char* WithdrawalStep = "Jumlah penarikan harus kelipatan 1000";
+constexpr const char* WithdrawalTooLarge = "Jumlah penarikan melebihi saldo Anda. Saldo Anda ";
 constexpr const char* WithdrawalTaken = "Penarikan sedang diproses operator";
 constexpr const char* TransferStep = "Jumlah transfer harus kelipatan 500";
+constexpr const char* TransferTooLarge = "Jumlah transfer melebihi saldo Anda. Saldo Anda ";
 constexpr const char* NoRecipient = "Penerima tidak ditemukan";
 constexpr const char* ToSelf = "Tidak bisa transfer ke diri sendiri";
 constexpr const char* WrongMobile = "Nomor HP pengirim tidak sesuai";
+constexpr const char* NoMobile = "Nomor HP Anda belum terdaftar. Silakan minta operator lewat chat untuk "
+                                 "mencatatnya";
 constexpr const char* RecipientFull = "Saldo penerima sudah mencapai batas";
 constexpr const char* Transferred = "Transfer berhasil";
 constexpr const char* TransferIn = "Transfer Masuk";
@@ -41,21 +45,41 @@ constexpr int64_t MinDeposit = 50'000;
 constexpr int64_t MaxDeposit = 100'000'000;
 constexpr int64_t OpenConfirmations = 3; // unanswered deposit confirmations a player may have
 
-// An amount as the bank forms send it: 1 to 10 digits (blanks around them allowed), at most
-// the largest balance.
-std::optional<int64_t> amountField(std::string_view text)
+// An amount as the bank forms send it: digits, blanks around them allowed.
+struct Amount
+{
+    enum Verdict
+    {
+        Taken,    // a multiple of the step, within the largest balance
+        BadStep,  // not a number, below the step or not a multiple of it
+        TooLarge, // a multiple of the step past the largest balance
+    } verdict = BadStep;
+    int64_t value = 0; // when taken
+};
+
+// step divides 10,000, so the last four digits decide whether a number of any length is a
+// multiple of it.
+Amount amountField(std::string_view text, int64_t step)
 {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view digits = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (digits.size() > 10 ||
-        !std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return std::nullopt;
-    const int64_t v = std::stoll(std::string(digits));
-    if (v > store::MaxBalance)
-        return std::nullopt;
-    return v;
+        return {};
+    std::string_view digits = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (!std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return {};
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    const auto valueOf = [](std::string_view d) {
+        int64_t v = 0;
+        for (char ch : d)
+            v = v * 10 + (ch - '0');
+        return v;
+    };
+    const int64_t lastFour = valueOf(digits.substr(digits.size() - std::min<size_t>(digits.size(), 4)));
+    if (lastFour % step != 0 || digits.empty() || (digits.size() <= 4 && lastFour < step))
+        return {};
+    if (digits.size() > 10 || valueOf(digits) > store::MaxBalance)
+        return {Amount::TooLarge, 0};
+    return {Amount::Taken, valueOf(digits)};
 }
 
 std::string mobileDigits(std::string_view text)
@@ -99,20 +123,24 @@ void Game::onWithdraw(Context& c)
 {
     const int64_t id = c.session.accountId;
     const int64_t balance = store::accountById(db_, id)->balance;
-    const auto answer = [&](const char* code, int64_t b, const char* text) {
+    const auto answer = [&](const char* code, int64_t b, const std::string& text) {
         send(c.id, msg::Compose("p", {code, std::to_string(b), text}));
     };
     if (store::passwordChangeLocked(db_, id, c.now)) {
         answer("3", balance, PasswordLocked);
         return;
     }
-    const std::optional<int64_t> amount = amountField(c.field(1));
-    if (!amount || *amount < 1000 || *amount % 1000 != 0) {
+    const Amount amount = amountField(c.field(1), 1000);
+    if (amount.verdict == Amount::BadStep) {
         answer("3", balance, WithdrawalStep);
         return;
     }
+    if (amount.verdict == Amount::TooLarge) {
+        answer("4", balance, WithdrawalTooLarge + coinText(balance));
+        return;
+    }
     checkThen(c, c.field(2),
-              [this, amount = *amount](Context& later, bool ok) { finishWithdraw(later, amount, ok); });
+              [this, amount = amount.value](Context& later, bool ok) { finishWithdraw(later, amount, ok); });
 }
 
 void Game::finishWithdraw(Context& c, int64_t amount, bool passwordOk)
@@ -120,7 +148,7 @@ void Game::finishWithdraw(Context& c, int64_t amount, bool passwordOk)
     // The balance as it is now: other sessions may have moved it while the password was checked.
     const int64_t id = c.session.accountId;
     const int64_t balance = store::accountById(db_, id)->balance;
-    const auto answer = [&](const char* code, int64_t b, const char* text) {
+    const auto answer = [&](const char* code, int64_t b, const std::string& text) {
         send(c.id, msg::Compose("p", {code, std::to_string(b), text}));
     };
     if (!passwordOk) {
@@ -129,7 +157,7 @@ void Game::finishWithdraw(Context& c, int64_t amount, bool passwordOk)
         return;
     }
     if (amount > balance) {
-        answer("4", balance, NotEnough);
+        answer("4", balance, WithdrawalTooLarge + coinText(balance));
         return;
     }
     const int64_t after = store::requestWithdrawal(db_, id, amount, c.now);
@@ -141,16 +169,20 @@ void Game::onTransfer(Context& c)
 {
     const int64_t id = c.session.accountId;
     const int64_t balance = store::accountById(db_, id)->balance;
-    const auto answer = [&](const char* code, int64_t b, const char* text) {
+    const auto answer = [&](const char* code, int64_t b, const std::string& text) {
         send(c.id, msg::Compose("q", {code, std::to_string(b), text}));
     };
     if (store::passwordChangeLocked(db_, id, c.now)) {
         answer("3", balance, PasswordLocked);
         return;
     }
-    const std::optional<int64_t> amount = amountField(c.field(2));
-    if (!amount || *amount < 500 || *amount % 500 != 0) {
+    const Amount amount = amountField(c.field(2), 500);
+    if (amount.verdict == Amount::BadStep) {
         answer("3", balance, TransferStep);
+        return;
+    }
+    if (amount.verdict == Amount::TooLarge) {
+        answer("4", balance, TransferTooLarge + coinText(balance));
         return;
     }
     const std::string name = store::normaliseName(c.field(1));
@@ -164,8 +196,12 @@ void Game::onTransfer(Context& c)
         answer("3", balance, ToSelf);
         return;
     }
+    if (store::mobileOf(db_, id).empty()) {
+        answer("3", balance, NoMobile); // nothing the player can type: the operator records it
+        return;
+    }
     checkThen(c, c.field(3),
-              [this, amount = *amount, to = recipient->id, mobile = mobileDigits(c.field(4))](
+              [this, amount = amount.value, to = recipient->id, mobile = mobileDigits(c.field(4))](
                   Context& later, bool ok) { finishTransfer(later, amount, to, mobile, ok); });
 }
 
@@ -176,7 +212,7 @@ void Game::finishTransfer(Context& c, int64_t amount, int64_t to, const std::str
     const int64_t id = c.session.accountId;
     const int64_t balance = store::accountById(db_, id)->balance;
     const std::optional<store::Account> recipient = store::accountById(db_, to);
-    const auto answer = [&](const char* code, int64_t b, const char* text) {
+    const auto answer = [&](const char* code, int64_t b, const std::string& text) {
         send(c.id, msg::Compose("q", {code, std::to_string(b), text}));
     };
     if (!passwordOk) {
@@ -189,13 +225,17 @@ void Game::finishTransfer(Context& c, int64_t amount, int64_t to, const std::str
         return;
     }
     const std::string mobile = store::mobileOf(db_, id);
-    if (mobile.empty() || givenMobile != mobile) {
+    if (mobile.empty()) {
+        answer("3", balance, NoMobile);
+        return;
+    }
+    if (givenMobile != mobile) {
         store::recordPasswordFailure(db_, id, c.now);
         answer("3", balance, WrongMobile);
         return;
     }
     if (amount > balance) {
-        answer("4", balance, NotEnough);
+        answer("4", balance, TransferTooLarge + coinText(balance));
         return;
     }
     if (recipient->balance + amount > store::MaxBalance) {
@@ -205,15 +245,15 @@ void Game::finishTransfer(Context& c, int64_t amount, int64_t to, const std::str
     const int64_t after =
         store::transfer(db_, id, c.session.name, recipient->id, recipient->name, amount, c.now);
     answer("1", after, Transferred);
-    const std::string text = "Anda menerima transfer " + std::to_string(amount) + "c dari " + c.session.name;
+    const std::string text = "Anda menerima transfer " + coinText(amount) + " dari " + c.session.name;
     pushTo(recipient->id, msg::Compose("r", {text, std::to_string(recipient->balance + amount), TransferIn}));
 }
 
 void Game::onDepositConfirm(Context& c)
 {
     const int64_t id = c.session.accountId;
-    const std::optional<int64_t> amount = amountField(c.field(1));
-    if (!amount || *amount < MinDeposit || *amount > MaxDeposit) {
+    const Amount amount = amountField(c.field(1), 1);
+    if (amount.verdict != Amount::Taken || amount.value < MinDeposit || amount.value > MaxDeposit) {
         send(c.id, msg::Compose("kdp", {"0", DepositRange}));
         return;
     }
@@ -221,7 +261,7 @@ void Game::onDepositConfirm(Context& c)
         send(c.id, msg::Compose("kdp", {"2", DepositWaiting}));
         return;
     }
-    store::recordDepositConfirmation(db_, id, *amount, c.now);
+    store::recordDepositConfirmation(db_, id, amount.value, c.now);
     send(c.id, msg::Compose("kdp", {"1", DepositTaken}));
 }
 

@@ -8,6 +8,8 @@
 #include "store/Db.h"
 #include "store/Ledger.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -104,6 +106,9 @@ void Game::onGambleGuess(Context& c)
     const int card = round->gambleHidden;
     const char* outcome = "";
     int64_t creditShown = 0;
+    // The round's history row follows the guess: the win as it stands now (a won stake counted
+    // as collected, as the board counts it) and the credit the answer shows.
+    int64_t win = round->shownWin();
     if (choice == "x") {
         store::apply(db_,
                      {.accountId = round->accountId,
@@ -129,6 +134,7 @@ void Game::onGambleGuess(Context& c)
             round->state = S::GambleWon;
             outcome = "w";
             creditShown = credit + 2 * stake;
+            win += stake;
         } else {
             store::apply(db_,
                          {.accountId = round->accountId,
@@ -140,8 +146,12 @@ void Game::onGambleGuess(Context& c)
             round->state = S::Closed;
             outcome = "l";
             creditShown = credit;
+            // Staked credit beyond the win ("b") is lost too; the win shown stops at nothing.
+            win = std::max<int64_t>(0, win - stake);
         }
     }
+    round->finalWin = win;
+    round->creditAfter = creditShown;
     round->gambleRequest = text;
     round->gambleAnswer = msg::Compose("g", {outcome, std::to_string(card), std::to_string(creditShown)});
     store::updateRound(db_, *round);

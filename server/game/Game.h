@@ -221,9 +221,8 @@ class Game
     void onRegister(Context& c);
     void onResetRequest(Context& c);
     void onPasswordChange(Context& c);
-    // A registration's checks that depend on what is stored: the answer code and text when refused.
-    std::optional<std::pair<const char*, const char*>> registrationTaken(const store::Registration& r,
-                                                                         int64_t now);
+    // Whether the nickname or the account number is taken: the answer code and text when so.
+    std::optional<std::pair<const char*, const char*>> registrationTaken(const store::Registration& r);
     // Bank.
     void onBankHistory(Context& c);
     void onWithdraw(Context& c);

@@ -116,8 +116,8 @@ void Game::startChecks()
             ++checksInFlight_;
             loginLimits_.checkStarted(job.attempt.address);
             // May finish at once and queue more: the scan starts over.
-            check_->check(std::move(job.hash), std::move(job.password),
-                          [this, attempt = job.attempt](bool ok) { loginChecked(attempt, ok); });
+            checkPlayerPassword(*check_, std::move(job.hash), std::move(job.password),
+                                [this, attempt = job.attempt](bool ok) { loginChecked(attempt, ok); });
             started = true;
             break;
         }
@@ -208,7 +208,7 @@ void Game::checkThen(Context& c, std::string password, std::function<void(Contex
         c,
         [this, hash = store::passwordHash(db_, c.session.accountId),
          password = std::move(password)](std::function<void(bool)> done) mutable {
-            check_->check(std::move(hash), std::move(password), std::move(done));
+            checkPlayerPassword(*check_, std::move(hash), std::move(password), std::move(done));
         },
         std::move(finish));
 }

@@ -142,8 +142,9 @@ std::string history(const std::vector<store::Round>& rounds)
         const std::string code = r.hitRow ? "JPOT" + num(r.hitRow)
                                           : num(r.handRow) + (r.murni ? std::string("|1") : std::string());
         rows.push_back(timeText(r.finishedAt) + ";" + num(r.tableNo) + ";" + num(r.totalBet()) + ";" +
-                       num(r.payout / rd) + ";" + num(r.creditBefore / rd) + ";" + num(r.creditAfter / rd) +
-                       ";" + store::cardsText(r.cards.data(), r.cards.size()) + ";" + code);
+                       num(r.shownWin() / rd) + ";" + num(r.creditBefore / rd) + ";" +
+                       num(r.creditAfter / rd) + ";" + store::cardsText(r.cards.data(), r.cards.size()) +
+                       ";" + code);
     }
     return fitted("his:", rows, '*');
 }

@@ -44,7 +44,8 @@ std::string tableList(const std::vector<store::ListEntry>& entries);
 // "c:" + the special hands, records separated by ";", trimmed to fit.
 std::string specialHands(const std::vector<store::SpecialHand>& hands);
 
-// "his:" + the rounds, rows separated by "*", trimmed to fit.
+// "his:" + the rounds, rows separated by "*", trimmed to fit. A round's win and credit after are
+// the ones its double-up left, if any.
 std::string history(const std::vector<store::Round>& rounds);
 
 // Date and time texts of the lists (local time).

@@ -30,4 +30,12 @@ class InlinePasswordCheck : public PasswordCheck
               std::function<void(std::string)> done) override;
 };
 
+// A player's password: checked as sent and, when that fails and the text holds capital letters,
+// once more in lower case (the client registers passwords in lower case but sends logins and
+// the later password entries as typed; accounts an operator made keep their exact case). Both
+// checks go through check; done runs once, with the outcome of the whole, so a wrong password
+// counts as one failure.
+void checkPlayerPassword(PasswordCheck& check, std::string hash, std::string password,
+                         std::function<void(bool)> done);
+
 } // namespace game

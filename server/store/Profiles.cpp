@@ -23,11 +23,21 @@ bool bankAccountTaken(Db& db, std::string_view bankAccount)
     return count(db.query("SELECT COUNT(*) FROM accounts WHERE bank_account = ?").bind(1, bankAccount)) > 0;
 }
 
-int64_t registrationsFrom(Db& db, std::string_view address, int64_t since)
+int64_t registrationAttemptsFrom(Db& db, std::string_view address, int64_t since)
 {
-    return count(db.query("SELECT COUNT(*) FROM accounts WHERE registered_from = ? AND created_at >= ?")
+    return count(db.query("SELECT COUNT(*) FROM registration_attempts WHERE address = ? AND at >= ?")
                      .bind(1, address)
                      .bind(2, since));
+}
+
+void recordRegistrationAttempt(Db& db, std::string_view address, int64_t now, int64_t since)
+{
+    // The table holds no more than the attempts of the last period.
+    db.query("DELETE FROM registration_attempts WHERE at < ?").bind(1, since).run();
+    db.query("INSERT INTO registration_attempts(address, at) VALUES (?, ?)")
+        .bind(1, address)
+        .bind(2, now)
+        .run();
 }
 
 int64_t registerAccount(Db& db, const Registration& r, const std::string& passHash, int64_t now)

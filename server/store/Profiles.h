@@ -27,8 +27,10 @@ struct Registration
 // Both checks read the committed state of the request's transaction.
 bool nameTaken(Db& db, std::string_view normalisedName);
 bool bankAccountTaken(Db& db, std::string_view bankAccount);
-// Accounts registered from an address since a time.
-int64_t registrationsFrom(Db& db, std::string_view address, int64_t since);
+// Registration attempts from an address since a time, and one more (attempts before since are
+// forgotten then).
+int64_t registrationAttemptsFrom(Db& db, std::string_view address, int64_t since);
+void recordRegistrationAttempt(Db& db, std::string_view address, int64_t now, int64_t since);
 // Creates the account with a zero balance; returns its id.
 int64_t registerAccount(Db& db, const Registration& r, const std::string& passHash, int64_t now);
 

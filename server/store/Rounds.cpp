@@ -6,6 +6,12 @@
 
 namespace store {
 
+void addRoundOutcome(Db& db)
+{
+    // Rounds from before keep their payout as the win shown.
+    db.execDdl("ALTER TABLE rounds ADD COLUMN final_win INTEGER;");
+}
+
 std::string cardsText(const uint8_t* cards, size_t n)
 {
     std::string out;
@@ -38,7 +44,7 @@ namespace {
 constexpr const char* Columns =
     "id, account_id, table_no, room, state, step, cards, bet1, bet2, bet3, bet4, fh_rank, credit_before, "
     "started_at, finished_at, hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, "
-    "credit_after, answer, stake, gamble_row, gamble_hidden, gamble_request, gamble_answer";
+    "credit_after, answer, stake, gamble_row, gamble_hidden, gamble_request, gamble_answer, final_win";
 
 Round roundFrom(const Stmt& s)
 {
@@ -72,6 +78,8 @@ Round roundFrom(const Stmt& s)
     r.gambleHidden = static_cast<int>(s.integer(28));
     r.gambleRequest = s.text(29);
     r.gambleAnswer = s.text(30);
+    if (!s.isNull(31))
+        r.finalWin = s.integer(31);
     return r;
 }
 
@@ -105,6 +113,10 @@ void bindMutable(Stmt& s, const Round& r)
     s.bind(14, r.fullHouseBonus).bind(15, r.prize).bind(16, r.maxBetBonus).bind(17, r.win);
     s.bind(18, r.payout).bind(19, r.creditAfter).bind(20, r.answer).bind(21, r.gambleRow);
     s.bind(22, r.gambleHidden).bind(23, r.gambleRequest).bind(24, r.gambleAnswer);
+    if (r.finalWin)
+        s.bind(25, *r.finalWin);
+    else
+        s.bindNull(25);
 }
 
 } // namespace
@@ -123,16 +135,16 @@ int64_t insertRound(Db& db, const Round& r)
     Stmt s =
         db.query("INSERT INTO rounds(state, step, cards, bet1, bet2, bet3, bet4, fh_rank, finished_at, "
                  "hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, credit_after, "
-                 "answer, gamble_row, gamble_hidden, gamble_request, gamble_answer, account_id, table_no, "
-                 "room, credit_before, started_at) "
+                 "answer, gamble_row, gamble_hidden, gamble_request, gamble_answer, final_win, account_id, "
+                 "table_no, room, credit_before, started_at) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?) RETURNING id");
+                 "?, ?, ?) RETURNING id");
     bindMutable(s, r);
-    s.bind(25, r.accountId)
-        .bind(26, r.tableNo)
-        .bind(27, r.room)
-        .bind(28, r.creditBefore)
-        .bind(29, r.startedAt);
+    s.bind(26, r.accountId)
+        .bind(27, r.tableNo)
+        .bind(28, r.room)
+        .bind(29, r.creditBefore)
+        .bind(30, r.startedAt);
     return s.insertedId();
 }
 
@@ -142,9 +154,10 @@ void updateRound(Db& db, const Round& r)
         db.query("UPDATE rounds SET state = ?, step = ?, cards = ?, bet1 = ?, bet2 = ?, bet3 = ?, bet4 = ?, "
                  "fh_rank = ?, finished_at = ?, hand_row = ?, spare = ?, murni = ?, hit_row = ?, "
                  "fh_bonus = ?, prize = ?, max_bonus = ?, win = ?, payout = ?, credit_after = ?, answer = ?, "
-                 "gamble_row = ?, gamble_hidden = ?, gamble_request = ?, gamble_answer = ? WHERE id = ?");
+                 "gamble_row = ?, gamble_hidden = ?, gamble_request = ?, gamble_answer = ?, final_win = ? "
+                 "WHERE id = ?");
     bindMutable(s, r);
-    s.bind(25, r.id).runLater();
+    s.bind(26, r.id).runLater();
 }
 
 std::vector<Round> history(Db& db, int64_t accountId, int limit)

@@ -38,22 +38,30 @@ struct Round
     std::string spare; // one-based positions "a|b", as the result carries them
     bool murni = false;
     int hitRow = 0;
-    int fullHouseBonus = 0; // table credits
-    int prize = 0;          // table credits
-    int maxBetBonus = 0;    // table credits
-    int win = 0;            // the hand's win, table credits
-    int64_t payout = 0;     // coins
-    int64_t creditAfter = 0;
-    std::string answer; // the answer to the last step request
-    int64_t stake = 0;  // coins; moved only through the ledger
+    int fullHouseBonus = 0;  // table credits
+    int prize = 0;           // table credits
+    int maxBetBonus = 0;     // table credits
+    int win = 0;             // the hand's win, table credits
+    int64_t payout = 0;      // coins
+    int64_t creditAfter = 0; // coins: at the result, then as the last double-up guess left it
+    std::string answer;      // the answer to the last step request
+    int64_t stake = 0;       // coins; moved only through the ledger
     std::string gambleRow;
     int gambleHidden = 0;
     std::string gambleRequest;
     std::string gambleAnswer;
+    // Coins: the win once double-up guesses were made, a won stake counted as collected; none
+    // while the payout stands.
+    std::optional<int64_t> finalWin;
 
     int totalBet() const { return bets[0] + bets[1] + bets[2] + bets[3]; }
+    // The win the player ended the round with: the payout, or what the double-up made of it.
+    int64_t shownWin() const { return finalWin.value_or(payout); }
     bool open() const { return state != RoundState::Closed; }
 };
+
+// One migration step: the win a double-up leaves (rounds.final_win).
+void addRoundOutcome(Db& db);
 
 std::string cardsText(const uint8_t* cards, size_t n);
 // Parses "a|b|..." into up to n codes; missing or bad entries are 0.

@@ -6,6 +6,7 @@
 #include "store/ConsoleSchema.h"
 #include "store/Db.h"
 #include "store/Processes.h"
+#include "store/Rounds.h"
 #include "store/ServiceSchema.h"
 
 #include <QtGlobal>
@@ -122,8 +123,9 @@ CREATE INDEX login_failures_by_name ON login_failures(name, at);
 }
 
 using Migration = void (*)(Db&);
-constexpr Migration migrations[] = {createTables, addServiceTables, addConsoleTables, addAccountLock,
-                                    addChatDelivery, addProcesses};
+constexpr Migration migrations[] = {
+    createTables,    addServiceTables, addConsoleTables,        addAccountLock,
+    addChatDelivery, addProcesses,     addRegistrationAttempts, addRoundOutcome};
 
 } // namespace
 

@@ -73,4 +73,15 @@ CREATE INDEX chat_lines_waiting ON chat_lines(account_id, delivered);
 )sql");
 }
 
+void addRegistrationAttempts(Db& db)
+{
+    db.execDdl(R"sql(
+CREATE TABLE registration_attempts(
+    address TEXT NOT NULL,
+    at INTEGER NOT NULL
+);
+CREATE INDEX registration_attempts_by_address ON registration_attempts(address, at);
+)sql");
+}
+
 } // namespace store

@@ -13,4 +13,7 @@ void addServiceTables(Db& db);
 // offline waits for the next login. Earlier lines count as shown.
 void addChatDelivery(Db& db);
 
+// Every registration attempt, answered or refused, counts towards the limit of its address.
+void addRegistrationAttempts(Db& db);
+
 } // namespace store

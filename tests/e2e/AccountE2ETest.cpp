@@ -56,7 +56,7 @@ class AccountE2E : public ::testing::Test
         QTest::keyClicks(form->txtNick, nick);
         QTest::keyClicks(form->txtHP, "081234567890");
         QTest::keyClicks(form->txtPass1, "Rahasia9");
-        QTest::keyClicks(form->txtPass2, "rahasia9");
+        QTest::keyClicks(form->txtPass2, "Rahasia9");
         form->cmdOk_Click();
         return form;
     }
@@ -71,9 +71,9 @@ TEST_F(AccountE2E, RegisterFromLoginThenLogInWithTheNewAccount)
     EXPECT_TRUE(login->isEnabled());
     EXPECT_FALSE(h.ctx.g.RegistrationMode);
 
-    // The password went out in lower case.
+    // The password went out in lower case; the player types it as at registration.
     QTest::keyClicks(login->txtUserName, "sari7");
-    QTest::keyClicks(login->txtPassword, "rahasia9");
+    QTest::keyClicks(login->txtPassword, "Rahasia9");
     emit login->pbLogin->clicked();
     ASSERT_TRUE(ContextHarness::waitFor(
         [&] { return h.ctx.temp().Timer_HB.isActive() || h.boxes.size() > 1; }, 10000))
@@ -128,7 +128,7 @@ TEST_F(AccountE2E, ResetRequestIsAnsweredAndLeavesThePasswordUnchanged)
     EXPECT_FALSE(h.ctx.g.PasswordResetMode);
 
     QTest::keyClicks(login->txtUserName, "sari7");
-    QTest::keyClicks(login->txtPassword, "rahasia9");
+    QTest::keyClicks(login->txtPassword, "Rahasia9");
     emit login->pbLogin->clicked();
     ASSERT_TRUE(ContextHarness::waitFor(
         [&] { return h.ctx.temp().Timer_HB.isActive() || h.boxes.size() > 1; }, 10000));
@@ -140,7 +140,7 @@ TEST_F(AccountE2E, ChangedPasswordIsTheOneThatLogsInNext)
     QPointer<frmDaftar> registration = registerFromLogin("sari7", "5550001234");
     ASSERT_TRUE(ContextHarness::waitFor([&] { return !registration; }, 10000));
     QTest::keyClicks(login->txtUserName, "sari7");
-    QTest::keyClicks(login->txtPassword, "rahasia9");
+    QTest::keyClicks(login->txtPassword, "Rahasia9");
     emit login->pbLogin->clicked();
     ASSERT_TRUE(ContextHarness::waitFor(
         [&] { return h.ctx.temp().Timer_HB.isActive() || h.boxes.size() > 1; }, 10000));
@@ -149,7 +149,7 @@ TEST_F(AccountE2E, ChangedPasswordIsTheOneThatLogsInNext)
     QMainWindow table; // stands in for the table window
     table.show();
     frmPassword* change = frmPassword::openWindow(h.ctx, h.ctx, &table);
-    QTest::keyClicks(change->txtPassO, "rahasia9");
+    QTest::keyClicks(change->txtPassO, "Rahasia9");
     QTest::keyClicks(change->txtPassN, "Baru12");
     QTest::keyClicks(change->txtPassR, "Baru12");
     change->Command1_Click();

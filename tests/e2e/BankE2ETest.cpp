@@ -217,7 +217,7 @@ TEST_F(BankE2E, WithdrawTransferConfirmDepositAndMoveBonus)
     EXPECT_EQ(done.text, "Transfer deposit antar pemain berhasil\r\nSaldo sekarang = 75.000c");
     EXPECT_EQ(done.title, "Info Transfer Deposit");
     const BoxRequest heard = ani->nextBox(aniBefore);
-    EXPECT_EQ(heard.text, "Anda menerima transfer 5000c dari budi\r\nSaldo sekarang = 5.000c");
+    EXPECT_EQ(heard.text, "Anda menerima transfer 5,000c dari budi\r\nSaldo sekarang = 5.000c");
     EXPECT_EQ(heard.title, "Transfer Masuk");
     EXPECT_EQ(budi->ctx.g.Balance, balanceOf("budi"));
     EXPECT_EQ(ani->ctx.g.Balance, balanceOf("ani"));
@@ -249,7 +249,7 @@ TEST_F(BankE2E, WithdrawTransferConfirmDepositAndMoveBonus)
     EXPECT_EQ(balanceOf("ani"), 5000);
     ASSERT_TRUE(server.admin({"confirmation", "approve", "1"}));
     const BoxRequest approved = ani->nextBox(before + 2);
-    EXPECT_EQ(approved.text, "Deposit sebesar 50000c sudah masuk\r\nSaldo sekarang = 55.000c");
+    EXPECT_EQ(approved.text, "Deposit sebesar 50,000c sudah masuk\r\nSaldo sekarang = 55.000c");
     EXPECT_EQ(ani->ctx.g.Balance, balanceOf("ani"));
     EXPECT_EQ(ani->ctx.g.Balance, 55000);
     expectMoneyAddsUp();
@@ -275,7 +275,7 @@ TEST_F(BankE2E, WithdrawTransferConfirmDepositAndMoveBonus)
     // The operator's own deposit command reaches budi at once.
     before = budi->boxes.size();
     ASSERT_TRUE(server.admin({"deposit", "budi", "25000"}));
-    EXPECT_EQ(budi->nextBox(before).text, "Deposit sebesar 25000c sudah masuk\r\nSaldo sekarang = 100.000c");
+    EXPECT_EQ(budi->nextBox(before).text, "Deposit sebesar 25,000c sudah masuk\r\nSaldo sekarang = 100.000c");
     EXPECT_EQ(budi->ctx.g.Balance, balanceOf("budi"));
     expectMoneyAddsUp();
 }

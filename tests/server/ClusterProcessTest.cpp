@@ -194,7 +194,7 @@ TEST_F(Cluster, PushesAndASecondLoginReachTheOtherProcess)
     // A transfer on one process, its "r" on the other.
     EXPECT_EQ(ani.ask("q:budi;5000;rahasia1;081234567890", "q").value_or("").substr(0, 4), "q:1;");
     const std::string r = budi.waitFor("r").value_or("");
-    EXPECT_NE(r.find("Anda menerima transfer 5000c dari ani;6000"), std::string::npos) << r;
+    EXPECT_NE(r.find("Anda menerima transfer 5,000c dari ani;6000"), std::string::npos) << r;
     // A deposit by the operator through the first process's control socket.
     EXPECT_EQ(admin({"deposit", "budi", "1000"}), 0);
     EXPECT_NE(budi.waitFor("r").value_or("").find(";7000"), std::string::npos);

@@ -106,6 +106,36 @@ TEST_F(AccountTest, RegistrationsPerAddressAreLimitedPerHour)
     EXPECT_EQ(registerFrom("10.0.0.1", registration("DODI", "1000004")), "9");
 }
 
+// Whether an account number is a customer's must not be learnt by registering: the fields' own
+// rules are answered first, and every attempt counts towards the limit of its address.
+TEST_F(AccountTest, ProbesForAccountNumbersAreCutOffByTheLimit)
+{
+    ASSERT_EQ(registerFrom("10.0.0.1", registration("BUDI", "1234567890")), "9");
+    const auto probe = [&](const std::string& address, int i, const std::string& mobile) {
+        // Fresh nicknames; every tenth candidate number, from the second on, is the registered one.
+        const std::string account = i % 10 == 1 ? "1234567890" : std::to_string(5550000000LL + i);
+        const std::vector<std::string> f =
+            fields(ask(connect(address), registration("PROBE" + std::to_string(i), account, mobile)));
+        return f[1] + " " + f[2];
+    };
+    const std::string cutOff = "3 Terlalu banyak pendaftaran, silakan coba lagi nanti";
+    // A mobile number that never passes: nothing but that is answered, then the limit.
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(probe("10.0.0.66", i, "123"),
+                  i < 3 ? "3 Nomor handphone harus diawali 0, 10 sampai 12 angka" : cutOff);
+    }
+    // Fields that pass: the taken number is told, but only until the limit.
+    int told = 0;
+    for (int i = 0; i < 40; ++i) {
+        const std::string answer = probe("10.0.0.67", i * 10 + 1, "081234567890");
+        told += answer != cutOff;
+        EXPECT_TRUE(answer == cutOff || answer.rfind("2 ", 0) == 0) << answer;
+    }
+    EXPECT_EQ(told, 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM accounts"), 1);
+}
+
 TEST_F(AccountTest, AFriendIsRegisteredOverTheOpenConnection)
 {
     addPlayer("ani", 0);
@@ -183,6 +213,82 @@ TEST_F(AccountTest, PasswordChange)
                         << table << " holds " << password;
         }
     }
+}
+
+// The client registers a password in lower case and sends every later entry as typed: a
+// password with capitals is checked as sent, then once more in lower case.
+TEST_F(AccountTest, APasswordIsCheckedAsTypedThenInLowerCase)
+{
+    // "Rahasia9" typed at registration goes out as the client sends it.
+    ASSERT_EQ(registerFrom("10.0.0.1", registration("SARI", "5550001234", "081234567890", "rahasia9")), "9");
+    addPlayer("ani", 0, "Rahasia1"); // made by the operator: its case is kept
+    const struct
+    {
+        const char* name;
+        const char* typed;
+        bool accepted;
+    } rows[] = {
+        {"sari", "Rahasia9", true},  {"sari", "rahasia9", true}, {"sari", "RAHASIA9", true},
+        {"sari", "Rahasia8", false}, {"ani", "Rahasia1", true},  {"ani", "rahasia1", false},
+        {"ani", "RAHASIA1", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.name) + " " + r.typed);
+        const std::string answer =
+            ask(connect(), "i:" + std::string(r.name) + ";" + r.typed + ";36;m;kelvira");
+        EXPECT_EQ(answer.rfind(r.accepted ? "i:2;" : "i:0;", 0), 0u) << answer;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM login_failures WHERE name = 'sari'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM login_failures WHERE name = 'ani'"), 2);
+}
+
+TEST_F(AccountTest, TheBankAndThePasswordChangeTakeThePasswordAsTyped)
+{
+    ASSERT_EQ(registerFrom("10.0.0.1", registration("SARI", "5550001234", "081234567890", "rahasia9")), "9");
+    ASSERT_EQ(registerFrom("10.0.0.2", registration("BUDI", "5550005678")), "9");
+    store::deposit(*db_, "sari", 10000, now_);
+    const game::SessionId s = login("sari", "Rahasia9");
+    const struct
+    {
+        const char* request;
+        const char* answerStart;
+    } rows[] = {
+        {"p:1000;Rahasia9", "p:1;9000;"},
+        {"p:1000;Salah123", "p:2;"},
+        {"q:budi;500;Rahasia9;081234567890", "q:1;8500;"},
+        {"q:budi;500;Salah123;081234567890", "q:2;"},
+        {"l:sari;Salah123;Baru1234", "l:0"},
+    };
+    for (const auto& r : rows) {
+        const std::string answer = ask(s, r.request);
+        EXPECT_EQ(answer.rfind(r.answerStart, 0), 0u) << r.request << " -> " << answer;
+    }
+    // Each wrong password counted once, though it was checked twice.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM password_failures"), 3);
+    EXPECT_EQ(ask(s, "l:sari;Rahasia9;Baru1234"), "l:1"); // the new password is kept as typed
+    EXPECT_EQ(ask(connect(), "i:sari;Baru1234;36;m;kelvira").rfind("i:2;", 0), 0u);
+    EXPECT_EQ(ask(connect(), "i:sari;baru1234;36;m;kelvira").rfind("i:0;", 0), 0u);
+}
+
+TEST_F(AccountTest, TheLowerCaseCheckRunsOffTheRequestAndAWrongLoginCountsOnce)
+{
+    ASSERT_EQ(registerFrom("10.0.0.1", registration("SARI", "5550001234", "081234567890", "rahasia9")), "9");
+    HeldPasswordWork work;
+    game_->setPasswordCheck(&work);
+    // Both checks of one login are held like any other: the answer waits for the second.
+    const auto attempt = [&](const char* typed) {
+        const game::SessionId s = connect();
+        EXPECT_TRUE(send(s, "i:sari;" + std::string(typed) + ";36;m;kelvira").empty());
+        work.finishAll(); // as typed: refused, so the lower-case check starts
+        EXPECT_TRUE(transport_.sent[s].empty());
+        EXPECT_EQ(work.held.size(), 1u);
+        work.finishAll();
+        return transport_.sent[s].empty() ? std::string() : transport_.sent[s].front().substr(0, 4);
+    };
+    EXPECT_EQ(attempt("Salah123"), "i:0;");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM login_failures WHERE name = 'sari'"), 1);
+    EXPECT_EQ(attempt("Rahasia9"), "i:2;");
+    EXPECT_EQ(work.started, 4);
 }
 
 TEST_F(AccountTest, HashingWaitsOffTheRequestWhileOthersAreServed)

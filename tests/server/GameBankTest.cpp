@@ -140,6 +140,39 @@ TEST_F(BankTest, TransferOutcomes)
     EXPECT_EQ(balance("kaya"), store::MaxBalance - 400);
 }
 
+TEST_F(BankTest, RefusalsNameTheirReason)
+{
+    addRegistered("ani", 10000, "081111111111");
+    addRegistered("budi", 0);
+    addPlayer("tono", 5000); // made by the operator: no mobile number on record
+    const game::SessionId ani = login("ani");
+    const game::SessionId tono = login("tono");
+    const std::string withdrawalTooLarge = "Jumlah penarikan melebihi saldo Anda. Saldo Anda 10,000c";
+    const std::string transferTooLarge = "Jumlah transfer melebihi saldo Anda. Saldo Anda 10,000c";
+    const struct
+    {
+        game::SessionId session;
+        const char* request;
+        std::string answer;
+    } rows[] = {
+        {ani, "p:3000000000;rahasia1", "p:4;10000;" + withdrawalTooLarge}, // past any balance
+        {ani, "p:123456789012345678901000;rahasia1", "p:4;10000;" + withdrawalTooLarge},
+        {ani, "p:11000;rahasia1", "p:4;10000;" + withdrawalTooLarge}, // past this balance
+        {ani, "p:1500;rahasia1", "p:3;10000;Jumlah penarikan harus kelipatan 1000"},
+        {ani, "q:budi;2147484000;rahasia1;081111111111", "q:4;10000;" + transferTooLarge},
+        {ani, "q:budi;10500;rahasia1;081111111111", "q:4;10000;" + transferTooLarge},
+        {ani, "q:budi;750;rahasia1;081111111111", "q:3;10000;Jumlah transfer harus kelipatan 500"},
+        {tono, "q:budi;500;rahasia1;081111111111",
+         "q:3;5000;Nomor HP Anda belum terdaftar. Silakan minta operator lewat chat untuk mencatatnya"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(ask(r.session, r.request), r.answer) << r.request;
+    // Nothing typed was wrong: no password failure was counted.
+    store::Stmt failures = db_->query("SELECT COUNT(*) FROM password_failures");
+    failures.step();
+    EXPECT_EQ(failures.integer(0), 0);
+}
+
 TEST_F(BankTest, AnOnlineRecipientIsToldTheNewBalance)
 {
     addRegistered("ani", 10000);
@@ -149,11 +182,7 @@ TEST_F(BankTest, AnOnlineRecipientIsToldTheNewBalance)
     transport_.sent[b].clear();
     EXPECT_EQ(ask(a, "q:budi;2000;rahasia1;081234567890"), "q:1;8000;Transfer berhasil");
     ASSERT_EQ(transport_.sent[b].size(), 1u);
-    const std::vector<std::string> r = fields(transport_.sent[b].front());
-    EXPECT_EQ(r[0], "r");
-    EXPECT_NE(r[1].find("2000"), std::string::npos);
-    EXPECT_NE(r[1].find("ani"), std::string::npos);
-    EXPECT_EQ(r[2], "3000");
+    EXPECT_EQ(transport_.sent[b].front(), "r:Anda menerima transfer 2,000c dari ani;3000;Transfer Masuk");
 }
 
 TEST_F(BankTest, WrongPasswordsInTheBankLockItForFiveMinutes)

@@ -1,6 +1,9 @@
 // The double-up: stakes, guesses, limits and repeats.
 #include "GameFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace servertest {
 namespace {
 
@@ -20,6 +23,20 @@ class GambleTest : public GameTest
         EXPECT_EQ(e[8], "100"); // 60 left + 40 won
         return s;
     }
+
+    // The newest row of "his:": {bet, win, credit before, credit after}.
+    std::vector<std::string> lastHistoryRow(game::SessionId s)
+    {
+        std::string rows = ask(s, "his:").substr(4);
+        rows = rows.substr(0, rows.find('*'));
+        std::vector<std::string> f;
+        for (size_t at = 0; at <= rows.size();) {
+            const size_t semi = std::min(rows.find(';', at), rows.size());
+            f.push_back(rows.substr(at, semi - at));
+            at = semi + 1;
+        }
+        return f.size() > 5 ? std::vector<std::string>(f.begin() + 2, f.begin() + 6) : f;
+    }
 };
 
 TEST_F(GambleTest, StakesAndGuesses)
@@ -33,13 +50,14 @@ TEST_F(GambleTest, StakesAndGuesses)
         int64_t creditAfterStake; // while the guess is due
         int64_t shown;            // field 3 of the answer
         int64_t creditAtEnd;      // after the next round opens (the stake collected)
+        int64_t historyWin;       // the round's win in "his:" once the guess is answered
     } rows[] = {
-        {"d", "8h", "b", "w", 60, 140, 140}, // whole win, BIG on 8: doubled
-        {"d", "7c", "b", "l", 60, 60, 60},   // a seven loses both
-        {"d", "7c", "s", "l", 60, 60, 60},
-        {"s", "As", "s", "w", 80, 120, 120}, // half staked, SMALL on an ace
-        {"b", "BJ", "b", "l", 20, 20, 20},   // doubled from the credit, the joker loses
-        {"b", "Kd", "x", "x", 20, 100, 100}, // taken without a guess
+        {"d", "8h", "b", "w", 60, 140, 140, 80}, // whole win, BIG on 8: doubled
+        {"d", "7c", "b", "l", 60, 60, 60, 0},    // a seven loses both
+        {"d", "7c", "s", "l", 60, 60, 60, 0},
+        {"s", "As", "s", "w", 80, 120, 120, 60}, // half staked, SMALL on an ace: 20 kept, 40 won
+        {"b", "BJ", "b", "l", 20, 20, 20, 0},    // doubled from the credit, the joker loses
+        {"b", "Kd", "x", "x", 20, 100, 100, 40}, // taken without a guess
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -54,6 +72,9 @@ TEST_F(GambleTest, StakesAndGuesses)
         const auto g = fields(ask(s, "g:" + who + r.guess));
         EXPECT_EQ(g[1], r.outcome);
         EXPECT_EQ(g[3], std::to_string(r.shown));
+        // The history shows the round as the board left it, before any next round.
+        EXPECT_EQ(lastHistoryRow(s), (std::vector<std::string>{"40", std::to_string(r.historyWin), "100",
+                                                               std::to_string(r.shown)}));
         dealer_.next("2s 9h 3s 4d Jc 6s Kc");
         send(s, "n:1"); // collects a won stake
         EXPECT_EQ(credit(name) + 10, r.creditAtEnd);
@@ -90,6 +111,8 @@ TEST_F(GambleTest, AWonStakeMayBeRaisedOrHalved)
     ask(s, "f:ani;481;s"); // half of 320 back on the credit
     EXPECT_EQ(credit("ani"), 240);
     EXPECT_EQ(fields(ask(s, "g:ani;481;s"))[3], "560");
+    // 40 won, 80 + 160 staked from the credit, 160 back: 240 on the credit and 320 at stake.
+    EXPECT_EQ(lastHistoryRow(s), (std::vector<std::string>{"40", "400", "100", "560"}));
     expectMoneyAddsUp();
 }
 

@@ -143,11 +143,11 @@ TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSock
     EXPECT_TRUE(output.contains("ani") && output.contains("50000")) << output.toStdString();
     EXPECT_EQ(admin({"confirmation", "approve", "1"}, &output), 0);
     EXPECT_TRUE(output.contains("told")) << output.toStdString();
-    EXPECT_EQ(ani.waitFor("r").value_or(""), "r:Deposit sebesar 50000c sudah masuk;50000;");
+    EXPECT_EQ(ani.waitFor("r").value_or(""), "r:Deposit sebesar 50,000c sudah masuk;50000;");
     // A deposit the operator books directly is pushed the same way.
     EXPECT_EQ(admin({"deposit", "ANI", "1000"}, &output), 0);
     EXPECT_TRUE(output.contains("new balance 51000") && output.contains("told")) << output.toStdString();
-    EXPECT_EQ(ani.waitFor("r").value_or(""), "r:Deposit sebesar 1000c sudah masuk;51000;");
+    EXPECT_EQ(ani.waitFor("r").value_or(""), "r:Deposit sebesar 1,000c sudah masuk;51000;");
 
     // A withdrawal rejected: the money comes back and the player hears of it.
     EXPECT_EQ(ani.ask("p:1000;rahasia1", "p").value_or("").substr(0, 8), "p:1;5000");
