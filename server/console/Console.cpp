@@ -121,7 +121,7 @@ Response Context::done(const QString& to, const QString& notice)
 {
     QUrlQuery q;
     q.addQueryItem("info", QString::fromUtf8(QUrl::toPercentEncoding(notice)));
-    return Response::redirect(to + "?" + q.toString(QUrl::FullyEncoded));
+    return Response::redirect(to + (to.contains('?') ? "&" : "?") + q.toString(QUrl::FullyEncoded));
 }
 
 Console::Console(store::Db& db, game::Game* game, game::Settings settings, game::Clock clock, bool secure)
