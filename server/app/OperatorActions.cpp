@@ -68,12 +68,12 @@ ActionDone bookDeposit(store::Db& db, std::string_view by, const store::Account&
                       {"balance", name(player.name), QString("Deposit sebesar %1c sudah masuk").arg(amount)}};
 }
 
-int64_t grantBonus(store::Db& db, std::string_view by, const store::Account& player, int64_t amount,
-                   int64_t now)
+BonusGranted grantBonus(store::Db& db, std::string_view by, const store::Account& player, int64_t amount,
+                        int64_t now)
 {
     const int64_t bonus = store::grantBonus(db, player.id, amount, now);
     store::audit(db, by, "bonus grant", player.name, std::to_string(amount), now);
-    return bonus;
+    return {bonus, {"bonus", name(player.name)}};
 }
 
 QStringList chatReply(store::Db& db, std::string_view by, const store::Account& player,

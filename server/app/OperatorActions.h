@@ -41,9 +41,13 @@ std::optional<ActionDone> decideConfirmation(store::Db& db, std::string_view by,
 ActionDone bookDeposit(store::Db& db, std::string_view by, const store::Account& player, int64_t amount,
                        int64_t now);
 
-// Returns the player's bonus credit now.
-int64_t grantBonus(store::Db& db, std::string_view by, const store::Account& player, int64_t amount,
-                   int64_t now);
+struct BonusGranted
+{
+    int64_t bonus = 0; // the player's bonus credit now
+    QStringList push;  // "bnc" with that credit
+};
+BonusGranted grantBonus(store::Db& db, std::string_view by, const store::Account& player, int64_t amount,
+                        int64_t now);
 
 // The reply is stored (cut and cleaned as a player's line) and pushed as "s".
 QStringList chatReply(store::Db& db, std::string_view by, const store::Account& player,

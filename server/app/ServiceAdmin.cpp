@@ -190,10 +190,10 @@ std::optional<int> runServiceAdmin(const Options& o, store::Db& db, int64_t now)
         const std::optional<int64_t> amount = c.size() == 3 ? number(c[2]) : std::nullopt;
         if (!amount)
             return fail("usage: bonus NAME AMOUNT");
-        const int64_t bonus =
+        const BonusGranted g =
             committed(db, [&] { return grantBonus(db, CommandLine, player(db, c[1]), *amount, now); });
-        out() << "bonus credit now " << bonus << "\n";
-        return 0;
+        out() << "bonus credit now " << g.bonus << "\n";
+        return told(o, g.push, AtLogin);
     }
     if (c.size() == 3 && w == "deposit") {
         bool ok = false;

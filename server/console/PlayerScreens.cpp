@@ -114,14 +114,16 @@ Response bonus(const Context& c)
         return Context::done("/players", "Pemain itu tidak ada.");
     if (!amount || *amount > MaxBonusGrant)
         return Context::done(playerHref(a->name), "Jumlah bonus 1 sampai 100000000.");
-    int64_t granted = 0;
+    app::BonusGranted granted;
     try {
         granted = app::grantBonus(c.db, c.session.op.name, *a, *amount, c.now);
     } catch (const store::LimitError& e) {
         return Context::done(playerHref(a->name), QString::fromStdString(e.what()));
     }
+    const bool told = c.push(granted.push);
     return Context::done(playerHref(a->name),
-                         QString("Bonus %1 diberikan, bonus sekarang %2.").arg(*amount).arg(granted));
+                         QString("Bonus %1 diberikan, bonus sekarang %2.").arg(*amount).arg(granted.bonus) +
+                             (told ? " Pemain sudah diberi tahu." : ""));
 }
 
 Response kick(const Context& c)
