@@ -1,6 +1,8 @@
 #include "app/Admin.h"
 #include "app/SecretInput.h"
 
+#include "app/AuditAdmin.h"
+
 #include "app/ServiceAdmin.h"
 #include "console/OperatorAdmin.h"
 #include "console/ServiceTexts.h"
@@ -37,6 +39,8 @@ int runAdmin(const Options& o)
         Options withSaved = o; // the chat operator's name the console set, for chat replies
         console::applySavedServiceTexts(db, withSaved.settings);
         if (const std::optional<int> code = runServiceAdmin(withSaved, db, now))
+            return *code;
+        if (const std::optional<int> code = runAuditAdmin(o, db))
             return *code;
         if (const std::optional<int> code = console::runOperatorAdmin(o, db, now))
             return *code;

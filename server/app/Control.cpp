@@ -86,6 +86,8 @@ std::optional<bool> pushToGame(game::Game& game, const QStringList& w)
 {
     if (w.size() == 3 && w[0] == "balance")
         return game.pushBalance(utf8(w[1]), utf8(w[2]));
+    if (w.size() == 2 && w[0] == "bonus")
+        return game.pushBonus(utf8(w[1]));
     if (w.size() == 4 && w[0] == "chat")
         return game.pushChat(utf8(w[1]), utf8(w[2]), utf8(w[3]));
     if (w.size() == 3 && w[0] == "lock" && (w[2] == "0" || w[2] == "1"))

@@ -1,7 +1,7 @@
 #pragma once
 // The running server's local control socket: administration commands ask the server to tell
-// a connected player something (a new balance, a chat reply, the chat lock, a forced exit, the
-// notice "m"), or to take the saved settings again ("settings"). One request per
+// a connected player something (a new balance, the bonus credit, a chat reply, the chat lock, a
+// forced exit, the notice "m"), or to take the saved settings again ("settings"). One request per
 // connection: words separated by tabs on one line; the answer is one line, "sent", "offline"
 // or "bad request". The socket is the owner's only.
 

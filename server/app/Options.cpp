@@ -1,10 +1,12 @@
 #include "app/Options.h"
 
+#include "app/AuditAdmin.h"
 #include "app/ServiceAdmin.h"
 #include "console/OperatorAdmin.h"
 #include "console/SettingsAdmin.h"
 #include "game/ReturnCap.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -73,6 +75,17 @@ std::optional<QString> readConfig(const QString& path, Options& o)
     return std::nullopt;
 }
 
+// A date, or a date and time, in local time: seconds since the epoch.
+std::optional<int64_t> localTime(const QString& text)
+{
+    for (const char* format : {"yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss"}) {
+        const QDateTime at = QDateTime::fromString(text, format);
+        if (at.isValid())
+            return at.toSecsSinceEpoch();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
@@ -88,7 +101,8 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
         const QString& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         if (a == "--listen" || a == "--port" || a == "--db" || a == "--config" || a == "--balance" ||
-            a == "--role" || a == "--console" || a == "--control-socket") {
+            a == "--role" || a == "--console" || a == "--control-socket" || a == "--since" ||
+            a == "--limit") {
             if (!hasValue)
                 return QString("%1 needs a value").arg(a);
             const QString v = arguments[++i];
@@ -109,6 +123,14 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
                 o.console = v;
             else if (a == "--control-socket")
                 o.controlSocket = v;
+            else if (a == "--since") {
+                const std::optional<int64_t> at = localTime(v);
+                ok = at.has_value();
+                o.since = at;
+            } else if (a == "--limit") {
+                o.limit = v.toInt(&ok);
+                ok = ok && *o.limit > 0;
+            }
             if (!ok)
                 return QString("bad value for %1: %2").arg(a, v);
         } else if (a.startsWith("--")) {
@@ -127,7 +149,7 @@ QString usage()
            "  kelvira-server [--db FILE] user add NAME PASSWORD [--balance N]   (PASSWORD - reads it from "
            "stdin)\n"
            "  kelvira-server [--db FILE] deposit NAME AMOUNT\n" +
-           serviceUsage() + console::operatorUsage() + console::settingsUsage() +
+           serviceUsage() + auditUsage() + console::operatorUsage() + console::settingsUsage() +
            "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n"
            "  --db takes a SQLite file or a postgresql:// address\n"
            "  --control-socket PATH the running server's control socket (beside the database file by "

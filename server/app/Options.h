@@ -30,6 +30,9 @@ struct Options
     std::optional<long long> balance; // --balance of "user add"
     // --role of "operator add".
     QString role = "operator";
+    // --since (seconds since the epoch; given as a local date and time) and --limit of "audit".
+    std::optional<int64_t> since;
+    std::optional<int> limit;
     // The operator console's address and port ("off" for none), and PEM files of a certificate
     // and key: the console speaks HTTPS when both are set.
     QString console = "127.0.0.1:8080";

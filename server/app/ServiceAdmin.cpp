@@ -3,7 +3,6 @@
 
 #include "app/Control.h"
 #include "app/OperatorActions.h"
-#include "game/CoinText.h"
 #include "game/Messages.h"
 #include "store/Accounts.h"
 #include "store/Bank.h"
@@ -76,13 +75,14 @@ QString decidedText(const store::Decided& d)
     return QString("%1 %2, balance %3\n").arg(QString::fromStdString(d.player)).arg(d.amount).arg(d.balance);
 }
 
-// Runs a store decision in its own transaction; the push follows the commit.
-template <typename Fn> std::optional<ActionDone> decide(store::Db& db, Fn fn)
+// Runs an action (with its audit row) in a transaction of its own and returns what it returned;
+// the push follows the commit.
+template <typename Fn> auto committed(store::Db& db, Fn fn)
 {
     store::Transaction tx(db);
-    std::optional<ActionDone> d = fn();
+    auto done = fn();
     tx.commit();
-    return d;
+    return done;
 }
 
 int withdrawals(const Options& o, store::Db& db, const QStringList& c, int64_t now)
@@ -97,7 +97,7 @@ int withdrawals(const Options& o, store::Db& db, const QStringList& c, int64_t n
     if (!id || (c[1] != "pay" && c[1] != "reject"))
         return fail("usage: withdrawals | withdrawal pay ID | withdrawal reject ID");
     const bool pay = c[1] == "pay";
-    const auto d = decide(db, [&] { return decideWithdrawal(db, *id, pay, now); });
+    const auto d = committed(db, [&] { return decideWithdrawal(db, CommandLine, *id, pay, now); });
     if (!d)
         return fail("no pending withdrawal has that number");
     out() << (pay ? "paid: " : "rejected, the amount is back: ") << decidedText(d->decided);
@@ -118,7 +118,7 @@ int confirmations(const Options& o, store::Db& db, const QStringList& c, int64_t
     if (!id || (c[1] != "approve" && c[1] != "reject"))
         return fail("usage: confirmations | confirmation approve ID | confirmation reject ID");
     const bool approve = c[1] == "approve";
-    const auto d = decide(db, [&] { return decideConfirmation(db, *id, approve, now); });
+    const auto d = committed(db, [&] { return decideConfirmation(db, CommandLine, *id, approve, now); });
     if (!d)
         return fail("no pending deposit confirmation has that number");
     out() << (approve ? "approved: " : "rejected: ") << decidedText(d->decided);
@@ -127,7 +127,7 @@ int confirmations(const Options& o, store::Db& db, const QStringList& c, int64_t
     return told(o, d->push, AtLogin);
 }
 
-int resets(store::Db& db, const QStringList& c)
+int resets(store::Db& db, const QStringList& c, int64_t now)
 {
     if (c.size() == 1) {
         for (const store::ResetRequest& r : store::openResetRequests(db))
@@ -141,7 +141,7 @@ int resets(store::Db& db, const QStringList& c)
     const std::optional<int64_t> id = c.size() == 3 && c[1] == "done" ? number(c[2]) : std::nullopt;
     if (!id)
         return fail("usage: resets | reset done ID");
-    if (!store::closeResetRequest(db, *id))
+    if (!committed(db, [&] { return closeReset(db, CommandLine, *id, now); }))
         return fail("no open reset request has that number");
     out() << "reset request " << *id << " closed\n";
     return 0;
@@ -158,14 +158,16 @@ int chat(const Options& o, store::Db& db, const QStringList& c, int64_t now)
         return 0;
     }
     if (c.size() >= 4 && c[1] == "reply") {
-        const store::Account a = player(db, c[2]);
-        const QStringList words =
-            chatReply(db, a, o.settings.chatOperator, c.mid(3).join(' ').toStdString(), now);
+        const QStringList words = committed(db, [&] {
+            return chatReply(db, CommandLine, player(db, c[2]), o.settings.chatOperator,
+                             c.mid(3).join(' ').toStdString(), now);
+        });
         return told(o, words, NotShown);
     }
     if (c.size() == 3 && (c[1] == "lock" || c[1] == "unlock")) {
-        const store::Account a = player(db, c[2]);
-        return told(o, chatLock(db, a, c[1] == "lock"), AtLogin);
+        const QStringList words =
+            committed(db, [&] { return chatLock(db, CommandLine, player(db, c[2]), c[1] == "lock", now); });
+        return told(o, words, AtLogin);
     }
     return fail("usage: chat lines [NAME] | chat reply NAME TEXT | chat lock NAME | chat unlock NAME");
 }
@@ -181,44 +183,45 @@ std::optional<int> runServiceAdmin(const Options& o, store::Db& db, int64_t now)
     if (w == "confirmations" || w == "confirmation")
         return confirmations(o, db, c, now);
     if (w == "resets" || w == "reset")
-        return resets(db, c);
+        return resets(db, c, now);
     if (w == "chat")
         return chat(o, db, c, now);
     if (w == "bonus") {
         const std::optional<int64_t> amount = c.size() == 3 ? number(c[2]) : std::nullopt;
         if (!amount)
             return fail("usage: bonus NAME AMOUNT");
-        store::Transaction tx(db);
-        const int64_t bonus = store::grantBonus(db, player(db, c[1]).id, *amount, now);
-        tx.commit();
-        out() << "bonus credit now " << bonus << "\n";
-        return 0;
+        const BonusGranted g =
+            committed(db, [&] { return grantBonus(db, CommandLine, player(db, c[1]), *amount, now); });
+        out() << "bonus credit now " << g.bonus << "\n";
+        return told(o, g.push, AtLogin);
     }
     if (c.size() == 3 && w == "deposit") {
         bool ok = false;
         const qlonglong amount = c[2].toLongLong(&ok);
         if (!ok)
             return fail("the amount must be a whole number");
-        const int64_t balance = store::deposit(db, c[1].toStdString(), amount, now);
-        out() << "new balance " << balance << "\n";
-        const QString name = QString::fromStdString(store::normaliseName(c[1].toStdString()));
-        const std::string text = "Deposit sebesar " + game::coinText(amount) + " sudah masuk";
-        return told(o, {"balance", name, QString::fromStdString(text)}, AtLogin);
+        const ActionDone d =
+            committed(db, [&] { return bookDeposit(db, CommandLine, player(db, c[1]), amount, now); });
+        out() << "new balance " << d.decided.balance << "\n";
+        return told(o, d.push, AtLogin);
     }
     if (c.size() == 4 && c[0] == "user" && c[1] == "password") {
-        const std::string password = passwordArgument(c[3]);
-        const store::Account a = player(db, c[2]);
-        if (!setPlayerPassword(db, a, password, o.settings.pwhash))
+        // Hashed before the transaction: the server's writes do not wait for it.
+        const std::optional<std::string> hash = newPasswordHash(passwordArgument(c[3]), o.settings.pwhash);
+        if (!hash)
             return fail("a password has 6 to 12 characters with a letter and a digit, without ; ' or \"");
+        const store::Account a = committed(db, [&] {
+            const store::Account named = player(db, c[2]);
+            setPlayerPassword(db, CommandLine, named, *hash, now);
+            return named;
+        });
         out() << "password of " << QString::fromStdString(a.name) << " set\n";
         return 0;
     }
     if (c.size() == 3 && c[0] == "user" && (c[1] == "lock" || c[1] == "unlock")) {
         const bool lock = c[1] == "lock";
-        store::Transaction tx(db);
         const store::Account a = player(db, c[2]);
-        const QStringList words = accountLock(db, a, lock);
-        tx.commit();
+        const QStringList words = committed(db, [&] { return accountLock(db, CommandLine, a, lock, now); });
         out() << "account of " << QString::fromStdString(a.name) << (lock ? " locked\n" : " unlocked\n");
         if (words.isEmpty())
             return 0;
@@ -229,19 +232,18 @@ std::optional<int> runServiceAdmin(const Options& o, store::Db& db, int64_t now)
         const bool one = c.size() >= 4 && c[1] == "to";
         if (!all && !one)
             return fail("usage: message all TEXT | message to NAME TEXT");
-        const std::string name = one ? player(db, c[2]).name : std::string();
-        const QStringList words = messageNotice(name, c.mid(all ? 2 : 3).join(' ').toStdString());
+        const QStringList words = committed(db, [&] {
+            const std::string name = one ? player(db, c[2]).name : std::string();
+            return messageNotice(db, CommandLine, name, c.mid(all ? 2 : 3).join(' ').toStdString(), now);
+        });
         if (words.isEmpty())
             return fail("the text is empty");
         return told(o, words, "nobody sees it");
     }
     if (c.size() == 4 && c[0] == "user" && c[1] == "mobile") {
-        const std::string mobile = c[3].toStdString();
-        if (mobile.size() < 10 || mobile.size() > 12 || mobile[0] != '0' ||
-            mobile.find_first_not_of("0123456789") != std::string::npos)
-            return fail("a mobile number starts with 0 and has 10 to 12 digits");
         const store::Account a = player(db, c[2]);
-        store::setMobile(db, a.id, mobile);
+        if (!committed(db, [&] { return setPlayerMobile(db, CommandLine, a, c[3].toStdString(), now); }))
+            return fail("a mobile number starts with 0 and has 10 to 12 digits");
         out() << "mobile number of " << QString::fromStdString(a.name) << " set\n";
         return 0;
     }

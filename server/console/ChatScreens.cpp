@@ -79,8 +79,8 @@ Response reply(const Context& c)
     const QString text = c.request.field("text").trimmed();
     if (!a || text.isEmpty())
         return Context::done("/chat", "Balasan tidak terkirim: pemain tidak ada atau teks kosong.");
-    const QStringList words = app::chatReply(c.db, *a, c.current().chatOperator, text.toStdString(), c.now);
-    c.audit("chat reply", QString::fromStdString(a->name), words.value(3));
+    const QStringList words =
+        app::chatReply(c.db, c.session.op.name, *a, c.current().chatOperator, text.toStdString(), c.now);
     const bool told = c.push(words);
     QString to = back(*a);
     QUrlQuery q;
@@ -95,8 +95,7 @@ Response lock(const Context& c, bool locked)
     const std::optional<store::Account> a = namedPlayer(c, c.request.field("name"));
     if (!a)
         return Context::done("/chat", "Pemain tidak ada.");
-    const QStringList words = app::chatLock(c.db, *a, locked);
-    c.audit(locked ? "chat lock" : "chat unlock", QString::fromStdString(a->name));
+    const QStringList words = app::chatLock(c.db, c.session.op.name, *a, locked, c.now);
     c.push(words);
     QUrlQuery q;
     q.addQueryItem("info",

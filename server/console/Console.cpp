@@ -2,6 +2,7 @@
 
 #include "app/Control.h"
 #include "console/Html.h"
+#include "store/Audit.h"
 #include "store/Db.h"
 
 #include <QFile>
@@ -87,8 +88,7 @@ bool sameToken(const QString& given, const std::string& expected)
 
 void Context::audit(const QString& action, const QString& target, const QString& detail) const
 {
-    console::audit(db, session.op.name, action.toStdString(), target.toStdString(), detail.toStdString(),
-                   now);
+    store::audit(db, session.op.name, action.toStdString(), target.toStdString(), detail.toStdString(), now);
 }
 
 void Context::commit() const
@@ -121,7 +121,7 @@ Response Context::done(const QString& to, const QString& notice)
 {
     QUrlQuery q;
     q.addQueryItem("info", QString::fromUtf8(QUrl::toPercentEncoding(notice)));
-    return Response::redirect(to + "?" + q.toString(QUrl::FullyEncoded));
+    return Response::redirect(to + (to.contains('?') ? "&" : "?") + q.toString(QUrl::FullyEncoded));
 }
 
 Console::Console(store::Db& db, game::Game* game, game::Settings settings, game::Clock clock, bool secure)
@@ -204,14 +204,14 @@ Response Console::login(const Request& request)
     if (!op) {
         const bool locked = operatorLocked(db_, name, now);
         // An unknown name is not recorded: it may be a password typed into the wrong field.
-        audit(db_, operatorExists(db_, name) ? store::normaliseName(name) : "(nama tidak dikenal)",
-              locked ? "login refused (locked)" : "login failed", "", request.peer.toStdString(), now);
+        store::audit(db_, operatorExists(db_, name) ? store::normaliseName(name) : "(nama tidak dikenal)",
+                     locked ? "login refused (locked)" : "login failed", "", request.peer.toStdString(), now);
         tx.commit();
         return loginPage(
             locked ? "Terlalu banyak percobaan. Coba lagi nanti." : "Nama atau kata sandi salah.", 401);
     }
     const std::string token = openSession(db_, *op, now);
-    audit(db_, op->name, "login", "", request.peer.toStdString(), now);
+    store::audit(db_, op->name, "login", "", request.peer.toStdString(), now);
     tx.commit();
     Response r = Response::redirect("/");
     r.headers.emplace_back("Set-Cookie", sessionCookie(token, SessionMaxSeconds, secure_));
@@ -222,7 +222,7 @@ Response Console::logout(const Request& request, const Session& session)
 {
     store::Transaction tx(db_);
     closeSession(db_, request.cookieValue(CookieName).toStdString());
-    audit(db_, session.op.name, "logout", "", "", clock_());
+    store::audit(db_, session.op.name, "logout", "", "", clock_());
     tx.commit();
     Response r = Response::redirect("/login");
     r.headers.emplace_back("Set-Cookie", sessionCookie("", 0, secure_));

@@ -39,7 +39,7 @@ struct Context
     bool push(const QStringList& words) const;
     // A page of this screen, with the menu of the operator.
     Response page(const QString& title, const QString& content) const;
-    // Back to a screen after a change, with a notice to show.
+    // Back to a screen (an address that may hold a query) after a change, with a notice to show.
     static Response done(const QString& to, const QString& notice);
 };
 

@@ -2,6 +2,7 @@
 #include "app/OperatorActions.h"
 #include "console/Console.h"
 #include "console/Html.h"
+#include "store/Audit.h"
 #include "store/Bank.h"
 #include "store/Db.h"
 #include "store/Profiles.h"
@@ -43,7 +44,7 @@ Response dashboard(const Context& c)
         rooms += row({esc(QString::number(s.integer(0))), QString::number(s.integer(1)),
                       QString::number(s.integer(2))});
     QString audit;
-    for (const AuditRow& a : latestAudit(c.db, 15))
+    for (const store::AuditRow& a : store::latestAudit(c.db, 15))
         audit += row({when(a.at), esc(a.op), esc(a.action), esc(a.target), esc(a.detail)});
     const QString content =
         "<ul class=\"figures\">"
@@ -101,13 +102,18 @@ QString toldText(bool told)
 Response decideDeposit(const Context& c, bool approve)
 {
     const std::optional<int64_t> id = postedId(c);
-    const auto d = id ? app::decideConfirmation(c.db, *id, approve, c.now) : std::nullopt;
+    std::optional<app::ActionDone> d;
+    try {
+        if (id)
+            d = app::decideConfirmation(c.db, c.session.op.name, *id, approve, c.now,
+                                        approve ? std::string()
+                                                : c.request.field("reason").left(100).toStdString());
+    } catch (const store::LimitError& e) {
+        return Context::done("/deposits", QString::fromStdString(e.what()));
+    }
     if (!d)
         return Context::done("/deposits", "Konfirmasi itu tidak menunggu lagi.");
     const QString player = QString::fromStdString(d->decided.player);
-    c.audit(approve ? "deposit approve" : "deposit reject", player,
-            QString("no %1, %2").arg(*id).arg(d->decided.amount) +
-                (approve ? QString() : ", alasan: " + c.request.field("reason").left(100)));
     if (!approve)
         return Context::done("/deposits", "Deposit " + player + " ditolak.");
     const bool told = c.push(d->push);
@@ -132,12 +138,16 @@ Response withdrawals(const Context& c)
 Response decideWithdrawal(const Context& c, bool pay)
 {
     const std::optional<int64_t> id = postedId(c);
-    const auto d = id ? app::decideWithdrawal(c.db, *id, pay, c.now) : std::nullopt;
+    std::optional<app::ActionDone> d;
+    try {
+        if (id)
+            d = app::decideWithdrawal(c.db, c.session.op.name, *id, pay, c.now);
+    } catch (const store::LimitError& e) {
+        return Context::done("/withdrawals", QString::fromStdString(e.what()));
+    }
     if (!d)
         return Context::done("/withdrawals", "Penarikan itu tidak menunggu lagi.");
     const QString player = QString::fromStdString(d->decided.player);
-    c.audit(pay ? "withdrawal pay" : "withdrawal reject", player,
-            QString("no %1, %2").arg(*id).arg(d->decided.amount));
     if (pay)
         return Context::done(
             "/withdrawals",

@@ -77,10 +77,10 @@ Response message(const Context& c)
     const std::string player = store::normaliseName(c.request.field("player").toStdString());
     if (!player.empty() && !store::findAccount(c.db, player))
         return Context::done("/notices", "Pemain itu tidak ada.");
-    const QStringList push = app::messageNotice(player, c.request.field("text").toStdString());
+    const QStringList push =
+        app::messageNotice(c.db, c.session.op.name, player, c.request.field("text").toStdString(), c.now);
     if (push.isEmpty())
         return Context::done("/notices", "Teks kosong.");
-    c.audit("message", player.empty() ? QString("semua") : QString::fromStdString(player), push.last());
     c.commit();
     const int told = c.game ? c.game->message(push.last().toStdString(), player) : 0;
     return Context::done("/notices", QString("Terkirim ke %1 pemain.").arg(told));

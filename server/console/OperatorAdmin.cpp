@@ -1,5 +1,6 @@
 #include "console/OperatorAdmin.h"
 
+#include "app/OperatorActions.h"
 #include "app/SecretInput.h"
 #include "console/Operators.h"
 #include "store/Db.h"
@@ -12,7 +13,7 @@ namespace console {
 
 namespace {
 
-constexpr const char* By = "(command line)";
+constexpr const char* By = app::CommandLine;
 
 // Runs one change in its own transaction; says done on success.
 template <typename Fn> int change(store::Db& db, const QString& done, Fn fn)

@@ -1,5 +1,6 @@
 #include "console/Operators.h"
 
+#include "store/Audit.h"
 #include "store/Db.h"
 
 #include <sodium.h>
@@ -73,7 +74,7 @@ Operator insertOperator(store::Db& db, std::string_view name, std::string_view p
         db.query("INSERT INTO operators(name, pass_hash, role, created_at) VALUES (?, ?, ?, ?) RETURNING id");
     s.bind(1, n).bind(2, hash).bind(3, role).bind(4, now);
     const Operator op{s.insertedId(), n, std::string(role)};
-    audit(db, by, "operator add", n, op.role, now);
+    store::audit(db, by, "operator add", n, op.role, now);
     return op;
 }
 
@@ -122,7 +123,7 @@ void setOperatorPassword(store::Db& db, std::string_view name, std::string_view 
     const Operator op = existing(db, name);
     setHash(db, op.id, password, limits);
     endSessions(db, op.id);
-    audit(db, by, "operator password", op.name, "", now);
+    store::audit(db, by, "operator password", op.name, "", now);
 }
 
 void setOperatorRole(store::Db& db, std::string_view name, std::string_view role, std::string_view by,
@@ -137,7 +138,7 @@ void setOperatorRole(store::Db& db, std::string_view name, std::string_view role
     store::Stmt s = db.query("UPDATE operators SET role = ? WHERE id = ?");
     s.bind(1, role).bind(2, op.id);
     s.run();
-    audit(db, by, "operator role", op.name, op.role + " -> " + std::string(role), now);
+    store::audit(db, by, "operator role", op.name, op.role + " -> " + std::string(role), now);
 }
 
 void removeOperator(store::Db& db, std::string_view name, std::string_view by, int64_t now)
@@ -148,7 +149,7 @@ void removeOperator(store::Db& db, std::string_view name, std::string_view by, i
     store::Stmt s = db.query("DELETE FROM operators WHERE id = ?");
     s.bind(1, op.id);
     s.run();
-    audit(db, by, "operator remove", op.name, op.role, now);
+    store::audit(db, by, "operator remove", op.name, op.role, now);
 }
 
 PasswordChange changeOwnPassword(store::Db& db, const Operator& op, std::string_view oldPassword,
@@ -156,14 +157,14 @@ PasswordChange changeOwnPassword(store::Db& db, const Operator& op, std::string_
                                  std::string_view keepToken, int64_t now)
 {
     if (!checkLogin(db, op.name, oldPassword, now)) {
-        audit(db, op.name, "password change refused", op.name, "", now);
+        store::audit(db, op.name, "password change refused", op.name, "", now);
         return PasswordChange::WrongOld;
     }
     if (newPassword.size() < 10 || newPassword.size() > 128 || newPassword == oldPassword)
         return PasswordChange::Refused;
     setHash(db, op.id, newPassword, limits);
     endSessions(db, op.id, keepToken);
-    audit(db, op.name, "password change", op.name, "", now);
+    store::audit(db, op.name, "password change", op.name, "", now);
     return PasswordChange::Changed;
 }
 
@@ -266,26 +267,6 @@ void closeSession(store::Db& db, std::string_view token)
     store::Stmt s = db.query("DELETE FROM console_sessions WHERE token_hash = ?");
     s.bind(1, tokenHash(token));
     s.run();
-}
-
-void audit(store::Db& db, std::string_view op, std::string_view action, std::string_view target,
-           std::string_view detail, int64_t now)
-{
-    store::Stmt s =
-        db.query("INSERT INTO audit(at, operator, action, target, detail) VALUES (?, ?, ?, ?, ?)");
-    s.bind(1, now).bind(2, op).bind(3, action).bind(4, target).bind(5, detail);
-    s.run();
-}
-
-std::vector<AuditRow> latestAudit(store::Db& db, int limit)
-{
-    store::Stmt s =
-        db.query("SELECT at, operator, action, target, detail FROM audit ORDER BY id DESC LIMIT ?");
-    s.bind(1, limit);
-    std::vector<AuditRow> rows;
-    while (s.step())
-        rows.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.text(4)});
-    return rows;
 }
 
 } // namespace console

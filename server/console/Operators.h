@@ -1,5 +1,6 @@
 #pragma once
-// Operator accounts of the console, their sessions, the failed-login lock and the audit trail.
+// Operator accounts of the console, their sessions and the failed-login lock (their changes are
+// audited: store/Audit.h).
 // Passwords are kept only as libsodium hashes; session tokens only as hashes.
 
 #include "store/Accounts.h"
@@ -83,15 +84,6 @@ std::string openSession(store::Db& db, const Operator& op, int64_t now);
 // The live session of a token (refreshing its idle time); nothing when unknown or expired.
 std::optional<Session> findSession(store::Db& db, std::string_view token, int64_t now);
 void closeSession(store::Db& db, std::string_view token);
-
-struct AuditRow
-{
-    int64_t at = 0;
-    std::string op, action, target, detail;
-};
-void audit(store::Db& db, std::string_view op, std::string_view action, std::string_view target,
-           std::string_view detail, int64_t now);
-std::vector<AuditRow> latestAudit(store::Db& db, int limit);
 
 // Random bytes as hex, for tokens.
 std::string randomHex(size_t bytes);

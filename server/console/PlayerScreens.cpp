@@ -114,10 +114,16 @@ Response bonus(const Context& c)
         return Context::done("/players", "Pemain itu tidak ada.");
     if (!amount || *amount > MaxBonusGrant)
         return Context::done(playerHref(a->name), "Jumlah bonus 1 sampai 100000000.");
-    const int64_t now = store::grantBonus(c.db, a->id, *amount, c.now);
-    c.audit("bonus grant", QString::fromStdString(a->name), QString::number(*amount));
+    app::BonusGranted granted;
+    try {
+        granted = app::grantBonus(c.db, c.session.op.name, *a, *amount, c.now);
+    } catch (const store::LimitError& e) {
+        return Context::done(playerHref(a->name), QString::fromStdString(e.what()));
+    }
+    const bool told = c.push(granted.push);
     return Context::done(playerHref(a->name),
-                         QString("Bonus %1 diberikan, bonus sekarang %2.").arg(*amount).arg(now));
+                         QString("Bonus %1 diberikan, bonus sekarang %2.").arg(*amount).arg(granted.bonus) +
+                             (told ? " Pemain sudah diberi tahu." : ""));
 }
 
 Response kick(const Context& c)
@@ -143,8 +149,7 @@ Response lock(const Context& c)
     if (wanted != "0" && wanted != "1")
         return Context::done(playerHref(a->name), "Permintaan tidak sah.");
     const bool locked = wanted == "1";
-    const QStringList push = app::accountLock(c.db, *a, locked);
-    c.audit(locked ? "account lock" : "account unlock", QString::fromStdString(a->name));
+    const QStringList push = app::accountLock(c.db, c.session.op.name, *a, locked, c.now);
     const bool kicked = c.push(push);
     return Context::done(playerHref(a->name), !locked  ? "Kunci akun dibuka."
                                               : kicked ? "Akun dikunci, pemain dikeluarkan."
@@ -171,40 +176,27 @@ Response resets(const Context& c)
                             "Tidak ada permintaan yang terbuka."));
 }
 
-std::optional<store::ResetRequest> openRequest(const Context& c)
-{
-    const std::optional<int64_t> id = positive(c.request.field("id"));
-    for (const store::ResetRequest& r : store::openResetRequests(c.db))
-        if (id && r.id == *id)
-            return r;
-    return std::nullopt;
-}
-
 Response resetPassword(const Context& c)
 {
-    const std::optional<store::ResetRequest> r = openRequest(c);
-    const std::optional<store::Account> a =
-        r ? store::findAccount(c.db, r->player) : std::optional<store::Account>();
-    if (!a)
+    const std::optional<int64_t> id = positive(c.request.field("id"));
+    const std::optional<app::TemporaryPassword> t =
+        id ? app::resetWithTemporaryPassword(c.db, c.session.op.name, *id, c.settings.pwhash, c.now)
+           : std::nullopt;
+    if (!t)
         return Context::done("/resets", "Permintaan itu tidak terbuka atau tidak cocok dengan akun.");
-    const std::string password = app::temporaryPassword();
-    app::setPlayerPassword(c.db, *a, password, c.settings.pwhash);
-    store::closeResetRequest(c.db, r->id);
-    c.audit("reset password", QString::fromStdString(a->name), QString("permintaan %1").arg(r->id));
     // Shown once, in this answer only: it is not stored in the clear and not sent again.
-    return c.page("Sandi sementara", "<p>Sandi sementara untuk <b>" + esc(a->name) + "</b> (HP " +
-                                         esc(r->mobile) + "):</p><p class=\"secret\" id=\"temporary\">" +
-                                         esc(password) +
+    return c.page("Sandi sementara", "<p>Sandi sementara untuk <b>" + esc(t->request.player) + "</b> (HP " +
+                                         esc(t->request.mobile) +
+                                         "):</p><p class=\"secret\" id=\"temporary\">" + esc(t->password) +
                                          "</p><p>Hanya ditampilkan sekali. Minta pemain menggantinya setelah "
                                          "masuk.</p><p><a href=\"/resets\">Kembali</a></p>");
 }
 
 Response resetDone(const Context& c)
 {
-    const std::optional<store::ResetRequest> r = openRequest(c);
-    if (!r || !store::closeResetRequest(c.db, r->id))
+    const std::optional<int64_t> id = positive(c.request.field("id"));
+    if (!id || !app::closeReset(c.db, c.session.op.name, *id, c.now))
         return Context::done("/resets", "Permintaan itu tidak terbuka.");
-    c.audit("reset done", QString::fromStdString(r->player), QString("permintaan %1").arg(r->id));
     return Context::done("/resets", "Permintaan ditutup.");
 }
 

@@ -1,8 +1,9 @@
 #include "console/SettingsAdmin.h"
 
 #include "app/Control.h"
+#include "app/OperatorActions.h"
 #include "console/GameSettings.h"
-#include "console/Operators.h"
+#include "store/Audit.h"
 #include "store/Db.h"
 
 #include <QTextStream>
@@ -41,7 +42,7 @@ std::optional<int> runSettingsAdmin(const app::Options& o, store::Db& db, int64_
     const std::string after = settingValue(settings, *s);
     store::Transaction tx(db);
     saveSettingValue(db, *s, after);
-    audit(db, "(command line)", "setting", s->key, before + " -> " + after, now);
+    store::audit(db, app::CommandLine, "setting", s->key, before + " -> " + after, now);
     tx.commit();
     const bool running = app::push(app::controlPath(o), {"settings"}) == app::PushResult::Sent;
     QTextStream(stdout) << s->key << " = " << QString::fromStdString(after)

@@ -103,6 +103,8 @@ class Game
     // Pushes from the operator's side (the control socket of the running server). Each returns
     // false when the player is not online.
     bool pushBalance(std::string_view player, std::string_view text);
+    // The player's bonus credit as the answer to "bnc" gives it.
+    bool pushBonus(std::string_view player);
     bool pushChat(std::string_view player, std::string_view from, std::string_view text);
     bool pushChatLock(std::string_view player, bool locked);
     // The operator's notices (game/OperatorPushes.cpp): a player is told the text as a forced

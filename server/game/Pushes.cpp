@@ -1,8 +1,9 @@
 // Messages the server sends without a request: after a login (the deposit account, the chat
 // operator and lock, the operator's replies the player has not seen) and on the operator's behalf (a new
-// balance, a chat reply, the chat lock).
+// balance, the bonus credit, a chat reply, the chat lock).
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "store/Bank.h"
 #include "store/Chat.h"
 #include "store/Db.h"
 
@@ -52,6 +53,16 @@ bool Game::pushBalance(std::string_view player, std::string_view text)
         if (const std::optional<store::Account> account = accountNamed(player))
             sent = pushTo(account->id,
                           msg::Compose("r", {fieldText(text, 200), std::to_string(account->balance), ""}));
+    });
+    return sent;
+}
+
+bool Game::pushBonus(std::string_view player)
+{
+    bool sent = false;
+    transact([&] {
+        if (const std::optional<store::Account> account = accountNamed(player))
+            sent = pushTo(account->id, "bnc:" + std::to_string(store::bonusOf(db_, account->id)));
     });
     return sent;
 }

@@ -126,19 +126,35 @@ Account addUser(Db& db, std::string_view name, std::string_view password, int64_
     return account;
 }
 
-int64_t deposit(Db& db, std::string_view name, int64_t amount, int64_t now)
+void requireBalanceRoom(std::string_view player, int64_t balance, int64_t amount)
+{
+    if (amount > MaxBalance - balance)
+        throw LimitError("the balance of " + std::string(player) + " would pass " +
+                         std::to_string(MaxBalance));
+}
+
+int64_t deposit(Db& db, const Account& player, int64_t amount, int64_t now)
 {
     if (amount <= 0 || amount > MaxBalance)
         throw AccountError("the amount must be 1 to " + std::to_string(MaxBalance));
+    // The balance as it is in this transaction.
+    const std::optional<Account> current = accountById(db, player.id);
+    if (!current)
+        throw AccountError("no player is named " + player.name);
+    requireBalanceRoom(current->name, current->balance, amount);
+    apply(db, {.accountId = current->id, .kind = "DEP", .balance = amount, .note = "deposit"}, now);
+    return current->balance + amount;
+}
+
+int64_t deposit(Db& db, std::string_view name, int64_t amount, int64_t now)
+{
     Transaction tx(db);
     const std::optional<Account> account = findAccount(db, normaliseName(name));
     if (!account)
         throw AccountError("no player is named " + normaliseName(name));
-    if (account->balance + amount > MaxBalance)
-        throw AccountError("the balance would pass " + std::to_string(MaxBalance));
-    apply(db, {.accountId = account->id, .kind = "DEP", .balance = amount, .note = "deposit"}, now);
+    const int64_t balance = deposit(db, *account, amount, now);
     tx.commit();
-    return account->balance + amount;
+    return balance;
 }
 
 void recordLoginFailure(Db& db, std::string_view name, int64_t now)

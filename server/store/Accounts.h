@@ -26,6 +26,16 @@ struct AccountError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+// A move the operator asked for that would take a balance or a bonus credit past MaxBalance:
+// thrown before anything is written, so the caller's transaction may go on.
+struct LimitError : AccountError
+{
+    using AccountError::AccountError;
+};
+
+// Throws LimitError when amount added to the player's balance would pass MaxBalance.
+void requireBalanceRoom(std::string_view player, int64_t balance, int64_t amount);
+
 struct Account
 {
     int64_t id = 0;
@@ -52,7 +62,11 @@ std::string passwordHash(Db& db, int64_t accountId);
 Account addUser(Db& db, std::string_view name, std::string_view password, int64_t balance,
                 const PwhashLimits& limits, int64_t now);
 
-// Credits a deposit to a player's balance with its ledger row; returns the new balance.
+// Credits a deposit to a player's balance with its ledger row, in the caller's transaction;
+// returns the new balance. Throws AccountError for an amount that is not 1 to MaxBalance and
+// LimitError when the balance cannot take it.
+int64_t deposit(Db& db, const Account& player, int64_t amount, int64_t now);
+// The same by name, in a transaction of its own.
 int64_t deposit(Db& db, std::string_view name, int64_t amount, int64_t now);
 
 // Failed logins: recorded per name; a name with five failures within ten minutes is refused

@@ -22,24 +22,41 @@ struct Pending
     int64_t amount = 0;
 };
 
-// Moves a pending withdrawal or deposit confirmation (update: one of the statements below) to
-// state; nothing when it is not pending.
-std::optional<Pending> decide(Db& db, const char* update, int64_t id, const char* state, int64_t now)
+// A pending withdrawal or a deposit confirmation, and how to decide it.
+struct Requests
 {
-    Stmt s = db.query(update);
-    s.bind(1, state).bind(2, now).bind(3, id);
-    if (!s.step())
-        return std::nullopt;
-    Pending p{s.integer(0), {}, s.integer(1)};
-    if (const std::optional<Account> a = accountById(db, p.accountId))
-        p.player = a->name;
+    const char* pending;
+    const char* decide;
+};
+constexpr Requests Withdrawals{
+    "SELECT w.account_id, a.name, w.amount, a.balance FROM withdrawals w JOIN accounts a ON a.id = "
+    "w.account_id WHERE w.id = ? AND w.state = 'pending'",
+    "UPDATE withdrawals SET state = ?, decided_at = ? WHERE id = ?"};
+constexpr Requests Confirmations{
+    "SELECT c.account_id, a.name, c.amount, a.balance FROM deposit_confirmations c JOIN accounts a ON a.id = "
+    "c.account_id WHERE c.id = ? AND c.state = 'pending'",
+    "UPDATE deposit_confirmations SET state = ?, decided_at = ? WHERE id = ?"};
+
+// Moves a pending request to state; nothing when it is not pending. credits: its amount goes to
+// the balance, which must take it (LimitError, before anything is written).
+std::optional<Pending> decide(Db& db, const Requests& requests, int64_t id, const char* state, bool credits,
+                              int64_t now)
+{
+    Pending p;
+    int64_t balance = 0;
+    {
+        Stmt s = db.query(requests.pending);
+        s.bind(1, id);
+        if (!s.step())
+            return std::nullopt;
+        p = {s.integer(0), s.text(1), s.integer(2)};
+        balance = s.integer(3);
+    }
+    if (credits)
+        requireBalanceRoom(p.player, balance, p.amount);
+    db.query(requests.decide).bind(1, state).bind(2, now).bind(3, id).run();
     return p;
 }
-
-constexpr const char* DecideWithdrawal = "UPDATE withdrawals SET state = ?, decided_at = ? WHERE id = ? AND "
-                                         "state = 'pending' RETURNING account_id, amount";
-constexpr const char* DecideConfirmation = "UPDATE deposit_confirmations SET state = ?, decided_at = ? WHERE "
-                                           "id = ? AND state = 'pending' RETURNING account_id, amount";
 
 } // namespace
 
@@ -89,7 +106,7 @@ std::vector<Withdrawal> pendingWithdrawals(Db& db)
 
 std::optional<Decided> payWithdrawal(Db& db, int64_t id, int64_t now)
 {
-    const std::optional<Pending> p = decide(db, DecideWithdrawal, id, "paid", now);
+    const std::optional<Pending> p = decide(db, Withdrawals, id, "paid", false, now);
     if (!p)
         return std::nullopt;
     return Decided{p->player, p->amount, balanceOf(db, p->accountId)};
@@ -97,7 +114,7 @@ std::optional<Decided> payWithdrawal(Db& db, int64_t id, int64_t now)
 
 std::optional<Decided> rejectWithdrawal(Db& db, int64_t id, int64_t now)
 {
-    const std::optional<Pending> p = decide(db, DecideWithdrawal, id, "rejected", now);
+    const std::optional<Pending> p = decide(db, Withdrawals, id, "rejected", true, now);
     if (!p)
         return std::nullopt;
     apply(db,
@@ -147,7 +164,7 @@ std::vector<Confirmation> pendingConfirmationList(Db& db)
 
 std::optional<Decided> approveConfirmation(Db& db, int64_t id, int64_t now)
 {
-    const std::optional<Pending> p = decide(db, DecideConfirmation, id, "approved", now);
+    const std::optional<Pending> p = decide(db, Confirmations, id, "approved", true, now);
     if (!p)
         return std::nullopt;
     const std::string note = "deposit confirmation " + std::to_string(id);
@@ -157,7 +174,7 @@ std::optional<Decided> approveConfirmation(Db& db, int64_t id, int64_t now)
 
 std::optional<Decided> rejectConfirmation(Db& db, int64_t id, int64_t now)
 {
-    const std::optional<Pending> p = decide(db, DecideConfirmation, id, "rejected", now);
+    const std::optional<Pending> p = decide(db, Confirmations, id, "rejected", false, now);
     if (!p)
         return std::nullopt;
     return Decided{p->player, p->amount, balanceOf(db, p->accountId)};
@@ -172,6 +189,11 @@ int64_t bonusOf(Db& db, int64_t accountId)
 
 int64_t grantBonus(Db& db, int64_t accountId, int64_t amount, int64_t now)
 {
+    if (amount > MaxBalance - bonusOf(db, accountId)) {
+        const std::optional<Account> a = accountById(db, accountId);
+        throw LimitError("the bonus credit of " + (a ? a->name : std::string("the player")) + " would pass " +
+                         std::to_string(MaxBalance));
+    }
     apply(db, {.accountId = accountId, .kind = kind::BonusGranted, .note = "bonus granted", .bonus = amount},
           now);
     return bonusOf(db, accountId);

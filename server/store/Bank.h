@@ -56,7 +56,8 @@ struct Decided
 // Paid out by the operator: nothing moves, the request shows as paid. Nothing for an id that
 // is not pending.
 std::optional<Decided> payWithdrawal(Db& db, int64_t id, int64_t now);
-// Rejected: the amount returns to the balance with an ADJ row.
+// Rejected: the amount returns to the balance with an ADJ row (LimitError, before anything is
+// written, when the balance cannot take it now).
 std::optional<Decided> rejectWithdrawal(Db& db, int64_t id, int64_t now);
 
 // Both rows in the caller's transaction; the balances must allow it. Returns the sender's balance.
@@ -74,12 +75,14 @@ struct Confirmation
     int64_t amount = 0;
 };
 std::vector<Confirmation> pendingConfirmationList(Db& db);
-// Approved: the amount is credited with a DEP row. Nothing for an id that is not pending.
+// Approved: the amount is credited with a DEP row (LimitError, before anything is written, when
+// the balance cannot take it). Nothing for an id that is not pending.
 std::optional<Decided> approveConfirmation(Db& db, int64_t id, int64_t now);
 std::optional<Decided> rejectConfirmation(Db& db, int64_t id, int64_t now);
 
 int64_t bonusOf(Db& db, int64_t accountId);
-// The operator grants bonus credit; returns the new bonus credit.
+// The operator grants bonus credit; returns the new bonus credit. LimitError, before anything
+// is written, when the bonus credit would pass MaxBalance.
 int64_t grantBonus(Db& db, int64_t accountId, int64_t amount, int64_t now);
 // The whole bonus credit moves into the balance; returns the amount moved.
 int64_t moveBonus(Db& db, int64_t accountId, int64_t now);

@@ -198,6 +198,9 @@ TEST_F(Cluster, PushesAndASecondLoginReachTheOtherProcess)
     // A deposit by the operator through the first process's control socket.
     EXPECT_EQ(admin({"deposit", "budi", "1000"}), 0);
     EXPECT_NE(budi.waitFor("r").value_or("").find(";7000"), std::string::npos);
+    // Bonus credit granted the same way: budi hears the new total.
+    EXPECT_EQ(admin({"bonus", "budi", "300"}), 0);
+    EXPECT_EQ(budi.waitFor("bnc").value_or(""), "bnc:300");
 
     // budi plays on process 2, then logs in again on process 1: the first connection is told
     // and closed, the round resumes on the second.

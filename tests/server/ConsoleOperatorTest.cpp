@@ -2,6 +2,7 @@
 #include "GameFixture.h"
 
 #include "console/Operators.h"
+#include "store/Audit.h"
 #include "store/Db.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST_F(OperatorTest, SessionsExpireWhenIdleOrOldAndEndAtLogout)
 TEST_F(OperatorTest, AddingAnOperatorIsAudited)
 {
     add("dewi", "admin");
-    const auto rows = console::latestAudit(*db_, 10);
+    const auto rows = store::latestAudit(*db_, 10);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].action, "operator add");
     EXPECT_EQ(rows[0].target, "dewi");

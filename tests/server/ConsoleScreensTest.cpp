@@ -44,13 +44,17 @@ TEST_F(ConsoleTest, ATemporaryPasswordIsShownOnceAndStoredOnlyAsAHash)
 TEST_F(ConsoleTest, BonusGrantsGoThroughTheLedgerWithinLimits)
 {
     addPlayer("ani", 0);
+    const game::SessionId s = login("ani");
+    transport_.sent[s].clear();
     const QByteArray cookie = logIn();
     for (const char* amount : {"0", "-5", "abc", "", "100000001", "1e6"})
         act("/players/bonus", {{"name", "ani"}, {"amount", amount}}, cookie);
     act("/players/bonus", {{"name", "siapa"}, {"amount", "5000"}}, cookie);
     EXPECT_EQ(ledgerCount("BONUS"), 0);
+    EXPECT_TRUE(transport_.sent[s].empty());
     act("/players/bonus", {{"name", "ANI"}, {"amount", "5000"}}, cookie);
     EXPECT_EQ(store::bonusOf(*db_, store::findAccount(*db_, "ani")->id), 5000);
+    EXPECT_EQ(transport_.sent[s], std::deque<std::string>{"bnc:5000"}) << "the player online is told";
     EXPECT_EQ(ledgerCount("BONUS"), 1);
     EXPECT_EQ(auditCount("bonus grant"), 1);
     const QByteArray page = get("/players/one?name=ani", cookie).body;

@@ -159,6 +159,55 @@ TEST_F(ConsoleTest, WithdrawalsArePaidWithoutAMoveOrRejectedWithTheMoneyBack)
     EXPECT_EQ(auditCount("withdrawal reject"), 1);
 }
 
+// Past the balance limit a money action is refused with the reason the command line gives,
+// not answered with a server error; nothing moves and nothing is audited.
+TEST_F(ConsoleTest, MoneyActionsPastTheBalanceLimitAreRefusedWithTheReason)
+{
+    const int64_t kaya = addPlayer("kaya", 2'147'000'000);
+    {
+        store::Transaction tx(*db_);
+        store::requestWithdrawal(*db_, kaya, 1'000'000, now_);
+        store::recordDepositConfirmation(*db_, kaya, 100'000, now_);
+        store::grantBonus(*db_, kaya, store::MaxBalance - 10, now_);
+        tx.commit();
+    }
+    store::deposit(*db_, "kaya", 1'400'000, now_);
+    const QString id = QString::number(store::pendingConfirmationList(*db_).at(0).id);
+    const QString withdrawal = QString::number(store::pendingWithdrawals(*db_).at(0).id);
+    const QByteArray cookie = logIn();
+    const QString balanceFull = "the balance of kaya would pass 2147483647";
+    const struct
+    {
+        const char* path;
+        std::vector<std::pair<QString, QString>> fields;
+        QString back;
+        QString reason;
+    } refused[] = {
+        {"/deposits/approve", {{"id", id}}, "/deposits", balanceFull},
+        {"/withdrawals/reject", {{"id", withdrawal}}, "/withdrawals", balanceFull},
+        {"/players/bonus",
+         {{"name", "kaya"}, {"amount", "11"}},
+         "/players/one?name=kaya",
+         "the bonus credit of kaya would pass 2147483647"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.path);
+        const Response answer = act(r.path, r.fields, cookie);
+        ASSERT_EQ(answer.status, 303);
+        const QUrl to("http://x" + QString::fromUtf8(answer.header("Location")));
+        const QUrl back("http://x" + r.back);
+        EXPECT_EQ(to.path(), back.path());
+        for (const auto& [key, value] : QUrlQuery(back).queryItems())
+            EXPECT_EQ(QUrlQuery(to).queryItemValue(key), value) << "back to the page the action came from";
+        EXPECT_EQ(QUrlQuery(to).queryItemValue("info", QUrl::FullyDecoded), r.reason);
+    }
+    EXPECT_EQ(balance("kaya"), 2'147'400'000);
+    EXPECT_EQ(store::bonusOf(*db_, kaya), store::MaxBalance - 10);
+    EXPECT_EQ(store::pendingConfirmationList(*db_).size(), 1u);
+    EXPECT_EQ(store::pendingWithdrawals(*db_).size(), 1u);
+    EXPECT_EQ(auditCount("deposit approve") + auditCount("withdrawal reject") + auditCount("bonus grant"), 0);
+}
+
 TEST_F(ConsoleTest, ChatReplyAndLockReachThePlayer)
 {
     addPlayer("ani", 0);

@@ -96,6 +96,7 @@ TEST_F(ClusterTest, OperatorPushesReachPlayersWhereverTheyAre)
     // Asked of process 1 for a player on process 2.
     EXPECT_TRUE(game_->pushBalance("budi", "Deposit masuk"));
     EXPECT_TRUE(game_->pushChatLock("budi", true));
+    EXPECT_TRUE(game_->pushBonus("budi"));
     EXPECT_FALSE(game_->pushBalance("nobody", "x"));
     EXPECT_EQ(game_->announce("Turnamen"), 2) << "one here, one on the other process";
     EXPECT_EQ(game_->message("Server restart", "budi"), 1);
@@ -107,6 +108,7 @@ TEST_F(ClusterTest, OperatorPushesReachPlayersWhereverTheyAre)
     };
     EXPECT_TRUE(has("r:Deposit masuk;1000;"));
     EXPECT_TRUE(has("lc:0"));
+    EXPECT_TRUE(has("bnc:0"));
     EXPECT_TRUE(has("t:Turnamen"));
     EXPECT_TRUE(has("m:0;Server restart"));
     EXPECT_TRUE(std::any_of(transport_.sent[a].begin(), transport_.sent[a].end(),

@@ -170,8 +170,13 @@ TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSock
     EXPECT_EQ(admin({"user", "mobile", "ani", "081234567890"}), 0);
     EXPECT_EQ(ani.ask("q:budi;500;rahasia1;081234567890", "q").value_or("").substr(0, 4), "q:1;");
 
-    // The bonus credit granted by the operator moves into the balance.
-    EXPECT_EQ(admin({"bonus", "ani", "700"}), 0);
+    // The bonus credit granted by the operator reaches the player at once, as its total, and
+    // moves into the balance.
+    EXPECT_EQ(admin({"bonus", "ani", "300"}, &output), 0);
+    EXPECT_TRUE(output.contains("told")) << output.toStdString();
+    EXPECT_EQ(ani.waitFor("bnc").value_or(""), "bnc:300");
+    EXPECT_EQ(admin({"bonus", "ani", "400"}), 0);
+    EXPECT_EQ(ani.waitFor("bnc").value_or(""), "bnc:700");
     EXPECT_EQ(ani.ask("bnc:", "bnc").value_or(""), "bnc:700");
     EXPECT_EQ(ani.ask("tbc:", "tbc").value_or("").substr(0, 6), "tbc:1;");
 
