@@ -1,5 +1,6 @@
 // End-to-end: a new player registers from the login form against a real kelvira-server with a
 // fresh database, then logs in with the new account.
+#include "LoginWindowE2E.h"
 #include "account/frmDaftar.h"
 #include "account/frmLupaPass.h"
 #include "account/frmPassword.h"
@@ -22,27 +23,10 @@
 
 #include <gtest/gtest.h>
 
-class AccountE2E : public ::testing::Test
+class AccountE2E : public LoginWindowE2E
 {
   protected:
-    ServerProcess server;
-    QTemporaryDir lockDir;
-    ContextHarness h;
-    frmLogin* login = nullptr;
-
-    void SetUp() override
-    {
-        m_VeskEncrypt::InitTables();
-        ASSERT_TRUE(server.start()) << server.output().toStdString();
-        h.ctx.g.ServerHost = "127.0.0.1";
-        h.ctx.g.ServerPort = server.port();
-        login = new frmLogin(h.ctx, {});
-        h.ctx.adoptWindow(login);
-        login->instanceLockPath = lockDir.filePath(QStringLiteral("kelvira.lock"));
-        app::wireLoginForm(h.ctx, *login);
-        login->Form_Load();
-        login->show();
-    }
+    void SetUp() override { startAndOpenLogin(); }
 
     // Presses "Daftar", fills the form as a player would and presses OK; the open form.
     QPointer<frmDaftar> registerFromLogin(const char* nick, const char* account)

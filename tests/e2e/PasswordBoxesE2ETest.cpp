@@ -1,5 +1,6 @@
 // Every box that takes a password holds the longest password the server accepts, and a
 // player with such a password logs in and withdraws with it, typed as a player types.
+#include "LoginWindowE2E.h"
 #include "account/frmBank.h"
 #include "account/frmBankTeman.h"
 #include "account/frmDaftar.h"
@@ -40,29 +41,16 @@ const QString Typed = QStringLiteral("abcdef1234567890xyz");
 
 } // namespace
 
-class PasswordBoxesE2E : public ::testing::Test
+class PasswordBoxesE2E : public LoginWindowE2E
 {
   protected:
-    ServerProcess server;
-    QTemporaryDir lockDir;
-    ContextHarness h;
-    frmLogin* login = nullptr;
     const QString password = QStringLiteral("rahasia12345"); // twelve characters
 
     void SetUp() override
     {
-        m_VeskEncrypt::InitTables();
         ASSERT_TRUE(server.addUser("budi", password, 100000)) << server.output().toStdString();
-        ASSERT_TRUE(server.start()) << server.output().toStdString();
-        h.ctx.g.ServerHost = "127.0.0.1";
-        h.ctx.g.ServerPort = server.port();
         h.ctx.tableWindowWiring.emplace_back([this](frmPlay& window) { app::wireBankMenus(h.ctx, window); });
-        login = new frmLogin(h.ctx, {});
-        h.ctx.adoptWindow(login);
-        login->instanceLockPath = lockDir.filePath(QStringLiteral("kelvira.lock"));
-        app::wireLoginForm(h.ctx, *login);
-        login->Form_Load();
-        login->show();
+        startAndOpenLogin();
     }
 };
 
