@@ -2,6 +2,7 @@
 #include "app/SecretInput.h"
 
 #include "app/AuditAdmin.h"
+#include "app/BackupAdmin.h"
 
 #include "app/ServiceAdmin.h"
 #include "console/OperatorAdmin.h"
@@ -33,6 +34,8 @@ int runAdmin(const Options& o)
 {
     const QStringList& c = o.command;
     try {
+        if (const std::optional<int> code = runBackupAdmin(o))
+            return *code;
         store::Db db(o.db.toStdString());
         store::migrate(db);
         const int64_t now = std::time(nullptr);

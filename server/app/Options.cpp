@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "app/AuditAdmin.h"
+#include "app/BackupAdmin.h"
 #include "app/ServiceAdmin.h"
 #include "console/OperatorAdmin.h"
 #include "console/SettingsAdmin.h"
@@ -149,7 +150,8 @@ QString usage()
            "  kelvira-server [--db FILE] user add NAME PASSWORD [--balance N]   (PASSWORD - reads it from "
            "stdin)\n"
            "  kelvira-server [--db FILE] deposit NAME AMOUNT\n" +
-           serviceUsage() + auditUsage() + console::operatorUsage() + console::settingsUsage() +
+           serviceUsage() + auditUsage() + backupUsage() + console::operatorUsage() +
+           console::settingsUsage() +
            "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n"
            "  --db takes a SQLite file or a postgresql:// address\n"
            "  --control-socket PATH the running server's control socket (beside the database file by "

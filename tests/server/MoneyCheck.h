@@ -1,7 +1,5 @@
 #pragma once
-// The money of a database adds up: every balance, table credit and stake equals the sum of its
-// ledger rows; moves between them add up to nothing; bets and payouts charged equal the bets
-// and payouts the rounds record. Failures are reported as test failures.
+// The server's money check (store/MoneyCheck.h) as test failures: one per fault it finds.
 
 namespace store {
 class Db;
