@@ -37,10 +37,10 @@ int check(const Options& o)
         return 0;
     }
     QTextStream out(stdout);
-    out << "money does not add up: " << report.accountsDiffering.size()
-        << " accounts differ from their ledger";
+    out << "money does not add up";
     for (size_t i = 0; i < report.accountsDiffering.size(); ++i)
-        out << (i == 0 ? ": " : ", ") << QString::fromStdString(report.accountsDiffering[i]);
+        out << (i == 0 ? "; accounts differing from their ledger: " : ", ")
+            << QString::fromStdString(report.accountsDiffering[i]);
     out << "\n";
     for (const std::string& problem : report.problems)
         out << "  " << QString::fromStdString(problem) << "\n";
