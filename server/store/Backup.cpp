@@ -136,6 +136,16 @@ void restoreDatabase(const std::string& from, const std::string& to)
     // Opened as the server opens it: a log a killed server left is taken in first, then every
     // page is replaced in one transaction.
     const Connection target = openDb(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Held to the end: a server still reading or writing the file (whatever its control socket)
+    // holds it open, and the lock is refused.
+    sqlite3_busy_timeout(target.get(), 1000);
+    if (sqlite3_exec(target.get(), "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr,
+                     nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(target.get());
+        if ((code & 0xff) == SQLITE_BUSY)
+            throw DbError(to + " is in use (a server runs on it?); stop it before restoring", code);
+        throw DbError(to + ": " + sqlite3_errmsg(target.get()), code);
+    }
     copy(source.get(), target.get(), to);
     exec(target.get(), "PRAGMA wal_checkpoint(TRUNCATE)", to);
 }

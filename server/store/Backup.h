@@ -18,7 +18,7 @@ void backupDatabase(const std::string& from, const std::string& to);
 std::optional<std::string> databaseFileProblem(const std::string& file);
 
 // Replaces the content of the database `to` (created when missing) with the copy `from`, after
-// checking that `from` is a database of this program. No server may use `to` meanwhile.
+// checking that `from` is a database of this program. Refused while anything else has `to` open.
 void restoreDatabase(const std::string& from, const std::string& to);
 
 } // namespace store

@@ -61,9 +61,11 @@ TEST_F(ServerProcess, BackupTakenWhilePlayersPlayRestoresWithTheMoneyAddingUp)
         roundsThen = count(copy, "SELECT COUNT(*) FROM rounds");
         expectMoneyAddsUp(copy);
     }
-    store::Db live(database_.address());
     EXPECT_GT(roundsThen, 0);
-    EXPECT_LT(roundsThen, count(live, "SELECT COUNT(*) FROM rounds"));
+    {
+        store::Db live(database_.address());
+        EXPECT_LT(roundsThen, count(live, "SELECT COUNT(*) FROM rounds"));
+    }
 
     // Never over an existing file.
     const QByteArray before = [&] {
@@ -104,7 +106,7 @@ TEST_F(ServerProcess, BackupTakenWhilePlayersPlayRestoresWithTheMoneyAddingUp)
     EXPECT_TRUE(bot1.login("bot1", "rahasia1").has_value());
 }
 
-TEST_F(ServerProcess, RestoreRefusesAFileThatIsNoKelviraDatabase)
+TEST_F(ServerProcess, RestoreRefusesAFileThatIsNoKelviraDatabaseAndADatabaseInUse)
 {
     if (database_.postgres())
         GTEST_SKIP() << "backup and restore are for a SQLite database";
@@ -125,8 +127,17 @@ TEST_F(ServerProcess, RestoreRefusesAFileThatIsNoKelviraDatabase)
         EXPECT_EQ(admin({"restore", dir_.filePath(file)}, &output), 1) << file;
         EXPECT_TRUE(output.contains(file)) << output.toStdString();
     }
+    // A server found by the database's lock, not by a control socket the restore would look at.
+    ASSERT_EQ(admin({"backup", dir_.filePath("good.db")}), 0);
+    ASSERT_EQ(admin({"deposit", "ani", "100"}), 0);
+    start();
+    QString output;
+    EXPECT_EQ(
+        admin({"restore", dir_.filePath("good.db"), "--control-socket", dir_.filePath("none.ctl")}, &output),
+        1);
+    EXPECT_TRUE(output.contains("in use")) << output.toStdString();
     store::Db db(database_.address());
-    EXPECT_EQ(count(db, "SELECT balance FROM accounts WHERE name = 'ani'"), 500);
+    EXPECT_EQ(count(db, "SELECT balance FROM accounts WHERE name = 'ani'"), 600);
 }
 
 TEST_F(ServerProcess, MoneyCheckNamesTheAccountAHandMadeFaultTouched)
