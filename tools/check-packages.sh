@@ -8,6 +8,7 @@
 #   - kelvira: the launcher starts the client, which logs in to that server and stays at the
 #     table window; the songs and the desktop entry are in place; a big-hand announcement
 #     sent from the operator console makes the client open its song from the program folder.
+#   - the README's PostgreSQL recipe works for the service's user (tools/check-pg-recipe.sh).
 #   - both are removed, then purged with no question asked; the HAProxy example starts
 #     (tools/check-haproxy.sh).
 set -euo pipefail
@@ -106,6 +107,9 @@ if [ -n "$server_pid" ]; then
     started=$(pgrep -n -u "$unit_user" -x kelvira-server) || { echo "no kelvira-server runs as $unit_user"; exit 1; }
     [ "$($sudo readlink "/proc/$started/cwd")" = "$unit_dir" ] || { echo "the server does not run in $unit_dir"; exit 1; }
 fi
+
+echo "-- kelvira-server: the README's PostgreSQL recipe on a fresh cluster"
+tools/check-pg-recipe.sh /usr/sbin/kelvira-server
 
 echo "-- kelvira: install"
 apt_get install "./$client_deb" >/dev/null
