@@ -33,7 +33,8 @@ grep -q "bind 127.0.0.1:$port" "$work/kelvira.cfg" || { echo "the example has no
 echo "-- haproxy -c"
 haproxy -c -q -f "$work/kelvira.cfg"
 
-# The stand-in game process answers every line with the same line.
+# The stand-in game process answers with the bytes it gets; HAProxy's health checks connect and
+# reset without a byte.
 timeout 30 python3 -c '
 import socket, sys
 s = socket.socket()
@@ -42,10 +43,14 @@ s.bind(("127.0.0.1", int(sys.argv[1])))
 s.listen()
 while True:
     c, _ = s.accept()
-    with c:
-        data = c.recv(100)
-        if data:
-            c.sendall(data)
+    try:
+        with c:
+            c.settimeout(5)
+            data = c.recv(100)
+            if data:
+                c.sendall(data)
+    except OSError:
+        pass
 ' "$game1" &
 echo_pid=$!
 
