@@ -85,13 +85,20 @@ if [ -d /run/systemd/system ]; then
     $sudo systemctl is-active --quiet kelvira-server
 else
     # No systemd here: the unit's ExecStart line as it stands, as the unit's user and group in
-    # its working folder.
-    for p in "$port" "$console_port"; do
-        if (exec 3<>/dev/tcp/127.0.0.1/"$p") 2>/dev/null; then
-            echo "port $p of the packaged configuration is taken on this machine"
-            exit 1
-        fi
-    done
+    # its working folder. Other programs on this machine may hold the packaged ports, so the
+    # configuration file that line names moves the game and the console to free loopback ports,
+    # as an operator would.
+    free_port() {
+        local p
+        while :; do
+            p=$((20000 + RANDOM % 20000))
+            (exec 3<>/dev/tcp/127.0.0.1/"$p") 2>/dev/null || { echo "$p"; return; }
+        done
+    }
+    port=$(free_port)
+    console_port=$(free_port)
+    $sudo sed -i -e 's/^listen=.*/listen=127.0.0.1/' -e "s/^port=.*/port=$port/" \
+        -e "s/^console=.*/console=127.0.0.1:$console_port/" "$conf"
     $sudo runuser -u "$unit_user" -g "$unit_group" -- sh -c 'cd "$1" && shift && exec "$@"' sh "$unit_dir" \
         "${exec_words[@]}" >/tmp/kelvira-server-ci.log 2>&1 &
     server_pid=$!
