@@ -41,4 +41,16 @@ owner=$(runuser -u postgres -- psql -tAc "SELECT pg_get_userbyid(datdba) || ' ' 
 [ "$owner" = "kelvira SQL_ASCII C" ] || { echo "check-pg-recipe: the database is '$owner'"; exit 1; }
 tables=$(runuser -u postgres -- psql -d kelvira -tAc "SELECT count(*) FROM pg_tables WHERE tableowner = 'kelvira'")
 [ "$tables" -gt 0 ] || { echo "check-pg-recipe: the server made no tables as kelvira"; exit 1; }
+# The README's change of the service's configuration, on a copy: its commands reach the same
+# database (the player above exists only there, not in the packaged SQLite file).
+conf=$(mktemp -d)/server.conf
+cp /etc/kelvira/server.conf "$conf"
+sed -i 's|^db=.*|db=postgresql:///kelvira|' "$conf"
+chown -R kelvira "$(dirname "$conf")"
+run runuser -u kelvira -- "$server" --config "$conf" user lock recipe
+rm -rf "$(dirname "$conf")"
+if runuser -u kelvira -- "$server" --config /etc/kelvira/server.conf user lock recipe >/dev/null 2>&1; then
+    echo "check-pg-recipe: the packaged configuration found the PostgreSQL player"
+    exit 1
+fi
 echo "-- the README's PostgreSQL recipe: fine"
