@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # CI: builds the Debian packages, checks them with lintian, then installs each on this
 # machine with apt-get, runs it briefly and removes it again. Needs root (or sudo).
-#   - kelvira-server: its user and data folder exist, --help lists the commands, the service
-#     starts (by systemd where it runs, else by the service's own command line as its user)
-#     and answers on its port.
+#   - kelvira-server: its user and data folder exist, --help lists the commands, the installed
+#     unit passes systemd-analyze verify, the service starts (by systemd where it runs, else
+#     by the unit's own ExecStart line as its User and Group in its WorkingDirectory) and
+#     answers on its port.
 #   - kelvira: the launcher starts the client, which logs in to that server and stays at the
 #     table window; the songs and the desktop entry are in place; a big-hand announcement
 #     sent from the operator console makes the client open its song from the program folder.
+#   - the README's PostgreSQL recipe works for the service's user (tools/check-pg-recipe.sh).
+#   - both are removed, then purged with no question asked; the HAProxy example starts
+#     (tools/check-haproxy.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
@@ -23,8 +27,6 @@ echo "-- lintian"
 # Warnings and errors fail; the info-level tags left are explained in packaging/README.md.
 lintian --fail-on error,warning "$server_deb" "$client_deb"
 
-port=$((20000 + RANDOM % 20000))
-console_port=$((port + 1))
 server_pid=""
 client_pid=""
 cleanup() {
@@ -48,27 +50,73 @@ for command in "user add" "deposit" "user password" "withdrawals" "confirmations
     grep -q -- "$command" <<<"$help" || { echo "--help does not list $command"; exit 1; }
 done
 
-echo "-- kelvira-server: run"
+echo "-- kelvira-server: the installed unit"
+unit=/lib/systemd/system/kelvira-server.service
+command -v systemd-analyze >/dev/null || apt_get install --no-install-recommends systemd >/dev/null
+# Checks the command's path, the user, the manual page and every key, as systemd would.
+systemd-analyze verify "$unit"
+# The unit's own settings: one KEY=VALUE line each in its [Service] section.
+unit_value() { sed -n "/^\[Service\]/,/^\[/s/^$1=//p" "$unit" | tail -n 1; }
+exec_start=$(unit_value ExecStart)
+unit_user=$(unit_value User)
+unit_group=$(unit_value Group)
+unit_dir=$(unit_value WorkingDirectory)
+# Run as written: quotes, specifiers, variables and prefixes would need systemd's own parser.
+case "$exec_start" in
+/*) ;;
+*) echo "ExecStart does not start with an absolute path: $exec_start"; exit 1 ;;
+esac
+case "$exec_start" in
+*[\"\'%\$\\]*) echo "ExecStart needs systemd's parser, not this check: $exec_start"; exit 1 ;;
+esac
+read -ra exec_words <<<"$exec_start"
+[ -x "${exec_words[0]}" ] || { echo "the unit starts ${exec_words[0]}, which the package does not install"; exit 1; }
 conf=/etc/kelvira/server.conf
+grep -q -- "--config $conf" <<<"$exec_start" || { echo "the unit does not read $conf"; exit 1; }
+
+echo "-- kelvira-server: run"
 admin=(runuser -u kelvira -- kelvira-server --config "$conf")
 printf 'cipass12\n' | $sudo "${admin[@]}" user add ciplayer - --balance 100000 >/dev/null
 printf 'ci-operator-pass-1\n' | $sudo "${admin[@]}" operator add ciop --role admin >/dev/null
+# The packaged port and console address; the test drives the server as installed.
+port=$(sed -n 's/^port=//p' "$conf")
+console_port=$(sed -n 's/^console=.*://p' "$conf")
 if [ -d /run/systemd/system ]; then
-    # The packaged unit on the packaged port; the test drives it as installed.
-    port=$(sed -n 's/^port=//p' "$conf")
-    console_port=$(sed -n 's/^console=.*://p' "$conf")
     $sudo systemctl is-active --quiet kelvira-server
 else
-    # No systemd here: the unit's own command line, as its user, on a free loopback port.
-    $sudo runuser -u kelvira -- kelvira-server --config "$conf" --listen 127.0.0.1 --port "$port" \
-        --console "127.0.0.1:$console_port" >/tmp/kelvira-server-ci.log 2>&1 &
+    # No systemd here: the unit's ExecStart line as it stands, as the unit's user and group in
+    # its working folder. Other programs on this machine may hold the packaged ports, so the
+    # configuration file that line names moves the game and the console to free loopback ports,
+    # as an operator would.
+    free_port() {
+        local p
+        while :; do
+            p=$((20000 + RANDOM % 20000))
+            (exec 3<>/dev/tcp/127.0.0.1/"$p") 2>/dev/null || { echo "$p"; return; }
+        done
+    }
+    port=$(free_port)
+    console_port=$(free_port)
+    $sudo sed -i -e 's/^listen=.*/listen=127.0.0.1/' -e "s/^port=.*/port=$port/" \
+        -e "s/^console=.*/console=127.0.0.1:$console_port/" "$conf"
+    $sudo runuser -u "$unit_user" -g "$unit_group" -- sh -c 'cd "$1" && shift && exec "$@"' sh "$unit_dir" \
+        "${exec_words[@]}" >/tmp/kelvira-server-ci.log 2>&1 &
     server_pid=$!
 fi
 for _ in $(seq 50); do
     (exec 3<>/dev/tcp/127.0.0.1/"$port") 2>/dev/null && break
     sleep 0.2
 done
-(exec 3<>/dev/tcp/127.0.0.1/"$port") || { echo "the server does not listen on $port"; exit 1; }
+(exec 3<>/dev/tcp/127.0.0.1/"$port") ||
+    { cat /tmp/kelvira-server-ci.log 2>/dev/null || true; echo "the server does not listen on $port"; exit 1; }
+if [ -n "$server_pid" ]; then
+    # As the unit's user in its working folder.
+    started=$(pgrep -n -u "$unit_user" -x kelvira-server) || { echo "no kelvira-server runs as $unit_user"; exit 1; }
+    [ "$($sudo readlink "/proc/$started/cwd")" = "$unit_dir" ] || { echo "the server does not run in $unit_dir"; exit 1; }
+fi
+
+echo "-- kelvira-server: the README's PostgreSQL recipe on a fresh cluster"
+tools/check-pg-recipe.sh /usr/sbin/kelvira-server
 
 echo "-- kelvira: install"
 apt_get install "./$client_deb" >/dev/null
@@ -138,6 +186,18 @@ echo "-- remove"
 apt_get remove kelvira kelvira-server >/dev/null
 [ ! -e /usr/lib/kelvira ] && [ ! -e /usr/sbin/kelvira-server ] # nothing left behind
 [ -e /etc/kelvira/server.conf ] # a removed package keeps its configuration until purged
-apt_get purge kelvira-server >/dev/null # kelvira has no configuration: gone on remove
+[ -e /var/lib/kelvira ]        # and its database
+echo "-- purge"
+# The operator's command from the README, after remove: both names known, no question asked.
+apt_get purge kelvira kelvira-server </dev/null >/dev/null
 [ ! -e /etc/kelvira/server.conf ] && [ ! -e /var/lib/kelvira ]
+for package in kelvira kelvira-server; do
+    if dpkg-query -W "$package" >/dev/null 2>&1; then
+        echo "$package is still known to dpkg after purge"
+        exit 1
+    fi
+done
+
+echo "-- the HAProxy example"
+tools/check-haproxy.sh
 echo "-- packages: fine"

@@ -13,6 +13,7 @@ packages=(
     xvfb xauth
     chromium chromium-driver python3-selenium
     postgresql libpq-dev haproxy
+    systemd
 )
 # Optional: the fuzz targets need clang with its runtime libraries.
 optional=(clang libclang-rt-14-dev)
