@@ -49,7 +49,7 @@ std::optional<int> runSettingsAdmin(const app::Options& o, store::Db& db, int64_
     QTextStream out(stdout);
     out << s->key << " = " << QString::fromStdString(after);
     if (db.dialect() == store::Dialect::Postgres) {
-        out << ": saved; every running process of the database takes it now, the others when they "
+        out << ": saved; every running process of the database uses it now, the others when they "
                "start\n";
         return 0;
     }
