@@ -36,9 +36,14 @@ bool isSettingsNotice(std::string_view message)
 void reloadSavedSettings(store::Db& db, game::Game& game)
 {
     const game::Settings before = game.settings();
-    applySavedUpdateNotice(db, game);
-    applySavedServiceTexts(db, game);
-    applySavedSettings(db, game);
+    try {
+        applySavedUpdateNotice(db, game);
+        applySavedServiceTexts(db, game);
+        applySavedSettings(db, game);
+    } catch (const store::DbError& e) {
+        // The database is away: what was read holds, the next notice or reconnection reads again.
+        qWarning("cannot read the saved settings: %s", e.what());
+    }
     const game::Settings& after = game.settings();
     for (const EditableSetting& s : editableSettings()) {
         const std::string was = settingValue(before, s);
