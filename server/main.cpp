@@ -9,6 +9,7 @@
 #include "app/StopSignals.h"
 #include "console/ConsoleService.h"
 #include "console/GameSettings.h"
+#include "console/SettingsNotice.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
 #include "game/UnseenAhead.h"
@@ -82,8 +83,16 @@ int main(int argc, char** argv)
             cluster);
         QTimer alive;
         if (peers) {
-            QObject::connect(peers.get(), &app::PgPeers::received,
-                             [&game](const std::string& message) { game.fromPeer(message); });
+            // Saved settings changed by any process or command: taken again from the database, as
+            // after a reconnection of the listener, which may have missed such a notice.
+            QObject::connect(peers.get(), &app::PgPeers::received, [&db, &game](const std::string& message) {
+                if (console::isSettingsNotice(message))
+                    console::reloadSavedSettings(db, game);
+                else
+                    game.fromPeer(message);
+            });
+            QObject::connect(peers.get(), &app::PgPeers::listenerReady,
+                             [&db, &game] { console::reloadSavedSettings(db, game); });
             QObject::connect(&alive, &QTimer::timeout, [&game] { game.peersTick(); });
             alive.start(5000);
         }
@@ -95,11 +104,9 @@ int main(int argc, char** argv)
         net.setLimits(options.connections);
         app::fitDescriptorLimit(options.connections.total);
         app::ControlServer control(game);
-        if (!control.listen(app::controlPath(options)))
-            qWarning("no control socket at %s: %s", qPrintable(app::controlPath(options)),
-                     qPrintable(control.errorString()));
+        control.serve(app::controlPath(options));
         console::ConsoleService operatorConsole(db, game, options);
-        control.reloadSettings = [&db, &game] { console::applySavedSettings(db, game); };
+        control.reloadSettings = [&db, &game] { console::reloadSavedSettings(db, game); };
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

@@ -40,17 +40,60 @@ ControlServer::ControlServer(game::Game& game, QObject* parent) : QObject(parent
 {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, &ControlServer::onNewConnection);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+        if (!takeIfFree())
+            return;
+        retry_.stop();
+        qInfo("this process took over the control socket at %s", qPrintable(path_));
+    });
+}
+
+ControlServer::~ControlServer()
+{
+    server_.close(); // the file goes before the lock
 }
 
 bool ControlServer::listen(const QString& path)
 {
-    // Asked first: listening with owner-only access replaces whatever file is at the path.
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(500))
-        return false; // another server runs on this database
-    QLocalServer::removeServer(path);
-    return server_.listen(path);
+    path_ = path;
+    lock_ = std::make_unique<ControlLock>(path + ".lock");
+    return takeIfFree();
+}
+
+bool ControlServer::takeIfFree()
+{
+    if (server_.isListening())
+        return true;
+    if (!lock_ || !lock_->tryTake())
+        return false;
+    // The lock's holder alone serves the path: a file there was left by a process that is gone.
+    QLocalServer::removeServer(path_);
+    if (server_.listen(path_))
+        return true;
+    lock_.reset(); // no socket after all: another process may do better
+    return false;
+}
+
+void ControlServer::serve(const QString& path, int retryMs)
+{
+    if (listen(path)) {
+        qInfo("control socket at %s", qPrintable(path));
+        return;
+    }
+    if (!lock_) {
+        qWarning("no control socket at %s: %s", qPrintable(path), qPrintable(errorString()));
+        return;
+    }
+    if (!lock_->error().isEmpty()) {
+        qWarning("no control socket at %s: its lock file: %s", qPrintable(path), qPrintable(lock_->error()));
+        return;
+    }
+    const pid_t holder = lock_->holder();
+    const QString who =
+        holder > 0 ? QString("the process with pid %1").arg(holder) : QString("another process");
+    qInfo("the control socket at %s is served by %s; this process takes it over if that one stops",
+          qPrintable(path), qPrintable(who));
+    retry_.start(retryMs);
 }
 
 void ControlServer::onNewConnection()

@@ -5,14 +5,17 @@
 // connection: words separated by tabs on one line; the answer is one line, "sent", "offline"
 // or "bad request". The socket is the owner's only.
 
+#include "app/ControlLock.h"
 #include "app/Options.h"
 
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace game {
@@ -28,8 +31,14 @@ class ControlServer : public QObject
 {
   public:
     explicit ControlServer(game::Game& game, QObject* parent = nullptr);
-    // Listens; a socket left by a server that is gone is replaced, a live one is not.
+    ~ControlServer() override;
+    // Listens when no other live process holds the socket (a file left by one that is gone is
+    // replaced); false when another holds it or it cannot be served.
     bool listen(const QString& path);
+    // listen(), saying in the log who holds the socket, and while another process holds it,
+    // trying again every retryMs to take it over when that process is gone.
+    void serve(const QString& path, int retryMs = 1000);
+    bool serving() const { return server_.isListening(); }
     QString errorString() const { return server_.errorString(); }
     // One request line without its line end; the answer without its line end.
     QString handle(const QString& line);
@@ -38,9 +47,13 @@ class ControlServer : public QObject
 
   private:
     void onNewConnection();
+    bool takeIfFree();
 
     game::Game& game_;
     QLocalServer server_;
+    QString path_;
+    std::unique_ptr<ControlLock> lock_;
+    QTimer retry_;
 };
 
 enum class PushResult

@@ -50,6 +50,7 @@ void PgPeers::connectListener()
     }
     notifier_ = std::make_unique<QSocketNotifier>(PQsocket(conn_), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &PgPeers::readNotifications);
+    emit listenerReady(); // nobody hears it from the constructor: the process reads all at start
 }
 
 void PgPeers::readNotifications()

@@ -33,6 +33,8 @@ class PgPeers : public QObject, public game::Peers
 
   signals:
     void received(const std::string& message);
+    // Listening again after a lost connection: notices sent meanwhile were missed.
+    void listenerReady();
 
   private:
     void connectListener();

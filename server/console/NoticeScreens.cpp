@@ -4,6 +4,7 @@
 #include "console/Console.h"
 #include "console/Html.h"
 #include "console/ServiceTexts.h"
+#include "console/SettingsNotice.h"
 #include "console/UpdateNotice.h"
 #include "store/Tables.h"
 
@@ -98,6 +99,7 @@ Response texts(const Context& c)
     saveServiceTexts(c.db, *t);
     c.audit("service texts", "semua",
             QString::fromStdString(t->announcement) + " / " + QString::fromStdString(t->chatOperator));
+    announceSettings(c.db);
     c.commit();
     if (c.game)
         c.game->setServiceTexts(t->announcement, t->chatOperator);
@@ -178,6 +180,7 @@ Response saveUpdate(const Context& c)
                 .arg(QString::fromStdString(n->url))
                 .arg(n->size)
                 .arg(QString::fromStdString(n->page)));
+    announceSettings(c.db);
     c.commit();
     if (c.game)
         c.game->setUpdateNotice(n->minVersion, n->url, n->size, n->page);

@@ -3,6 +3,7 @@
 #include "app/Control.h"
 #include "app/OperatorActions.h"
 #include "console/GameSettings.h"
+#include "console/SettingsNotice.h"
 #include "store/Audit.h"
 #include "store/Db.h"
 
@@ -43,11 +44,17 @@ std::optional<int> runSettingsAdmin(const app::Options& o, store::Db& db, int64_
     store::Transaction tx(db);
     saveSettingValue(db, *s, after);
     store::audit(db, app::CommandLine, "setting", s->key, before + " -> " + after, now);
+    announceSettings(db);
     tx.commit();
+    QTextStream out(stdout);
+    out << s->key << " = " << QString::fromStdString(after);
+    if (db.dialect() == store::Dialect::Postgres) {
+        out << ": saved; every running process of the database uses it now, the others when they "
+               "start\n";
+        return 0;
+    }
     const bool running = app::push(app::controlPath(o), {"settings"}) == app::PushResult::Sent;
-    QTextStream(stdout) << s->key << " = " << QString::fromStdString(after)
-                        << (running ? ": the running server uses it now\n"
-                                    : ": saved, the server uses it when it starts\n");
+    out << (running ? ": the running server uses it now\n" : ": saved, the server uses it when it starts\n");
     return 0;
 }
 

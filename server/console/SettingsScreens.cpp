@@ -3,6 +3,7 @@
 #include "console/GameSettings.h"
 #include "console/Html.h"
 #include "console/SavedSettings.h"
+#include "console/SettingsNotice.h"
 
 namespace console {
 
@@ -50,6 +51,8 @@ Response save(const Context& c)
         saveSettingValue(c.db, *s, after);
         c.audit("setting", QString::fromLatin1(s->key), QString::fromStdString(before + " -> " + after));
     }
+    if (!changes.empty())
+        announceSettings(c.db);
     c.commit();
     if (c.game && !changes.empty())
         c.game->setSettings(changed);

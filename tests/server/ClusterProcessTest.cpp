@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -90,8 +91,9 @@ class Cluster : public ::testing::Test
     }
     QStringList common(int i) const
     {
+        const int socket = sharedControl_ ? 0 : i;
         return {"--db",      address_, "--config",         dir_.filePath("server.ini"),
-                "--console", "off",    "--control-socket", dir_.filePath(QString("control%1").arg(i))};
+                "--console", "off",    "--control-socket", dir_.filePath(QString("control%1").arg(socket))};
     }
     int admin(const QStringList& words)
     {
@@ -111,12 +113,29 @@ class Cluster : public ::testing::Test
         }
         return false;
     }
-    void startServer(int i)
+    // With log, the process's messages are kept for waitLog (and still shown).
+    void startServer(int i, bool log = false)
     {
-        servers_[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        log_[i].clear();
+        servers_[i].setProcessChannelMode(log ? QProcess::ForwardedOutputChannel
+                                              : QProcess::ForwardedErrorChannel);
         servers_[i].start(KELVIRA_SERVER_BIN, common(i) << "--port" << QString::number(ports_[i]));
         ASSERT_TRUE(servers_[i].waitForStarted());
         ASSERT_TRUE(waitListening(ports_[i])) << "process " << i << " does not listen";
+    }
+    // Waits until process i has logged text (started with its log kept).
+    bool waitLog(int i, const QString& text, int ms = 10000)
+    {
+        for (int waited = 0;; waited += 50) {
+            const QByteArray more = servers_[i].readAllStandardError();
+            std::fputs(more.constData(), stderr);
+            log_[i] += QString::fromUtf8(more);
+            if (log_[i].contains(text))
+                return true;
+            if (waited >= ms)
+                return false;
+            servers_[i].waitForReadyRead(50);
+        }
     }
     void kill(int i)
     {
@@ -174,6 +193,8 @@ class Cluster : public ::testing::Test
     quint16 ports_[2] = {};
     quint16 front_ = 0;
     QProcess servers_[2];
+    QString log_[2];
+    bool sharedControl_ = false; // both processes want the first's control socket
     QProcess balancer_;
 };
 
@@ -223,6 +244,68 @@ TEST_F(Cluster, PushesAndASecondLoginReachTheOtherProcess)
     ASSERT_TRUE(back.connectTo("127.0.0.1", ports_[1]));
     EXPECT_EQ(back.login("ani", "rahasia1").value_or("").substr(0, 4), "i:4;");
     expectMoneyMatches();
+}
+
+TEST_F(Cluster, ASavedSettingReachesEveryProcessAndOneThatReconnects)
+{
+    ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
+    ASSERT_EQ(admin({"user", "add", "budi", "rahasia1", "--balance", "1000"}), 0);
+    startServer(0, true);
+    startServer(1, true);
+    // The command line tells the first process's socket nothing here: the database tells both.
+    ASSERT_EQ(admin({"setting", "rtp_percent", "90"}), 0);
+    ASSERT_EQ(admin({"setting", "deposit_bank", "BCA"}), 0);
+    ASSERT_EQ(admin({"setting", "deposit_account", "1234567890"}), 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(waitLog(i, "setting rtp_percent is now 90")) << "process " << i;
+        EXPECT_TRUE(waitLog(i, "setting deposit_account is now 1234567890")) << "process " << i;
+    }
+    const char* names[] = {"ani", "budi"};
+    for (int i = 0; i < 2; ++i) {
+        bot::SyncClient player;
+        ASSERT_TRUE(player.connectTo("127.0.0.1", ports_[i]));
+        ASSERT_EQ(player.login(names[i], "rahasia1").value_or("").substr(0, 4), "i:2;");
+        EXPECT_EQ(player.waitFor("rdp").value_or(""), "rdp:BCA;;1234567890") << "process " << i;
+    }
+
+    // A change saved while a process's listener is cut (no notice reaches it) is read when the
+    // listener is back.
+    ASSERT_EQ(
+        execute(address_.toStdString(), "UPDATE console_settings SET value = '88' WHERE key = 'rtp_percent'"),
+        "");
+    ASSERT_EQ(execute(base_, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                                 name_ + "' AND query LIKE 'LISTEN%'"),
+              "");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(waitLog(i, "setting rtp_percent is now 88 (was 90)")) << "process " << i;
+}
+
+TEST_F(Cluster, TheControlSocketPassesToAProcessThatOutlivesItsHolder)
+{
+    ASSERT_EQ(admin({"user", "add", "budi", "rahasia1", "--balance", "1000"}), 0);
+    sharedControl_ = true;
+    startServer(0, true);
+    ASSERT_TRUE(waitLog(0, "control socket at "));
+    startServer(1, true);
+    // The second says plainly who serves the socket, and no "no control socket".
+    EXPECT_TRUE(waitLog(1, QString("is served by the process with pid %1").arg(servers_[0].processId())));
+    EXPECT_FALSE(log_[1].contains("no control socket")) << log_[1].toStdString();
+    bot::SyncClient budi;
+    ASSERT_TRUE(budi.connectTo("127.0.0.1", ports_[1]));
+    ASSERT_EQ(budi.login("budi", "rahasia1").value_or("").substr(0, 4), "i:2;");
+
+    kill(0); // its socket file stays behind
+    QElapsedTimer since;
+    since.start();
+    std::optional<std::string> m;
+    while (!m && since.elapsed() < 10000) {
+        EXPECT_EQ(admin({"message", "all", "Server", "dipindah"}), 0);
+        m = budi.waitFor("m", 500);
+    }
+    ASSERT_TRUE(m) << "no process took the control socket over";
+    EXPECT_NE(m->find("Server dipindah"), std::string::npos) << *m;
+    EXPECT_LT(since.elapsed(), 5000);
+    EXPECT_TRUE(waitLog(1, "this process took over the control socket"));
 }
 
 TEST_F(Cluster, PlayersBehindTheBalancerSurviveTheKillOfAProcess)

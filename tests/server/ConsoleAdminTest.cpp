@@ -4,9 +4,14 @@
 
 #include "console/GameSettings.h"
 #include "console/SavedSettings.h"
+#include "console/SettingsNotice.h"
 #include "store/AccountLock.h"
 
 #include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <libpq-fe.h>
 
 #include <algorithm>
 
@@ -239,6 +244,61 @@ TEST_F(ConsoleAdminTest, RolesChangeAndOperatorsGoButNeverTheLastAdmin)
     EXPECT_EQ(auditCount("operator role", "boss"), 1);
     EXPECT_EQ(auditCount("operator role", "dewi"), 2);
     EXPECT_EQ(auditCount("operator remove", "boss"), 1);
+}
+
+// What the other processes of the database hear: every page that saves settings tells them in
+// its transaction, and one of them, taking the saved settings again, uses what was saved.
+TEST_F(ConsoleAdminTest, SavedSettingsReachAnotherProcessOfTheDatabase)
+{
+    const QByteArray admin = logInAdmin();
+    PGconn* listener = nullptr;
+    if (database_.postgres()) {
+        listener = PQconnectdb(database_.address().c_str());
+        ASSERT_EQ(PQstatus(listener), CONNECTION_OK) << PQerrorMessage(listener);
+        PQclear(PQexec(listener, "LISTEN kelvira_peers"));
+    }
+    // The notices that reached the listener since the last call.
+    const auto heard = [&] {
+        std::vector<std::string> got;
+        for (int i = 0; i < 50 && got.empty(); ++i) {
+            PQconsumeInput(listener);
+            while (PGnotify* n = PQnotifies(listener)) {
+                got.emplace_back(n->extra);
+                PQfreemem(n);
+            }
+            if (got.empty())
+                QThread::msleep(20);
+        }
+        return got;
+    };
+    const struct
+    {
+        const char* path;
+        std::vector<std::pair<QString, QString>> fields;
+    } saves[] = {
+        {"/settings", {{"rtp_percent", "90"}, {"deposit_account", "1234567890"}}},
+        {"/notices/texts", {{"announcement", "Promo pekan ini"}, {"chat_operator", "Rina"}}},
+        {"/update", {{"min_version", "40"}, {"update_url", "https://unduh.example/k40.pkg"}}},
+    };
+    for (const auto& save : saves) {
+        act(save.path, save.fields, admin);
+        if (listener) {
+            const std::vector<std::string> got = heard();
+            EXPECT_EQ(got.size(), 1u) << save.path;
+            EXPECT_TRUE(!got.empty() && console::isSettingsNotice(got.front())) << save.path;
+        }
+    }
+    if (listener)
+        PQfinish(listener);
+
+    game::Game other(
+        *db_, transport_, dealer_, [this] { return now_; }, settings_);
+    console::reloadSavedSettings(*db_, other);
+    EXPECT_EQ(other.settings().rtpPercent, 90);
+    EXPECT_EQ(other.settings().depositAccount, "1234567890");
+    EXPECT_EQ(other.settings().announcement, "Promo pekan ini");
+    EXPECT_EQ(other.settings().minVersion, 40);
+    EXPECT_FALSE(console::isSettingsNotice("1\td\t0\t"));
 }
 
 } // namespace

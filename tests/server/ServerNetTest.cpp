@@ -238,9 +238,9 @@ TEST_F(NetTest, TheControlSocketPushesToOnlinePlayersAndRefusesBadRequests)
 {
     addPlayer("ani", 1000);
     auto ani = client("ani");
-    app::ControlServer control(*game_);
+    auto control = std::make_unique<app::ControlServer>(*game_);
     const QString path = dir_.filePath("control.ctl");
-    ASSERT_TRUE(control.listen(path));
+    ASSERT_TRUE(control->listen(path));
     const struct
     {
         QString line;
@@ -252,12 +252,16 @@ TEST_F(NetTest, TheControlSocketPushesToOnlinePlayersAndRefusesBadRequests)
         {"hapus\tani", "bad request"},      {QString(5000, 'x'), "bad request"},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(control.handle(r.line).toStdString(), r.answer) << r.line.left(40).toStdString();
+        EXPECT_EQ(control->handle(r.line).toStdString(), r.answer) << r.line.left(40).toStdString();
     EXPECT_EQ(ani->waitFor("s").value_or(""), "s:Sinta>halo;");
     EXPECT_EQ(ani->waitFor("lc").value_or(""), "lc:0");
-    // A second server on the same socket is refused while the first listens.
+    // A second server on the same socket is refused while the first listens, and takes it
+    // once the first is gone.
     app::ControlServer second(*game_);
     EXPECT_FALSE(second.listen(path));
+    control.reset();
+    EXPECT_TRUE(second.listen(path));
+    EXPECT_TRUE(second.serving());
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#include "console/SettingsNotice.h"
+
+#include "app/PgPeers.h"
+#include "console/GameSettings.h"
+#include "console/ServiceTexts.h"
+#include "console/UpdateNotice.h"
+#include "game/Game.h"
+#include "store/Db.h"
+
+#include <QtGlobal>
+
+namespace console {
+
+namespace {
+
+// In the form of the messages between processes ("origin, kind, target, text"): from no process,
+// of a kind the game's own messages never use.
+constexpr std::string_view Notice = "0\ts\t0\t";
+
+} // namespace
+
+void announceSettings(store::Db& db)
+{
+    if (db.dialect() != store::Dialect::Postgres)
+        return;
+    store::Stmt s = db.query("SELECT pg_notify(?, ?)");
+    s.bind(1, app::PeersChannel).bind(2, Notice);
+    s.run();
+}
+
+bool isSettingsNotice(std::string_view message)
+{
+    return message == Notice;
+}
+
+void reloadSavedSettings(store::Db& db, game::Game& game)
+{
+    const game::Settings before = game.settings();
+    try {
+        applySavedUpdateNotice(db, game);
+        applySavedServiceTexts(db, game);
+        applySavedSettings(db, game);
+    } catch (const store::DbError& e) {
+        // The database is away: what was read holds, the next notice or reconnection reads again.
+        qWarning("cannot read the saved settings: %s", e.what());
+    }
+    const game::Settings& after = game.settings();
+    for (const EditableSetting& s : editableSettings()) {
+        const std::string was = settingValue(before, s);
+        const std::string now = settingValue(after, s);
+        if (was != now)
+            qInfo("setting %s is now %s (was %s)", s.key, now.c_str(), was.c_str());
+    }
+}
+
+} // namespace console
