@@ -80,8 +80,10 @@ void MetricsServer::read(QTcpSocket* socket)
     if (it == open_.end())
         return;
     std::string& head = it->second;
-    if (head.size() > static_cast<size_t>(MaxRequestBytes))
-        return; // answered already; the rest is not read
+    if (head.size() > static_cast<size_t>(MaxRequestBytes)) {
+        socket->readAll(); // answered already: the rest is dropped
+        return;
+    }
     const QByteArray bytes = socket->read(MaxRequestBytes + 1 - static_cast<qint64>(head.size()));
     head.append(bytes.constData(), static_cast<size_t>(bytes.size()));
     const size_t end = head.find("\r\n\r\n");
