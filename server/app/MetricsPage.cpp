@@ -78,16 +78,19 @@ std::string metricsPage(store::Db& db, const game::Game& game,
                         const std::function<std::size_t()>& hashesWaiting)
 {
     Exposition out;
-    bool answered = true;
     // Read first, into a page of their own: a failing query leaves none of its lines behind.
     Exposition fromDb;
+    bool answered = store::answers(db);
     try {
-        stored(fromDb, db, game);
+        if (answered)
+            stored(fromDb, db, game);
     } catch (const std::exception& e) {
         answered = false;
+        fromDb = Exposition();
         qWarning("metrics: the database figures cannot be read: %s", e.what());
     }
-    out.family("kelvira_database_up", "1 when the database answered this scrape's queries.", "gauge");
+    out.family("kelvira_database_up", "1 when the database answered (as /health), 0 without its figures.",
+               "gauge");
     out.sample("kelvira_database_up", {}, int64_t{answered ? 1 : 0});
     const std::size_t waiting = game.loginChecksWaiting() + (hashesWaiting ? hashesWaiting() : 0);
     out.family("kelvira_login_checks_waiting", "Password checks waiting for a worker thread.", "gauge");

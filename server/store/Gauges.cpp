@@ -36,12 +36,17 @@ Pending depositsAwaiting(Db& db)
 
 bool answers(Db& db)
 {
-    try {
-        Stmt s = db.query("SELECT 1");
-        return s.step() && s.integer(0) == 1;
-    } catch (const DbError&) {
-        return false;
+    // A read of the server's own table, so a database that lost its tables fails too. Twice: a
+    // PostgreSQL connection found lost by the first try is opened again for the second.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            Stmt s = db.query("SELECT 1 FROM accounts LIMIT 1");
+            s.step();
+            return true;
+        } catch (const DbError&) {
+        }
     }
+    return false;
 }
 
 } // namespace store

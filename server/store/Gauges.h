@@ -17,7 +17,7 @@ struct Pending
 int64_t onlineMarkers(Db& db);
 Pending withdrawalsAwaiting(Db& db);
 Pending depositsAwaiting(Db& db); // deposit confirmations awaiting the operator
-// Whether the database answers at all.
+// Whether the database answers a trivial query.
 bool answers(Db& db);
 
 } // namespace store

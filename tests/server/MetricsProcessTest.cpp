@@ -348,6 +348,24 @@ TEST_F(MetricsProcess, AnswersHealthAndRefusesEverythingElse)
     EXPECT_EQ(status, 200);
 }
 
+TEST_F(MetricsProcess, HealthFailsWhenTheDatabaseDoesNot)
+{
+    start();
+    ASSERT_EQ(get(metricsPort_, "/health").status, 200);
+    {
+        store::Db db(database_.address());
+        db.exec("ALTER TABLE accounts RENAME TO accounts_gone");
+    }
+    EXPECT_EQ(get(metricsPort_, "/health").status, 503);
+    // The figures still come, without those the database could not give, and say so.
+    const Reply figures = get(metricsPort_, "/metrics");
+    EXPECT_EQ(figures.status, 200);
+    const Scrape scrape(figures.body);
+    EXPECT_TRUE(scrape.problems.empty());
+    EXPECT_EQ(scrape.value("kelvira_database_up"), 0);
+    EXPECT_TRUE(std::isnan(scrape.value("kelvira_players_online")));
+}
+
 TEST_F(MetricsProcess, OffOnTheCommandLineOpensNothing)
 {
     // The configuration file names an address; the command line wins.
