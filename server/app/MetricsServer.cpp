@@ -62,6 +62,7 @@ void MetricsServer::accept()
             continue;
         }
         socket->setParent(this);
+        socket->setReadBufferSize(MaxRequestBytes + 1); // what a client sends waits in the kernel
         open_.emplace(socket, std::string());
         connect(socket, &QObject::destroyed, this, [this, socket] { open_.erase(socket); });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
