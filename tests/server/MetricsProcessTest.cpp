@@ -307,6 +307,36 @@ TEST_F(MetricsProcess, ARoundMovesTheFiguresInAWellFormedScrape)
     EXPECT_EQ(online, 0);
 }
 
+TEST_F(MetricsProcess, PlayersOnlineCountsEveryProcessOnADatabaseTheyShare)
+{
+    if (!database_.postgres())
+        GTEST_SKIP() << "one process per SQLite file";
+    ASSERT_EQ(admin({"user", "add", "ani", "rahasia1"}), 0);
+    ASSERT_EQ(admin({"user", "add", "budi", "rahasia1"}), 0);
+    start();
+    const quint16 otherPort = servertest::freePort();
+    const quint16 otherMetrics = servertest::freePort();
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(KELVIRA_SERVER_BIN, common() << "--port" << QString::number(otherPort) << "--metrics"
+                                             << "127.0.0.1:" + QString::number(otherMetrics));
+    ASSERT_TRUE(other.waitForStarted());
+    bot::SyncClient ani;
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    ASSERT_EQ(ani.login("ani", "rahasia1").value_or("").substr(0, 2), "i:");
+    bot::SyncClient budi;
+    for (int i = 0; i < 100 && !budi.connectTo("127.0.0.1", otherPort, 200); ++i)
+        QThread::msleep(50);
+    ASSERT_EQ(budi.login("budi", "rahasia1").value_or("").substr(0, 2), "i:");
+    for (const quint16 port : {metricsPort_, otherMetrics}) {
+        const Scrape scrape(get(port, "/metrics").body);
+        EXPECT_EQ(scrape.value("kelvira_players_online"), 2) << port;
+        EXPECT_EQ(scrape.value("kelvira_requests_total", {{"kind", "i"}}), 1) << port; // its own
+    }
+    other.kill();
+    other.waitForFinished();
+}
+
 TEST_F(MetricsProcess, AnswersHealthAndRefusesEverythingElse)
 {
     start();
