@@ -3,6 +3,7 @@
 #include "app/Control.h"
 #include "app/Descriptors.h"
 #include "app/HashPool.h"
+#include "app/MetricsService.h"
 #include "app/NetServer.h"
 #include "app/Options.h"
 #include "app/PgPeers.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
         control.serve(app::controlPath(options));
         console::ConsoleService operatorConsole(db, game, options);
         control.reloadSettings = [&db, &game] { console::reloadSavedSettings(db, game); };
+        const auto metrics = app::startMetrics(options, db, game, hashing);
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

@@ -72,4 +72,10 @@ void HashPool::work()
     }
 }
 
+std::size_t HashPool::waiting()
+{
+    const std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
 } // namespace app

@@ -23,6 +23,8 @@ class HashPool : public QObject, public game::PasswordCheck
     void check(std::string hash, std::string password, std::function<void(bool)> done) override;
     void hash(std::string password, store::PwhashLimits limits,
               std::function<void(std::string)> done) override;
+    // Jobs handed over that no thread has started yet.
+    std::size_t waiting();
 
   private:
     struct Job

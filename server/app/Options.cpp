@@ -3,6 +3,7 @@
 #include "app/AuditAdmin.h"
 #include "app/BackupAdmin.h"
 #include "app/ServiceAdmin.h"
+#include "console/HttpFront.h"
 #include "console/OperatorAdmin.h"
 #include "console/SettingsAdmin.h"
 #include "game/ReturnCap.h"
@@ -26,6 +27,7 @@ void readServiceConfig(const QSettings& s, Options& o)
     o.console = s.value("console", o.console).toString();
     o.consoleCert = s.value("console_cert", o.consoleCert).toString();
     o.consoleKey = s.value("console_key", o.consoleKey).toString();
+    o.metrics = s.value("metrics", o.metrics).toString();
     g.registrationsPerHour = s.value("registrations_per_hour", g.registrationsPerHour).toInt();
     g.chatLinesPerMinute = s.value("chat_lines_per_minute", g.chatLinesPerMinute).toInt();
     text("chat_operator", g.chatOperator);
@@ -102,8 +104,8 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
         const QString& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         if (a == "--listen" || a == "--port" || a == "--db" || a == "--config" || a == "--balance" ||
-            a == "--role" || a == "--console" || a == "--control-socket" || a == "--since" ||
-            a == "--limit") {
+            a == "--role" || a == "--console" || a == "--metrics" || a == "--control-socket" ||
+            a == "--since" || a == "--limit") {
             if (!hasValue)
                 return QString("%1 needs a value").arg(a);
             const QString v = arguments[++i];
@@ -122,6 +124,8 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
                 o.role = v;
             else if (a == "--console")
                 o.console = v;
+            else if (a == "--metrics")
+                o.metrics = v;
             else if (a == "--control-socket")
                 o.controlSocket = v;
             else if (a == "--since") {
@@ -140,6 +144,8 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
             o.command << a;
         }
     }
+    if (o.metrics != "off" && !console::parseAddress(o.metrics))
+        return QString("bad metrics address %1 (ADDR:PORT or off)").arg(o.metrics);
     return std::nullopt;
 }
 
@@ -153,6 +159,7 @@ QString usage()
            serviceUsage() + auditUsage() + backupUsage() + console::operatorUsage() +
            console::settingsUsage() +
            "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n"
+           "  --metrics ADDR:PORT serves /health and /metrics (127.0.0.1:9479 by default, off for none)\n"
            "  --db takes a SQLite file or a postgresql:// address\n"
            "  --control-socket PATH the running server's control socket (beside the database file by "
            "default)\n";

@@ -37,6 +37,8 @@ struct Options
     // and key: the console speaks HTTPS when both are set.
     QString console = "127.0.0.1:8080";
     QString consoleCert, consoleKey;
+    // The monitoring endpoint's address and port (/health, /metrics); "off" for none.
+    QString metrics = "127.0.0.1:9479";
 };
 
 // Reads the options (the configuration file first, the command line over it). Returns an

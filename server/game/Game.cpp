@@ -142,11 +142,13 @@ void Game::transact(const std::function<void()>& fn, SessionId asking, const Own
             }
             releasePending_ = true; // with the next request's savepoint, or by the commit
         } else {
+            const auto began = Metrics::Clock::now();
             store::Transaction tx(db_, writers);
             if (writers == W::Shared)
                 db_.runEach(ownerLocks(owners));
             fn();
             tx.commit();
+            metrics_.transaction(Metrics::secondsSince(began));
         }
     } catch (const std::exception& e) {
         // The request changes nothing; the client's own repeat (or the player) tries again.
@@ -219,6 +221,7 @@ void Game::openBatch(store::Writers writers)
 {
     if (batchBeginFailed_)
         return;
+    batchBegan_ = Metrics::Clock::now();
     try {
         db_.begin(writers);
     } catch (const std::exception& e) {
@@ -272,6 +275,7 @@ void Game::finishBatch()
         if (batchLost_)
             throw store::DbError("a write of the batch failed");
         db_.runEach({"COMMIT"}); // with the last request's writes
+        metrics_.transaction(Metrics::secondsSince(batchBegan_));
     } catch (const std::exception& e) {
         // Nothing of the batch is kept: no answer goes out, and the sessions that asked are
         // closed, since what they hold in memory may no longer match the database.
@@ -341,10 +345,13 @@ void Game::received(SessionId id, std::string_view text)
         if (session->second.served)
             return; // the connection is closing after its one request
         Context c{id, session->second, *message, clock_()};
+        const auto began = Metrics::Clock::now();
         if (!r.stored)
             answerWithoutStore([&] { (this->*r.handler)(c); });
         else
             transact([&] { (this->*r.handler)(c); }, id, ownersOf(r.shared, r.takesTable, c));
+        // In a batch the commit comes after: this is the request's own part.
+        metrics_.request(r.word, Metrics::secondsSince(began));
         // After the request: a batch it ended before it ran is not its own.
         if (batching_)
             batchSessions_.push_back(id);

@@ -5,6 +5,7 @@
 
 #include "game/Dealer.h"
 #include "game/LoginLimits.h"
+#include "game/Metrics.h"
 #include "game/PasswordCheck.h"
 #include "game/Peers.h"
 #include "game/Settings.h"
@@ -126,6 +127,10 @@ class Game
     void setSettings(Settings settings) { settings_ = std::move(settings); }
     // Players logged in now.
     std::size_t onlineCount() const { return online_.size(); }
+    // Monitoring: the figures kept while serving, and the logins waiting for a password check
+    // to start (beyond login_checks).
+    const Metrics& metrics() const { return metrics_; }
+    std::size_t loginChecksWaiting() const { return queuedChecks_.size(); }
     // A message from another process on the same database (see Peers).
     void fromPeer(std::string_view message);
     // Shows this process alive to the others and hangs the seats of players whose process
@@ -322,6 +327,8 @@ class Game
     std::vector<std::pair<SessionId, std::string>> batchOutbox_;
     std::vector<SessionId> batchClosing_;
     std::vector<SessionId> batchSessions_;
+    Metrics::Clock::time_point batchBegan_;
+    Metrics metrics_;
 };
 
 } // namespace game

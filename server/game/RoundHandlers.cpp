@@ -100,6 +100,10 @@ void Game::onNewRound(Context& c)
         c.now);
     store::touchSeat(db_, accountId, c.now);
     c.session.idleNoticeSent = false;
+    afterCommit_.push_back([this, room = r.room, coins = bet * d] {
+        metrics_.round(room);
+        metrics_.bet(room, coins);
+    });
     send(c.id, r.answer);
 }
 
@@ -139,6 +143,7 @@ void Game::onStep(Context& c)
                       .tableNo = round->tableNo,
                       .roundId = round->id},
                      c.now);
+        afterCommit_.push_back([this, room = round->room, coins = bet * d] { metrics_.bet(room, coins); });
         if (s < 4) {
             round->step = s;
             round->answer = out::stepCards(table.jackpot, s, round->cards);
@@ -190,6 +195,9 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
                       .tableNo = round.tableNo,
                       .roundId = round.id},
                      now);
+    if (round.payout > 0)
+        afterCommit_.push_back(
+            [this, room = round.room, coins = round.payout] { metrics_.win(room, coins); });
 
     const std::optional<store::Account> account = store::accountById(db_, round.accountId);
     out::ResultFields f;

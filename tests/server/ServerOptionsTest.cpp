@@ -29,6 +29,7 @@ TEST(ServerOptions, ConfigurationKeysReachTheirSettings)
         {"login_threads=3", [](const app::Options& o) { return o.loginThreads == 3; }},
         {"chat_lines_per_minute=9", [](const app::Options& o) { return o.settings.chatLinesPerMinute == 9; }},
         {"rtp_percent=90", [](const app::Options& o) { return o.settings.rtpPercent == 90; }},
+        {"metrics=0.0.0.0:9100", [](const app::Options& o) { return o.metrics == "0.0.0.0:9100"; }},
     };
     QTemporaryDir dir;
     for (const auto& r : rows) {
