@@ -2,6 +2,7 @@
 
 #include "app/Exposition.h"
 #include "game/Game.h"
+#include "game/PlayersOnline.h"
 #include "proto/Rooms.h"
 #include "store/Db.h"
 #include "store/Gauges.h"
@@ -54,9 +55,7 @@ void rooms(Exposition& out, const game::Metrics& m)
 
 void stored(Exposition& out, store::Db& db, const game::Game& game)
 {
-    // Every process's players where several share the database; this process's on a file.
-    const bool shared = db.dialect() == store::Dialect::Postgres;
-    const int64_t online = shared ? store::onlineMarkers(db) : static_cast<int64_t>(game.onlineCount());
+    const int64_t online = game::playersOnline(db, game);
     const store::Pending deposits = store::depositsAwaiting(db);
     const store::Pending withdrawals = store::withdrawalsAwaiting(db);
     out.family("kelvira_players_online", "Players logged in (every process on the database).", "gauge");

@@ -112,7 +112,7 @@ Response Context::page(const QString& title, const QString& content) const
     Response r;
     r.body = console::page(title, content, request.query.queryItemValue("info", QUrl::FullyDecoded),
                            QString::fromStdString(session.op.name + " (" + session.op.role + ")"),
-                           QString::fromStdString(session.csrf))
+                           QString::fromStdString(session.csrf), session.op.admin())
                  .toUtf8();
     return r;
 }

@@ -43,7 +43,7 @@ QString when(int64_t at)
 }
 
 QString page(const QString& title, const QString& content, const QString& notice, const QString& who,
-             const QString& csrf)
+             const QString& csrf, bool admin)
 {
     QString menu;
     if (!who.isEmpty())
@@ -53,8 +53,9 @@ QString page(const QString& title, const QString& content, const QString& notice
             "<a href=\"/chat\">Chat <span id=\"n-chat\"></span></a> "
             "<a href=\"/resets\">Reset sandi <span id=\"n-resets\"></span></a> "
             "<a href=\"/players\">Pemain</a> <a href=\"/notices\">Pengumuman</a> "
-            "<a href=\"/tables\">Meja</a> <a href=\"/update\">Update</a> "
-            "<a href=\"/operators\">Operator</a> <a href=\"/settings\">Pengaturan</a> "
+            "<a href=\"/tables\">Meja</a> <a href=\"/update\">Update</a> " +
+            QString(admin ? "<a href=\"/operators\">Operator</a> <a href=\"/settings\">Pengaturan</a> "
+                          : "") +
             "<a href=\"/account\">Sandi saya</a> "
             "<span class=\"who\">" +
             esc(who) + "</span>" + form("/logout", csrf, {}, button("Keluar")) + "</nav>";

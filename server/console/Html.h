@@ -14,9 +14,10 @@ QString esc(const QString& text);
 QString esc(std::string_view text);
 QString when(int64_t at); // a date and time as the pages show it (UTC)
 
-// The frame of a page: head, the menu, a notice when there is one, the content.
+// The frame of a page: head, the menu, a notice when there is one, the content. The menu
+// names the admins' pages only to an admin.
 QString page(const QString& title, const QString& content, const QString& notice = {},
-             const QString& who = {}, const QString& csrf = {});
+             const QString& who = {}, const QString& csrf = {}, bool admin = false);
 
 // A form posting to action with the CSRF token and hidden fields; the content is markup
 // (inputs and the button) the caller has escaped.

@@ -2,6 +2,7 @@
 #include "app/OperatorActions.h"
 #include "console/Console.h"
 #include "console/Html.h"
+#include "game/PlayersOnline.h"
 #include "store/Audit.h"
 #include "store/Bank.h"
 #include "store/Db.h"
@@ -36,7 +37,8 @@ std::optional<int64_t> postedId(const Context& c)
 
 Response dashboard(const Context& c)
 {
-    const QString online = c.game ? QString::number(c.game->onlineCount()) : QString("-");
+    // Every process's players where several share the database.
+    const QString online = c.game ? QString::number(game::playersOnline(c.db, *c.game)) : QString("-");
     QString rooms;
     store::Stmt s = c.db.query("SELECT t.room, count(*), sum(s.credit) FROM seats s JOIN game_tables t "
                                "ON t.table_no = s.table_no GROUP BY t.room ORDER BY t.room");
@@ -74,7 +76,7 @@ Response poll(const Context& c)
         {"resets", static_cast<qint64>(store::openResetRequests(c.db).size())},
         {"chat", static_cast<qint64>(
                      count(c.db, "SELECT coalesce(max(id), 0) FROM chat_lines WHERE from_player = 1"))},
-        {"online", c.game ? static_cast<qint64>(c.game->onlineCount()) : 0},
+        {"online", c.game ? static_cast<qint64>(game::playersOnline(c.db, *c.game)) : 0},
     };
     Response r;
     r.contentType = "application/json";

@@ -171,12 +171,18 @@ TEST_F(ConsoleTest, AnAdminAddsOperators)
 {
     const QByteArray operatorCookie = logIn();
     EXPECT_EQ(get("/operators", operatorCookie).status, 403);
+    // The menu names only the pages an operator may open.
+    const QByteArray operatorMenu = get("/", operatorCookie).body;
+    EXPECT_FALSE(operatorMenu.contains("href=\"/operators\"")) << operatorMenu.toStdString();
+    EXPECT_FALSE(operatorMenu.contains("href=\"/settings\""));
+    EXPECT_TRUE(operatorMenu.contains("href=\"/players\""));
     EXPECT_EQ(act("/operators/add", {{"name", "sari"}, {"password", "kunci-rahasia-3"}, {"role", "admin"}},
                   operatorCookie)
                   .status,
               403);
     console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
     const QByteArray admin = logInAs("boss", "kunci-rahasia-2");
+    EXPECT_TRUE(get("/", admin).body.contains("href=\"/operators\""));
     const std::vector<std::pair<QString, QString>> bad[] = {
         {{"name", "dewi"}, {"password", "kunci-rahasia-3"}, {"role", "operator"}}, // taken
         {{"name", "sari"}, {"password", "pendek"}, {"role", "operator"}},
