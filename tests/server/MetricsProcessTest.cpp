@@ -221,20 +221,6 @@ class MetricsProcess : public servertest::ServerProcess
     {
         configure("console=off\nmetrics=127.0.0.1:" + QByteArray::number(metricsPort_) + "\n");
     }
-    // start() with more words on the command line.
-    void startWith(const QStringList& words)
-    {
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(KELVIRA_SERVER_BIN, common() << "--port" << QString::number(port_) << words);
-        ASSERT_TRUE(server_.waitForStarted());
-        for (int i = 0; i < 100; ++i) {
-            bot::SyncClient probe;
-            if (probe.connectTo("127.0.0.1", port_, 200))
-                return;
-            QThread::msleep(50);
-        }
-        FAIL() << "the server does not listen";
-    }
     // The sum of one kind of ledger row's change of the table credit.
     int64_t ledgerCredit(const char* kind)
     {
@@ -399,7 +385,7 @@ TEST_F(MetricsProcess, HealthFailsWhenTheDatabaseDoesNot)
 TEST_F(MetricsProcess, OffOnTheCommandLineOpensNothing)
 {
     // The configuration file names an address; the command line wins.
-    startWith({"--metrics", "off"});
+    start({"--metrics", "off"});
     EXPECT_EQ(listeningPorts(server_.processId()), std::set<quint16>{port_});
     EXPECT_EQ(get(metricsPort_, "/health").status, 0);
 }

@@ -83,10 +83,11 @@ class ServerProcess : public ::testing::Test
             ::setrlimit(RLIMIT_NOFILE, &limit);
         });
     }
-    void start()
+    // Starts the server, with more words on its command line if given.
+    void start(const QStringList& words = {})
     {
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start(KELVIRA_SERVER_BIN, common() << "--port" << QString::number(port_));
+        server_.start(KELVIRA_SERVER_BIN, common() << "--port" << QString::number(port_) << words);
         ASSERT_TRUE(server_.waitForStarted());
         // Listening once a connection is accepted.
         for (int i = 0; i < 100; ++i) {
