@@ -27,9 +27,11 @@ void runEvents(int ms)
 TEST_F(ServerProcess, OutOfDescriptorsItWaitsInsteadOfSpinningAndAcceptsAgainWhenOneFrees)
 {
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
-    // Caps above what the descriptors allow: accepting itself fails.
+    // Caps above what the descriptors allow: accepting itself fails. The limit leaves the
+    // server's own descriptors (database, listeners, control socket and its lock) room beside
+    // the reserve, whatever a test runner hands down open.
     configure("max_connections=1000\nmax_connections_per_address=1000\n");
-    limitDescriptors(48);
+    limitDescriptors(64);
     start();
     std::vector<std::unique_ptr<QTcpSocket>> idle;
     for (int i = 0; i < 80; ++i) {
