@@ -5,6 +5,7 @@
 #include "context/ClientContext.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
+#include "platform/GridFit.h"
 #include "proto/MessageText.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
@@ -17,8 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -29,7 +28,6 @@ constexpr int LabelLeft = 12;
 constexpr int BoxLeft = 140;
 constexpr int ColumnWidths[] = {70, 85, 105, 55};
 constexpr const char* ColumnTitles[] = {"Tanggal", "Keterangan", "Username", "Jumlah"};
-constexpr int CellPadding = 12; // the cell's margins and the grid line
 
 QFont tahoma(double points, bool bold = false)
 {
@@ -91,14 +89,11 @@ void BankWindow::addGrid(int top, int height)
     const QFontMetrics metrics = gridBank->fontMetrics();
     const QString widest[] = {QStringLiteral("00-00 00:00"), QStringLiteral("Transfer Dari"),
                               QString(20, QLatin1Char('W')), QStringLiteral("2.147.483.647")};
-    int columnsWidth = 0;
     for (int c = 0; c < 4; ++c) {
         auto* header = new QTableWidgetItem(QString::fromLatin1(ColumnTitles[c]));
         header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         gridBank->setHorizontalHeaderItem(c, header);
-        const int width = std::max(ColumnWidths[c], metrics.horizontalAdvance(widest[c]) + CellPadding);
-        gridBank->setColumnWidth(c, width);
-        columnsWidth += width;
+        gridBank->setColumnWidth(c, std::max(ColumnWidths[c], platform::columnFor(metrics, widest[c])));
     }
     gridBank->setUpdatesEnabled(true);
     gridBank->verticalHeader()->hide();
@@ -111,11 +106,8 @@ void BankWindow::addGrid(int top, int height)
     gridBank->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridBank->setShowGrid(true);
     gridBank->setWordWrap(false);
-    gridBank->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gridBank->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The window grows to hold the columns beside the scroll bar.
-    const int gridWidth = columnsWidth + 2 * gridBank->frameWidth() +
-                          gridBank->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, gridBank) + 2;
+    const int gridWidth = platform::fitGridWidth(*gridBank);
     if (gridWidth > Frame1->width() - 2 * LabelLeft) {
         width_ = gridWidth + 2 * LabelLeft + 16;
         setFixedSize(width_, height_);

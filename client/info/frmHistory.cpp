@@ -5,6 +5,7 @@
 #include "info/HistoryRows.h"
 #include "net/SendCommand.h"
 #include "platform/FontMap.h"
+#include "platform/GridFit.h"
 #include "proto/Text1252.h"
 
 #include <QFontMetrics>
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
-#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -43,7 +43,6 @@ constexpr Column Columns[history::Columns] = {
 };
 
 constexpr int Gap = 6;
-constexpr int CellPadding = 12; // the cell's margins and the grid line
 
 } // namespace
 
@@ -79,26 +78,21 @@ frmHistory::frmHistory(ClientContext& ctx, ConnectionContext& connection, QWidge
     // card row, whichever is wider.
     const QFontMetrics metrics = grid->fontMetrics();
     const QFontMetrics headerMetrics = grid->horizontalHeader()->fontMetrics();
-    int columnsWidth = 0;
     for (int c = 0; c < history::Columns; ++c) {
         auto* header = new QTableWidgetItem(QString::fromLatin1(Columns[c].header));
         header->setData(Qt::UserRole, QString::fromLatin1(Columns[c].key));
         grid->setHorizontalHeaderItem(c, header);
-        const int width =
-            std::max({Columns[c].width, metrics.horizontalAdvance(QString::fromLatin1(Columns[c].widest)),
-                      headerMetrics.horizontalAdvance(QString::fromLatin1(Columns[c].header))}) +
-            (Columns[c].shown ? CellPadding : 0);
-        grid->setColumnWidth(c, width);
-        grid->setColumnHidden(c, !Columns[c].shown);
         if (Columns[c].shown)
-            columnsWidth += width;
+            grid->setColumnWidth(
+                c, std::max({platform::columnFor(metrics, QString()) + Columns[c].width,
+                             platform::columnFor(metrics, QString::fromLatin1(Columns[c].widest)),
+                             platform::columnFor(headerMetrics, QString::fromLatin1(Columns[c].header))}));
+        else
+            grid->setColumnWidth(c, Columns[c].width);
+        grid->setColumnHidden(c, !Columns[c].shown);
     }
     grid->setUpdatesEnabled(true);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const int gridWidth = std::max(
-        cards.width(), columnsWidth + 2 * grid->frameWidth() +
-                           grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid) + 2);
+    const int gridWidth = std::max(cards.width(), platform::fitGridWidth(*grid));
     const int width = gridWidth + 2 * Gap;
     Frame2->setGeometry(Gap, Gap, gridWidth, 220);
     grid->setGeometry(0, 0, Frame2->width(), Frame2->height());
