@@ -1,9 +1,8 @@
-// The work a round's result adds for the return-to-player cap: dealing shown cards that can
-// still lose, and choosing the unseen cards under the tilt (58,800 completions evaluated).
+// The work a round's cards take: dealing shown cards that can still lose from a seed, and
+// drawing the unseen cards under the deal weights (58,800 completions evaluated).
 // Run: build*/bin/bench_server_unseen (items_per_second is results per second on one core).
 #include "game/Dealer.h"
-#include "game/Settle.h"
-#include "game/Unseen.h"
+#include "game/SeededDeal.h"
 #include "proto/JackpotDigits.h"
 #include "proto/Rooms.h"
 
@@ -13,12 +12,12 @@ namespace {
 
 void BM_DealAndChooseUnseen(benchmark::State& state)
 {
-    game::preferUserSpaceRandom();
-    game::SodiumDealer dealer;
-    const game::PayBasis basis{200, 7, jackpot::Seed};
+    const game::DealInputs in{7, jackpot::Seed, 95};
+    game::Seed seed = game::randomSeed();
     for (auto _ : state) {
-        std::array<uint8_t, 7> cards = game::deal(dealer);
-        benchmark::DoNotOptimize(game::chooseUnseen(cards, basis, 0.95, dealer).mean);
+        seed = game::hashOf(seed);
+        std::array<uint8_t, 7> cards = game::dealFrom(seed);
+        benchmark::DoNotOptimize(game::chooseUnseen(cards, in, seed).mean);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }

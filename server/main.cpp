@@ -8,11 +8,13 @@
 #include "app/Options.h"
 #include "app/PgPeers.h"
 #include "app/StopSignals.h"
+#include "app/VerifyService.h"
 #include "console/ConsoleService.h"
 #include "console/GameSettings.h"
 #include "console/SettingsNotice.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
+#include "game/SeedChains.h"
 #include "game/UnseenAhead.h"
 #include "store/Checkpointer.h"
 #include "store/Db.h"
@@ -57,6 +59,10 @@ int main(int argc, char** argv)
             opened = std::make_unique<store::Db>(options.db.toStdString());
             store::migrate(*opened);
             store::checkReady(*opened);
+            // Every table's first chain is published before its first round.
+            store::Transaction chains(*opened);
+            game::makeMissingChains(*opened, static_cast<int64_t>(std::time(nullptr)));
+            chains.commit();
         } catch (const store::DbError& e) {
             QTextStream(stderr) << "kelvira-server: cannot serve from the database "
                                 << QString::fromStdString(store::pg::redacted(options.db.toStdString()))
@@ -109,6 +115,7 @@ int main(int argc, char** argv)
         console::ConsoleService operatorConsole(db, game, options);
         control.reloadSettings = [&db, &game] { console::reloadSavedSettings(db, game); };
         const auto metrics = app::startMetrics(options, db, game, hashing);
+        const auto verify = app::startVerify(options);
         if (!net.listen(QHostAddress(options.listen), options.port)) {
             QTextStream(stderr) << "kelvira-server: cannot listen on " << options.listen << ":"
                                 << options.port << ": " << net.errorString() << "\n";

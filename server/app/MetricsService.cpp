@@ -1,5 +1,6 @@
 #include "app/MetricsService.h"
 
+#include "app/Exposition.h"
 #include "app/HashPool.h"
 #include "app/MetricsPage.h"
 #include "app/Options.h"
@@ -8,17 +9,23 @@
 
 namespace app {
 
-std::unique_ptr<MetricsServer> startMetrics(const Options& options, store::Db& db, const game::Game& game,
-                                            HashPool& hashing)
+std::unique_ptr<GetServer> startMetrics(const Options& options, store::Db& db, const game::Game& game,
+                                        HashPool& hashing)
 {
     if (options.metrics == "off")
         return nullptr;
-    MetricsServer::Pages pages;
-    pages.healthy = [&db] { return store::answers(db); };
-    pages.figures = [&db, &game, &hashing] {
-        return metricsPage(db, game, [&hashing] { return hashing.waiting(); });
+    auto pages = [&db, &game, &hashing](std::string_view path, std::string_view) {
+        if (path == "/health") {
+            if (store::answers(db))
+                return plainResponse("200 OK", "ok\n");
+            return plainResponse("503 Service Unavailable", "the database does not answer\n");
+        }
+        if (path == "/metrics")
+            return httpResponse("200 OK", Exposition::ContentType,
+                                metricsPage(db, game, [&hashing] { return hashing.waiting(); }));
+        return plainResponse("404 Not Found", "not found\n");
     };
-    auto server = std::make_unique<MetricsServer>(std::move(pages));
+    auto server = std::make_unique<GetServer>(std::move(pages));
     const auto at = console::parseAddress(options.metrics);
     if (!at || !server->listen(at->first, at->second)) {
         qWarning("no metrics endpoint at %s: %s", qPrintable(options.metrics),

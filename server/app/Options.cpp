@@ -28,6 +28,7 @@ void readServiceConfig(const QSettings& s, Options& o)
     o.consoleCert = s.value("console_cert", o.consoleCert).toString();
     o.consoleKey = s.value("console_key", o.consoleKey).toString();
     o.metrics = s.value("metrics", o.metrics).toString();
+    o.verify = s.value("verify", o.verify).toString();
     g.registrationsPerHour = s.value("registrations_per_hour", g.registrationsPerHour).toInt();
     g.chatLinesPerMinute = s.value("chat_lines_per_minute", g.chatLinesPerMinute).toInt();
     text("chat_operator", g.chatOperator);
@@ -104,8 +105,8 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
         const QString& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         if (a == "--listen" || a == "--port" || a == "--db" || a == "--config" || a == "--balance" ||
-            a == "--role" || a == "--console" || a == "--metrics" || a == "--control-socket" ||
-            a == "--since" || a == "--limit") {
+            a == "--role" || a == "--console" || a == "--metrics" || a == "--verify" ||
+            a == "--control-socket" || a == "--since" || a == "--limit") {
             if (!hasValue)
                 return QString("%1 needs a value").arg(a);
             const QString v = arguments[++i];
@@ -126,6 +127,8 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
                 o.console = v;
             else if (a == "--metrics")
                 o.metrics = v;
+            else if (a == "--verify")
+                o.verify = v;
             else if (a == "--control-socket")
                 o.controlSocket = v;
             else if (a == "--since") {
@@ -146,6 +149,8 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
     }
     if (o.metrics != "off" && !console::parseAddress(o.metrics))
         return QString("bad metrics address %1 (ADDR:PORT or off)").arg(o.metrics);
+    if (o.verify != "off" && !console::parseAddress(o.verify))
+        return QString("bad verify address %1 (ADDR:PORT or off)").arg(o.verify);
     return std::nullopt;
 }
 
@@ -160,6 +165,8 @@ QString usage()
            console::settingsUsage() +
            "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n"
            "  --metrics ADDR:PORT serves /health and /metrics (127.0.0.1:9479 by default, off for none)\n"
+           "  --verify ADDR:PORT serves the public round verification pages (127.0.0.1:9480 by default, off "
+           "for none)\n"
            "  --db takes a SQLite file or a postgresql:// address\n"
            "  --control-socket PATH the running server's control socket (beside the database file by "
            "default)\n";

@@ -39,6 +39,8 @@ struct Options
     QString consoleCert, consoleKey;
     // The monitoring endpoint's address and port (/health, /metrics); "off" for none.
     QString metrics = "127.0.0.1:9479";
+    // The public round verification pages' address and port; "off" for none.
+    QString verify = "127.0.0.1:9480";
 };
 
 // Reads the options (the configuration file first, the command line over it). Returns an

@@ -53,6 +53,7 @@ int main(int argc, char** argv)
         {"first-table", "Table of the first player; the others take the next ones.", "n", "481"},
         {"rounds", "Rounds per player.", "n", "100"},
         {"gamble", "Chance of gambling a win (0..1).", "p", "0.3"},
+        {"open-all", "Chance of opening all cards at a step instead of betting it (0..1).", "p", "0.1"},
         {"think", "Milliseconds before each request.", "ms", "0"},
         {"think-spread", "Each pause drawn within this fraction around --think (0..1).", "f", "0"},
     });
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
         c.table = parser.value("first-table").toInt() + i;
         c.rounds = parser.value("rounds").toInt();
         c.gambleChance = parser.value("gamble").toDouble();
+        c.openAllChance = parser.value("open-all").toDouble();
         c.thinkMs = parser.value("think").toInt();
         c.thinkSpread = parser.value("think-spread").toDouble();
         c.seed = static_cast<uint32_t>(i + 1);

@@ -1,9 +1,8 @@
 #pragma once
-// The return to player the operator sets. The deal never shows four cards that win whatever
-// comes (game/Settle.h), so the tilt (game/Unseen.h) holds every set of shown cards to a mean
-// payout per credit bet of at most the setting itself: whatever a player has seen when
-// deciding a bet, that bet returns at most the setting on average, and so does every betting
-// strategy.
+// The return to player the operator sets. The deal weights (game/DealWeights.h) hold every
+// set of shown cards to a mean payout per credit bet of exactly the setting: whatever a player
+// has seen when deciding a bet, that bet returns the setting on average, and so does every
+// betting strategy.
 
 #include <optional>
 #include <string>
@@ -13,12 +12,6 @@ namespace game {
 inline constexpr int LowestRtpPercent = 85;
 inline constexpr int HighestRtpPercent = 98;
 inline constexpr int DefaultRtpPercent = 95;
-
-// The cap on the shown cards' mean payout per credit bet.
-inline double roundCap(int rtpPercent)
-{
-    return rtpPercent / 100.0;
-}
 
 // Why a return to player cannot be set, or nothing when it can. text: the value as
 // configured, for the message; valid: whether it read as a whole number.

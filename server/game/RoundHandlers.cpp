@@ -6,7 +6,7 @@
 #include "game/Marks.h"
 #include "game/Messages.h"
 #include "game/Payout.h"
-#include "game/ReturnCap.h"
+#include "game/SeedChains.h"
 #include "game/Settle.h"
 #include "game/UnseenAhead.h"
 #include "hand/BestHand.h"
@@ -81,7 +81,15 @@ void Game::onNewRound(Context& c)
     r.room = table->room;
     r.state = store::RoundState::Betting;
     r.step = 1;
-    r.cards = deal(dealer_);
+    const TakenSeed seed = dealer_.keepsDealtCards() ? TakenSeed{} : takeSeed(db_, seat->tableNo, c.now);
+    r.cards = deal(seed.seed, dealer_);
+    if (seed.chainId) {
+        r.chainId = seed.chainId;
+        r.chainIndex = seed.index;
+        r.seed = hexOf(seed.seed);
+    }
+    r.figuresAtStart = table->jackpot;
+    r.rtpPercent = settings_.rtpPercent;
     r.bets[0] = bet;
     r.fullHouseRank = static_cast<int>(*rank);
     if (ahead_ && !dealer_.keepsDealtCards())
@@ -168,8 +176,13 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
 
     const std::shared_ptr<const Completions> ready =
         ahead_ && !dealer_.keepsDealtCards() ? ahead_->take(round.cards, round.fullHouseRank) : nullptr;
-    const Settled settled = settle(round.cards, total, round.fullHouseRank, figures,
-                                   roundCap(settings_.rtpPercent), dealer_, ready.get());
+    // A round opened before seeds (resumed after an upgrade) draws from a fresh one.
+    const Seed seed = seedFromHex(round.seed).value_or(randomSeed());
+    DealInputs in{round.fullHouseRank, round.chainId ? round.figuresAtStart : table.jackpot,
+                  round.rtpPercent ? round.rtpPercent : settings_.rtpPercent};
+    if (const rooms::Room* room = rooms::roomByValue(round.room))
+        in.fullBet = 4 * room->maxBet;
+    const Settled settled = settle(round.cards, total, in, figures, seed, dealer_, ready.get());
     const hand::BestHand& best = settled.best;
     const Payout& pay = settled.pay;
     storeFigures(table, figures);

@@ -1,14 +1,18 @@
 #include "game/Settle.h"
 
+#include "game/SeededDeal.h"
+
 #include <algorithm>
 
 namespace game {
 
 namespace {
 
-// The row a jackpot hit moves to, drawn by HitWeights.
-int hitTarget(Dealer& dealer)
+// The row a jackpot hit moves to, drawn by a scripted dealer.
+int scriptedHit(Dealer& dealer)
 {
+    if (dealer.uniform(HitChance) != 0)
+        return 0;
     int weights = 0;
     for (int w : HitWeights)
         weights += w;
@@ -23,30 +27,33 @@ int hitTarget(Dealer& dealer)
 
 } // namespace
 
-std::array<uint8_t, 7> deal(Dealer& dealer)
+std::array<uint8_t, 7> deal(const Seed& seed, Dealer& dealer)
 {
+    if (!dealer.keepsDealtCards())
+        return dealFrom(seed);
     std::array<uint8_t, 7> cards{};
-    do {
-        const Deck deck = dealer.shuffled();
-        std::copy_n(deck.begin(), cards.size(), cards.begin());
-    } while (!dealer.keepsDealtCards() && !canLose(cards));
+    const Deck deck = dealer.shuffled();
+    std::copy_n(deck.begin(), cards.size(), cards.begin());
     return cards;
 }
 
-Settled settle(std::array<uint8_t, 7>& cards, int totalBet, int fullHouseRank, JackpotFigures& figures,
-               double cap, Dealer& dealer, const Completions* ready)
+Settled settle(std::array<uint8_t, 7>& cards, int totalBet, const DealInputs& in, JackpotFigures& figures,
+               const Seed& seed, Dealer& dealer, const Completions* ready)
 {
     Settled s;
-    if (!dealer.keepsDealtCards())
-        s.shownMean = chooseUnseen(cards, {totalBet, fullHouseRank, figures.figure}, cap, dealer, ready).mean;
+    s.weights.floorScale = -1;
+    const bool kept = dealer.keepsDealtCards();
+    if (!kept)
+        s.weights = chooseUnseen(cards, in, seed, ready);
     s.best = hand::bestHand(cards);
     const int row = s.best.row;
     int hit = 0;
-    if (row >= hand::FullHouse && dealer.uniform(HitChance) == 0)
-        hit = hitTarget(dealer);
+    if (row >= hand::FullHouse)
+        hit = kept ? scriptedHit(dealer) : hitFrom(seed);
     const bool jackpotRow = row >= 1 && row <= 4;
-    const int prize = jackpotRow ? prizeFor(figures, row, totalBet) : 0;
-    s.pay = payoutOf(s.best, totalBet, fullHouseRank, hit, prize);
+    const JackpotFigures atStart{in.figures, 0, 0};
+    const int prize = jackpotRow ? prizeFor(atStart, row, totalBet) : 0;
+    s.pay = payoutOf(s.best, totalBet, in.fullHouseRank, hit, prize);
     if (jackpotRow)
         paidOut(figures, row); // rows 1 to 4 never hit, so their prize is always paid
     return s;

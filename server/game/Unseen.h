@@ -1,11 +1,9 @@
 #pragma once
 // The cards a player never sees before the result: positions 1 and 3 lie face down and
-// position 6 comes with the result. They are chosen when the round ends, from the cards not
-// shown, with each completion's chance tilted so that what the shown cards pay on average
-// stays within the round's cap. Every completion is a real hand of distinct cards, and the
-// row paid is its row. server/README.md ("Return to player") gives the reasoning.
+// position 6 comes with the result. Their completions of the shown cards are counted here by
+// what they pay; game/DealWeights.h weighs them and game/SeededDeal.h draws one. Every
+// completion is a real hand of distinct cards, and the row paid is its row.
 
-#include "game/Dealer.h"
 #include "hand/BestHand.h"
 
 #include <array>
@@ -70,22 +68,5 @@ class Completions
 bool canLose(const std::array<uint8_t, 7>& cards);
 // The same, worked out every time by walking the completions until the first that loses.
 bool canLoseByWalk(const std::array<uint8_t, 7>& cards);
-
-// Weights per class whose weighted mean multiplier is at most cap: all 1 when the uniform mean
-// is within it; else exp(-theta * m), theta chosen so the mean is the cap, or only the lowest
-// class when every completion pays more than the cap.
-struct Tilt
-{
-    std::array<double, Completions::Classes> weight{};
-    double uniformMean = 0;
-    double mean = 0;
-};
-Tilt tilt(const std::array<uint32_t, Completions::Classes>& counts,
-          const std::array<double, Completions::Classes>& multiplier, double cap);
-
-// Chooses positions 1, 3 and 6 of cards under the tilt and writes them in; returns the tilt.
-// ready: the completions of these shown cards and basis.fullHouseRank when worked out ahead.
-Tilt chooseUnseen(std::array<uint8_t, 7>& cards, const PayBasis& basis, double cap, Dealer& dealer,
-                  const Completions* ready = nullptr);
 
 } // namespace game

@@ -2,7 +2,9 @@
 
 #include "game/GambleDeal.h"
 #include "game/Jackpot.h"
+#include "game/SeededDeal.h"
 #include "game/Settle.h"
+#include "game/Unseen.h"
 #include "hand/HandEval.h"
 #include "sim/Sure.h"
 
@@ -51,22 +53,29 @@ int gamble(int win, game::Dealer& dealer)
 
 } // namespace
 
-Played play(const rooms::Room& room, const Strategy& strategy, int64_t rounds, double cap,
+Played play(const rooms::Room& room, const Strategy& strategy, int64_t rounds, const game::DealInputs& inputs,
             game::Dealer& dealer)
 {
     Played out;
     game::JackpotFigures figures{jackpot::Seed, 0, 0};
+    game::Seed seed = game::randomSeed();
     for (int64_t i = 0; i < rounds; ++i) {
-        std::array<uint8_t, 7> cards = game::deal(dealer);
+        seed = game::hashOf(seed); // a chain read the other way: as good a stream of seeds
+        std::array<uint8_t, 7> cards = game::deal(seed, dealer);
+        game::DealInputs in = inputs;
+        in.fullHouseRank = FullHouseRank;
+        in.figures = figures.figure;
+        in.fullBet = 4 * room.maxBet;
+        const game::Completions all(cards, FullHouseRank);
         int total = room.maxBet;
         game::feed(figures, room.maxBet);
         for (int step = 2; step <= 4 && bets(strategy, step, cards); ++step) {
             total += room.maxBet;
             game::feed(figures, room.maxBet);
         }
-        const game::Settled s = game::settle(cards, total, FullHouseRank, figures, cap, dealer);
+        const game::Settled s = game::settle(cards, total, in, figures, seed, dealer, &all);
         int paid = s.pay.total();
-        double expected = s.shownMean * total;
+        double expected = game::meanAtBet(all, s.weights, in, total) * total;
         const bool gambleable = s.pay.hitRow != 0 || s.pay.row >= hand::FourKind;
         if (strategy.doubleUp && gambleable && s.pay.win > 0 && s.pay.win <= StakeLimit) {
             paid += gamble(s.pay.win, dealer) - s.pay.win;
@@ -74,9 +83,10 @@ Played play(const rooms::Room& room, const Strategy& strategy, int64_t rounds, d
         }
         out.rtp.add(paid, total);
         out.expected.add(expected, total);
-        out.largestShownMean = std::max(out.largestShownMean, s.shownMean);
+        out.largestShownMean = std::max(out.largestShownMean, s.weights.mean);
         ++out.rows[s.pay.row];
         out.hits += s.pay.hitRow != 0;
+        out.murni += s.pay.murni;
         ++out.rounds;
     }
     return out;

@@ -2,6 +2,7 @@
 // Rounds of one room played by one strategy through the game core's settlement, without
 // storage or network: the same deal, tilt, payout and jackpot figures as the server.
 
+#include "game/DealWeights.h"
 #include "game/Dealer.h"
 #include "proto/JackpotDigits.h"
 #include "proto/Rooms.h"
@@ -33,13 +34,16 @@ struct Played
     // bets (the tilt's mean, and a double-up's chance for a staked win): the same expectation,
     // far less spread.
     Ratio expected;
-    double largestShownMean = 0;    // the most any round's shown cards paid on average per credit
+    double largestShownMean = 0;    // the most any round's shown cards paid on average per credit at 200
     std::array<int64_t, 11> rows{}; // rounds per row of the hand shown (0 no win)
     int64_t hits = 0;               // jackpot hits
+    int64_t murni = 0;
     int64_t rounds = 0;
 };
 
-Played play(const rooms::Room& room, const Strategy& strategy, int64_t rounds, double cap,
+// dealer: the double-up's decks (the round's cards come from seeds).
+// inputs: the return set and the floor's constants (the rank, figures and full bet are the room's).
+Played play(const rooms::Room& room, const Strategy& strategy, int64_t rounds, const game::DealInputs& inputs,
             game::Dealer& dealer);
 
 } // namespace sim

@@ -12,6 +12,58 @@ void addRoundOutcome(Db& db)
     db.execDdl("ALTER TABLE rounds ADD COLUMN final_win INTEGER;");
 }
 
+void addRoundSeeds(Db& db)
+{
+    // Rounds from before have no seed: they were dealt by the earlier method.
+    db.execDdl(R"sql(
+ALTER TABLE rounds ADD COLUMN chain_id INTEGER;
+ALTER TABLE rounds ADD COLUMN chain_index INTEGER;
+ALTER TABLE rounds ADD COLUMN seed TEXT;
+ALTER TABLE rounds ADD COLUMN jp_start TEXT;
+ALTER TABLE rounds ADD COLUMN rtp INTEGER;
+CREATE INDEX rounds_by_seed ON rounds(chain_id, chain_index);
+CREATE TABLE seed_chains(
+    id INTEGER PRIMARY KEY,
+    table_no INTEGER NOT NULL,
+    top_seed TEXT NOT NULL,
+    anchor TEXT NOT NULL,
+    length INTEGER NOT NULL,
+    next_index INTEGER NOT NULL DEFAULT 1,
+    made_at INTEGER NOT NULL
+);
+CREATE INDEX seed_chains_by_table ON seed_chains(table_no, id);
+)sql");
+}
+
+std::string figuresText(const std::array<int, 4>& figures)
+{
+    std::string out;
+    for (size_t k = 0; k < figures.size(); ++k) {
+        if (k)
+            out += '|';
+        out += std::to_string(figures[k]);
+    }
+    return out;
+}
+
+std::array<int, 4> parseFigures(const std::string& text)
+{
+    std::array<int, 4> out{};
+    size_t at = 0;
+    for (size_t k = 0; k < out.size() && at <= text.size(); ++k) {
+        const size_t bar = std::min(text.find('|', at), text.size());
+        int value = 0;
+        for (size_t i = at; i < bar && value < 100000000; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                break;
+            value = value * 10 + (text[i] - '0');
+        }
+        out[k] = value;
+        at = bar + 1;
+    }
+    return out;
+}
+
 std::string cardsText(const uint8_t* cards, size_t n)
 {
     std::string out;
@@ -44,7 +96,8 @@ namespace {
 constexpr const char* Columns =
     "id, account_id, table_no, room, state, step, cards, bet1, bet2, bet3, bet4, fh_rank, credit_before, "
     "started_at, finished_at, hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, "
-    "credit_after, answer, stake, gamble_row, gamble_hidden, gamble_request, gamble_answer, final_win";
+    "credit_after, answer, stake, gamble_row, gamble_hidden, gamble_request, gamble_answer, final_win, "
+    "chain_id, chain_index, seed, jp_start, rtp";
 
 Round roundFrom(const Stmt& s)
 {
@@ -80,6 +133,12 @@ Round roundFrom(const Stmt& s)
     r.gambleAnswer = s.text(30);
     if (!s.isNull(31))
         r.finalWin = s.integer(31);
+    r.chainId = s.isNull(32) ? 0 : s.integer(32);
+    r.chainIndex = s.isNull(33) ? 0 : static_cast<int>(s.integer(33));
+    r.seed = s.isNull(34) ? std::string() : s.text(34);
+    if (!s.isNull(35))
+        r.figuresAtStart = parseFigures(s.text(35));
+    r.rtpPercent = s.isNull(36) ? 0 : static_cast<int>(s.integer(36));
     return r;
 }
 
@@ -136,15 +195,21 @@ int64_t insertRound(Db& db, const Round& r)
         db.query("INSERT INTO rounds(state, step, cards, bet1, bet2, bet3, bet4, fh_rank, finished_at, "
                  "hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, credit_after, "
                  "answer, gamble_row, gamble_hidden, gamble_request, gamble_answer, final_win, account_id, "
-                 "table_no, room, credit_before, started_at) "
+                 "table_no, room, credit_before, started_at, chain_id, chain_index, seed, jp_start, rtp) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?) RETURNING id");
+                 "?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
     bindMutable(s, r);
     s.bind(26, r.accountId)
         .bind(27, r.tableNo)
         .bind(28, r.room)
         .bind(29, r.creditBefore)
         .bind(30, r.startedAt);
+    if (r.chainId) {
+        s.bind(31, r.chainId).bind(32, r.chainIndex).bind(33, r.seed);
+    } else {
+        s.bindNull(31).bindNull(32).bindNull(33);
+    }
+    s.bind(34, figuresText(r.figuresAtStart)).bind(35, r.rtpPercent);
     return s.insertedId();
 }
 
@@ -158,6 +223,31 @@ void updateRound(Db& db, const Round& r)
                  "WHERE id = ?");
     bindMutable(s, r);
     s.bind(26, r.id).runLater();
+}
+
+std::optional<Round> seededRound(Db& db, int64_t id)
+{
+    static const std::string sql =
+        std::string("SELECT ") + Columns +
+        " FROM rounds WHERE id = ? AND finished_at IS NOT NULL AND chain_id IS NOT NULL";
+    Stmt s = db.query(sql.c_str());
+    s.bind(1, id);
+    if (!s.step())
+        return std::nullopt;
+    return roundFrom(s);
+}
+
+std::vector<Round> seededRoundsOfChain(Db& db, int64_t chainId, int limit)
+{
+    static const std::string sql = std::string("SELECT ") + Columns +
+                                   " FROM rounds WHERE chain_id = ? AND finished_at IS NOT NULL "
+                                   "ORDER BY chain_index DESC LIMIT ?";
+    Stmt s = db.query(sql.c_str());
+    s.bind(1, chainId).bind(2, limit);
+    std::vector<Round> out;
+    while (s.step())
+        out.push_back(roundFrom(s));
+    return out;
 }
 
 std::vector<Round> history(Db& db, int64_t accountId, int limit)

@@ -53,6 +53,14 @@ struct Round
     // Coins: the win once double-up guesses were made, a won stake counted as collected; none
     // while the payout stands.
     std::optional<int64_t> finalWin;
+    // What the round was dealt from (0 and empty for rounds dealt before seeds): the table's
+    // seed chain and the seed's place in it, the seed (hex), the jackpot figures and the return
+    // to player when the round opened.
+    int64_t chainId = 0;
+    int chainIndex = 0;
+    std::string seed;
+    std::array<int, 4> figuresAtStart{};
+    int rtpPercent = 0;
 
     int totalBet() const { return bets[0] + bets[1] + bets[2] + bets[3]; }
     // The win the player ended the round with: the payout, or what the double-up made of it.
@@ -62,6 +70,12 @@ struct Round
 
 // One migration step: the win a double-up leaves (rounds.final_win).
 void addRoundOutcome(Db& db);
+// One migration step: each round's seed and what it opened with, and the tables' seed chains.
+void addRoundSeeds(Db& db);
+
+// "a|b|c|d" for four jackpot figures, and back (missing or bad entries are 0).
+std::string figuresText(const std::array<int, 4>& figures);
+std::array<int, 4> parseFigures(const std::string& text);
 
 std::string cardsText(const uint8_t* cards, size_t n);
 // Parses "a|b|..." into up to n codes; missing or bad entries are 0.
@@ -72,6 +86,10 @@ std::optional<Round> latestRound(Db& db, int64_t accountId);
 int64_t insertRound(Db& db, const Round& round);
 // Writes everything but the stake, which only the ledger moves.
 void updateRound(Db& db, const Round& round);
+// A round with a result dealt from a seed, by its id.
+std::optional<Round> seededRound(Db& db, int64_t id);
+// The rounds with a result dealt from one seed chain, the latest first.
+std::vector<Round> seededRoundsOfChain(Db& db, int64_t chainId, int limit);
 // The player's last finished rounds (with a result), newest first.
 std::vector<Round> history(Db& db, int64_t accountId, int limit);
 

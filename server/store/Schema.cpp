@@ -124,8 +124,8 @@ CREATE INDEX login_failures_by_name ON login_failures(name, at);
 
 using Migration = void (*)(Db&);
 constexpr Migration migrations[] = {
-    createTables,    addServiceTables, addConsoleTables,        addAccountLock,
-    addChatDelivery, addProcesses,     addRegistrationAttempts, addRoundOutcome};
+    createTables, addServiceTables,        addConsoleTables, addAccountLock, addChatDelivery,
+    addProcesses, addRegistrationAttempts, addRoundOutcome,  addRoundSeeds};
 
 } // namespace
 

@@ -219,7 +219,7 @@ class MetricsProcess : public servertest::ServerProcess
   protected:
     MetricsProcess() : metricsPort_(servertest::freePort())
     {
-        configure("console=off\nmetrics=127.0.0.1:" + QByteArray::number(metricsPort_) + "\n");
+        configure("console=off\nverify=off\nmetrics=127.0.0.1:" + QByteArray::number(metricsPort_) + "\n");
     }
     // The sum of one kind of ledger row's change of the table credit.
     int64_t ledgerCredit(const char* kind)

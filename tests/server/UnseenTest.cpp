@@ -3,10 +3,14 @@
 #include "game/Unseen.h"
 #include "CardText.h"
 #include "GameFixture.h"
+#include "game/SeedChains.h"
+#include "game/SeededDeal.h"
 #include "game/Settle.h"
 #include "game/UnseenAhead.h"
 #include "hand/HandEval.h"
+#include "proto/Rooms.h"
 #include "store/Rounds.h"
+#include "store/SeedChains.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,20 +27,6 @@ std::array<uint8_t, 7> shown(const std::string& text)
     const auto v = cardtext::cards<4>(text);
     return {v[0], 0, v[1], 0, v[2], v[3], 0};
 }
-
-// Answers each bound with the next number of a fixed cycle: a repeatable source of chance.
-class CountingDealer : public game::Dealer
-{
-  public:
-    game::Deck shuffled() override { return game::orderedDeck(); }
-    uint32_t uniform(uint32_t bound) override
-    {
-        return bound <= 1 ? 0 : (n_ = n_ * 1103515245u + 12345u) % bound;
-    }
-
-  private:
-    uint32_t n_ = 7;
-};
 
 const game::PayBasis Basis{200, 7, {20000, 5000, 2000, 500}};
 
@@ -117,88 +107,113 @@ TEST(Completions, ClassesMatchTheFullEvaluation)
     }
 }
 
-TEST(Tilt, MeansAtTheCapUntouchedBelowItLowestWhenUnreachable)
+// Every set of shown cards pays exactly the return set, at every jackpot figure and setting;
+// the rows of the pay table's top keep at least the floor's share of a fair deal's chance, and
+// a full house of the chosen rank weighs as much as any other.
+TEST(DealWeights, EveryShownSetPaysTheReturnSetWithTheTopRowsFloored)
 {
-    const struct
-    {
-        const char* cards;
-        double cap;
-        const char* expect; // "cap", "uniform" or "lowest"
-    } rows[] = {
-        {"9c 2d Ks 5h", 0.5, "cap"},      {"Ah 7d Qh Th", 0.9, "cap"},
-        {"9c 2d Ks 5h", 1000, "uniform"}, {"BJ RJ As Ad", 0.95, "lowest"}, // four of a kind whatever comes
-        {"Ac Kc Qc Jc", 0.95, "cap"}, // a royal draw still has losing completions
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.cards);
-        const Completions all(shown(r.cards), 7);
-        uint32_t total = 0;
-        for (uint32_t n : all.counts())
-            total += n;
-        EXPECT_EQ(total, 50u * 49 / 2 * 48);
-        const auto m = all.multipliers(Basis);
-        const game::Tilt t = game::tilt(all.counts(), m, r.cap);
-        double lowest = 1e9, sum = 0, paid = 0;
-        for (size_t k = 0; k < m.size(); ++k) {
-            if (all.counts()[k] == 0)
-                continue;
-            lowest = std::min(lowest, m[k]);
-            sum += all.counts()[k] * t.weight[k];
-            paid += all.counts()[k] * t.weight[k] * m[k];
-        }
-        EXPECT_NEAR(paid / sum, t.mean, 1e-9);
-        const std::string expect = r.expect;
-        if (expect == "cap") {
-            EXPECT_GT(t.uniformMean, r.cap);
-            EXPECT_LE(t.mean, r.cap);
-            EXPECT_NEAR(t.mean, r.cap, 1e-9);
-        } else if (expect == "uniform") {
-            EXPECT_EQ(t.mean, t.uniformMean);
-            for (size_t k = 0; k < m.size(); ++k)
-                EXPECT_EQ(t.weight[k], all.counts()[k] ? 1.0 : 0.0);
-        } else {
-            EXPECT_GT(lowest, r.cap);
-            EXPECT_EQ(t.mean, lowest);
+    const std::array<int, 4> seeds = jackpot::Seed, caps = jackpot::Cap;
+    const char* sets[] = {"9c 2d Ks 5h", "Ah 7d Qh Th", "Ac Kc Qc Jc", "7s 7h 2d 9c",
+                          "BJ 4h 9d Qs", "2s 3s 4s 5s", "Td 8c 6h 3s"};
+    for (const char* text : sets) {
+        for (int rtp : {85, 95, 98}) {
+            for (const auto& figures : {seeds, caps}) {
+                SCOPED_TRACE(std::string(text) + " " + std::to_string(rtp) + " " +
+                             std::to_string(figures[0]));
+                const Completions all(shown(text), 7);
+                const game::DealInputs in{7, figures, rtp};
+                const game::DealWeights w = game::dealWeights(all, in);
+                EXPECT_TRUE(w.exact);
+                EXPECT_NEAR(w.mean, rtp / 100.0, 1e-9);
+                EXPECT_NEAR(game::meanAtBet(all, w, in, 200), rtp / 100.0, 1e-9);
+                EXPECT_GT(w.floorScale, 0.0);
+                EXPECT_LE(w.floorScale, 1.0);
+                double sum = 0;
+                for (size_t c = 0; c < Completions::Classes; ++c)
+                    sum += static_cast<double>(w.perCompletion[c]) * all.counts()[c];
+                const double total = 50.0 * 49 / 2 * 48;
+                for (size_t c = 4; c < 5 * 4; ++c) { // rows 1 to 4, with and without MURNI
+                    const double chance = static_cast<double>(w.perCompletion[c]) * all.counts()[c] / sum;
+                    const double factor = (c & 2) ? game::FloorFactors[4] : game::FloorFactors[c / 4 - 1];
+                    EXPECT_GE(chance, w.floorScale * factor * all.counts()[c] / total * (1 - 1e-9)) << c;
+                }
+                // Full houses (class 5 * 4, MURNI never) with and without the bonus rank.
+                const size_t plain = hand::FullHouse * 4, bonus = plain + 1;
+                if (all.counts()[plain] && all.counts()[bonus]) {
+                    EXPECT_EQ(w.perCompletion[plain], w.perCompletion[bonus]);
+                }
+            }
         }
     }
 }
 
-// The drawn completions follow the weights: their mean payout matches the tilted mean.
-TEST(ChooseUnseen, DrawsFollowTheTiltAndAreRealCards)
+// Below the full bet the max-bet bonus is not paid: the mean falls below the return set,
+// never above.
+TEST(DealWeights, SmallerBetsPayNoMoreThanTheReturnSet)
 {
-    const std::array<uint8_t, 7> start = shown("Ah 7d Qh Th");
-    const Completions all(start, 7);
-    const auto m = all.multipliers(Basis);
-    const double cap = 0.9;
-    const game::Tilt t = game::tilt(all.counts(), m, cap);
-    game::SodiumDealer dealer;
-    constexpr int Draws = 1500;
+    const Completions all(shown("Ah 7d Qh Th"), 7);
+    const game::DealInputs in{7, jackpot::Seed, 95};
+    const game::DealWeights w = game::dealWeights(all, in);
+    for (int bet : {4, 50, 100, 150, 199})
+        EXPECT_LT(game::meanAtBet(all, w, in, bet), 0.95) << bet;
+}
+
+// The stream is SHA-256 in counter mode as published, and the chain hashes down to its anchor.
+TEST(Seed, StreamAndChainFollowThePublishedHashes)
+{
+    game::SeedStream zero(game::Seed{}, "deal");
+    for (uint32_t expect : {0xbda271e2u, 0x2f75b4f5u, 0xd836ab0eu, 0xa57cb8e8u, 0x398b1bbeu, 0x358858e3u,
+                            0xd6a96a93u, 0xba22d5f6u})
+        EXPECT_EQ(zero.next32(), expect);
+    game::Seed top{};
+    for (size_t i = 0; i < top.size(); ++i)
+        top[i] = static_cast<uint8_t>(i);
+    const std::vector<game::Seed> chain = game::chainFrom(top, 2);
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[2], top);
+    EXPECT_EQ(game::hexOf(chain[1]), "630dcd2966c4336691125448bbb25b4ff412a49c732db2c8abc1b8581bd710dd");
+    EXPECT_EQ(game::hexOf(chain[0]), "2f287b4d3d4910f6cada9e1bd1b4648099e8c52c81aa4a6aebfa6fc86f19834e");
+    EXPECT_EQ(game::seedFromHex(game::hexOf(chain[1])), chain[1]);
+    for (const char* bad : {"", "12", "zz0dcd2966c4336691125448bbb25b4ff412a49c732db2c8abc1b8581bd710dd"})
+        EXPECT_FALSE(game::seedFromHex(bad)) << bad;
+    // Uniform numbers stay in range, including bounds that pass words over.
+    game::SeedStream s(top, "x");
+    for (uint32_t bound : {1u, 2u, 3u, 54u, 0x80000001u})
+        for (int i = 0; i < 50; ++i)
+            EXPECT_LT(s.uniform(bound), std::max(bound, 1u));
+    for (uint64_t bound : {uint64_t{7}, (uint64_t{1} << 63) + 1})
+        for (int i = 0; i < 50; ++i)
+            EXPECT_LT(s.uniform64(bound), bound);
+}
+
+// From a seed: shown cards that can still lose, the same seven every time, real distinct cards,
+// and draws whose payout follows the weights.
+TEST(SeededDeal, TheSeedFixesEveryCardAndTheDrawsFollowTheWeights)
+{
+    const game::DealInputs in{7, jackpot::Seed, 95};
+    game::Seed seed{};
+    seed[0] = 1;
+    constexpr int Rounds = 400;
     double sum = 0, squares = 0;
-    for (int i = 0; i < Draws; ++i) {
-        std::array<uint8_t, 7> cards = start;
-        game::chooseUnseen(cards, Basis, cap, dealer);
-        for (size_t p : {0u, 2u, 4u, 5u})
-            ASSERT_EQ(cards[p], start[p]);
-        const std::set<uint8_t> distinct(cards.begin(), cards.end());
-        ASSERT_EQ(distinct.size(), 7u);
-        ASSERT_EQ(distinct.count(0), 0u);
-        const double v = game::expectedPayout(hand::bestHand(cards), Basis) / Basis.totalBet;
+    for (int i = 0; i < Rounds; ++i) {
+        seed = game::hashOf(seed);
+        std::array<uint8_t, 7> cards = game::dealFrom(seed);
+        ASSERT_EQ(cards, game::dealFrom(seed));
+        ASSERT_TRUE(game::canLose(cards));
+        std::array<uint8_t, 7> again = cards;
+        const game::DealWeights w = game::chooseUnseen(cards, in, seed);
+        game::chooseUnseen(again, in, seed);
+        ASSERT_EQ(cards, again);
+        ASSERT_EQ(std::set<uint8_t>(cards.begin(), cards.end()).size(), 7u);
+        ASSERT_EQ(std::count(cards.begin(), cards.end(), 0), 0);
+        ASSERT_NEAR(w.mean, 0.95, 1e-9);
+        const double v = game::expectedPayout(hand::bestHand(cards), {200, 7, jackpot::Seed}) / 200;
         sum += v;
         squares += v * v;
     }
-    const double mean = sum / Draws;
-    const double sd = std::sqrt((squares / Draws - mean * mean) / Draws);
-    EXPECT_NEAR(mean, t.mean, 4 * sd + 1e-3);
-    EXPECT_LT(mean, t.uniformMean - 4 * sd); // and far below what a uniform deal pays
-}
-
-TEST(ChooseUnseen, TheSameChanceGivesTheSameCards)
-{
-    std::array<uint8_t, 7> a = shown("5s 5d Jc 2h"), b = a;
-    CountingDealer one, two;
-    game::chooseUnseen(a, Basis, 0.95, one);
-    game::chooseUnseen(b, Basis, 0.95, two);
-    EXPECT_EQ(a, b);
+    const double mean = sum / Rounds;
+    const double sd = std::sqrt((squares / Rounds - mean * mean) / Rounds);
+    EXPECT_NEAR(mean, 0.95, 4 * sd + 0.02);
 }
 
 // Completions worked out ahead are the ones the result would work out: the same cards drawn
@@ -222,9 +237,9 @@ TEST(UnseenAhead, GivesWhatTheResultWouldWorkOut)
         ++found;
         EXPECT_EQ(ready->counts(), Completions(shown(text), 7).counts());
         std::array<uint8_t, 7> a = shown(text), b = a;
-        CountingDealer one, two;
-        game::chooseUnseen(a, Basis, 0.9, one, ready.get());
-        game::chooseUnseen(b, Basis, 0.9, two);
+        const game::DealInputs in{7, jackpot::Seed, 90};
+        game::chooseUnseen(a, in, game::Seed{}, ready.get());
+        game::chooseUnseen(b, in, game::Seed{});
         EXPECT_EQ(a, b);
     }
     EXPECT_EQ(found, 3);
@@ -275,79 +290,97 @@ TEST(Deal, CanLoseKeptPerSetAgreesWithTheWalk)
 
 // Through the game: the shown cards stand, the unseen ones are chosen at the result, the row
 // paid is the row of the cards shown, and a repeated request gets the same result.
-// Shown cards that win whatever comes are shuffled away; a scripted deal stands.
-TEST(Deal, NeverShowsFourCardsThatCannotLose)
+// A scripted deal stands as dealt.
+TEST(Deal, AScriptedDealStands)
 {
-    const struct
-    {
-        const char* first; // the first shuffle
-        bool keepDeal;
-        const char* expect; // the seven dealt
-    } rows[] = {
-        {"BJ 2h RJ 3h 5c 9d 4s", false, "Ks 9h Qd 2c 7s 3d 8c"}, // two jokers shown: dealt again
-        {"As 2h Ad 3h 5c 9d 4s", false, "Ks 9h Qd 2c 7s 3d 8c"}, // a pair of aces shown
-        {"As 2h Kd 3h 5c 9d 4s", false, "As 2h Kd 3h 5c 9d 4s"}, // may still lose: kept
-        {"BJ 2h RJ 3h 5c 9d 4s", true, "BJ 2h RJ 3h 5c 9d 4s"},  // a scripted deal stands
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.first);
-        ScriptedDealer dealer;
-        dealer.keepDeal = r.keepDeal;
-        dealer.next(r.first);
-        dealer.next("Ks 9h Qd 2c 7s 3d 8c");
-        EXPECT_EQ(game::deal(dealer), cardtext::cards<7>(r.expect));
-    }
+    ScriptedDealer dealer;
+    dealer.keepDeal = true;
+    dealer.next("BJ 2h RJ 3h 5c 9d 4s");
+    EXPECT_EQ(game::deal(game::Seed{}, dealer), cardtext::cards<7>("BJ 2h RJ 3h 5c 9d 4s"));
 }
 
-TEST_F(GameTest, TheResultChoosesTheUnseenCards)
+// Through the game: a round takes its table's next seed when it opens, and its seven cards
+// are the ones the seed gives by the published procedure; the seed hashes onto the one before
+// it, the first onto the chain's anchor, which was there before the round.
+class SeededRoundTest : public GameTest
 {
-    dealer_.keepDeal = false;
+  protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        dealer_.keepDeal = false;
+    }
+
+    // The player's latest round recomputed from its seed and what it opened with.
+    void expectRecomputes(const store::Round& r)
+    {
+        ASSERT_NE(r.chainId, 0);
+        const std::optional<game::Seed> seed = game::seedFromHex(r.seed);
+        ASSERT_TRUE(seed);
+        std::array<uint8_t, 7> cards = game::dealFrom(*seed);
+        for (size_t p : {0u, 2u, 4u, 5u})
+            EXPECT_EQ(cards[p], r.cards[p]) << p;
+        game::DealInputs in{r.fullHouseRank, r.figuresAtStart, r.rtpPercent};
+        in.fullBet = 4 * rooms::roomByValue(r.room)->maxBet;
+        game::chooseUnseen(cards, in, *seed);
+        EXPECT_EQ(cards, r.cards);
+        EXPECT_EQ(r.handRow, hand::bestHand(r.cards).row);
+        const std::optional<store::SeedChain> chain = store::chainById(*db_, r.chainId);
+        ASSERT_TRUE(chain);
+        const std::optional<game::Seed> before = game::seedOf(*chain, r.chainIndex - 1);
+        ASSERT_TRUE(before);
+        EXPECT_EQ(game::hashOf(*seed), *before);
+        EXPECT_LE(chain->madeAt, r.startedAt);
+    }
+};
+
+TEST_F(SeededRoundTest, EachRoundTakesTheNextSeedAndItsCardsFollowFromIt)
+{
     const game::SessionId s = seated("ani", 481, 1000);
-    dealer_.next("As 2h Kd 3h 7c 9c 9d");
-    ask(s, "n:1");
-    ask(s, "d:2");
-    ask(s, "d:3");
-    const std::string result = ask(s, "d:4");
-    EXPECT_EQ(ask(s, "d:4"), result);
-    const store::Round r = *store::latestRound(*db_, store::findAccount(*db_, "ani")->id);
-    EXPECT_EQ(r.cards[0], cardtext::code("As"));
-    EXPECT_EQ(r.cards[2], cardtext::code("Kd"));
-    EXPECT_EQ(r.cards[4], cardtext::code("7c"));
-    EXPECT_EQ(r.cards[5], cardtext::code("9c"));
-    EXPECT_EQ(r.handRow, hand::bestHand(r.cards).row);
-    EXPECT_EQ(fields(result)[1], std::to_string(r.handRow));
+    std::vector<int> places;
+    for (int round = 0; round < 2; ++round) { // 40 of the seat's 100 credits each
+        const std::string opened = ask(s, "n:7");
+        EXPECT_EQ(ask(s, "n:7"), opened); // the watchdog's repeat takes no new seed
+        ask(s, "d:2");
+        ask(s, "d:3");
+        const std::string result = ask(s, "d:4");
+        EXPECT_EQ(ask(s, "d:4"), result);
+        const store::Round r = *store::latestRound(*db_, store::findAccount(*db_, "ani")->id);
+        expectRecomputes(r);
+        EXPECT_EQ(fields(result)[1], std::to_string(r.handRow));
+        places.push_back(r.chainIndex); // a win left uncollected is collected by the next "n:"
+    }
+    EXPECT_EQ(places, (std::vector<int>{1, 2}));
+    // The table's next chain was published when the first gave its first seed.
+    EXPECT_EQ(store::unusedChains(*db_, 481), 2);
     expectMoneyAddsUp();
 }
 
-// A round resumed in its steps keeps its shown cards and still chooses the unseen ones at the
-// result; a resumed result shows the cards chosen. Its completions are worked out ahead, as
-// the server does, and the result is the one the scripted chance gives without.
-TEST_F(GameTest, AResumedRoundChoosesAtItsResult)
+// A round resumed in its steps keeps its seed and shown cards; its result is the one the seed
+// gives, worked out ahead as the server does; a resumed result shows the same cards.
+TEST_F(SeededRoundTest, AResumedRoundEndsAsItsSeedSays)
 {
     game::UnseenAhead ahead;
     game_->setUnseenAhead(&ahead);
-    dealer_.keepDeal = false;
     game::SessionId s = seated("ani", 481, 1000);
-    dealer_.next("As 2h Kd 3h 7c 9c 9d");
     ask(s, "n:1");
     ask(s, "d:2");
+    const int64_t id = store::findAccount(*db_, "ani")->id;
+    const store::Round opened = *store::latestRound(*db_, id);
     game_->closed(s);
     s = login("ani");
-    EXPECT_EQ(fields(transport_.sent[s].front())[2], "1|0|39|0|46|0|0");
     ask(s, "d:3");
     const std::string result = ask(s, "d:4");
-    const int64_t id = store::findAccount(*db_, "ani")->id;
     const store::Round r = *store::latestRound(*db_, id);
-    EXPECT_EQ(r.cards[5], cardtext::code("9c"));
-    EXPECT_EQ(r.handRow, hand::bestHand(r.cards).row);
+    EXPECT_EQ(r.seed, opened.seed);
+    expectRecomputes(r);
     EXPECT_EQ(fields(result)[1], std::to_string(r.handRow));
-    // The scripted chance takes the last class with weight: a pair of aces, a win that waits
-    // to be collected, and its resume shows the same cards.
-    ASSERT_EQ(r.handRow, hand::AcePair);
-    game_->closed(s);
-    s = login("ani");
-    ASSERT_EQ(fields(transport_.sent[s].front())[0], "pg");
-    EXPECT_NE(transport_.sent[s].front().find(store::cardsText(r.cards.data(), 7)), std::string::npos);
+    if (r.handRow) {
+        game_->closed(s);
+        s = login("ani");
+        ASSERT_EQ(fields(transport_.sent[s].front())[0], "pg");
+        EXPECT_NE(transport_.sent[s].front().find(store::cardsText(r.cards.data(), 7)), std::string::npos);
+    }
     expectMoneyAddsUp();
     EXPECT_EQ(ahead.held(), 0u);
     game_->setUnseenAhead(nullptr);

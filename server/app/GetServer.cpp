@@ -1,6 +1,4 @@
-#include "app/MetricsServer.h"
-
-#include "app/Exposition.h"
+#include "app/GetServer.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -9,10 +7,8 @@
 
 namespace app {
 
-namespace {
-
-std::string response(std::string_view status, std::string_view type, const std::string& body,
-                     std::string_view extra = {})
+std::string httpResponse(std::string_view status, std::string_view type, const std::string& body,
+                         std::string_view extra)
 {
     std::string out = "HTTP/1.1 ";
     out += status;
@@ -26,20 +22,18 @@ std::string response(std::string_view status, std::string_view type, const std::
     return out;
 }
 
-std::string plain(std::string_view status, const std::string& body, std::string_view extra = {})
+std::string plainResponse(std::string_view status, const std::string& body, std::string_view extra)
 {
-    return response(status, "text/plain; charset=utf-8", body, extra);
+    return httpResponse(status, "text/plain; charset=utf-8", body, extra);
 }
 
-} // namespace
-
-MetricsServer::MetricsServer(Pages pages, QObject* parent) : QObject(parent), pages_(std::move(pages))
+GetServer::GetServer(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler))
 {
     server_.setMaxPendingConnections(MaxConnections);
-    connect(&server_, &QTcpServer::newConnection, this, &MetricsServer::accept);
+    connect(&server_, &QTcpServer::newConnection, this, &GetServer::accept);
 }
 
-MetricsServer::~MetricsServer()
+GetServer::~GetServer()
 {
     server_.close();
     // The sockets are children of this object; their destroyed signals must not reach open_.
@@ -47,12 +41,12 @@ MetricsServer::~MetricsServer()
         socket->disconnect(this);
 }
 
-bool MetricsServer::listen(const QHostAddress& address, quint16 port)
+bool GetServer::listen(const QHostAddress& address, quint16 port)
 {
     return server_.listen(address, port);
 }
 
-void MetricsServer::accept()
+void GetServer::accept()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         if (open_.size() >= static_cast<size_t>(MaxConnections)) {
@@ -75,7 +69,7 @@ void MetricsServer::accept()
     }
 }
 
-void MetricsServer::read(QTcpSocket* socket)
+void GetServer::read(QTcpSocket* socket)
 {
     const auto it = open_.find(socket);
     if (it == open_.end())
@@ -92,37 +86,33 @@ void MetricsServer::read(QTcpSocket* socket)
         finish(socket, answer(head.substr(0, end)));
         head.resize(MaxRequestBytes + 1);
     } else if (head.size() > static_cast<size_t>(MaxRequestBytes)) {
-        finish(socket, plain("431 Request Header Fields Too Large", "request too large\n"));
+        finish(socket, plainResponse("431 Request Header Fields Too Large", "request too large\n"));
     }
 }
 
-void MetricsServer::finish(QTcpSocket* socket, const std::string& text)
+void GetServer::finish(QTcpSocket* socket, const std::string& text)
 {
     socket->write(text.data(), static_cast<qint64>(text.size()));
     socket->disconnectFromHost(); // after what was written has gone out
 }
 
-std::string MetricsServer::answer(const std::string& head) const
+std::string GetServer::answer(const std::string& head) const
 {
     const std::string_view all(head);
     const std::string_view line = all.substr(0, all.find("\r\n"));
     const size_t first = line.find(' ');
     const size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
     if (second == std::string_view::npos || !line.substr(second + 1).starts_with("HTTP/1."))
-        return plain("400 Bad Request", "bad request\n");
+        return plainResponse("400 Bad Request", "bad request\n");
     const std::string_view method = line.substr(0, first);
-    std::string_view target = line.substr(first + 1, second - first - 1);
-    target = target.substr(0, target.find('?'));
+    const std::string_view target = line.substr(first + 1, second - first - 1);
     if (method != "GET")
-        return plain("405 Method Not Allowed", "only GET\n", "Allow: GET\r\n");
-    if (target == "/health") {
-        if (pages_.healthy && pages_.healthy())
-            return plain("200 OK", "ok\n");
-        return plain("503 Service Unavailable", "the database does not answer\n");
-    }
-    if (target == "/metrics")
-        return response("200 OK", Exposition::ContentType, pages_.figures ? pages_.figures() : std::string());
-    return plain("404 Not Found", "not found\n");
+        return plainResponse("405 Method Not Allowed", "only GET\n", "Allow: GET\r\n");
+    const size_t mark = target.find('?');
+    const std::string_view path = target.substr(0, mark);
+    const std::string_view query =
+        mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+    return handler_ ? handler_(path, query) : plainResponse("404 Not Found", "not found\n");
 }
 
 } // namespace app

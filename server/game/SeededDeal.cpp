@@ -1,0 +1,72 @@
+#include "game/SeededDeal.h"
+
+#include "game/Dealer.h"
+#include "game/Jackpot.h"
+
+#include <optional>
+#include <utility>
+
+namespace game {
+
+std::array<uint8_t, 7> dealFrom(const Seed& seed)
+{
+    SeedStream s(seed, DealLabel);
+    std::array<uint8_t, 7> cards{};
+    do {
+        Deck d = orderedDeck();
+        for (uint32_t i = static_cast<uint32_t>(d.size()) - 1; i > 0; --i)
+            std::swap(d[i], d[s.uniform(i + 1)]);
+        std::copy_n(d.begin(), cards.size(), cards.begin());
+    } while (!canLose(cards));
+    return cards;
+}
+
+DealWeights chooseUnseen(std::array<uint8_t, 7>& cards, const DealInputs& in, const Seed& seed,
+                         const Completions* ready)
+{
+    std::optional<Completions> here;
+    const Completions& all = ready ? *ready : here.emplace(cards, in.fullHouseRank);
+    const DealWeights w = dealWeights(all, in);
+    uint64_t total = 0;
+    for (size_t c = 0; c < Completions::Classes; ++c)
+        total += w.perCompletion[c] * all.counts()[c];
+    SeedStream s(seed, UnseenLabel);
+    uint64_t u = s.uniform64(total);
+    int cls = 0;
+    uint32_t j = 0;
+    for (size_t c = 0; c < Completions::Classes; ++c) {
+        const uint64_t share = w.perCompletion[c] * all.counts()[c];
+        if (u < share) {
+            cls = static_cast<int>(c);
+            j = static_cast<uint32_t>(u / w.perCompletion[c]);
+            break;
+        }
+        u -= share;
+    }
+    std::array<uint8_t, 3> c = all.pick(cls, j);
+    if (s.uniform(2) == 1)
+        std::swap(c[0], c[1]);
+    cards[1] = c[0];
+    cards[3] = c[1];
+    cards[6] = c[2];
+    return w;
+}
+
+int hitFrom(const Seed& seed)
+{
+    SeedStream s(seed, HitLabel);
+    if (s.uniform(HitChance) != 0)
+        return 0;
+    int weights = 0;
+    for (int w : HitWeights)
+        weights += w;
+    int r = static_cast<int>(s.uniform(static_cast<uint32_t>(weights)));
+    for (int row = 1; row < 4; ++row) {
+        r -= HitWeights[static_cast<size_t>(row - 1)];
+        if (r < 0)
+            return row;
+    }
+    return 4;
+}
+
+} // namespace game
