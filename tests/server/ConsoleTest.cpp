@@ -327,6 +327,7 @@ using servertest::ConsoleTest;
 TEST_F(ConsoleTest, APasswordTypedAsTheNameIsNotKept)
 {
     EXPECT_TRUE(logInAs("kunci-rahasia-1", "dewi").isEmpty());
+    now_ += 60; // an address's failures reach the audit once a minute
     EXPECT_TRUE(logInAs("dewi", "salah-sekali").isEmpty());
     store::Stmt kept =
         db_->query("SELECT count(*) FROM audit WHERE operator LIKE '%kunci%' OR target LIKE '%kunci%' "
