@@ -59,12 +59,20 @@ class ConnectionGuard : public QObject
         // Nothing of this connection reaches the HTTP server any more: its slot, connected after
         // this one, is cut off before this signal reaches it, and the bytes are dropped.
         QObject::disconnect(socket_, &QIODevice::readyRead, nullptr, nullptr);
-        connect(socket_, &QIODevice::readyRead, this, [this] { socket_->skip(socket_->bytesAvailable()); });
         socket_->skip(socket_->bytesAvailable());
         socket_->write(RequestMeter::refusal(verdict));
-        socket_->disconnectFromHost(); // once the answer is out
+        socket_->flush();
+        // The answer out, the sending side ends (a close with the client's bytes still unread
+        // would reset the connection and could lose the answer); what the client sends on is
+        // no longer read, and the connection ends soon whatever the client does.
+        const auto finish = [this] {
+            if (socket_->bytesToWrite() == 0 && socket_->socketDescriptor() >= 0)
+                ::shutdown(static_cast<int>(socket_->socketDescriptor()), SHUT_WR);
+        };
+        connect(socket_, &QIODevice::bytesWritten, this, finish);
+        finish();
         idle_.stop();
-        request_.start(2000); // a client that does not read its answer is not waited for
+        request_.start(2000);
     }
 
     void expire()

@@ -30,6 +30,19 @@ TEST(ServerOptions, ConfigurationKeysReachTheirSettings)
         {"chat_lines_per_minute=9", [](const app::Options& o) { return o.settings.chatLinesPerMinute == 9; }},
         {"rtp_percent=90", [](const app::Options& o) { return o.settings.rtpPercent == 90; }},
         {"metrics=0.0.0.0:9100", [](const app::Options& o) { return o.metrics == "0.0.0.0:9100"; }},
+        {"console_line_bytes=100", [](const app::Options& o) { return o.consoleLimits.lineBytes == 100; }},
+        {"console_head_bytes=200", [](const app::Options& o) { return o.consoleLimits.headBytes == 200; }},
+        {"console_headers=5", [](const app::Options& o) { return o.consoleLimits.headers == 5; }},
+        {"console_body_bytes=5000000000",
+         [](const app::Options& o) { return o.consoleLimits.bodyBytes == 5000000000; }},
+        {"console_request_seconds=3",
+         [](const app::Options& o) { return o.consoleLimits.requestSeconds == 3; }},
+        {"console_idle_seconds=4", [](const app::Options& o) { return o.consoleLimits.idleSeconds == 4; }},
+        {"console_connections=6", [](const app::Options& o) { return o.consoleLimits.connections == 6; }},
+        {"console_connections_per_address=0",
+         [](const app::Options& o) { return o.consoleLimits.connectionsPerAddress == 1; }},
+        {"console_login_failures_per_address=8",
+         [](const app::Options& o) { return o.consoleLimits.loginFailuresPerAddress == 8; }},
     };
     QTemporaryDir dir;
     for (const auto& r : rows) {
