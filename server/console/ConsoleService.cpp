@@ -9,6 +9,9 @@
 
 #include <ctime>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace console {
 
@@ -42,6 +45,8 @@ ConsoleService::~ConsoleService()
 
 void ConsoleService::Thread::run()
 {
+    // The game's threads come first when the cores are busy (a flood of console logins hashes).
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
     const app::Options& o = options_;
     std::unique_ptr<store::Db> db;
     try {
