@@ -218,15 +218,18 @@ Response Console::login(const Request& request)
     const std::string name = request.field("name").toStdString();
     const std::string peer = request.peer.toStdString();
     // A failure reaches the audit at most once a minute per address, with the count in between.
-    const auto failed = [&](const std::string& who, const char* action) {
-        if (const std::optional<int64_t> skipped = logins_.failed(request.peer, now))
+    const auto audited = [&](std::optional<int64_t> skipped, const std::string& who, const char* action) {
+        if (skipped)
             store::audit(db_, who, action, "",
                          *skipped > 0 ? peer + " (+" + std::to_string(*skipped) + " sebelumnya)" : peer, now);
     };
     if (logins_.refused(request.peer, now)) {
-        store::Transaction tx(db_);
-        failed("(alamat)", "login refused (address)");
-        tx.commit();
+        // Nothing is written between the audit rows: a flood takes no write lock.
+        if (const std::optional<int64_t> skipped = logins_.failed(request.peer, now)) {
+            store::Transaction tx(db_);
+            audited(skipped, "(alamat)", "login refused (address)");
+            tx.commit();
+        }
         return loginPage("Terlalu banyak percobaan dari alamat ini. Coba lagi nanti.", 429);
     }
     // The hash is checked outside the transaction, which holds the database's write lock.
@@ -239,8 +242,9 @@ Response Console::login(const Request& request)
             recordOperatorFailure(db_, name, now);
         const bool locked = operatorLocked(db_, name, now);
         // An unknown name is not recorded: it may be a password typed into the wrong field.
-        failed(operatorExists(db_, name) ? store::normaliseName(name) : "(nama tidak dikenal)",
-               locked ? "login refused (locked)" : "login failed");
+        audited(logins_.failed(request.peer, now),
+                operatorExists(db_, name) ? store::normaliseName(name) : "(nama tidak dikenal)",
+                locked ? "login refused (locked)" : "login failed");
         tx.commit();
         return loginPage(
             locked ? "Terlalu banyak percobaan. Coba lagi nanti." : "Nama atau kata sandi salah.", 401);

@@ -126,7 +126,7 @@ TEST_F(ConsoleGate, HeldHalfRequestsTakeNoGameDescriptorAndEndInTime)
     configure("max_connections=150\nmax_connections_per_address=1000\n");
     limitDescriptors(256);
     startWithConsole("console_connections=64\nconsole_connections_per_address=1000\n"
-                     "console_request_seconds=2\n");
+                     "console_request_seconds=2\nconsole_idle_seconds=1\n");
     std::vector<std::unique_ptr<Raw>> held;
     for (int i = 0; i < 400; ++i) {
         held.push_back(std::make_unique<Raw>(consolePort_));
@@ -144,6 +144,11 @@ TEST_F(ConsoleGate, HeldHalfRequestsTakeNoGameDescriptorAndEndInTime)
         open += r->connected() && !r->closedByServer() ? 1 : 0;
     EXPECT_EQ(open, 0) << "a request that does not arrive in time ends its connection";
     expectGameLogin();
+    held.clear();
+    Raw operatorPage(consolePort_);
+    ASSERT_TRUE(operatorPage.send("GET /login HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_TRUE(operatorPage.firstBytes().startsWith("HTTP/1.1 200"))
+        << "the ended connections left the count";
 }
 
 TEST_F(ConsoleGate, AHugeBodyOrHeaderLineIsRefusedBeforeItIsBuffered)
