@@ -109,8 +109,9 @@ TEST(RequestMeter, CountsRequestsAndRefusesEachLimitFromTheBytesThatBreakIt)
         Verdict last = Verdict::Fine;
         for (size_t i = 0; i < c.pieces.size(); ++i) {
             last = meter.feed(c.pieces[i]);
-            if (i + 1 < c.pieces.size())
+            if (i + 1 < c.pieces.size()) {
                 EXPECT_EQ(last, Verdict::Fine) << c.what << ", piece " << i;
+            }
         }
         EXPECT_EQ(last, c.verdict) << c.what;
         if (c.verdict == Verdict::Fine) {
