@@ -180,7 +180,7 @@ Response Console::dispatch(const Request& request)
     const int64_t now = clock_();
     const std::string token = request.cookieValue(CookieName).toStdString();
     std::optional<Session> session;
-    {
+    if (token.size() == 64) { // no token, no write transaction: a stranger's requests take no lock
         store::Transaction tx(db_);
         session = findSession(db_, token, now);
         tx.commit();
