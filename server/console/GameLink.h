@@ -26,9 +26,9 @@ class GameLink
     static constexpr std::chrono::seconds Wait{5};
 
     GameLink() = default;
-    // home lives on the game's thread (null: the caller's thread is the game's).
-    GameLink(game::Game* game, QObject* home = nullptr)
-        : game_(game), home_(home) {} // NOLINT: a pointer is a link
+    // home lives on the game's thread (null: the caller's thread is the game's). Not explicit:
+    // the console's tests hand it the game itself.
+    GameLink(game::Game* game, QObject* home = nullptr) : game_(game), home_(home) {}
     bool present() const { return game_ != nullptr; }
 
     template <class R> std::optional<R> call(std::function<R(game::Game&)> work) const
