@@ -24,3 +24,10 @@ add_executable(bench_echo_server ${CMAKE_CURRENT_LIST_DIR}/echo_server.cpp)
 target_link_libraries(bench_echo_server PRIVATE kelvira_proto Qt6::Network kelvira_warnings)
 target_compile_definitions(bench_server_load PRIVATE KELVIRA_ECHO_BIN="$<TARGET_FILE:bench_echo_server>")
 add_dependencies(bench_server_load bench_echo_server)
+
+# A logged-in player's heartbeat while strangers attack the operator console.
+kelvira_bench(bench_server_console_attack SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_console_attack.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/server_process_main.cpp
+    LIBS kelvira_bot kelvira_server_core)
+target_compile_definitions(bench_server_console_attack PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
+add_dependencies(bench_server_console_attack kelvira-server)

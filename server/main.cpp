@@ -109,7 +109,9 @@ int main(int argc, char** argv)
         game.setUnseenAhead(&unseenAhead);
         net.setGame(&game);
         net.setLimits(options.connections);
-        app::fitDescriptorLimit(options.connections.total);
+        // The console's connections come out of a budget of their own, beside the game's.
+        app::fitDescriptorLimit(options.connections.total +
+                                (options.console == "off" ? 0 : options.consoleLimits.connections));
         app::ControlServer control(game);
         control.serve(app::controlPath(options));
         console::ConsoleService operatorConsole(db, game, options);

@@ -29,6 +29,21 @@ void readServiceConfig(const QSettings& s, Options& o)
     o.consoleKey = s.value("console_key", o.consoleKey).toString();
     o.metrics = s.value("metrics", o.metrics).toString();
     o.verify = s.value("verify", o.verify).toString();
+    console::Limits& c = o.consoleLimits;
+    const auto positive = [&s](const char* key, auto& value) {
+        using T = std::remove_reference_t<decltype(value)>;
+        value =
+            static_cast<T>(std::max<qlonglong>(1, s.value(key, static_cast<qlonglong>(value)).toLongLong()));
+    };
+    positive("console_line_bytes", c.lineBytes);
+    positive("console_head_bytes", c.headBytes);
+    positive("console_headers", c.headers);
+    positive("console_body_bytes", c.bodyBytes);
+    positive("console_request_seconds", c.requestSeconds);
+    positive("console_idle_seconds", c.idleSeconds);
+    positive("console_connections", c.connections);
+    positive("console_connections_per_address", c.connectionsPerAddress);
+    positive("console_login_failures_per_address", c.loginFailuresPerAddress);
     g.registrationsPerHour = s.value("registrations_per_hour", g.registrationsPerHour).toInt();
     g.chatLinesPerMinute = s.value("chat_lines_per_minute", g.chatLinesPerMinute).toInt();
     text("chat_operator", g.chatOperator);

@@ -2,6 +2,7 @@
 // The command line and the configuration file of kelvira-server.
 
 #include "app/NetServer.h"
+#include "console/Limits.h"
 #include "game/Settings.h"
 
 #include <QString>
@@ -37,6 +38,7 @@ struct Options
     // and key: the console speaks HTTPS when both are set.
     QString console = "127.0.0.1:8080";
     QString consoleCert, consoleKey;
+    console::Limits consoleLimits; // what the console accepts (console_* settings)
     // The monitoring endpoint's address and port (/health, /metrics); "off" for none.
     QString metrics = "127.0.0.1:9479";
     // The public round verification pages' address and port; "off" for none.

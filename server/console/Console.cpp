@@ -4,6 +4,7 @@
 #include "console/Html.h"
 #include "store/Audit.h"
 #include "store/Db.h"
+#include "store/Gauges.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -102,9 +103,24 @@ void Context::commit() const
 bool Context::push(const QStringList& words) const
 {
     commit();
-    if (!game || words.isEmpty())
+    if (words.isEmpty())
         return false;
-    return app::pushToGame(*game, words).value_or(false);
+    return game.call<bool>([words](game::Game& g) { return app::pushToGame(g, words).value_or(false); })
+        .value_or(false);
+}
+
+game::Settings Context::current() const
+{
+    return game.call<game::Settings>([](game::Game& g) { return g.settings(); }).value_or(settings);
+}
+
+std::optional<int64_t> Context::online() const
+{
+    if (!game.present())
+        return std::nullopt;
+    if (db.dialect() == store::Dialect::Postgres)
+        return store::onlineMarkers(db);
+    return game.call<int64_t>([](game::Game& g) { return static_cast<int64_t>(g.onlineCount()); });
 }
 
 Response Context::page(const QString& title, const QString& content) const
@@ -124,9 +140,10 @@ Response Context::done(const QString& to, const QString& notice)
     return Response::redirect(to + (to.contains('?') ? "&" : "?") + q.toString(QUrl::FullyEncoded));
 }
 
-Console::Console(store::Db& db, game::Game* game, game::Settings settings, game::Clock clock, bool secure)
+Console::Console(store::Db& db, GameLink game, game::Settings settings, game::Clock clock, bool secure,
+                 LoginGuard::Limits logins)
     : db_(db), game_(game), settings_(std::move(settings)), clock_(std::move(clock)), secure_(secure),
-      startedAt_(clock_())
+      startedAt_(clock_()), logins_(logins)
 {
     addMoneyScreens(routes_);
     addChatScreens(routes_);
@@ -163,7 +180,7 @@ Response Console::dispatch(const Request& request)
     const int64_t now = clock_();
     const std::string token = request.cookieValue(CookieName).toStdString();
     std::optional<Session> session;
-    {
+    if (token.size() == 64) { // no token, no write transaction: a stranger's requests take no lock
         store::Transaction tx(db_);
         session = findSession(db_, token, now);
         tx.commit();
@@ -199,19 +216,41 @@ Response Console::login(const Request& request)
 {
     const int64_t now = clock_();
     const std::string name = request.field("name").toStdString();
+    const std::string peer = request.peer.toStdString();
+    // A failure reaches the audit at most once a minute per address, with the count in between.
+    const auto audited = [&](std::optional<int64_t> skipped, const std::string& who, const char* action) {
+        if (skipped)
+            store::audit(db_, who, action, "",
+                         *skipped > 0 ? peer + " (+" + std::to_string(*skipped) + " sebelumnya)" : peer, now);
+    };
+    if (logins_.refused(request.peer, now)) {
+        // Nothing is written between the audit rows: a flood takes no write lock.
+        if (const std::optional<int64_t> skipped = logins_.failed(request.peer, now)) {
+            store::Transaction tx(db_);
+            audited(skipped, "(alamat)", "login refused (address)");
+            tx.commit();
+        }
+        return loginPage("Terlalu banyak percobaan dari alamat ini. Coba lagi nanti.", 429);
+    }
+    // The hash is checked outside the transaction, which holds the database's write lock.
+    const bool lockedBefore = operatorLocked(db_, name, now);
+    const std::optional<Operator> op =
+        verifyLogin(db_, name, request.field("password").toStdString(), now, settings_.pwhash);
     store::Transaction tx(db_);
-    const std::optional<Operator> op = checkLogin(db_, name, request.field("password").toStdString(), now);
     if (!op) {
+        if (!lockedBefore) // a try while locked would only draw the lock out
+            recordOperatorFailure(db_, name, now);
         const bool locked = operatorLocked(db_, name, now);
         // An unknown name is not recorded: it may be a password typed into the wrong field.
-        store::audit(db_, operatorExists(db_, name) ? store::normaliseName(name) : "(nama tidak dikenal)",
-                     locked ? "login refused (locked)" : "login failed", "", request.peer.toStdString(), now);
+        audited(logins_.failed(request.peer, now),
+                operatorExists(db_, name) ? store::normaliseName(name) : "(nama tidak dikenal)",
+                locked ? "login refused (locked)" : "login failed");
         tx.commit();
         return loginPage(
             locked ? "Terlalu banyak percobaan. Coba lagi nanti." : "Nama atau kata sandi salah.", 401);
     }
     const std::string token = openSession(db_, *op, now);
-    store::audit(db_, op->name, "login", "", request.peer.toStdString(), now);
+    store::audit(db_, op->name, "login", "", peer, now);
     tx.commit();
     Response r = Response::redirect("/");
     r.headers.emplace_back("Set-Cookie", sessionCookie(token, SessionMaxSeconds, secure_));

@@ -3,7 +3,9 @@
 // every change, the static files, and the screens. Without a live session a request reads
 // nothing but the login page and changes nothing.
 
+#include "console/GameLink.h"
 #include "console/Http.h"
+#include "console/LoginGuard.h"
 #include "console/Operators.h"
 #include "game/Game.h"
 #include "game/Settings.h"
@@ -20,7 +22,7 @@ constexpr const char* CookieName = "kelvira_console";
 struct Context
 {
     store::Db& db;
-    game::Game* game; // null in tests without a running game
+    GameLink game; // none in tests without a running game
     const game::Settings& settings;
     int64_t now;
     int64_t startedAt; // when the console (and so the server) started
@@ -29,7 +31,9 @@ struct Context
     mutable store::Transaction* transaction = nullptr; // of a change, until committed
 
     // The game's settings as they are now (the console may have changed some), else the start's.
-    const game::Settings& current() const { return game ? game->settings() : settings; }
+    game::Settings current() const;
+    // Players logged in (every process's where several share the database); nothing without a game.
+    std::optional<int64_t> online() const;
     // Commits a change before its pushes: nothing goes out that could still roll back.
     void commit() const;
 
@@ -57,7 +61,8 @@ class Console
 {
   public:
     // secure: served over HTTPS, so the session cookie is marked Secure.
-    Console(store::Db& db, game::Game* game, game::Settings settings, game::Clock clock, bool secure = false);
+    Console(store::Db& db, GameLink game, game::Settings settings, game::Clock clock, bool secure = false,
+            LoginGuard::Limits logins = {});
     // Never throws: a failure answers 500.
     Response handle(const Request& request);
 
@@ -67,12 +72,13 @@ class Console
     Response logout(const Request& request, const Session& session);
 
     store::Db& db_;
-    game::Game* game_;
+    GameLink game_;
     game::Settings settings_;
     game::Clock clock_;
     std::vector<Route> routes_;
     bool secure_;
     int64_t startedAt_;
+    LoginGuard logins_;
 };
 
 // The screens, each adding its routes.

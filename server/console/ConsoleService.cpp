@@ -1,10 +1,17 @@
 #include "console/ConsoleService.h"
 
+#include "console/Console.h"
 #include "console/GameSettings.h"
+#include "console/HttpFront.h"
 #include "console/ServiceTexts.h"
 #include "console/UpdateNotice.h"
+#include "store/PgText.h"
 
 #include <ctime>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace console {
 
@@ -18,9 +25,7 @@ bool tlsConfigured(const app::Options& o)
 } // namespace
 
 ConsoleService::ConsoleService(store::Db& db, game::Game& game, const app::Options& o)
-    : console_(
-          db, &game, o.settings, [] { return static_cast<int64_t>(std::time(nullptr)); }, tlsConfigured(o)),
-      front_(console_)
+    : thread_(game, &home_, o)
 {
     // What the console set outlives a restart.
     applySavedUpdateNotice(db, game);
@@ -28,16 +33,47 @@ ConsoleService::ConsoleService(store::Db& db, game::Game& game, const app::Optio
     applySavedSettings(db, game);
     if (o.console == "off")
         return;
+    thread_.setObjectName("console");
+    thread_.start();
+}
+
+ConsoleService::~ConsoleService()
+{
+    thread_.quit();
+    thread_.wait();
+}
+
+void ConsoleService::Thread::run()
+{
+    // The game's threads come first when the cores are busy (a flood of console logins hashes).
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+    const app::Options& o = options_;
+    std::unique_ptr<store::Db> db;
+    try {
+        db = std::make_unique<store::Db>(o.db.toStdString());
+    } catch (const std::exception& e) {
+        qWarning("no operator console: the database %s: %s", store::pg::redacted(o.db.toStdString()).c_str(),
+                 e.what());
+        return;
+    }
+    Console console(
+        *db, GameLink(&game_, home_), o.settings, [] { return static_cast<int64_t>(std::time(nullptr)); },
+        tlsConfigured(o), LoginGuard::Limits{o.consoleLimits.loginFailuresPerAddress});
+    HttpFront front(console, o.consoleLimits);
     const auto at = parseAddress(o.console);
     const std::optional<QString> tls =
-        tlsConfigured(o) ? front_.useTls(o.consoleCert, o.consoleKey) : std::nullopt;
-    if (tls)
+        tlsConfigured(o) ? front.useTls(o.consoleCert, o.consoleKey) : std::nullopt;
+    if (tls) {
         qWarning("no operator console: %s", qPrintable(*tls));
-    else if (!at || front_.listen(at->first, at->second) == 0)
+        return;
+    }
+    if (!at || front.listen(at->first, at->second) == 0) {
         qWarning("no operator console at %s", qPrintable(o.console));
-    else
-        qInfo("operator console at %s://%s/%s", tlsConfigured(o) ? "https" : "http", qPrintable(o.console),
-              at->first.isLoopback() || tlsConfigured(o) ? "" : " (plain HTTP off the loopback: use HTTPS)");
+        return;
+    }
+    qInfo("operator console at %s://%s/%s", tlsConfigured(o) ? "https" : "http", qPrintable(o.console),
+          at->first.isLoopback() || tlsConfigured(o) ? "" : " (plain HTTP off the loopback: use HTTPS)");
+    exec();
 }
 
 } // namespace console

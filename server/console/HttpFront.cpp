@@ -37,7 +37,8 @@ Request convert(const QHttpServerRequest& r)
 
 } // namespace
 
-HttpFront::HttpFront(Console& console) : console_(console)
+HttpFront::HttpFront(Console& console, const Limits& limits)
+    : console_(console), gate_(new Gate(limits, &server_))
 {
     // No routes of its own: every request reaches the console's dispatch.
     server_.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
@@ -64,13 +65,19 @@ std::optional<QString> HttpFront::useTls(const QString& certFile, const QString&
     }
     if (certificate.isNull() || privateKey.isNull())
         return QString("%1 or %2 is not a PEM certificate and key").arg(certFile, keyFile);
-    server_.sslSetup(certificate, privateKey);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(privateKey);
+    gate_->useTls(configuration);
     return std::nullopt;
 }
 
 quint16 HttpFront::listen(const QHostAddress& address, quint16 port)
 {
-    return server_.listen(address, port);
+    if (!gate_->listen(address, port))
+        return 0;
+    server_.bind(gate_);
+    return gate_->serverPort();
 }
 
 std::optional<std::pair<QHostAddress, quint16>> parseAddress(const QString& text)

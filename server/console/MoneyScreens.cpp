@@ -2,7 +2,6 @@
 #include "app/OperatorActions.h"
 #include "console/Console.h"
 #include "console/Html.h"
-#include "game/PlayersOnline.h"
 #include "store/Audit.h"
 #include "store/Bank.h"
 #include "store/Db.h"
@@ -38,7 +37,8 @@ std::optional<int64_t> postedId(const Context& c)
 Response dashboard(const Context& c)
 {
     // Every process's players where several share the database.
-    const QString online = c.game ? QString::number(game::playersOnline(c.db, *c.game)) : QString("-");
+    const std::optional<int64_t> players = c.online();
+    const QString online = players ? QString::number(*players) : QString("-");
     QString rooms;
     store::Stmt s = c.db.query("SELECT t.room, count(*), sum(s.credit) FROM seats s JOIN game_tables t "
                                "ON t.table_no = s.table_no GROUP BY t.room ORDER BY t.room");
@@ -76,7 +76,7 @@ Response poll(const Context& c)
         {"resets", static_cast<qint64>(store::openResetRequests(c.db).size())},
         {"chat", static_cast<qint64>(
                      count(c.db, "SELECT coalesce(max(id), 0) FROM chat_lines WHERE from_player = 1"))},
-        {"online", c.game ? static_cast<qint64>(game::playersOnline(c.db, *c.game)) : 0},
+        {"online", static_cast<qint64>(c.online().value_or(0))},
     };
     Response r;
     r.contentType = "application/json";

@@ -21,7 +21,7 @@ std::optional<int64_t> tableNumber(const QString& text)
 
 QString textsForm(const Context& c)
 {
-    const game::Settings& g = c.current();
+    const game::Settings g = c.current();
     if (!c.session.op.admin())
         return "<p>" + esc(g.announcement) + " / " + esc(g.chatOperator) + "</p>";
     return form("/notices/texts", QString::fromStdString(c.session.csrf), {},
@@ -58,7 +58,11 @@ Response running(const Context& c)
         return Context::done("/notices", "Teks kosong atau nomor meja salah.");
     c.audit("running text", table ? QString("meja %1").arg(*table) : QString("semua"), text);
     c.commit();
-    const int told = c.game ? c.game->announce(text.toStdString(), table.value_or(0)) : 0;
+    const int told = c.game
+                         .call<int>([t = text.toStdString(), no = table.value_or(0)](game::Game& g) {
+                             return g.announce(t, no);
+                         })
+                         .value_or(0);
     return Context::done("/notices", QString("Terkirim ke %1 pemain.").arg(told));
 }
 
@@ -69,7 +73,8 @@ Response notice(const Context& c)
         return Context::done("/notices", "Teks kosong.");
     c.audit("notice", "semua", text);
     c.commit();
-    const int told = c.game ? c.game->noticeAll(text.toStdString()) : 0;
+    const int told =
+        c.game.call<int>([t = text.toStdString()](game::Game& g) { return g.noticeAll(t); }).value_or(0);
     return Context::done("/notices", QString("Terkirim ke %1 pemain.").arg(told));
 }
 
@@ -83,7 +88,11 @@ Response message(const Context& c)
     if (push.isEmpty())
         return Context::done("/notices", "Teks kosong.");
     c.commit();
-    const int told = c.game ? c.game->message(push.last().toStdString(), player) : 0;
+    const int told = c.game
+                         .call<int>([t = push.last().toStdString(), player](game::Game& g) {
+                             return g.message(t, player);
+                         })
+                         .value_or(0);
     return Context::done("/notices", QString("Terkirim ke %1 pemain.").arg(told));
 }
 
@@ -101,8 +110,10 @@ Response texts(const Context& c)
             QString::fromStdString(t->announcement) + " / " + QString::fromStdString(t->chatOperator));
     announceSettings(c.db);
     c.commit();
-    if (c.game)
-        c.game->setServiceTexts(t->announcement, t->chatOperator);
+    c.game.call<bool>([t = *t](game::Game& g) {
+        g.setServiceTexts(t.announcement, t.chatOperator);
+        return true;
+    });
     return Context::done("/notices", "Disimpan: berlaku untuk login berikutnya.");
 }
 
@@ -147,7 +158,7 @@ Response setClosed(const Context& c, bool closed)
 
 Response update(const Context& c)
 {
-    const game::Settings& g = c.game ? c.game->settings() : c.settings;
+    const game::Settings g = c.current();
     const auto input = [](const char* name, const QString& value, const char* type = "text") {
         return QString("<label>%1 <input name=\"%1\" type=\"%2\" value=\"%3\"></label> ")
             .arg(name, type, esc(value));
@@ -182,8 +193,10 @@ Response saveUpdate(const Context& c)
                 .arg(QString::fromStdString(n->page)));
     announceSettings(c.db);
     c.commit();
-    if (c.game)
-        c.game->setUpdateNotice(n->minVersion, n->url, n->size, n->page);
+    c.game.call<bool>([n = *n](game::Game& g) {
+        g.setUpdateNotice(n.minVersion, n.url, n.size, n.page);
+        return true;
+    });
     return Context::done("/update", "Pemberitahuan update disimpan.");
 }
 

@@ -5,6 +5,9 @@
 
 #include <sodium.h>
 
+#include <map>
+#include <mutex>
+
 namespace console {
 
 namespace {
@@ -38,6 +41,18 @@ std::optional<Operator> operatorByName(store::Db& db, const std::string& name, s
     if (hash)
         *hash = s.text(3);
     return Operator{s.integer(0), s.text(1), s.text(2)};
+}
+
+// A hash of no password at the given cost, made once per cost.
+const std::string& dummyHash(const store::PwhashLimits& cost)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<unsigned long long, size_t>, std::string> made;
+    const std::lock_guard lock(mutex);
+    std::string& hash = made[{cost.ops, cost.mem}];
+    if (hash.empty())
+        hash = store::hashPassword(randomHex(16), cost);
+    return hash;
 }
 
 void checkOperatorPassword(std::string_view password)
@@ -206,8 +221,8 @@ bool operatorLocked(store::Db& db, std::string_view name, int64_t now)
     return w.step() && w.integer(0) >= MaxFailures;
 }
 
-std::optional<Operator> checkLogin(store::Db& db, std::string_view name, std::string_view password,
-                                   int64_t now)
+std::optional<Operator> verifyLogin(store::Db& db, std::string_view name, std::string_view password,
+                                    int64_t now, const store::PwhashLimits& dummyCost)
 {
     const std::string n = store::normaliseName(name);
     if (n.empty() || n.size() > 64 || password.size() > 128 || operatorLocked(db, n, now))
@@ -216,16 +231,31 @@ std::optional<Operator> checkLogin(store::Db& db, std::string_view name, std::st
     const std::optional<Operator> op = operatorByName(db, n, &hash);
     if (op && store::verifyPassword(hash, password))
         return op;
-    if (!op) {
-        // As long as a real check, so the time taken does not tell which names exist.
-        static const std::string dummy = store::hashPassword("not a password", {});
-        store::verifyPassword(dummy, password);
-    }
+    if (!op)
+        store::verifyPassword(dummyHash(dummyCost), password);
+    return std::nullopt;
+}
+
+void recordOperatorFailure(store::Db& db, std::string_view name, int64_t now)
+{
     // By a hash of the name: a password typed into the name field is not kept.
     store::Stmt s = db.query("INSERT INTO console_failures(name, at) VALUES (?, ?)");
-    s.bind(1, tokenHash(n)).bind(2, now);
+    s.bind(1, tokenHash(store::normaliseName(name))).bind(2, now);
     s.run();
-    return std::nullopt;
+    store::Stmt old = db.query("DELETE FROM console_failures WHERE at <= ?");
+    old.bind(1, now - FailureWindow - LockSeconds);
+    old.run();
+}
+
+std::optional<Operator> checkLogin(store::Db& db, std::string_view name, std::string_view password,
+                                   int64_t now, const store::PwhashLimits& dummyCost)
+{
+    // A try while locked is not counted: it would only draw the lock out.
+    const bool locked = operatorLocked(db, store::normaliseName(name), now);
+    std::optional<Operator> op = verifyLogin(db, name, password, now, dummyCost);
+    if (!op && !locked)
+        recordOperatorFailure(db, name, now);
+    return op;
 }
 
 std::string openSession(store::Db& db, const Operator& op, int64_t now)

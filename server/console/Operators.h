@@ -68,8 +68,16 @@ bool operatorExists(store::Db& db, std::string_view name);
 // Five failed logins of a name within ten minutes lock it for fifteen minutes after the last.
 bool operatorLocked(store::Db& db, std::string_view name, int64_t now);
 // The operator when name and password match and the name is not locked; a mismatch is recorded.
+// An unknown name is checked against a dummy hash of the cost new hashes get (dummyCost), so the
+// time taken does not tell which names exist.
 std::optional<Operator> checkLogin(store::Db& db, std::string_view name, std::string_view password,
-                                   int64_t now);
+                                   int64_t now, const store::PwhashLimits& dummyCost = {});
+// The same in two steps, so that the hash is checked outside any transaction (which would hold
+// the database's write lock that long): verifyLogin only reads, recordOperatorFailure writes (and
+// drops failures too old to count).
+std::optional<Operator> verifyLogin(store::Db& db, std::string_view name, std::string_view password,
+                                    int64_t now, const store::PwhashLimits& dummyCost = {});
+void recordOperatorFailure(store::Db& db, std::string_view name, int64_t now);
 
 struct Session
 {

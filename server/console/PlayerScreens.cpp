@@ -136,7 +136,9 @@ Response kick(const Context& c)
         text = "Anda dikeluarkan oleh operator";
     c.audit("kick", QString::fromStdString(a->name), text.left(200));
     c.commit();
-    const bool sent = c.game && c.game->kick(a->name, text.toStdString());
+    const bool sent =
+        c.game.call<bool>([n = a->name, t = text.toStdString()](game::Game& g) { return g.kick(n, t); })
+            .value_or(false);
     return Context::done(playerHref(a->name), sent ? "Pemain dikeluarkan." : "Pemain tidak online.");
 }
 

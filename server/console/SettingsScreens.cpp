@@ -11,7 +11,7 @@ namespace {
 
 Response settings(const Context& c)
 {
-    const game::Settings& now = c.current();
+    const game::Settings now = c.current();
     QString fields;
     for (const EditableSetting& s : editableSettings()) {
         const QString key = QString::fromLatin1(s.key);
@@ -54,8 +54,11 @@ Response save(const Context& c)
     if (!changes.empty())
         announceSettings(c.db);
     c.commit();
-    if (c.game && !changes.empty())
-        c.game->setSettings(changed);
+    if (!changes.empty())
+        c.game.call<bool>([changed](game::Game& g) {
+            g.setSettings(changed);
+            return true;
+        });
     return Context::done("/settings", changes.empty()
                                           ? QString("Tidak ada yang berubah.")
                                           : QString("%1 pengaturan disimpan.").arg(changes.size()));

@@ -107,3 +107,20 @@ TEST_F(OperatorTest, AddingAnOperatorIsAudited)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OperatorTest, FailuresTooOldToCountAreDropped)
+{
+    const auto rows = [this] {
+        store::Stmt s = db_->query("SELECT count(*) FROM console_failures");
+        return s.step() ? s.integer(0) : -1;
+    };
+    for (int i = 0; i < 3; ++i)
+        console::checkLogin(*db_, "tamu" + std::to_string(i), "tebakan-salah", now_);
+    EXPECT_EQ(rows(), 3);
+    console::checkLogin(*db_, "tamu", "tebakan-salah", now_ + 10 * 60 + 15 * 60);
+    EXPECT_EQ(rows(), 1);
+}
+
+} // namespace

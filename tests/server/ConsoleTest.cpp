@@ -327,6 +327,7 @@ using servertest::ConsoleTest;
 TEST_F(ConsoleTest, APasswordTypedAsTheNameIsNotKept)
 {
     EXPECT_TRUE(logInAs("kunci-rahasia-1", "dewi").isEmpty());
+    now_ += 60; // an address's failures reach the audit once a minute
     EXPECT_TRUE(logInAs("dewi", "salah-sekali").isEmpty());
     store::Stmt kept =
         db_->query("SELECT count(*) FROM audit WHERE operator LIKE '%kunci%' OR target LIKE '%kunci%' "
@@ -337,6 +338,38 @@ TEST_F(ConsoleTest, APasswordTypedAsTheNameIsNotKept)
     ASSERT_TRUE(failures.step());
     EXPECT_EQ(failures.integer(0), 0);
     EXPECT_EQ(auditCount("login failed"), 1); // dewi's own failure names dewi
+}
+
+} // namespace
+
+namespace {
+
+using servertest::ConsoleTest;
+
+TEST_F(ConsoleTest, AnAddressPastItsFailuresIsRefusedWithoutACheckAndAuditedOnceAMinute)
+{
+    const auto post = [this](const QString& name, const QString& password, const char* peer) {
+        return console_->handle(
+            Request{"POST", "/login", {}, formOf({{"name", name}, {"password", password}}), {}, peer});
+    };
+    const auto rows = [this] {
+        store::Stmt s = db_->query("SELECT count(*) FROM audit WHERE action LIKE 'login %'");
+        return s.step() ? s.integer(0) : -1;
+    };
+    // Random names and over-long passwords, as a flood sends them: twenty failures, one row.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(post(QString("acak%1").arg(i), QString(200, 'x'), "10.0.0.9").status, 401);
+    EXPECT_EQ(rows(), 1);
+    // The address is past its failures: even the right password is refused, and no name locks.
+    EXPECT_EQ(post("dewi", "kunci-rahasia-1", "10.0.0.9").status, 429);
+    EXPECT_FALSE(console::operatorLocked(*db_, "dewi", now_));
+    EXPECT_EQ(post("dewi", "kunci-rahasia-1", "10.0.0.8").status, 303) << "another address logs in";
+    now_ += 60;
+    EXPECT_EQ(post("dewi", "salah-sekali", "10.0.0.9").status, 429);
+    store::Stmt last = db_->query("SELECT action, detail FROM audit ORDER BY id DESC LIMIT 1");
+    ASSERT_TRUE(last.step());
+    EXPECT_EQ(last.text(0), "login refused (address)");
+    EXPECT_EQ(last.text(1), "10.0.0.9 (+20 sebelumnya)");
 }
 
 } // namespace
