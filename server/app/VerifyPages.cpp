@@ -4,6 +4,7 @@
 #include "console/Html.h"
 #include "game/RoundProof.h"
 #include "game/SeedChains.h"
+#include "game/SeededDeal.h"
 #include "proto/Cards.h"
 #include "store/Rounds.h"
 #include "store/SeedChains.h"
@@ -65,6 +66,20 @@ QString cardsText(const std::array<uint8_t, 7>& cards)
     for (uint8_t c : cards)
         names << cardName(c);
     return names.join(' ');
+}
+
+// The double-up rows of a round recomputed from its seed: the hidden card, then the row.
+template <typename Line> QString gambleLines(const game::PublishedRound& r, const Line& line)
+{
+    QString out;
+    for (int k = 0; k < r.gambles; ++k) {
+        const game::GambleCards g = game::gambleFrom(r.seed, k);
+        std::array<uint8_t, 7> shown{};
+        shown[0] = g.hidden;
+        std::copy(g.row.begin(), g.row.end(), shown.begin() + 1);
+        out += line(QString("Double-up %1: hidden card, then the row").arg(k + 1), cardsText(shown));
+    }
+    return out;
 }
 
 QString cell(const QString& text)
@@ -152,6 +167,7 @@ std::string roundPage(store::Db& db, int64_t id)
         line("Jackpot figures at the start", figures) +
         line("Return to player (%)", QString::number(r->rtpPercent)) +
         line("Cards dealt", cardsText(r->cards)) + line("Cards recomputed", cardsText(again.cards)) +
+        gambleLines(*r, line) +
         line("Verdict", again.ok() ? "the seed hashes to the published hash and gives the cards dealt"
                         : !again.seedHashes ? "MISMATCH: the seed does not hash to the published hash"
                                             : "MISMATCH: the seed does not give the cards dealt") +

@@ -97,7 +97,7 @@ DealWeights dealWeights(const Completions& all, const DealInputs& in)
         lo *= 2;
     while (meanAt(hi) > target && hi < 64)
         hi *= 2;
-    for (int i = 0; i < 200 && hi - lo > 0; ++i) {
+    for (int i = 0; i < 200 && hi - lo > 1e-13; ++i) {
         const double mid = (lo + hi) / 2;
         (meanAt(mid) > target ? lo : hi) = mid;
     }

@@ -4,17 +4,30 @@
 // in 54) whatever the row holds.
 
 #include "game/Dealer.h"
+#include "game/SeededDeal.h"
 #include "proto/Cards.h"
 #include "store/Rounds.h"
 
+#include <optional>
+
 namespace game {
 
+// A round dealt from a seed takes its k-th row from the seed (fixed, like its cards, before its
+// first bet); a scripted dealer's or an older round's come from the dealer.
 inline void dealGambleRow(store::Round& round, Dealer& dealer)
 {
-    const Deck hidden = dealer.shuffled();
-    const Deck row = dealer.shuffled();
-    round.gambleHidden = hidden[0];
-    round.gambleRow = store::cardsText(row.data(), 6);
+    const std::optional<Seed> seed = seedFromHex(round.seed);
+    if (seed && !dealer.keepsDealtCards()) {
+        const GambleCards g = gambleFrom(*seed, round.gambles);
+        round.gambleHidden = g.hidden;
+        round.gambleRow = store::cardsText(g.row.data(), g.row.size());
+    } else {
+        const Deck hidden = dealer.shuffled();
+        const Deck row = dealer.shuffled();
+        round.gambleHidden = hidden[0];
+        round.gambleRow = store::cardsText(row.data(), 6);
+    }
+    ++round.gambles;
 }
 
 // The published rule: BIG ('b') wins on 8 to king, SMALL ('s') on ace to 6; a seven or a joker

@@ -72,6 +72,11 @@ std::optional<PublishedRound> fromRound(const std::optional<store::SeedChain>& c
     p.figures = r.figuresAtStart;
     p.rtpPercent = r.rtpPercent;
     p.cards = r.cards;
+    p.gambles = r.gambles;
+    if (r.gambles > 0) {
+        p.lastGambleHidden = static_cast<uint8_t>(r.gambleHidden);
+        store::parseCards(r.gambleRow, p.lastGambleRow.data(), p.lastGambleRow.size());
+    }
     return p;
 }
 
@@ -89,6 +94,10 @@ Recomputed recompute(const PublishedRound& r)
     in.fullBet = 4 * room->maxBet;
     chooseUnseen(out.cards, in, r.seed);
     out.cardsAgree = out.cards == r.cards;
+    if (r.gambles > 0) {
+        const GambleCards g = gambleFrom(r.seed, r.gambles - 1);
+        out.gambleAgrees = g.hidden == r.lastGambleHidden && g.row == r.lastGambleRow;
+    }
     return out;
 }
 

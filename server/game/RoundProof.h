@@ -37,6 +37,11 @@ struct PublishedRound
     std::array<int, 4> figures{};
     int rtpPercent = 0;
     std::array<uint8_t, 7> cards{}; // as dealt
+    // Double-up rows dealt in the round, and the last one's hidden card and row as dealt (not
+    // in the published line).
+    int gambles = 0;
+    uint8_t lastGambleHidden = 0;
+    std::array<uint8_t, 6> lastGambleRow{};
 };
 
 struct Recomputed
@@ -44,7 +49,8 @@ struct Recomputed
     bool seedHashes = false;        // SHA-256(seed) is the hash published before the round
     std::array<uint8_t, 7> cards{}; // from the seed and the published inputs
     bool cardsAgree = false;        // and they are the cards dealt
-    bool ok() const { return seedHashes && cardsAgree; }
+    bool gambleAgrees = true;       // the last double-up row recomputed is the one dealt
+    bool ok() const { return seedHashes && cardsAgree && gambleAgrees; }
 };
 
 // Recomputes from the published values alone.

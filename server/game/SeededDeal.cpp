@@ -1,6 +1,5 @@
 #include "game/SeededDeal.h"
 
-#include "game/Dealer.h"
 #include "game/Jackpot.h"
 
 #include <optional>
@@ -8,17 +7,39 @@
 
 namespace game {
 
+std::string gambleLabel(const char* part, int k)
+{
+    return std::string("gamble-") + part + "-" + std::to_string(k);
+}
+
+Deck shuffledBy(SeedStream& s)
+{
+    Deck d = orderedDeck();
+    for (uint32_t i = static_cast<uint32_t>(d.size()) - 1; i > 0; --i)
+        std::swap(d[i], d[s.uniform(i + 1)]);
+    return d;
+}
+
 std::array<uint8_t, 7> dealFrom(const Seed& seed)
 {
     SeedStream s(seed, DealLabel);
     std::array<uint8_t, 7> cards{};
     do {
-        Deck d = orderedDeck();
-        for (uint32_t i = static_cast<uint32_t>(d.size()) - 1; i > 0; --i)
-            std::swap(d[i], d[s.uniform(i + 1)]);
+        const Deck d = shuffledBy(s);
         std::copy_n(d.begin(), cards.size(), cards.begin());
     } while (!canLose(cards));
     return cards;
+}
+
+GambleCards gambleFrom(const Seed& seed, int k)
+{
+    GambleCards g;
+    SeedStream hidden(seed, gambleLabel("hidden", k));
+    g.hidden = shuffledBy(hidden)[0];
+    SeedStream row(seed, gambleLabel("row", k));
+    const Deck d = shuffledBy(row);
+    std::copy_n(d.begin(), g.row.size(), g.row.begin());
+    return g;
 }
 
 DealWeights chooseUnseen(std::array<uint8_t, 7>& cards, const DealInputs& in, const Seed& seed,

@@ -6,10 +6,12 @@
 // round can be recomputed by anyone given them.
 
 #include "game/DealWeights.h"
+#include "game/Dealer.h"
 #include "game/Seed.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -17,6 +19,12 @@ namespace game {
 inline constexpr const char* DealLabel = "deal";
 inline constexpr const char* UnseenLabel = "unseen";
 inline constexpr const char* HitLabel = "hit";
+// The k-th double-up row of a round (k from 0): "gamble-hidden-k" and "gamble-row-k".
+std::string gambleLabel(const char* part, int k);
+
+// The 54 cards shuffled by a stream: for i from 53 down to 1 the card at i swaps with the one
+// at uniform(i + 1).
+Deck shuffledBy(SeedStream& s);
 
 // The seven cards of the deal stream: a Fisher-Yates shuffle of the 54 cards (codes 1 to 54;
 // for i from 53 down to 1 the card at i swaps with the one at uniform(i + 1)), the first seven
@@ -29,6 +37,16 @@ std::array<uint8_t, 7> dealFrom(const Seed& seed);
 // and 3. Writes them into cards and returns the weights used.
 DealWeights chooseUnseen(std::array<uint8_t, 7>& cards, const DealInputs& in, const Seed& seed,
                          const Completions* ready = nullptr);
+
+// The k-th double-up of a round: its hidden card (the first of the "gamble-hidden-k" stream's
+// shuffle) and its row of six (the first six of the "gamble-row-k" stream's shuffle), from
+// decks of their own so the row tells nothing about the card.
+struct GambleCards
+{
+    uint8_t hidden = 0;
+    std::array<uint8_t, 6> row{};
+};
+GambleCards gambleFrom(const Seed& seed, int k);
 
 // The jackpot hit from the hit stream: 0, or the row 1 to 4 a winning hand of rows 5 to 10
 // moves to (one round in HitChance; then row by HitWeights).

@@ -21,6 +21,7 @@ ALTER TABLE rounds ADD COLUMN chain_index INTEGER;
 ALTER TABLE rounds ADD COLUMN seed TEXT;
 ALTER TABLE rounds ADD COLUMN jp_start TEXT;
 ALTER TABLE rounds ADD COLUMN rtp INTEGER;
+ALTER TABLE rounds ADD COLUMN gambles INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX rounds_by_seed ON rounds(chain_id, chain_index);
 CREATE TABLE seed_chains(
     id INTEGER PRIMARY KEY,
@@ -97,7 +98,7 @@ constexpr const char* Columns =
     "id, account_id, table_no, room, state, step, cards, bet1, bet2, bet3, bet4, fh_rank, credit_before, "
     "started_at, finished_at, hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, "
     "credit_after, answer, stake, gamble_row, gamble_hidden, gamble_request, gamble_answer, final_win, "
-    "chain_id, chain_index, seed, jp_start, rtp";
+    "chain_id, chain_index, seed, jp_start, rtp, gambles";
 
 Round roundFrom(const Stmt& s)
 {
@@ -139,6 +140,7 @@ Round roundFrom(const Stmt& s)
     if (!s.isNull(35))
         r.figuresAtStart = parseFigures(s.text(35));
     r.rtpPercent = s.isNull(36) ? 0 : static_cast<int>(s.integer(36));
+    r.gambles = static_cast<int>(s.integer(37));
     return r;
 }
 
@@ -219,10 +221,10 @@ void updateRound(Db& db, const Round& r)
         db.query("UPDATE rounds SET state = ?, step = ?, cards = ?, bet1 = ?, bet2 = ?, bet3 = ?, bet4 = ?, "
                  "fh_rank = ?, finished_at = ?, hand_row = ?, spare = ?, murni = ?, hit_row = ?, "
                  "fh_bonus = ?, prize = ?, max_bonus = ?, win = ?, payout = ?, credit_after = ?, answer = ?, "
-                 "gamble_row = ?, gamble_hidden = ?, gamble_request = ?, gamble_answer = ?, final_win = ? "
-                 "WHERE id = ?");
+                 "gamble_row = ?, gamble_hidden = ?, gamble_request = ?, gamble_answer = ?, final_win = ?, "
+                 "gambles = ? WHERE id = ?");
     bindMutable(s, r);
-    s.bind(26, r.id).runLater();
+    s.bind(26, r.gambles).bind(27, r.id).runLater();
 }
 
 std::optional<Round> seededRound(Db& db, int64_t id)

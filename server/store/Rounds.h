@@ -61,6 +61,7 @@ struct Round
     std::string seed;
     std::array<int, 4> figuresAtStart{};
     int rtpPercent = 0;
+    int gambles = 0; // double-up rows dealt in the round (the next one's number)
 
     int totalBet() const { return bets[0] + bets[1] + bets[2] + bets[3]; }
     // The win the player ended the round with: the payout, or what the double-up made of it.

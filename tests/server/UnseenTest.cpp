@@ -3,6 +3,7 @@
 #include "game/Unseen.h"
 #include "CardText.h"
 #include "GameFixture.h"
+#include "game/RoundProof.h"
 #include "game/SeedChains.h"
 #include "game/SeededDeal.h"
 #include "game/Settle.h"
@@ -354,6 +355,41 @@ TEST_F(SeededRoundTest, EachRoundTakesTheNextSeedAndItsCardsFollowFromIt)
     // The table's next chain was published when the first gave its first seed.
     EXPECT_EQ(store::unusedChains(*db_, 481), 2);
     expectMoneyAddsUp();
+}
+
+// The double-up's rows come from the round's seed too, the k-th from streams of its own, and
+// the published round recomputes them.
+TEST_F(SeededRoundTest, DoubleUpRowsFollowFromTheRoundsSeed)
+{
+    const game::SessionId s = seated("ani", 481, 100000);
+    const int64_t id = store::findAccount(*db_, "ani")->id;
+    for (int round = 0; round < 200; ++round) {
+        ask(s, "v:");
+        ask(s, "n:7");
+        ask(s, "d:2");
+        ask(s, "d:3");
+        ask(s, "d:4");
+        store::Round r = *store::latestRound(*db_, id);
+        if (r.state != store::RoundState::Result || r.handRow < hand::FourKind)
+            continue;
+        const std::string row = ask(s, "f:ani;481;d");
+        r = *store::latestRound(*db_, id);
+        const game::Seed seed = *game::seedFromHex(r.seed);
+        const game::GambleCards first = game::gambleFrom(seed, 0);
+        EXPECT_EQ(row, "f:" + store::cardsText(first.row.data(), first.row.size()));
+        EXPECT_EQ(r.gambleHidden, first.hidden);
+        EXPECT_EQ(r.gambles, 1);
+        EXPECT_NE(game::gambleFrom(seed, 1).row, first.row); // the next has a stream of its own
+        const std::optional<game::PublishedRound> published = game::publishedRound(*db_, r.id);
+        ASSERT_TRUE(published);
+        EXPECT_TRUE(game::recompute(*published).ok());
+        game::PublishedRound changed = *published;
+        changed.lastGambleHidden = static_cast<uint8_t>(changed.lastGambleHidden % 54 + 1);
+        EXPECT_FALSE(game::recompute(changed).gambleAgrees);
+        expectMoneyAddsUp();
+        return;
+    }
+    FAIL() << "no win to stake in 200 rounds";
 }
 
 // A round resumed in its steps keeps its seed and shown cards; its result is the one the seed
