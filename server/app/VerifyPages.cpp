@@ -73,7 +73,7 @@ template <typename Line> QString gambleLines(const game::PublishedRound& r, cons
 {
     QString out;
     for (int k = 0; k < r.gambles; ++k) {
-        const game::GambleCards g = game::gambleFrom(r.seed, k);
+        const game::GambleCards g = game::gambleFrom(r.seed, k, r.rtpPercent);
         std::array<uint8_t, 7> shown{};
         shown[0] = g.hidden;
         std::copy(g.row.begin(), g.row.end(), shown.begin() + 1);

@@ -18,6 +18,62 @@ bool topClass(size_t cls)
     return row >= 1 && row <= 4;
 }
 
+bool fullHouseClass(size_t cls)
+{
+    return cls / 4 == hand::FullHouse;
+}
+
+// Tilts the chance of the classes in `among` (fair chance times exp(-theta * shape)) so that
+// their mean of `paid` is target; writes the chances (summing to 1 over them) into q and
+// returns theta.
+double tilt(const std::array<uint32_t, N>& n, const std::array<double, N>& fair,
+            const std::array<double, N>& shape, const std::array<double, N>& paid,
+            const std::array<bool, N>& among, double target, std::array<double, N>& q)
+{
+    // The mean for theta, in proportions that never overflow.
+    const auto meanAt = [&](double theta) {
+        double top = -std::numeric_limits<double>::infinity();
+        for (size_t c = 0; c < N; ++c)
+            if (n[c] && among[c])
+                top = std::max(top, -theta * shape[c]);
+        double sum = 0, mean = 0;
+        for (size_t c = 0; c < N; ++c) {
+            q[c] = n[c] && among[c] ? fair[c] * std::exp(-theta * shape[c] - top) : 0;
+            sum += q[c];
+            mean += q[c] * paid[c];
+        }
+        if (sum <= 0)
+            return 0.0;
+        for (double& x : q)
+            x /= sum;
+        return mean / sum;
+    };
+    double lo = -1, hi = 1;
+    while (meanAt(lo) < target && lo > -64)
+        lo *= 2;
+    while (meanAt(hi) > target && hi < 64)
+        hi *= 2;
+    for (int i = 0; i < 200 && hi - lo > 1e-13; ++i) {
+        const double mid = (lo + hi) / 2;
+        (meanAt(mid) > target ? lo : hi) = mid;
+    }
+    const double theta = (lo + hi) / 2;
+    meanAt(theta);
+    return theta;
+}
+
+bool reachable(const std::array<uint32_t, N>& n, const std::array<double, N>& paid,
+               const std::array<bool, N>& among, double target)
+{
+    double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+    for (size_t c = 0; c < N; ++c)
+        if (n[c] && among[c]) {
+            lowest = std::min(lowest, paid[c]);
+            highest = std::max(highest, paid[c]);
+        }
+    return target >= lowest && target <= highest;
+}
+
 // The floor factor of a class of rows 1 to 4.
 double factorOf(const DealInputs& in, size_t cls)
 {
@@ -57,13 +113,11 @@ DealWeights dealWeights(const Completions& all, const DealInputs& in)
         return w;
 
     std::array<double, N> fair{};
-    double topCost = 0, topMass = 0, lowest = std::numeric_limits<double>::infinity(), highest = 0;
+    double topCost = 0, topMass = 0;
     for (size_t c = 0; c < N; ++c) {
         fair[c] = n[c] / total;
         if (!n[c])
             continue;
-        lowest = std::min(lowest, pay.paid[c]);
-        highest = std::max(highest, pay.paid[c]);
         if (topClass(c)) {
             topCost += factorOf(in, c) * fair[c] * pay.paid[c];
             topMass += factorOf(in, c) * fair[c];
@@ -72,37 +126,40 @@ DealWeights dealWeights(const Completions& all, const DealInputs& in)
     // The floors never take all the chance either.
     const double f = topCost > 0 ? std::min({1.0, in.floorBudget * r / topCost, 0.9 / topMass}) : 0;
     const double rest = 1 - f * topMass;
-    const double target = (r - f * topCost) / rest;
 
-    // The tilted part's mean for theta, in proportions that never overflow.
-    std::array<double, N> q{};
-    const auto meanAt = [&](double theta) {
-        double top = -std::numeric_limits<double>::infinity();
-        for (size_t c = 0; c < N; ++c)
-            if (n[c])
-                top = std::max(top, -theta * pay.shape[c]);
-        double sum = 0, paid = 0;
-        for (size_t c = 0; c < N; ++c) {
-            q[c] = n[c] ? fair[c] * std::exp(-theta * pay.shape[c] - top) : 0;
-            sum += q[c];
-            paid += q[c] * pay.paid[c];
+    // 1. Without the full-house bonus (whatever rank is chosen): the floors and the tilt of
+    // everything; this fixes the chance of every full house.
+    const std::array<bool, N> everything = [] {
+        std::array<bool, N> a;
+        a.fill(true);
+        return a;
+    }();
+    std::array<double, N> chance{};
+    const double floorPaid = f * topCost;
+    tilt(n, fair, pay.shape, pay.shape, everything, (r - floorPaid) / rest, chance);
+    for (size_t c = 0; c < N; ++c)
+        chance[c] = (topClass(c) ? f * factorOf(in, c) * fair[c] : 0) + rest * chance[c];
+    // 2. The full houses keep that chance, every one alike whatever its rank, so choosing a rank
+    // changes nothing in how often any rank's full house comes. The rest of the chance is tilted
+    // again over the other classes so that the whole, the bonus of the rank chosen included,
+    // pays R.
+    std::array<bool, N> others{};
+    double houses = 0, housesPaid = 0;
+    for (size_t c = 0; c < N; ++c) {
+        others[c] = !fullHouseClass(c);
+        if (!others[c]) {
+            houses += chance[c];
+            housesPaid += chance[c] * pay.paid[c];
         }
-        for (double& x : q)
-            x /= sum;
-        return paid / sum;
-    };
-    double lo = -1, hi = 1;
-    w.exact = target >= lowest && target <= highest;
-    while (meanAt(lo) < target && lo > -64)
-        lo *= 2;
-    while (meanAt(hi) > target && hi < 64)
-        hi *= 2;
-    for (int i = 0; i < 200 && hi - lo > 1e-13; ++i) {
-        const double mid = (lo + hi) / 2;
-        (meanAt(mid) > target ? lo : hi) = mid;
     }
-    w.theta = (lo + hi) / 2;
-    meanAt(w.theta);
+    const double left = rest - houses;
+    const double target = (r - floorPaid - housesPaid) / left;
+    std::array<double, N> q{};
+    w.theta = tilt(n, fair, pay.shape, pay.paid, others, target, q);
+    w.exact = left > 0 && reachable(n, pay.paid, others, target);
+    for (size_t c = 0; c < N; ++c)
+        if (others[c])
+            chance[c] = (topClass(c) ? f * factorOf(in, c) * fair[c] : 0) + left * q[c];
     w.floorScale = f;
 
     // Chance per completion, then integers on a scale of 2^40 for the likeliest.
@@ -111,8 +168,7 @@ DealWeights dealWeights(const Completions& all, const DealInputs& in)
     for (size_t c = 0; c < N; ++c) {
         if (!n[c])
             continue;
-        const double chance = (topClass(c) ? f * factorOf(in, c) * fair[c] : 0) + rest * q[c];
-        each[c] = chance / n[c];
+        each[c] = chance[c] / n[c];
         most = std::max(most, each[c]);
     }
     double weightSum = 0, paidSum = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The double-up's row and hidden card. The hidden card comes from a deck of its own, so the
-// row shown tells nothing about it and every guess wins with the published chance (24 cards
-// in 54) whatever the row holds.
+// row shown tells nothing about it: from a seed a guess wins with a chance of half the return
+// set (game/SeededDeal.h); from a dealer (scripted deals, rounds opened before seeds) with 24
+// cards in 54.
 
 #include "game/Dealer.h"
 #include "game/SeededDeal.h"
@@ -18,7 +19,7 @@ inline void dealGambleRow(store::Round& round, Dealer& dealer)
 {
     const std::optional<Seed> seed = seedFromHex(round.seed);
     if (seed && !dealer.keepsDealtCards()) {
-        const GambleCards g = gambleFrom(*seed, round.gambles);
+        const GambleCards g = gambleFrom(*seed, round.gambles, round.rtpPercent);
         round.gambleHidden = g.hidden;
         round.gambleRow = store::cardsText(g.row.data(), g.row.size());
     } else {

@@ -95,7 +95,7 @@ Recomputed recompute(const PublishedRound& r)
     chooseUnseen(out.cards, in, r.seed);
     out.cardsAgree = out.cards == r.cards;
     if (r.gambles > 0) {
-        const GambleCards g = gambleFrom(r.seed, r.gambles - 1);
+        const GambleCards g = gambleFrom(r.seed, r.gambles - 1, r.rtpPercent);
         out.gambleAgrees = g.hidden == r.lastGambleHidden && g.row == r.lastGambleRow;
     }
     return out;

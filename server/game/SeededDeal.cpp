@@ -1,6 +1,9 @@
 #include "game/SeededDeal.h"
 
 #include "game/Jackpot.h"
+#include "proto/Cards.h"
+
+#include <algorithm>
 
 #include <optional>
 #include <utility>
@@ -31,11 +34,29 @@ std::array<uint8_t, 7> dealFrom(const Seed& seed)
     return cards;
 }
 
-GambleCards gambleFrom(const Seed& seed, int k)
+uint32_t hiddenWeight(int code, int rtpPercent)
+{
+    const int r = std::clamp(rtpPercent, 1, 100);
+    const int rank = card::rankOf(code); // 0 for a joker
+    return static_cast<uint32_t>(rank == 0 || rank == 7 ? 8 * (100 - r) : r);
+}
+
+GambleCards gambleFrom(const Seed& seed, int k, int rtpPercent)
 {
     GambleCards g;
     SeedStream hidden(seed, gambleLabel("hidden", k));
-    g.hidden = shuffledBy(hidden)[0];
+    uint32_t total = 0;
+    for (int c = 1; c <= card::DeckSize; ++c)
+        total += hiddenWeight(c, rtpPercent);
+    uint32_t u = hidden.uniform(total);
+    for (int c = 1; c <= card::DeckSize; ++c) {
+        const uint32_t w = hiddenWeight(c, rtpPercent);
+        if (u < w) {
+            g.hidden = static_cast<uint8_t>(c);
+            break;
+        }
+        u -= w;
+    }
     SeedStream row(seed, gambleLabel("row", k));
     const Deck d = shuffledBy(row);
     std::copy_n(d.begin(), g.row.size(), g.row.begin());

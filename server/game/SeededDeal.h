@@ -38,15 +38,20 @@ std::array<uint8_t, 7> dealFrom(const Seed& seed);
 DealWeights chooseUnseen(std::array<uint8_t, 7>& cards, const DealInputs& in, const Seed& seed,
                          const Completions* ready = nullptr);
 
-// The k-th double-up of a round: its hidden card (the first of the "gamble-hidden-k" stream's
-// shuffle) and its row of six (the first six of the "gamble-row-k" stream's shuffle), from
-// decks of their own so the row tells nothing about the card.
+// The k-th double-up of a round: its row of six (the first six of the "gamble-row-k" stream's
+// shuffle, a fair deck) and its hidden card, from a deck of its own: a number below 4,800 from
+// the "gamble-hidden-k" stream walks the cards in code order, each ace to six and eight to king
+// weighing R (the return in percent) and each seven and joker 8 * (100 - R). A guess then wins
+// with a chance of R / 200 exactly, so a stake returns R per credit like a bet, and the row
+// tells nothing about the card.
 struct GambleCards
 {
     uint8_t hidden = 0;
     std::array<uint8_t, 6> row{};
 };
-GambleCards gambleFrom(const Seed& seed, int k);
+GambleCards gambleFrom(const Seed& seed, int k, int rtpPercent);
+// The weight of a card as the double-up's hidden card.
+uint32_t hiddenWeight(int code, int rtpPercent);
 
 // The jackpot hit from the hit stream: 0, or the row 1 to 4 a winning hand of rows 5 to 10
 // moves to (one round in HitChance; then row by HitWeights).

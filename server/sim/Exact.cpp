@@ -17,7 +17,6 @@ namespace sim {
 namespace {
 
 constexpr int StakeLimit = 10000;
-constexpr double GuessChance = 24.0 / 54;
 constexpr size_t Classes = game::Completions::Classes;
 
 struct ShownSet
@@ -80,7 +79,13 @@ struct SetResult
     double gap = 0, mean = 0, oneStep = 0, stake = 0;
     std::array<double, Classes> chance{}; // under the weights
     std::array<double, Classes> fair{};
+    double whenOther = 0; // full houses whose trips can be the rank, another rank chosen
 };
+
+int otherRankOf(int rank)
+{
+    return (rank + 5) % 13 + 1;
+}
 
 SetResult work(const ShownSet& set, const game::DealInputs& in, int maxBet)
 {
@@ -100,6 +105,17 @@ SetResult work(const ShownSet& set, const game::DealInputs& in, int maxBet)
         out.chance[c] = static_cast<double>(w.perCompletion[c]) * all.counts()[c];
         sum += out.chance[c];
     }
+    // The same full houses when another rank is chosen: every full house has one weight there.
+    game::DealInputs other = in;
+    other.fullHouseRank = otherRankOf(in.fullHouseRank);
+    const game::Completions allOther(set.cards, other.fullHouseRank);
+    const game::DealWeights wOther = game::dealWeights(allOther, other);
+    double sumOther = 0;
+    for (size_t c = 0; c < Classes; ++c)
+        sumOther += static_cast<double>(wOther.perCompletion[c]) * allOther.counts()[c];
+    const size_t fullHouse = hand::FullHouse * 4;
+    out.whenOther =
+        static_cast<double>(wOther.perCompletion[fullHouse]) * all.counts()[fullHouse + 1] / sumOther;
     const int t = in.fullBet;
     for (size_t c = 0; c < Classes; ++c) {
         out.chance[c] /= sum;
@@ -143,11 +159,17 @@ ExactFigures countExactly(const game::DealInputs& in, int maxBet, int threads)
         kept += results[k].kept ? static_cast<double>(sets[k].ways) : 0;
     }
     f.kept = kept / all;
-    double stake = 0;
+    double stake = 0, fullHouses = 0, fairFullHouses = 0;
+    const size_t fullHouse = hand::FullHouse * 4;
     for (size_t k = 0; k < sets.size(); ++k) {
         const SetResult& r = results[k];
         const double fairShare = static_cast<double>(sets[k].ways) / all;
         const double share = r.kept ? static_cast<double>(sets[k].ways) / kept : 0;
+        fullHouses += share * (r.chance[fullHouse] + r.chance[fullHouse + 1]);
+        fairFullHouses += fairShare * (r.fair[fullHouse] + r.fair[fullHouse + 1]);
+        f.chosenRankShare += share * r.chance[fullHouse + 1];
+        f.fairChosenRankShare += fairShare * r.fair[fullHouse + 1];
+        f.otherRankShare += share * r.whenOther;
         for (size_t c = 0; c < Classes; ++c) {
             f.fairRows[c / 4] += fairShare * r.fair[c];
             f.rows[c / 4] += share * r.chance[c];
@@ -166,7 +188,14 @@ ExactFigures countExactly(const game::DealInputs& in, int maxBet, int threads)
         f.oneStep += share * r.oneStep;
         stake += share * r.stake;
     }
-    f.withDoubleUp = f.fullBet - (1 - 2 * GuessChance) * stake;
+    // A stake returns R per credit (a guess wins with half R's chance): counted as a bet of the
+    // win paid, the pair returns R; over the round's bets alone, less.
+    const double r = in.rtpPercent / 100.0;
+    f.withDoubleUp = (f.fullBet + r * stake) / (1 + stake);
+    f.withDoubleUpOverRoundBets = f.fullBet - (1 - r) * stake;
+    f.chosenRankShare /= fullHouses;
+    f.otherRankShare /= fullHouses;
+    f.fairChosenRankShare /= fairFullHouses;
     return f;
 }
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int FullHouseRank = 1; // the player's "n:" choice; any rank pays the same bonus
 constexpr int StakeLimit = 10000;
-constexpr double GuessChance = 24.0 / 54; // a guess's chance on a fresh deck
 
 // The cards seen before the bet of step s (2 to 4).
 std::vector<uint8_t> seenBefore(int step, const std::array<uint8_t, 7>& cards)
@@ -43,10 +42,12 @@ bool bets(const Strategy& s, int step, const std::array<uint8_t, 7>& cards)
     return false;
 }
 
-// One guess on the whole win: what the player ends with instead of the win.
-int gamble(int win, game::Dealer& dealer)
+// One guess on the whole win, the row from the round's seed: what the stake pays.
+int gamble(int win, const game::Seed& seed, int rtpPercent, game::Dealer& dealer)
 {
     store::Round r;
+    r.seed = game::hexOf(seed);
+    r.rtpPercent = rtpPercent;
     game::dealGambleRow(r, dealer);
     return game::guessWins('b', r.gambleHidden) ? 2 * win : 0;
 }
@@ -77,12 +78,14 @@ Played play(const rooms::Room& room, const Strategy& strategy, int64_t rounds, c
         int paid = s.pay.total();
         double expected = game::meanAtBet(all, s.weights, in, total) * total;
         const bool gambleable = s.pay.hitRow != 0 || s.pay.row >= hand::FourKind;
+        int staked = 0; // a stake is a bet of the win paid
         if (strategy.doubleUp && gambleable && s.pay.win > 0 && s.pay.win <= StakeLimit) {
-            paid += gamble(s.pay.win, dealer) - s.pay.win;
-            expected += (GuessChance * 2 - 1) * s.pay.win;
+            staked = s.pay.win;
+            paid += gamble(staked, seed, in.rtpPercent, dealer);
+            expected += in.rtpPercent / 100.0 * staked; // a guess wins with half the return's chance
         }
-        out.rtp.add(paid, total);
-        out.expected.add(expected, total);
+        out.rtp.add(paid, total + staked);
+        out.expected.add(expected, total + staked);
         out.largestShownMean = std::max(out.largestShownMean, s.weights.mean);
         ++out.rows[s.pay.row];
         out.hits += s.pay.hitRow != 0;

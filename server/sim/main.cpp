@@ -66,8 +66,9 @@ bool parse(int argc, char** argv, Args& a)
 
 // Prints the exact figures per room asked for (room 500 when none) at the jackpot figures'
 // seeds and caps; false when a shown set's mean at the full bet misses the setting by more than
-// 1e-6 (so does every strategy that bets the full bet), a smaller bet or the double-up returns
-// more than the full bet, or a floor of a quarter of a fair deal's chance is missed.
+// 1e-6 (so does every strategy that bets the full bet), the double-up (its stakes counted as
+// bets) misses it by more than 0.1 point, a smaller bet returns more than the full bet, or a
+// floor of a quarter of a fair deal's chance is missed.
 bool countExactly(const Args& a)
 {
     bool held = true;
@@ -88,8 +89,9 @@ bool countExactly(const Args& a)
             std::printf("exact, room %d, jackpot figures at their %s (%lld shown sets, %.4f %% kept):\n",
                         value, name, static_cast<long long>(f.shownSets), 100 * f.kept);
             std::printf("  return: full bet (blind, best) %.6f, step 1 only (open early) %.6f, full bet with "
-                        "the double-up %.6f; largest gap of a shown set %.2e\n",
-                        f.fullBet, f.oneStep, f.withDoubleUp, f.largestGap);
+                        "the double-up %.6f (%.6f over the rounds' bets alone); largest gap of a shown set "
+                        "%.2e\n",
+                        f.fullBet, f.oneStep, f.withDoubleUp, f.withDoubleUpOverRoundBets, f.largestGap);
             std::printf("  row   dealt %%    fair %%    dealt/fair\n");
             const char* names[] = {"none",  "royal", "5K", "str fl", "4K",  "full",
                                    "flush", "str",   "3K", "2 pair", "aces"};
@@ -99,7 +101,14 @@ bool countExactly(const Args& a)
             std::printf("  %-6s %8.4f %8.4f %8.3f\n", "MURNI", 100 * f.murni, 100 * f.fairMurni,
                         f.murni / f.fairMurni);
             std::printf("  total-variation distance from a fair deal %.4f\n", f.totalVariation);
-            held = held && f.largestGap < 1e-6 && f.oneStep <= f.fullBet && f.withDoubleUp <= f.fullBet;
+            std::printf(
+                "  full houses whose three of a kind can be rank %d: %.4f %% of full houses when it is "
+                "chosen, %.4f %% when another rank is (fair deal %.4f %%)\n",
+                in.fullHouseRank, 100 * f.chosenRankShare, 100 * f.otherRankShare,
+                100 * f.fairChosenRankShare);
+            held = held && std::abs(f.chosenRankShare - f.otherRankShare) < 1e-6;
+            held = held && f.largestGap < 1e-6 && f.oneStep <= f.fullBet &&
+                   std::abs(f.withDoubleUp - f.fullBet) < 1e-3;
             for (size_t row = 1; row <= 4; ++row)
                 held = held && f.rows[row] >= f.fairRows[row] / 4;
             held = held && f.murni >= f.fairMurni / 4;
@@ -131,7 +140,8 @@ int main(int argc, char** argv)
     std::printf(
         "return to player %d %%: every set of shown cards pays %.4f per credit at a total bet of 200\n",
         a.rtpPercent, setting);
-    std::printf("RTP: paid over bet; mean: each payout replaced by its mean given the shown cards\n");
+    std::printf("RTP: paid over bet (a double-up stake is a bet of the win paid); mean: each payout replaced "
+                "by its mean given the shown cards\n");
 
     if (a.exact)
         within = countExactly(a) && within;

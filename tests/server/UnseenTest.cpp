@@ -3,6 +3,7 @@
 #include "game/Unseen.h"
 #include "CardText.h"
 #include "GameFixture.h"
+#include "game/GambleDeal.h"
 #include "game/RoundProof.h"
 #include "game/SeedChains.h"
 #include "game/SeededDeal.h"
@@ -145,6 +146,51 @@ TEST(DealWeights, EveryShownSetPaysTheReturnSetWithTheTopRowsFloored)
                 }
             }
         }
+    }
+}
+
+// The rank chosen changes nothing in how likely each full house is: every full house has the
+// same chance whichever rank the player chose, and the mean still comes to the return set.
+TEST(DealWeights, TheRankChosenLeavesEveryFullHousesChanceAlone)
+{
+    for (const char* text : {"Kh Ks 7d 2c", "Ah 9s 7d 2c", "7s 7h 2d 9c", "BJ 4h 9d Qs"}) {
+        SCOPED_TRACE(text);
+        std::optional<double> fullHouse;
+        for (int rank : {1, 4, 7, 13}) {
+            const Completions all(shown(text), rank);
+            const game::DealInputs in{rank, jackpot::Seed, 95};
+            const game::DealWeights w = game::dealWeights(all, in);
+            EXPECT_NEAR(w.mean, 0.95, 1e-9);
+            double sum = 0;
+            for (size_t c = 0; c < Completions::Classes; ++c)
+                sum += static_cast<double>(w.perCompletion[c]) * all.counts()[c];
+            const size_t plain = hand::FullHouse * 4;
+            const double each = static_cast<double>(w.perCompletion[plain]) / sum;
+            if (all.counts()[plain + 1]) {
+                EXPECT_EQ(w.perCompletion[plain], w.perCompletion[plain + 1]);
+            }
+            if (fullHouse) {
+                EXPECT_NEAR(each, *fullHouse, *fullHouse * 1e-6) << rank; // integer weights' rounding
+            }
+            fullHouse = each;
+        }
+    }
+}
+
+// The double-up's hidden card: a guess wins with half the return's chance, BIG or SMALL alike.
+TEST(SeededDeal, AGuessWinsWithHalfTheReturnsChance)
+{
+    for (int rtp : {85, 95, 98}) {
+        uint32_t total = 0, big = 0, small = 0;
+        for (int c = 1; c <= card::DeckSize; ++c) {
+            const uint32_t w = game::hiddenWeight(c, rtp);
+            total += w;
+            big += game::guessWins('b', c) ? w : 0;
+            small += game::guessWins('s', c) ? w : 0;
+        }
+        EXPECT_EQ(total, 4800u);
+        EXPECT_EQ(big * 200, static_cast<uint32_t>(rtp) * total) << rtp;
+        EXPECT_EQ(small, big);
     }
 }
 
@@ -375,11 +421,11 @@ TEST_F(SeededRoundTest, DoubleUpRowsFollowFromTheRoundsSeed)
         const std::string row = ask(s, "f:ani;481;d");
         r = *store::latestRound(*db_, id);
         const game::Seed seed = *game::seedFromHex(r.seed);
-        const game::GambleCards first = game::gambleFrom(seed, 0);
+        const game::GambleCards first = game::gambleFrom(seed, 0, r.rtpPercent);
         EXPECT_EQ(row, "f:" + store::cardsText(first.row.data(), first.row.size()));
         EXPECT_EQ(r.gambleHidden, first.hidden);
         EXPECT_EQ(r.gambles, 1);
-        EXPECT_NE(game::gambleFrom(seed, 1).row, first.row); // the next has a stream of its own
+        EXPECT_NE(game::gambleFrom(seed, 1, r.rtpPercent).row, first.row); // the next has a stream of its own
         const std::optional<game::PublishedRound> published = game::publishedRound(*db_, r.id);
         ASSERT_TRUE(published);
         EXPECT_TRUE(game::recompute(*published).ok());
