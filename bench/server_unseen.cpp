@@ -1,5 +1,6 @@
 // The work a round's cards take: dealing shown cards that can still lose from a seed, and
-// drawing the unseen cards under the deal weights (58,800 completions evaluated).
+// drawing the unseen cards under the deal weights (58,800 completions evaluated); and the part
+// left to the result when the completions were worked out ahead.
 // Run: build*/bin/bench_server_unseen (items_per_second is results per second on one core).
 #include "game/Dealer.h"
 #include "game/SeededDeal.h"
@@ -7,6 +8,10 @@
 #include "proto/Rooms.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,29 @@ void BM_DealAndChooseUnseen(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_DealAndChooseUnseen)->Unit(benchmark::kMicrosecond);
+
+// What the result does on the event loop once the completions were worked out ahead (while the
+// player bet): the weights and the draw.
+void BM_ResultWithCompletionsReady(benchmark::State& state)
+{
+    const game::DealInputs in{7, jackpot::Seed, 95};
+    std::vector<std::pair<game::Seed, std::array<uint8_t, 7>>> rounds;
+    std::vector<std::unique_ptr<game::Completions>> ready;
+    game::Seed seed = game::randomSeed();
+    for (int i = 0; i < 64; ++i) {
+        seed = game::hashOf(seed);
+        rounds.emplace_back(seed, game::dealFrom(seed));
+        ready.push_back(std::make_unique<game::Completions>(rounds.back().second, in.fullHouseRank));
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        std::array<uint8_t, 7> cards = rounds[k].second;
+        benchmark::DoNotOptimize(game::chooseUnseen(cards, in, rounds[k].first, ready[k].get()).mean);
+        k = (k + 1) % rounds.size();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ResultWithCompletionsReady)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make-docs.sh: the packages' generated documents, compressed as Debian wants them (gzip -9n).
 #   manpage-server PROGRAM VERSION OUT   kelvira-server(8), its command list from PROGRAM --help
-#   manpage-client PAGE VERSION OUT      a page from its source (kelvira(6), kelvira-verify(1))
+#   manpage-client PAGE VERSION OUT      a page from its source (kelvira(6), kelvira-verify(6))
 #   changelog PACKAGE VERSION OUT [EPOCH]
 set -euo pipefail
 what=$1
