@@ -77,6 +77,7 @@ struct SetResult
 {
     bool kept = false;
     double gap = 0, mean = 0, oneStep = 0, stake = 0;
+    std::array<double, 4> bySteps{};
     std::array<double, Classes> chance{}; // under the weights
     std::array<double, Classes> fair{};
     double whenOther = 0; // full houses whose trips can be the rank, another rank chosen
@@ -132,6 +133,8 @@ SetResult work(const ShownSet& set, const game::DealInputs& in, int maxBet)
     out.mean = w.mean;
     out.gap = std::abs(w.mean - in.rtpPercent / 100.0);
     out.oneStep = game::meanAtBet(all, w, in, maxBet);
+    for (int steps = 1; steps <= 4; ++steps)
+        out.bySteps[static_cast<size_t>(steps - 1)] = game::meanAtBet(all, w, in, steps * maxBet);
     return out;
 }
 
@@ -186,6 +189,8 @@ ExactFigures countExactly(const game::DealInputs& in, int maxBet, int threads)
         f.largestGap = std::max(f.largestGap, r.gap);
         f.fullBet += share * r.mean;
         f.oneStep += share * r.oneStep;
+        for (size_t s = 0; s < f.bySteps.size(); ++s)
+            f.bySteps[s] += share * r.bySteps[s];
         stake += share * r.stake;
     }
     // A stake returns R per credit (a guess wins with half R's chance): counted as a bet of the

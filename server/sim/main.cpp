@@ -92,6 +92,8 @@ bool countExactly(const Args& a)
                         "the double-up %.6f (%.6f over the rounds' bets alone); largest gap of a shown set "
                         "%.2e\n",
                         f.fullBet, f.oneStep, f.withDoubleUp, f.withDoubleUpOverRoundBets, f.largestGap);
+            std::printf("  return by the steps bet at the max bet: 1 %.6f, 2 %.6f, 3 %.6f, 4 %.6f\n",
+                        f.bySteps[0], f.bySteps[1], f.bySteps[2], f.bySteps[3]);
             std::printf("  row   dealt %%    fair %%    dealt/fair\n");
             const char* names[] = {"none",  "royal", "5K", "str fl", "4K",  "full",
                                    "flush", "str",   "3K", "2 pair", "aces"};
