@@ -17,6 +17,7 @@
 //   KELVIRA_ATTACK_SECONDS (5 per phase)
 #include "bench_env.h"
 #include "bot/SyncClient.h"
+#include "heartbeats.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,44 +43,9 @@
 
 namespace {
 
-struct Latency
-{
-    double p50 = 0, p99 = 0, max = 0;
-    int unanswered = 0;
-};
-
-Latency heartbeats(bot::SyncClient& player, int seconds)
-{
-    std::vector<double> ms;
-    Latency l;
-    QElapsedTimer phase;
-    phase.start();
-    while (phase.elapsed() < seconds * 1000) {
-        QElapsedTimer t;
-        t.start();
-        const bool answered = player.ask("y:", "y", 60000).has_value();
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        if (!answered) {
-            ++l.unanswered;
-            break;
-        }
-        QThread::msleep(10);
-    }
-    if (ms.empty())
-        return l;
-    std::sort(ms.begin(), ms.end());
-    l.p50 = ms[ms.size() / 2];
-    l.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    l.max = ms.back();
-    return l;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
+using benchenv::freePort;
+using benchenv::heartbeats;
+using benchenv::Latency;
 
 int connectTo(quint16 port)
 {

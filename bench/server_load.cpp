@@ -19,6 +19,7 @@
 #include "bot/Connection.h"
 #include "bot/LoadRun.h"
 #include "bot/ProcessTime.h"
+#include "heartbeats.h"
 #include "store/Accounts.h"
 #include "store/Db.h"
 #include "store/Schema.h"
@@ -44,14 +45,7 @@
 
 namespace {
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
+using benchenv::freePort;
 
 // A database with `players` accounts load1.. (password rahasia1) and a server configuration
 // that lets them all in from one address.

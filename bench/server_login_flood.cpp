@@ -10,6 +10,7 @@
 #include "bench_env.h"
 #include "bot/ProcessTime.h"
 #include "bot/SyncClient.h"
+#include "heartbeats.h"
 #include "proto/Frame.h"
 #include "store/Accounts.h"
 #include "store/Db.h"
@@ -33,42 +34,8 @@
 
 namespace {
 
-struct Latency
-{
-    double p50 = 0, p99 = 0, max = 0;
-    int samples = 0;
-    int unanswered = 0; // heartbeats without an answer within a minute (the phase ends there)
-};
-
-// Heartbeats of a logged-in player, one every 10 ms, for the given time.
-Latency heartbeats(bot::SyncClient& player, int seconds)
-{
-    std::vector<double> ms;
-    int unanswered = 0;
-    QElapsedTimer phase;
-    phase.start();
-    while (phase.elapsed() < seconds * 1000) {
-        QElapsedTimer t;
-        t.start();
-        const bool answered = player.ask("y:", "y", 60000).has_value();
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6); // a minute when unanswered
-        if (!answered) {
-            ++unanswered;
-            break;
-        }
-        QThread::msleep(10);
-    }
-    Latency l;
-    l.unanswered = unanswered;
-    if (ms.empty())
-        return l;
-    std::sort(ms.begin(), ms.end());
-    l.samples = static_cast<int>(ms.size());
-    l.p50 = ms[ms.size() / 2];
-    l.p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    l.max = ms.back();
-    return l;
-}
+using benchenv::heartbeats;
+using benchenv::Latency;
 
 void BM_LoginFlood(benchmark::State& state)
 {

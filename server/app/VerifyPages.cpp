@@ -9,7 +9,8 @@
 #include "store/Rounds.h"
 #include "store/SeedChains.h"
 
-#include <charconv>
+#include <QUrlQuery>
+
 #include <optional>
 
 namespace app {
@@ -18,25 +19,16 @@ namespace {
 
 constexpr int MaxLines = 5000;
 
-// The value of name in a query string of digits-only values; nothing when absent or not a
-// whole number.
-std::optional<int64_t> queryNumber(std::string_view query, std::string_view name)
+// The whole number a query gives name; nothing when absent or not one.
+std::optional<int64_t> queryNumber(std::string_view query, const char* name)
 {
-    size_t at = 0;
-    while (at <= query.size()) {
-        const size_t amp = std::min(query.find('&', at), query.size());
-        const std::string_view pair = query.substr(at, amp - at);
-        if (pair.size() > name.size() && pair.substr(0, name.size()) == name && pair[name.size()] == '=') {
-            const std::string_view text = pair.substr(name.size() + 1);
-            int64_t v = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (error != std::errc() || end != text.data() + text.size() || v < 0)
-                return std::nullopt;
-            return v;
-        }
-        at = amp + 1;
-    }
-    return std::nullopt;
+    bool ok = false;
+    const qlonglong v = QUrlQuery(QString::fromUtf8(query.data(), static_cast<qsizetype>(query.size())))
+                            .queryItemValue(QString::fromLatin1(name))
+                            .toLongLong(&ok);
+    if (!ok || v < 0)
+        return std::nullopt;
+    return v;
 }
 
 std::string html(const QString& title, const QString& body)

@@ -80,7 +80,13 @@ double factorOf(const DealInputs& in, size_t cls)
     return (cls & 2) ? in.floorFactors[4] : in.floorFactors[cls / 4 - 1];
 }
 
-} // namespace
+// The payout per credit of each class at the room's largest total bet, with and without the
+// full-house bonus.
+struct ClassPayouts
+{
+    std::array<double, N> paid{};
+    std::array<double, N> shape{};
+};
 
 ClassPayouts classPayouts(const Completions& all, const DealInputs& in)
 {
@@ -99,6 +105,8 @@ ClassPayouts classPayouts(const Completions& all, const DealInputs& in)
     }
     return p;
 }
+
+} // namespace
 
 DealWeights dealWeights(const Completions& all, const DealInputs& in)
 {

@@ -25,6 +25,7 @@
 // integers.
 
 #include "game/Unseen.h"
+#include "proto/Rooms.h"
 
 #include <array>
 #include <cstdint>
@@ -35,6 +36,12 @@ namespace game {
 // the return the floors may take.
 inline constexpr std::array<double, 5> FloorFactors{2.4, 7.0, 1.6, 1.5, 4.5};
 inline constexpr double FloorBudget = 0.93;
+
+// A room's largest total bet: its max bet at each of the four steps.
+inline int fullBetOf(const rooms::Room& room)
+{
+    return 4 * room.maxBet;
+}
 
 // What a round's weights depend on, all fixed when the round opens.
 struct DealInputs
@@ -55,15 +62,6 @@ struct DealWeights
     double theta = 0;
     bool exact = false; // false when no theta reaches R (the mean is then the nearest reached)
 };
-
-// The payout per credit of each class at the room's largest total bet, with and without the
-// full-house bonus.
-struct ClassPayouts
-{
-    std::array<double, Completions::Classes> paid{};
-    std::array<double, Completions::Classes> shape{};
-};
-ClassPayouts classPayouts(const Completions& all, const DealInputs& in);
 
 DealWeights dealWeights(const Completions& all, const DealInputs& in);
 

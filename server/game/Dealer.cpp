@@ -15,13 +15,6 @@ Deck orderedDeck()
     return d;
 }
 
-double Dealer::fraction()
-{
-    const double high = uniform(1u << 30);
-    const double low = uniform(1u << 30);
-    return (high * 1073741824.0 + low) / 1152921504606846976.0;
-}
-
 void preferUserSpaceRandom()
 {
     randombytes_set_implementation(&randombytes_internal_implementation);

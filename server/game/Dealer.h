@@ -20,8 +20,6 @@ class Dealer
     // True for a dealer whose dealt cards stand as dealt: the round keeps positions 1, 3 and 6
     // from the deck instead of choosing them at the result (scripted test deals).
     virtual bool keepsDealtCards() const { return false; }
-    // A uniform fraction in [0, 1) with 60 random bits, from uniform().
-    double fraction();
 };
 
 // Fisher-Yates over randombytes_uniform.

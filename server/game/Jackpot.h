@@ -45,6 +45,23 @@ inline int prizeFor(const JackpotFigures& j, int row, int totalBet)
 inline constexpr uint32_t HitChance = 500;
 inline constexpr std::array<int, 4> HitWeights{1, 2, 4, 8};
 
+// A jackpot hit drawn from numbers (anything with uniform(bound)): 0 for none, else its row.
+template <typename Numbers> int drawHit(Numbers& numbers)
+{
+    if (numbers.uniform(HitChance) != 0)
+        return 0;
+    int weights = 0;
+    for (int w : HitWeights)
+        weights += w;
+    int r = static_cast<int>(numbers.uniform(static_cast<uint32_t>(weights)));
+    for (int row = 1; row < 4; ++row) {
+        r -= HitWeights[static_cast<size_t>(row - 1)];
+        if (r < 0)
+            return row;
+    }
+    return 4;
+}
+
 inline void paidOut(JackpotFigures& j, int row)
 {
     if (row >= 1 && row <= 4)

@@ -177,11 +177,12 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
     const std::shared_ptr<const Completions> ready =
         ahead_ && !dealer_.keepsDealtCards() ? ahead_->take(round.cards, round.fullHouseRank) : nullptr;
     // A round opened before seeds (resumed after an upgrade) draws from a fresh one.
-    const Seed seed = seedFromHex(round.seed).value_or(randomSeed());
+    const std::optional<Seed> stored = seedFromHex(round.seed);
+    const Seed seed = stored ? *stored : randomSeed();
     DealInputs in{round.fullHouseRank, round.chainId ? round.figuresAtStart : table.jackpot,
                   round.rtpPercent ? round.rtpPercent : settings_.rtpPercent};
     if (const rooms::Room* room = rooms::roomByValue(round.room))
-        in.fullBet = 4 * room->maxBet;
+        in.fullBet = fullBetOf(*room);
     const Settled settled = settle(round.cards, total, in, figures, seed, dealer_, ready.get());
     const hand::BestHand& best = settled.best;
     const Payout& pay = settled.pay;

@@ -91,7 +91,7 @@ Recomputed recompute(const PublishedRound& r)
         return out;
     out.cards = dealFrom(r.seed);
     DealInputs in{r.fullHouseRank, r.figures, r.rtpPercent};
-    in.fullBet = 4 * room->maxBet;
+    in.fullBet = fullBetOf(*room);
     chooseUnseen(out.cards, in, r.seed);
     out.cardsAgree = out.cards == r.cards;
     if (r.gambles > 0) {

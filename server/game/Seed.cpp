@@ -24,36 +24,21 @@ Seed randomSeed()
 
 std::string hexOf(const Seed& seed)
 {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(seed.size() * 2);
-    for (uint8_t b : seed) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
+    std::string out(seed.size() * 2 + 1, '\0');
+    sodium_bin2hex(out.data(), out.size(), seed.data(), seed.size());
+    out.pop_back();
     return out;
 }
 
 std::optional<Seed> seedFromHex(std::string_view hex)
 {
-    if (hex.size() != 64)
-        return std::nullopt;
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     Seed s{};
-    for (size_t i = 0; i < s.size(); ++i) {
-        const int hi = digit(hex[2 * i]), lo = digit(hex[2 * i + 1]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        s[i] = static_cast<uint8_t>(hi << 4 | lo);
-    }
+    size_t length = 0;
+    const char* end = nullptr;
+    if (hex.size() != s.size() * 2 ||
+        sodium_hex2bin(s.data(), s.size(), hex.data(), hex.size(), nullptr, &length, &end) != 0 ||
+        length != s.size() || end != hex.data() + hex.size())
+        return std::nullopt;
     return s;
 }
 

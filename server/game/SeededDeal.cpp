@@ -97,18 +97,7 @@ DealWeights chooseUnseen(std::array<uint8_t, 7>& cards, const DealInputs& in, co
 int hitFrom(const Seed& seed)
 {
     SeedStream s(seed, HitLabel);
-    if (s.uniform(HitChance) != 0)
-        return 0;
-    int weights = 0;
-    for (int w : HitWeights)
-        weights += w;
-    int r = static_cast<int>(s.uniform(static_cast<uint32_t>(weights)));
-    for (int row = 1; row < 4; ++row) {
-        r -= HitWeights[static_cast<size_t>(row - 1)];
-        if (r < 0)
-            return row;
-    }
-    return 4;
+    return drawHit(s);
 }
 
 } // namespace game

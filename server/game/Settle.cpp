@@ -6,27 +6,6 @@
 
 namespace game {
 
-namespace {
-
-// The row a jackpot hit moves to, drawn by a scripted dealer.
-int scriptedHit(Dealer& dealer)
-{
-    if (dealer.uniform(HitChance) != 0)
-        return 0;
-    int weights = 0;
-    for (int w : HitWeights)
-        weights += w;
-    int r = static_cast<int>(dealer.uniform(static_cast<uint32_t>(weights)));
-    for (int row = 1; row < 4; ++row) {
-        r -= HitWeights[static_cast<size_t>(row - 1)];
-        if (r < 0)
-            return row;
-    }
-    return 4;
-}
-
-} // namespace
-
 std::array<uint8_t, 7> deal(const Seed& seed, Dealer& dealer)
 {
     if (!dealer.keepsDealtCards())
@@ -41,7 +20,6 @@ Settled settle(std::array<uint8_t, 7>& cards, int totalBet, const DealInputs& in
                const Seed& seed, Dealer& dealer, const Completions* ready)
 {
     Settled s;
-    s.weights.floorScale = -1;
     const bool kept = dealer.keepsDealtCards();
     if (!kept)
         s.weights = chooseUnseen(cards, in, seed, ready);
@@ -49,7 +27,7 @@ Settled settle(std::array<uint8_t, 7>& cards, int totalBet, const DealInputs& in
     const int row = s.best.row;
     int hit = 0;
     if (row >= hand::FullHouse)
-        hit = kept ? scriptedHit(dealer) : hitFrom(seed);
+        hit = kept ? drawHit(dealer) : hitFrom(seed);
     const bool jackpotRow = row >= 1 && row <= 4;
     const JackpotFigures atStart{in.figures, 0, 0};
     const int prize = jackpotRow ? prizeFor(atStart, row, totalBet) : 0;

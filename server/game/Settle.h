@@ -23,7 +23,7 @@ struct Settled
 {
     hand::BestHand best;
     Payout pay;
-    // The weights the unseen cards were drawn under; floorScale -1 when the dealer kept its deal.
+    // The weights the unseen cards were drawn under (none when the dealer kept its deal).
     DealWeights weights;
 };
 

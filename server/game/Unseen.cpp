@@ -267,24 +267,11 @@ namespace {
 // smallest of the 24 renamings' sorted codes, the jokers alike.
 uint32_t shownSetKey(const std::array<uint8_t, 7>& cards)
 {
-    static const std::array<std::array<uint8_t, 4>, 24> renamings = [] {
-        std::array<std::array<uint8_t, 4>, 24> all{};
-        std::array<uint8_t, 4> p{0, 1, 2, 3};
-        for (auto& r : all) {
-            r = p;
-            std::next_permutation(p.begin(), p.end());
-        }
-        return all;
-    }();
     uint32_t best = std::numeric_limits<uint32_t>::max();
-    for (const auto& r : renamings) {
+    for (const auto& r : suitRenamings()) {
         std::array<uint8_t, 4> k{};
-        for (size_t i = 0; i < ShownAt.size(); ++i) {
-            const int c = cards[static_cast<size_t>(ShownAt[i])];
-            k[i] = static_cast<uint8_t>(
-                card::isNatural(c) ? card::codeOf(r[static_cast<size_t>(card::suitOf(c))], card::rankOf(c))
-                                   : card::BlackJoker);
-        }
+        for (size_t i = 0; i < ShownAt.size(); ++i)
+            k[i] = renamed(r, cards[static_cast<size_t>(ShownAt[i])]);
         std::sort(k.begin(), k.end());
         best = std::min(best, uint32_t{k[0]} << 24 | uint32_t{k[1]} << 16 | uint32_t{k[2]} << 8 | k[3]);
     }
@@ -326,6 +313,27 @@ bool losesSoon(const std::array<uint8_t, 7>& cards, int tries)
 }
 
 } // namespace
+
+const std::array<std::array<uint8_t, 4>, 24>& suitRenamings()
+{
+    static const std::array<std::array<uint8_t, 4>, 24> all = [] {
+        std::array<std::array<uint8_t, 4>, 24> a{};
+        std::array<uint8_t, 4> p{0, 1, 2, 3};
+        for (auto& r : a) {
+            r = p;
+            std::next_permutation(p.begin(), p.end());
+        }
+        return a;
+    }();
+    return all;
+}
+
+uint8_t renamed(const std::array<uint8_t, 4>& renaming, int c)
+{
+    return static_cast<uint8_t>(
+        card::isNatural(c) ? card::codeOf(renaming[static_cast<size_t>(card::suitOf(c))], card::rankOf(c))
+                           : card::BlackJoker);
+}
 
 bool canLose(const std::array<uint8_t, 7>& cards)
 {

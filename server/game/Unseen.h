@@ -63,6 +63,12 @@ class Completions
     std::array<uint32_t, Classes> counts_{};
 };
 
+// The 24 renamings of the four suits (suit s becomes renaming[s]), and a card under one: what
+// pays never changes under a renaming. The two jokers are alike (both become the black one), so
+// a set's key, the least over the renamings, stands for every set that pays the same.
+const std::array<std::array<uint8_t, 4>, 24>& suitRenamings();
+uint8_t renamed(const std::array<uint8_t, 4>& renaming, int card);
+
 // True when some completion of the shown cards wins nothing. The answer depends on the set of
 // shown cards up to a renaming of suits, and is kept per such set once worked out.
 bool canLose(const std::array<uint8_t, 7>& cards);

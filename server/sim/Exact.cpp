@@ -28,22 +28,9 @@ struct ShownSet
 // The key of positions 0, 2 and 4 (as a set) and 5 under every renaming of suits; jokers alike.
 uint32_t keyOf(const std::array<uint8_t, 3>& first, uint8_t fifth)
 {
-    static const std::array<std::array<uint8_t, 4>, 24> renamings = [] {
-        std::array<std::array<uint8_t, 4>, 24> all{};
-        std::array<uint8_t, 4> p{0, 1, 2, 3};
-        for (auto& r : all) {
-            r = p;
-            std::next_permutation(p.begin(), p.end());
-        }
-        return all;
-    }();
-    const auto renamed = [](const std::array<uint8_t, 4>& r, int c) {
-        return static_cast<uint8_t>(
-            card::isNatural(c) ? card::codeOf(r[static_cast<size_t>(card::suitOf(c))], card::rankOf(c))
-                               : card::BlackJoker);
-    };
+    using game::renamed;
     uint32_t best = UINT32_MAX;
-    for (const auto& r : renamings) {
+    for (const auto& r : game::suitRenamings()) {
         std::array<uint8_t, 3> k{renamed(r, first[0]), renamed(r, first[1]), renamed(r, first[2])};
         std::sort(k.begin(), k.end());
         best = std::min(best, uint32_t{k[0]} << 24 | uint32_t{k[1]} << 16 | uint32_t{k[2]} << 8 |
@@ -76,7 +63,7 @@ std::vector<ShownSet> shownSets()
 struct SetResult
 {
     bool kept = false;
-    double gap = 0, mean = 0, oneStep = 0, stake = 0;
+    double gap = 0, mean = 0, stake = 0;
     std::array<double, 4> bySteps{};
     std::array<double, Classes> chance{}; // under the weights
     std::array<double, Classes> fair{};
@@ -132,7 +119,6 @@ SetResult work(const ShownSet& set, const game::DealInputs& in, int maxBet)
     }
     out.mean = w.mean;
     out.gap = std::abs(w.mean - in.rtpPercent / 100.0);
-    out.oneStep = game::meanAtBet(all, w, in, maxBet);
     for (int steps = 1; steps <= 4; ++steps)
         out.bySteps[static_cast<size_t>(steps - 1)] = game::meanAtBet(all, w, in, steps * maxBet);
     return out;
@@ -188,7 +174,6 @@ ExactFigures countExactly(const game::DealInputs& in, int maxBet, int threads)
             continue;
         f.largestGap = std::max(f.largestGap, r.gap);
         f.fullBet += share * r.mean;
-        f.oneStep += share * r.oneStep;
         for (size_t s = 0; s < f.bySteps.size(); ++s)
             f.bySteps[s] += share * r.bySteps[s];
         stake += share * r.stake;

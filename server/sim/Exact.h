@@ -12,13 +12,13 @@ namespace sim {
 
 struct ExactFigures
 {
-    int64_t shownSets = 0;           // distinct sets worked out
-    double kept = 0;                 // the chance a fair deal of the shown cards can still lose
-    double largestGap = 0;           // the largest |mean - R| of any kept shown set, at the full bet
-    double fullBet = 0;              // the return betting the full bet every round
-    double oneStep = 0;              // the return betting step 1 only (open early), at the room's max bet
-    std::array<double, 4> bySteps{}; // the return betting the first 1 to 4 steps at the max bet
-    double withDoubleUp = 0;         // the full bet, every win up to the stake limit staked once (a bet)
+    int64_t shownSets = 0; // distinct sets worked out
+    double kept = 0;       // the chance a fair deal of the shown cards can still lose
+    double largestGap = 0; // the largest |mean - R| of any kept shown set, at the full bet
+    double fullBet = 0;    // the return betting the full bet every round
+    // The return betting the first 1 to 4 steps at the max bet (step 1 only: opening early).
+    std::array<double, 4> bySteps{};
+    double withDoubleUp = 0;              // the full bet, every win up to the stake limit staked once (a bet)
     double withDoubleUpOverRoundBets = 0; // the same over the rounds' bets alone
     std::array<double, 11> rows{};        // the final hand's row, rows 0 (no win) to 10
     std::array<double, 11> fairRows{};    // the same for a fair deal of 7 from 54

@@ -66,7 +66,7 @@ Played play(const rooms::Room& room, const Strategy& strategy, int64_t rounds, c
         game::DealInputs in = inputs;
         in.fullHouseRank = FullHouseRank;
         in.figures = figures.figure;
-        in.fullBet = 4 * room.maxBet;
+        in.fullBet = game::fullBetOf(room);
         const game::Completions all(cards, FullHouseRank);
         int total = room.maxBet;
         game::feed(figures, room.maxBet);

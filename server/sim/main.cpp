@@ -82,7 +82,7 @@ bool countExactly(const Args& a)
             game::DealInputs in;
             in.rtpPercent = a.rtpPercent;
             in.figures = figures;
-            in.fullBet = 4 * room->maxBet;
+            in.fullBet = game::fullBetOf(*room);
             in.floorFactors = a.floorFactors;
             in.floorBudget = a.floorBudget;
             const sim::ExactFigures f = sim::countExactly(in, room->maxBet, 2);
@@ -91,7 +91,7 @@ bool countExactly(const Args& a)
             std::printf("  return: full bet (blind, best) %.6f, step 1 only (open early) %.6f, full bet with "
                         "the double-up %.6f (%.6f over the rounds' bets alone); largest gap of a shown set "
                         "%.2e\n",
-                        f.fullBet, f.oneStep, f.withDoubleUp, f.withDoubleUpOverRoundBets, f.largestGap);
+                        f.fullBet, f.bySteps[0], f.withDoubleUp, f.withDoubleUpOverRoundBets, f.largestGap);
             std::printf("  return by the steps bet at the max bet: 1 %.6f, 2 %.6f, 3 %.6f, 4 %.6f\n",
                         f.bySteps[0], f.bySteps[1], f.bySteps[2], f.bySteps[3]);
             std::printf("  row   dealt %%    fair %%    dealt/fair\n");
@@ -109,7 +109,7 @@ bool countExactly(const Args& a)
                 in.fullHouseRank, 100 * f.chosenRankShare, 100 * f.otherRankShare,
                 100 * f.fairChosenRankShare);
             held = held && std::abs(f.chosenRankShare - f.otherRankShare) < 1e-6;
-            held = held && f.largestGap < 1e-6 && f.oneStep <= f.fullBet &&
+            held = held && f.largestGap < 1e-6 && f.bySteps[0] <= f.fullBet &&
                    std::abs(f.withDoubleUp - f.fullBet) < 1e-3;
             for (size_t row = 1; row <= 4; ++row)
                 held = held && f.rows[row] >= f.fairRows[row] / 4;

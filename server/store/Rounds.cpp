@@ -3,6 +3,7 @@
 #include "store/Db.h"
 
 #include <charconv>
+#include <limits>
 
 namespace store {
 
@@ -36,60 +37,59 @@ CREATE INDEX seed_chains_by_table ON seed_chains(table_no, id);
 )sql");
 }
 
-std::string figuresText(const std::array<int, 4>& figures)
-{
-    std::string out;
-    for (size_t k = 0; k < figures.size(); ++k) {
-        if (k)
-            out += '|';
-        out += std::to_string(figures[k]);
-    }
-    return out;
-}
+namespace {
 
-std::array<int, 4> parseFigures(const std::string& text)
-{
-    std::array<int, 4> out{};
-    size_t at = 0;
-    for (size_t k = 0; k < out.size() && at <= text.size(); ++k) {
-        const size_t bar = std::min(text.find('|', at), text.size());
-        int value = 0;
-        for (size_t i = at; i < bar && value < 100000000; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                break;
-            value = value * 10 + (text[i] - '0');
-        }
-        out[k] = value;
-        at = bar + 1;
-    }
-    return out;
-}
-
-std::string cardsText(const uint8_t* cards, size_t n)
+// "a|b|...": the numbers of a stored list.
+template <typename T> std::string barList(const T* values, size_t n)
 {
     std::string out;
     for (size_t i = 0; i < n; ++i) {
         if (i)
             out += '|';
-        out += std::to_string(cards[i]);
+        out += std::to_string(values[i]);
     }
     return out;
 }
 
-void parseCards(const std::string& text, uint8_t* cards, size_t n)
+// The first n entries of a stored list; missing, bad or out-of-range ones are 0.
+template <typename T> void parseBarList(const std::string& text, T* values, size_t n, int64_t highest)
 {
     size_t at = 0;
     for (size_t i = 0; i < n; ++i) {
-        cards[i] = 0;
+        values[i] = 0;
         if (at > text.size())
             continue;
         const size_t bar = std::min(text.find('|', at), text.size());
-        int value = 0;
+        int64_t value = 0;
         const auto [p, ec] = std::from_chars(text.data() + at, text.data() + bar, value);
-        if (ec == std::errc() && p == text.data() + bar && value >= 0 && value <= 255)
-            cards[i] = static_cast<uint8_t>(value);
+        if (ec == std::errc() && p == text.data() + bar && value >= 0 && value <= highest)
+            values[i] = static_cast<T>(value);
         at = bar + 1;
     }
+}
+
+} // namespace
+
+std::string figuresText(const std::array<int, 4>& figures)
+{
+    return barList(figures.data(), figures.size());
+}
+
+std::array<int, 4> parseFigures(const std::string& text)
+{
+    std::array<int, 4> out{};
+    parseBarList(text, out.data(), out.size(), std::numeric_limits<int>::max());
+    return out;
+}
+
+std::string cardsText(const uint8_t* cards, size_t n)
+{
+    return barList(cards, n);
+}
+
+void parseCards(const std::string& text, uint8_t* cards, size_t n)
+{
+    parseBarList(text, cards, n, 255);
 }
 
 namespace {

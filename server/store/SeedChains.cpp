@@ -34,9 +34,10 @@ int64_t insertChain(Db& db, const SeedChain& c)
 
 std::optional<SeedChain> currentChain(Db& db, int64_t tableNo)
 {
-    Stmt s = db.query((std::string("SELECT ") + Columns +
-                       " FROM seed_chains WHERE table_no = ? AND next_index <= length ORDER BY id LIMIT 1")
-                          .c_str());
+    static const std::string sql =
+        std::string("SELECT ") + Columns +
+        " FROM seed_chains WHERE table_no = ? AND next_index <= length ORDER BY id LIMIT 1";
+    Stmt s = db.query(sql.c_str());
     s.bind(1, tableNo);
     if (!s.step())
         return std::nullopt;
@@ -58,7 +59,8 @@ void setNextIndex(Db& db, int64_t chainId, int nextIndex)
 
 std::optional<SeedChain> chainById(Db& db, int64_t chainId)
 {
-    Stmt s = db.query((std::string("SELECT ") + Columns + " FROM seed_chains WHERE id = ?").c_str());
+    static const std::string sql = std::string("SELECT ") + Columns + " FROM seed_chains WHERE id = ?";
+    Stmt s = db.query(sql.c_str());
     s.bind(1, chainId);
     if (!s.step())
         return std::nullopt;
@@ -67,9 +69,9 @@ std::optional<SeedChain> chainById(Db& db, int64_t chainId)
 
 std::vector<SeedChain> chainsOf(Db& db, int64_t tableNo, int limit)
 {
-    Stmt s = db.query(
-        (std::string("SELECT ") + Columns + " FROM seed_chains WHERE table_no = ? ORDER BY id DESC LIMIT ?")
-            .c_str());
+    static const std::string sql =
+        std::string("SELECT ") + Columns + " FROM seed_chains WHERE table_no = ? ORDER BY id DESC LIMIT ?";
+    Stmt s = db.query(sql.c_str());
     s.bind(1, tableNo).bind(2, limit);
     std::vector<SeedChain> out;
     while (s.step())
@@ -79,9 +81,9 @@ std::vector<SeedChain> chainsOf(Db& db, int64_t tableNo, int limit)
 
 std::vector<SeedChain> openChains(Db& db)
 {
-    Stmt s = db.query((std::string("SELECT ") + Columns +
-                       " FROM seed_chains WHERE next_index <= length ORDER BY table_no, id")
-                          .c_str());
+    static const std::string sql = std::string("SELECT ") + Columns +
+                                   " FROM seed_chains WHERE next_index <= length ORDER BY table_no, id";
+    Stmt s = db.query(sql.c_str());
     std::vector<SeedChain> out;
     while (s.step())
         out.push_back(chainFrom(s));

@@ -1,5 +1,6 @@
 // The monitoring endpoint of the real program: /metrics parsed as Prometheus would, after a
 // round; /health; what else it answers; its connection cap; and "off".
+#include "HttpGet.h"
 #include "ServerProcess.h"
 #include "bot/SyncClient.h"
 #include "store/Db.h"
@@ -21,36 +22,9 @@
 
 namespace {
 
-struct Reply
-{
-    int status = 0; // 0: no answer
-    QByteArray body;
-};
-
-// Sends the bytes on a fresh connection and reads until the server closes it.
-Reply exchange(quint16 port, const QByteArray& request)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(3000))
-        return {};
-    socket.write(request);
-    socket.waitForBytesWritten(3000);
-    QByteArray all;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(3000))
-        all += socket.readAll();
-    all += socket.readAll();
-    const qsizetype space = all.indexOf(' ');
-    const qsizetype end = all.indexOf("\r\n\r\n");
-    if (!all.startsWith("HTTP/1.1 ") || space < 0 || end < 0)
-        return {};
-    return {all.mid(space + 1, 3).toInt(), all.mid(end + 4)};
-}
-
-Reply get(quint16 port, const QByteArray& path)
-{
-    return exchange(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: */*\r\n\r\n");
-}
+using servertest::exchange;
+using servertest::get;
+using servertest::Reply;
 
 // One scrape as a Prometheus server reads it; every break of the text format lands in problems.
 struct Scrape

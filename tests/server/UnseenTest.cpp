@@ -368,7 +368,7 @@ class SeededRoundTest : public GameTest
         for (size_t p : {0u, 2u, 4u, 5u})
             EXPECT_EQ(cards[p], r.cards[p]) << p;
         game::DealInputs in{r.fullHouseRank, r.figuresAtStart, r.rtpPercent};
-        in.fullBet = 4 * rooms::roomByValue(r.room)->maxBet;
+        in.fullBet = game::fullBetOf(*rooms::roomByValue(r.room));
         game::chooseUnseen(cards, in, *seed);
         EXPECT_EQ(cards, r.cards);
         EXPECT_EQ(r.handRow, hand::bestHand(r.cards).row);

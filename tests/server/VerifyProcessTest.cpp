@@ -1,6 +1,7 @@
 // The public verification pages of the real program and kelvira-verify: rounds played over the
 // protocol are recomputed from the published values alone, the chain checks down to its
 // anchor, and a changed value is caught.
+#include "HttpGet.h"
 #include "ServerProcess.h"
 #include "bot/SyncClient.h"
 
@@ -8,41 +9,14 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QTcpSocket>
 
 #include <string>
 
 namespace {
 
-struct Reply
-{
-    int status = 0; // 0: no answer
-    QByteArray body;
-};
-
-Reply exchange(quint16 port, const QByteArray& request)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(3000))
-        return {};
-    socket.write(request);
-    socket.waitForBytesWritten(3000);
-    QByteArray all;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
-        all += socket.readAll();
-    all += socket.readAll();
-    const qsizetype space = all.indexOf(' ');
-    const qsizetype end = all.indexOf("\r\n\r\n");
-    if (!all.startsWith("HTTP/1.1 ") || space < 0 || end < 0)
-        return {};
-    return {all.mid(space + 1, 3).toInt(), all.mid(end + 4)};
-}
-
-Reply get(quint16 port, const QByteArray& path)
-{
-    return exchange(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-}
+using servertest::exchange;
+using servertest::get;
+using servertest::Reply;
 
 class VerifyProcess : public servertest::ServerProcess
 {
