@@ -6,6 +6,7 @@
 
 #include "app/ServiceAdmin.h"
 #include "console/OperatorAdmin.h"
+#include "console/ReportAdmin.h"
 #include "console/ServiceTexts.h"
 #include "console/SettingsAdmin.h"
 
@@ -48,6 +49,8 @@ int runAdmin(const Options& o)
         if (const std::optional<int> code = console::runOperatorAdmin(o, db, now))
             return *code;
         if (const std::optional<int> code = console::runSettingsAdmin(o, db, now))
+            return *code;
+        if (const std::optional<int> code = console::runReportAdmin(withSaved, db, now))
             return *code;
         if (c.size() == 4 && c[0] == "user" && c[1] == "add") {
             const store::Account a = store::addUser(db, c[2].toStdString(), passwordArgument(c[3]),

@@ -5,12 +5,14 @@
 #include "app/ServiceAdmin.h"
 #include "console/HttpFront.h"
 #include "console/OperatorAdmin.h"
+#include "console/ReportAdmin.h"
 #include "console/SettingsAdmin.h"
 #include "game/ReturnCap.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimeZone>
 
 namespace app {
 
@@ -50,6 +52,7 @@ void readServiceConfig(const QSettings& s, Options& o)
     text("deposit_bank", g.depositBank);
     text("deposit_holder", g.depositHolder);
     text("deposit_account", g.depositAccount);
+    text("time_zone", g.timeZone);
 }
 
 std::optional<QString> readConfig(const QString& path, Options& o)
@@ -91,6 +94,9 @@ std::optional<QString> readConfig(const QString& path, Options& o)
     g.rtpPercent = rtp.toInt(&whole);
     if (auto problem = game::rtpProblem(g.rtpPercent, whole, rtp.toStdString()))
         return QString::fromStdString(*problem);
+    if (!g.timeZone.empty() && !QTimeZone(QByteArray::fromStdString(g.timeZone)).isValid())
+        return QString("time_zone %1 is not a known time zone (an IANA name such as Asia/Jakarta)")
+            .arg(QString::fromStdString(g.timeZone));
     return std::nullopt;
 }
 
@@ -121,7 +127,7 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
         const bool hasValue = i + 1 < arguments.size();
         if (a == "--listen" || a == "--port" || a == "--db" || a == "--config" || a == "--balance" ||
             a == "--role" || a == "--console" || a == "--metrics" || a == "--verify" ||
-            a == "--control-socket" || a == "--since" || a == "--limit") {
+            a == "--control-socket" || a == "--since" || a == "--limit" || a == "--from" || a == "--to") {
             if (!hasValue)
                 return QString("%1 needs a value").arg(a);
             const QString v = arguments[++i];
@@ -150,12 +156,18 @@ std::optional<QString> parseOptions(const QStringList& arguments, Options& o)
                 const std::optional<int64_t> at = localTime(v);
                 ok = at.has_value();
                 o.since = at;
+            } else if (a == "--from" || a == "--to") {
+                const QDate day = QDate::fromString(v, "yyyy-MM-dd");
+                ok = day.isValid();
+                (a == "--from" ? o.reportFrom : o.reportTo) = day;
             } else if (a == "--limit") {
                 o.limit = v.toInt(&ok);
                 ok = ok && *o.limit > 0;
             }
             if (!ok)
                 return QString("bad value for %1: %2").arg(a, v);
+        } else if (a == "--csv") {
+            o.csv = true;
         } else if (a.startsWith("--")) {
             return QString("unknown option %1").arg(a);
         } else {
@@ -176,7 +188,7 @@ QString usage()
            "  kelvira-server [--db FILE] user add NAME PASSWORD [--balance N]   (PASSWORD - reads it from "
            "stdin)\n"
            "  kelvira-server [--db FILE] deposit NAME AMOUNT\n" +
-           serviceUsage() + auditUsage() + backupUsage() + console::operatorUsage() +
+           serviceUsage() + auditUsage() + console::reportUsage() + backupUsage() + console::operatorUsage() +
            console::settingsUsage() +
            "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n"
            "  --metrics ADDR:PORT serves /health and /metrics (127.0.0.1:9479 by default, off for none)\n"

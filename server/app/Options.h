@@ -5,6 +5,7 @@
 #include "console/Limits.h"
 #include "game/Settings.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -34,6 +35,9 @@ struct Options
     // --since (seconds since the epoch; given as a local date and time) and --limit of "audit".
     std::optional<int64_t> since;
     std::optional<int> limit;
+    // --from, --to and --csv of "report".
+    std::optional<QDate> reportFrom, reportTo;
+    bool csv = false;
     // The operator console's address and port ("off" for none), and PEM files of a certificate
     // and key: the console speaks HTTPS when both are set.
     QString console = "127.0.0.1:8080";

@@ -151,6 +151,7 @@ Console::Console(store::Db& db, GameLink game, game::Settings settings, game::Cl
     addNoticeScreens(routes_);
     addOperatorScreens(routes_);
     addSettingsScreens(routes_);
+    addBookScreens(routes_);
 }
 
 Response Console::handle(const Request& request)

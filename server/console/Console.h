@@ -88,5 +88,6 @@ void addPlayerScreens(std::vector<Route>& routes);
 void addNoticeScreens(std::vector<Route>& routes);
 void addOperatorScreens(std::vector<Route>& routes);
 void addSettingsScreens(std::vector<Route>& routes);
+void addBookScreens(std::vector<Route>& routes);
 
 } // namespace console

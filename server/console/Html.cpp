@@ -52,7 +52,8 @@ QString page(const QString& title, const QString& content, const QString& notice
             "<a href=\"/withdrawals\">Penarikan <span id=\"n-withdrawals\"></span></a> "
             "<a href=\"/chat\">Chat <span id=\"n-chat\"></span></a> "
             "<a href=\"/resets\">Reset sandi <span id=\"n-resets\"></span></a> "
-            "<a href=\"/players\">Pemain</a> <a href=\"/notices\">Pengumuman</a> "
+            "<a href=\"/players\">Pemain</a> <a href=\"/books\">Pembukuan</a> <a "
+            "href=\"/notices\">Pengumuman</a> "
             "<a href=\"/tables\">Meja</a> <a href=\"/update\">Update</a> " +
             QString(admin ? "<a href=\"/operators\">Operator</a> <a href=\"/settings\">Pengaturan</a> "
                           : "") +

@@ -1,5 +1,6 @@
 // The dashboard, deposit confirmations and withdrawals.
 #include "app/OperatorActions.h"
+#include "console/BookScreens.h"
 #include "console/Console.h"
 #include "console/Html.h"
 #include "store/Audit.h"
@@ -49,10 +50,8 @@ Response dashboard(const Context& c)
     for (const store::AuditRow& a : store::latestAudit(c.db, 15))
         audit += row({when(a.at), esc(a.op), esc(a.action), esc(a.target), esc(a.detail)});
     const QString content =
-        "<ul class=\"figures\">"
-        "<li>Pemain online: <b id=\"online\">" +
-        online + "</b></li><li>Deposit menunggu: <b>" +
-        QString::number(store::pendingConfirmationList(c.db).size()) +
+        "<ul class=\"figures\">" + todaysFiguresHtml(c) + "<li>Pemain online: <b id=\"online\">" + online +
+        "</b></li><li>Deposit menunggu: <b>" + QString::number(store::pendingConfirmationList(c.db).size()) +
         "</b></li><li>Penarikan menunggu: <b>" + QString::number(store::pendingWithdrawals(c.db).size()) +
         "</b></li><li>Reset sandi terbuka: <b>" + QString::number(store::openResetRequests(c.db).size()) +
         "</b></li><li>Jumlah pemain: <b>" + QString::number(count(c.db, "SELECT count(*) FROM accounts")) +

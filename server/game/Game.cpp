@@ -3,7 +3,9 @@
 #include "game/GameContext.h"
 #include "game/Messages.h"
 #include "proto/Frame.h"
+#include "store/Books.h"
 #include "store/Db.h"
+#include "store/Gauges.h"
 #include "store/Ledger.h"
 #include "store/Processes.h"
 
@@ -428,6 +430,11 @@ void Game::tick()
     });
     std::vector<store::Seat> expired;
     transact([&] { expired = store::hungBefore(db_, now - settings_.hangSeconds); });
+    // Every process on a shared database samples every process's players: the slot keeps the most.
+    transact([&] {
+        store::recordOnline(db_, now,
+                            shared() ? store::onlineMarkers(db_) : static_cast<int64_t>(online_.size()));
+    });
     for (const store::Seat& seat : expired)
         transact([&] { settleHung(seat); });
 }

@@ -6,6 +6,7 @@
 #include "game/GameContext.h"
 #include "game/Messages.h"
 #include "store/AccountLock.h"
+#include "store/Books.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 
@@ -253,6 +254,7 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
         closing_.push_back(*replaced);
     }
     markOnline(account->id, c.id);
+    store::recordLogin(db_, account->id, c.now);
     afterCommit_.push_back([this, id = c.id, accountId = account->id, name, replaced] {
         if (replaced) {
             const auto old = sessions_.find(*replaced);

@@ -10,6 +10,7 @@
 #include "game/Settle.h"
 #include "game/UnseenAhead.h"
 #include "hand/BestHand.h"
+#include "store/Books.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 
@@ -209,6 +210,7 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
                       .tableNo = round.tableNo,
                       .roundId = round.id},
                      now);
+    store::countRound(db_, round, d, now);
     if (round.payout > 0)
         afterCommit_.push_back(
             [this, room = round.room, coins = round.payout] { metrics_.win(room, coins); });

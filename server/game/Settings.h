@@ -36,6 +36,9 @@ struct Settings
     std::string depositHolder;
     std::string depositAccount;
     int rtpPercent = DefaultRtpPercent; // the return to player the game keeps within
+    // The operator's time zone (an IANA name such as "Asia/Jakarta"), where the books' days
+    // begin; empty for the machine's own.
+    std::string timeZone;
 };
 
 // A text made safe to travel in one field: no ";", no control characters, at most max characters.

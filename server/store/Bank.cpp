@@ -1,6 +1,7 @@
 #include "store/Bank.h"
 
 #include "store/Accounts.h"
+#include "store/Books.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 
@@ -109,6 +110,7 @@ std::optional<Decided> payWithdrawal(Db& db, int64_t id, int64_t now)
     const std::optional<Pending> p = decide(db, Withdrawals, id, "paid", false, now);
     if (!p)
         return std::nullopt;
+    countWithdrawalPaid(db, p->accountId, p->amount, now);
     return Decided{p->player, p->amount, balanceOf(db, p->accountId)};
 }
 

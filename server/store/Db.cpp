@@ -36,6 +36,12 @@ Stmt& Stmt::bindNull(int index)
     return *this;
 }
 
+Stmt& Stmt::bindReal(int index, double value)
+{
+    stmt_->bindReal(index, value);
+    return *this;
+}
+
 bool Stmt::step()
 {
     return stmt_->step();
@@ -69,6 +75,11 @@ int64_t Stmt::integer(int column) const
 std::string Stmt::text(int column) const
 {
     return stmt_->text(column);
+}
+
+double Stmt::real(int column) const
+{
+    return stmt_->real(column);
 }
 
 bool Stmt::isNull(int column) const

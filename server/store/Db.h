@@ -53,6 +53,7 @@ class Stmt
     Stmt& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
     Stmt& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
     Stmt& bindNull(int index);
+    Stmt& bindReal(int index, double value);
 
     // Steps once: true while a row is available.
     bool step();
@@ -67,6 +68,7 @@ class Stmt
 
     int64_t integer(int column) const;
     std::string text(int column) const;
+    double real(int column) const;
     bool isNull(int column) const;
 
   private:

@@ -33,6 +33,7 @@ class EngineStmt
     virtual void bind(int index, int64_t value) = 0;
     virtual void bind(int index, std::string_view value) = 0;
     virtual void bindNull(int index) = 0;
+    virtual void bindReal(int index, double value) = 0;
     // Runs the statement on the first call; true while a row is available.
     virtual bool step() = 0;
     // Runs the statement, whose rows and changed-row count nobody reads, perhaps later: with
@@ -44,6 +45,7 @@ class EngineStmt
     }
     virtual int64_t integer(int column) const = 0;
     virtual std::string text(int column) const = 0;
+    virtual double real(int column) const = 0;
     virtual bool isNull(int column) const = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "store/Ledger.h"
 
 #include "store/Accounts.h"
+#include "store/Books.h"
 #include "store/Db.h"
 
 namespace store {
@@ -85,6 +86,7 @@ int64_t apply(Db& db, const Move& m, int64_t now)
     s.run();
     if (m.bonus != 0)
         moveBonus(db, m, id);
+    countMove(db, m, now);
     return id;
 }
 

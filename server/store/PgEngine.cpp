@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -57,6 +58,12 @@ class PgStmt : public EngineStmt
 
     void bind(int index, int64_t value) override { slot(index) = std::to_string(value); }
     void bind(int index, std::string_view value) override { slot(index).assign(value); }
+    void bindReal(int index, double value) override
+    {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        slot(index).assign(buffer, end);
+    }
     void bindNull(int index) override
     {
         slot(index);
@@ -86,6 +93,12 @@ class PgStmt : public EngineStmt
         int64_t v = 0;
         std::from_chars(p, p + std::strlen(p), v);
         return v;
+    }
+
+    double real(int column) const override
+    {
+        const char* p = value(column);
+        return p ? std::strtod(p, nullptr) : 0.0;
     }
 
     std::string text(int column) const override

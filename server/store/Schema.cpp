@@ -3,6 +3,7 @@
 #include "proto/JackpotDigits.h"
 #include "proto/Rooms.h"
 #include "store/AccountLock.h"
+#include "store/Books.h"
 #include "store/ConsoleSchema.h"
 #include "store/Db.h"
 #include "store/Processes.h"
@@ -125,7 +126,7 @@ CREATE INDEX login_failures_by_name ON login_failures(name, at);
 using Migration = void (*)(Db&);
 constexpr Migration migrations[] = {
     createTables, addServiceTables,        addConsoleTables, addAccountLock, addChatDelivery,
-    addProcesses, addRegistrationAttempts, addRoundOutcome,  addRoundSeeds};
+    addProcesses, addRegistrationAttempts, addRoundOutcome,  addRoundSeeds,  addBooks};
 
 } // namespace
 

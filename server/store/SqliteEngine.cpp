@@ -58,6 +58,12 @@ class SqliteStmt : public EngineStmt
             engine_.fail("bind");
     }
 
+    void bindReal(int index, double value) override
+    {
+        if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK)
+            engine_.fail("bind");
+    }
+
     bool step() override
     {
         const int rc = sqlite3_step(stmt_);
@@ -69,6 +75,7 @@ class SqliteStmt : public EngineStmt
     }
 
     int64_t integer(int column) const override { return sqlite3_column_int64(stmt_, column); }
+    double real(int column) const override { return sqlite3_column_double(stmt_, column); }
 
     std::string text(int column) const override
     {

@@ -1,0 +1,23 @@
+#pragma once
+// The books as sheets: what the console's pages, its CSV files and the report command show.
+
+#include "console/Sheet.h"
+#include "store/BookReports.h"
+
+namespace console {
+
+// The games per day, room and table.
+Sheet takingsSheet(const store::Takings& takings);
+// Each day's whole (the bank's moves too), then a "total" row.
+Sheet daysSheet(const store::Takings& takings);
+// Each player's figures; a player's result is what they won less what they wagered.
+// playerHref gives the address of a player's page (none without it).
+Sheet playersSheet(const std::vector<store::PlayerRow>& players, const store::DayRange& range,
+                   const std::function<QString(const store::PlayerRow&)>& playerHref = {});
+Sheet playerDaysSheet(const std::map<QDate, store::BookFigures>& days);
+// The ledger's rows of [from, to), times in the zone; a row's cells, for writing as they are read.
+Sheet ledgerSheet(store::Db& db, int64_t from, int64_t to, const QTimeZone& zone);
+std::vector<Column> ledgerColumns();
+std::vector<Cell> ledgerCells(const store::LedgerRow& row, const QTimeZone& zone);
+
+} // namespace console

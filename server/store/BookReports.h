@@ -1,0 +1,105 @@
+#pragma once
+// The books read back for the operator: takings per day, room and table, each player's result,
+// one player's days, the players online and the rounds through a day, and the ledger's rows of a
+// period. Days are the operator's, in a time zone; an hour belongs to the day it starts in.
+
+#include <QDate>
+#include <QTimeZone>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace store {
+
+class Db;
+
+// Sums over rows of the books, in coins.
+struct BookFigures
+{
+    int64_t rounds = 0, bets = 0, wins = 0, prizes = 0, bonuses = 0, murni = 0;
+    int64_t stakes = 0, guesses = 0, gambleWon = 0, gambleLost = 0;
+    int64_t deposits = 0, withdrawals = 0, withdrawalsReturned = 0, withdrawalsPaid = 0;
+    int64_t transfersIn = 0, transfersOut = 0, bonusGranted = 0, bonusMoved = 0;
+    double sqBet = 0, sqWin = 0, betWin = 0;
+
+    BookFigures& operator+=(const BookFigures& other);
+    // The house's result: bets and lost guesses in, wins and won guesses out.
+    int64_t result() const { return bets - wins + gambleLost - gambleWon; }
+    // Every wager (bets and the stakes of guesses) and what came back of them.
+    int64_t wagered() const { return bets + gambleWon + gambleLost; }
+    int64_t returned() const { return wins + 2 * gambleWon; }
+};
+
+// The return realised and its 99 % interval (each round and guess one draw); none before the
+// first wager.
+struct Realised
+{
+    double ratio = 0;
+    double low = 0;
+    double high = 0;
+};
+std::optional<Realised> realisedReturn(const BookFigures& f);
+
+// Whole days from..to in a zone.
+struct DayRange
+{
+    QDate from;
+    QDate to;
+    QTimeZone zone;
+
+    int64_t start() const; // the first second of from
+    int64_t end() const;   // the first second after to
+    QDate dayOf(int64_t at) const;
+};
+// A zone by its IANA name; the machine's own for an empty or unknown name.
+QTimeZone zoneNamed(const std::string& name);
+
+struct TakingsRow
+{
+    QDate day;
+    int room = 0;
+    int64_t tableNo = 0;
+    BookFigures f;
+};
+struct Takings
+{
+    std::vector<TakingsRow> tables;    // the games: by day, room and table
+    std::map<QDate, BookFigures> days; // each day's whole, the bank's moves included
+    BookFigures total;
+};
+Takings takings(Db& db, const DayRange& range);
+
+struct PlayerRow
+{
+    int64_t accountId = 0;
+    std::string name;
+    std::optional<int64_t> lastLogin;
+    BookFigures f;
+};
+// Every player with figures in the range, by name.
+std::vector<PlayerRow> playerResults(Db& db, const DayRange& range);
+std::map<QDate, BookFigures> playerDays(Db& db, int64_t accountId, const DayRange& range);
+
+// (first second, count) pairs in [from, to): the players online per five-minute slot, the
+// rounds per hour.
+using Samples = std::vector<std::pair<int64_t, int64_t>>;
+Samples onlineSamples(Db& db, int64_t from, int64_t to);
+Samples roundsPerHour(Db& db, int64_t from, int64_t to);
+
+struct LedgerRow
+{
+    int64_t id = 0, at = 0;
+    std::string player, kind;
+    int64_t dBalance = 0, dCredit = 0, dStake = 0, dBonus = 0, balance = 0, credit = 0;
+    int64_t tableNo = 0, roundId = 0; // 0 for none
+    std::string note;
+};
+int64_t ledgerCount(Db& db, int64_t from, int64_t to);
+// The ledger's rows in [from, to), oldest first.
+void forEachLedgerRow(Db& db, int64_t from, int64_t to, const std::function<void(const LedgerRow&)>& each);
+
+} // namespace store
