@@ -31,3 +31,6 @@ kelvira_bench(bench_server_console_attack SOURCES ${CMAKE_CURRENT_LIST_DIR}/serv
     LIBS kelvira_bot kelvira_server_core)
 target_compile_definitions(bench_server_console_attack PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
 add_dependencies(bench_server_console_attack kelvira-server)
+
+# The operator's books over a month of 500 players (about 10 million rounds): each report's time.
+kelvira_bench(bench_server_books SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_books.cpp LIBS kelvira_server_core)

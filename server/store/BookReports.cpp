@@ -49,35 +49,84 @@ constexpr std::array<Real, 3> Reals{{
     {"bet_win", &BookFigures::betWin},
 }};
 
+// Which columns a query reads: each sum costs the database work for every group.
+using Columns = uint32_t;
+constexpr Columns RealColumns = 0x7u << Wholes.size();
+constexpr Columns GameColumns = 0x3ffu | RealColumns; // rounds .. gamble_lost, and the squares
+constexpr Columns BankColumns = 0xffu << 10;          // deposits .. bonus_moved
+constexpr Columns PlayerColumns = 0x307u | (0x17u << 10) | RealColumns; // what a player's row shows
+
+bool has(Columns set, size_t column)
+{
+    return (set >> column) & 1u;
+}
+
 // "sum(rounds) AS rounds, ..." for a grouping query, and "g.rounds, ..." to read them outside it.
-std::string sums()
+std::string sums(Columns set)
 {
     std::string out;
-    for (const Whole& w : Wholes)
-        out += std::string(out.empty() ? "" : ", ") + "sum(" + w.column + ") AS " + w.column;
-    for (const Real& r : Reals)
-        out += std::string(", sum(") + r.column + ") AS " + r.column;
+    for (size_t i = 0; i < Wholes.size(); ++i)
+        if (has(set, i))
+            out +=
+                std::string(out.empty() ? "" : ", ") + "sum(" + Wholes[i].column + ") AS " + Wholes[i].column;
+    for (size_t i = 0; i < Reals.size(); ++i)
+        if (has(set, Wholes.size() + i))
+            out +=
+                std::string(out.empty() ? "" : ", ") + "sum(" + Reals[i].column + ") AS " + Reals[i].column;
     return out;
 }
 
-std::string columnsOf(const char* alias)
+std::string columnsOf(const char* alias, Columns set)
 {
     std::string out;
-    for (const Whole& w : Wholes)
-        out += std::string(out.empty() ? "" : ", ") + alias + "." + w.column;
-    for (const Real& r : Reals)
-        out += std::string(", ") + alias + "." + r.column;
+    for (size_t i = 0; i < Wholes.size(); ++i)
+        if (has(set, i))
+            out += std::string(out.empty() ? "" : ", ") + alias + "." + Wholes[i].column;
+    for (size_t i = 0; i < Reals.size(); ++i)
+        if (has(set, Wholes.size() + i))
+            out += std::string(out.empty() ? "" : ", ") + alias + "." + Reals[i].column;
     return out;
 }
 
-BookFigures figuresAt(const Stmt& s, int first)
+// Stretches of [from, to) in which the zone keeps one offset from UTC: within one, an hour's day
+// is (hour + offset) / 86400 days from the epoch, which the database can group by.
+struct Stretch
+{
+    int64_t from, to, offset;
+};
+
+std::vector<Stretch> stretchesOf(const DayRange& range)
+{
+    std::vector<Stretch> out;
+    const int64_t end = range.end();
+    int64_t at = range.start();
+    for (const QTimeZone::OffsetData& t : range.zone.transitions(
+             QDateTime::fromSecsSinceEpoch(at, range.zone), QDateTime::fromSecsSinceEpoch(end, range.zone))) {
+        const int64_t change = t.atUtc.toSecsSinceEpoch();
+        if (change <= at || change >= end)
+            continue;
+        out.push_back({at, change, range.zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(at, range.zone))});
+        at = change;
+    }
+    out.push_back({at, end, range.zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(at, range.zone))});
+    return out;
+}
+
+QDate dayNumbered(int64_t daysSinceEpoch)
+{
+    return QDate(1970, 1, 1).addDays(daysSinceEpoch);
+}
+
+BookFigures figuresAt(const Stmt& s, int first, Columns set)
 {
     BookFigures f;
-    int i = first;
-    for (const Whole& w : Wholes)
-        f.*w.field = s.integer(i++);
-    for (const Real& r : Reals)
-        f.*r.field = s.real(i++);
+    int at = first;
+    for (size_t i = 0; i < Wholes.size(); ++i)
+        if (has(set, i))
+            f.*Wholes[i].field = s.integer(at++);
+    for (size_t i = 0; i < Reals.size(); ++i)
+        if (has(set, Wholes.size() + i))
+            f.*Reals[i].field = s.real(at++);
     return f;
 }
 
@@ -114,42 +163,107 @@ int64_t DayRange::end() const
     return QDateTime(to.addDays(1), QTime(0, 0), zone).toSecsSinceEpoch();
 }
 
-QDate DayRange::dayOf(int64_t at) const
-{
-    return QDateTime::fromSecsSinceEpoch(at, zone).date();
-}
-
 QTimeZone zoneNamed(const std::string& name)
 {
     const QTimeZone zone(QByteArray::fromStdString(name));
     return !name.empty() && zone.isValid() ? zone : QTimeZone::systemTimeZone();
 }
 
+namespace {
+
+using TableDays = std::map<std::tuple<QDate, int, int64_t>, BookFigures>; // day, room, table
+
+// PostgreSQL folds the hours into days and tables itself: a row per table and day comes back,
+// then the bank's moves (table 0) per day.
+void foldInDatabase(Db& db, const Stretch& stretch, TableDays& tables, Takings& t)
+{
+    Stmt games = db.query(("SELECT g.day, g.table_no, coalesce(t.room, 0), " + columnsOf("g", GameColumns) +
+                           " FROM (SELECT (hour + ?) / 86400 AS day, table_no, " + sums(GameColumns) +
+                           " FROM books WHERE hour >= ? AND hour < ? AND table_no <> 0 GROUP BY 1, 2) g "
+                           "LEFT JOIN game_tables t ON t.table_no = g.table_no")
+                              .c_str());
+    games.bind(1, stretch.offset).bind(2, stretch.from).bind(3, stretch.to);
+    while (games.step()) {
+        const QDate day = dayNumbered(games.integer(0));
+        const BookFigures f = figuresAt(games, 3, GameColumns);
+        tables[{day, static_cast<int>(games.integer(2)), games.integer(1)}] += f;
+        t.days[day] += f;
+        t.total += f;
+    }
+    games.run();
+    Stmt bank = db.query(("SELECT (hour + ?) / 86400, " + sums(BankColumns) +
+                          " FROM books WHERE hour >= ? AND hour < ? AND table_no = 0 GROUP BY 1")
+                             .c_str());
+    bank.bind(1, stretch.offset).bind(2, stretch.from).bind(3, stretch.to);
+    while (bank.step()) {
+        const BookFigures f = figuresAt(bank, 1, BankColumns);
+        t.days[dayNumbered(bank.integer(0))] += f;
+        t.total += f;
+    }
+    bank.run();
+}
+
+// SQLite's grouping sorts every row and calls a function per sum: reading the rows in the
+// order the table keeps them and adding them up here is a third of the work. Only the columns
+// a row's kind needs (a game's or the bank's) are decoded. keyOf(hour, account, table) names
+// the sum a row goes to.
+template <class Key, class KeyOf>
+std::map<Key, BookFigures> addUp(Db& db, int64_t from, int64_t to, Columns game, Columns bank, KeyOf keyOf)
+{
+    constexpr Columns All = GameColumns | BankColumns;
+    Stmt s = db.query(("SELECT hour, account_id, table_no, " + columnsOf("b", All) +
+                       " FROM books b WHERE hour >= ? AND hour < ?")
+                          .c_str());
+    s.bind(1, from).bind(2, to);
+    std::map<Key, BookFigures> sums;
+    while (s.step()) {
+        const int64_t table = s.integer(2);
+        const Columns wanted = table ? game : bank;
+        BookFigures& f = sums[keyOf(s.integer(0), s.integer(1), table)];
+        int at = 3;
+        for (size_t i = 0; i < Wholes.size() + Reals.size(); ++i, ++at) {
+            if (!has(wanted, i))
+                continue;
+            if (i < Wholes.size())
+                f.*Wholes[i].field += s.integer(at);
+            else
+                f.*Reals[i - Wholes.size()].field += s.real(at);
+        }
+    }
+    return sums;
+}
+
+void foldHere(Db& db, const Stretch& stretch, TableDays& tables, Takings& t)
+{
+    std::map<int64_t, int> rooms;
+    for (Stmt r = db.query("SELECT table_no, room FROM game_tables"); r.step();)
+        rooms[r.integer(0)] = static_cast<int>(r.integer(1));
+    const auto sums = addUp<std::pair<int64_t, int64_t>>(
+        db, stretch.from, stretch.to, GameColumns, BankColumns, [&](int64_t hour, int64_t, int64_t table) {
+            return std::pair((hour + stretch.offset) / 86400, table);
+        });
+    for (const auto& [key, f] : sums) {
+        const QDate day = dayNumbered(key.first);
+        if (key.second) {
+            const auto room = rooms.find(key.second);
+            tables[{day, room == rooms.end() ? 0 : room->second, key.second}] += f;
+        }
+        t.days[day] += f;
+        t.total += f;
+    }
+}
+
+} // namespace
+
 Takings takings(Db& db, const DayRange& range)
 {
     Takings t;
-    Stmt s = db.query(("SELECT g.hour, g.table_no, coalesce(t.room, 0), " + columnsOf("g") +
-                       " FROM (SELECT hour, "
-                       "table_no, " +
-                       sums() +
-                       " FROM books WHERE hour >= ? AND hour < ? GROUP BY hour, table_no) g "
-                       "LEFT JOIN game_tables t ON t.table_no = g.table_no")
-                          .c_str());
-    s.bind(1, range.start()).bind(2, range.end());
-    // Hours folded into days: a few thousand rows at most.
-    std::map<std::tuple<QDate, int, int64_t>, BookFigures> tables;
-    std::map<int64_t, QDate> dayOfHour;
-    while (s.step()) {
-        const int64_t hour = s.integer(0);
-        auto day = dayOfHour.find(hour);
-        if (day == dayOfHour.end())
-            day = dayOfHour.emplace(hour, range.dayOf(hour)).first;
-        const BookFigures f = figuresAt(s, 3);
-        const int64_t tableNo = s.integer(1);
-        if (tableNo != 0)
-            tables[{day->second, static_cast<int>(s.integer(2)), tableNo}] += f;
-        t.days[day->second] += f;
-        t.total += f;
+    TableDays tables;
+    for (const Stretch& stretch : stretchesOf(range)) {
+        if (db.dialect() == Dialect::Sqlite)
+            foldHere(db, stretch, tables, t);
+        else
+            foldInDatabase(db, stretch, tables, t);
     }
     // Rooms from the highest value down, as the lobby shows them.
     for (const auto& [key, f] : tables)
@@ -163,27 +277,44 @@ Takings takings(Db& db, const DayRange& range)
 std::vector<PlayerRow> playerResults(Db& db, const DayRange& range)
 {
     std::vector<PlayerRow> out;
-    Stmt s = db.query(("SELECT g.account_id, a.name, a.last_login, " + columnsOf("g") +
-                       " FROM (SELECT account_id, " + sums() +
+    if (db.dialect() == Dialect::Sqlite) {
+        const auto sums = addUp<int64_t>(db, range.start(), range.end(), PlayerColumns, PlayerColumns,
+                                         [](int64_t, int64_t account, int64_t) { return account; });
+        for (const auto& [account, f] : sums) {
+            Stmt a = db.query("SELECT name, last_login FROM accounts WHERE id = ?");
+            a.bind(1, account);
+            if (a.step())
+                out.push_back(
+                    {account, a.text(0), a.isNull(1) ? std::nullopt : std::optional(a.integer(1)), f});
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const PlayerRow& x, const PlayerRow& y) { return x.name < y.name; });
+        return out;
+    }
+    Stmt s = db.query(("SELECT g.account_id, a.name, a.last_login, " + columnsOf("g", PlayerColumns) +
+                       " FROM (SELECT account_id, " + sums(PlayerColumns) +
                        " FROM books WHERE hour >= ? AND hour < ? GROUP BY account_id) g JOIN accounts a ON "
                        "a.id = g.account_id ORDER BY a.name")
                           .c_str());
     s.bind(1, range.start()).bind(2, range.end());
     while (s.step())
         out.push_back({s.integer(0), s.text(1), s.isNull(2) ? std::nullopt : std::optional(s.integer(2)),
-                       figuresAt(s, 3)});
+                       figuresAt(s, 3, PlayerColumns)});
     return out;
 }
 
 std::map<QDate, BookFigures> playerDays(Db& db, int64_t accountId, const DayRange& range)
 {
     std::map<QDate, BookFigures> days;
-    Stmt s = db.query(("SELECT hour, " + sums() +
-                       " FROM books WHERE account_id = ? AND hour >= ? AND hour < ? GROUP BY hour")
+    Stmt s = db.query(("SELECT (hour + ?) / 86400, " + sums(PlayerColumns) +
+                       " FROM books WHERE account_id = ? AND hour >= ? AND hour < ? GROUP BY 1")
                           .c_str());
-    s.bind(1, accountId).bind(2, range.start()).bind(3, range.end());
-    while (s.step())
-        days[range.dayOf(s.integer(0))] += figuresAt(s, 1);
+    for (const Stretch& stretch : stretchesOf(range)) {
+        s.bind(1, stretch.offset).bind(2, accountId).bind(3, stretch.from).bind(4, stretch.to);
+        while (s.step())
+            days[dayNumbered(s.integer(0))] += figuresAt(s, 1, PlayerColumns);
+        s.run();
+    }
     return days;
 }
 

@@ -53,7 +53,6 @@ struct DayRange
 
     int64_t start() const; // the first second of from
     int64_t end() const;   // the first second after to
-    QDate dayOf(int64_t at) const;
 };
 // A zone by its IANA name; the machine's own for an empty or unknown name.
 QTimeZone zoneNamed(const std::string& name);

@@ -198,7 +198,7 @@ CREATE TABLE books(
     sq_win REAL NOT NULL DEFAULT 0,         -- return's interval
     bet_win REAL NOT NULL DEFAULT 0,
     PRIMARY KEY(hour, account_id, table_no)
-);
+) WITHOUT ROWID;
 CREATE INDEX books_by_account ON books(account_id, hour);
 CREATE TABLE online_samples(
     slot INTEGER PRIMARY KEY,               -- the first second of a five-minute slot, UTC
