@@ -59,8 +59,11 @@ QString returnText(const store::BookFigures& f)
     const std::optional<store::Realised> r = store::realisedReturn(f);
     if (!r)
         return "-";
-    return QString::number(r->ratio * 100, 'f', 2) + " % (99 %: " + QString::number(r->low * 100, 'f', 2) +
-           " - " + QString::number(r->high * 100, 'f', 2) + " %)";
+    const QString ratio = QString::number(r->ratio * 100, 'f', 2) + " %";
+    if (!r->low || !r->high)
+        return ratio;
+    return ratio + " (99 %: " + QString::number(*r->low * 100, 'f', 2) + " - " +
+           QString::number(*r->high * 100, 'f', 2) + " %)";
 }
 
 QString coinsText(int64_t v)
@@ -91,7 +94,8 @@ QString dailyCharts(const store::Takings& t, const store::DayRange& range, int r
         const std::optional<store::Realised> r =
             f == t.days.end() ? std::nullopt : store::realisedReturn(f->second);
         realised.values.push_back(r ? std::optional(r->ratio * 100) : std::nullopt);
-        band.push_back(r ? std::optional(std::pair(r->low * 100, r->high * 100)) : std::nullopt);
+        band.push_back(r && r->low && r->high ? std::optional(std::pair(*r->low * 100, *r->high * 100))
+                                              : std::nullopt);
         setting.values.push_back(rtpPercent);
     }
     return barChart({"Hasil rumah per hari (koin)", labels, "", 0}, results) +

@@ -74,9 +74,8 @@ Sheet daysSheet(const store::Takings& t)
         s.rows.push_back({Cell::text(label), Cell::count(f.rounds), Cell::coins(f.bets), Cell::coins(f.wins),
                           Cell::coins(f.gambleLost - f.gambleWon), Cell::coins(f.result()),
                           Cell::ratio(r ? std::optional(r->ratio) : std::nullopt),
-                          Cell::ratio(r ? std::optional(r->low) : std::nullopt),
-                          Cell::ratio(r ? std::optional(r->high) : std::nullopt), Cell::coins(f.deposits),
-                          Cell::coins(f.withdrawals), Cell::coins(f.withdrawalsPaid),
+                          Cell::ratio(r ? r->low : std::nullopt), Cell::ratio(r ? r->high : std::nullopt),
+                          Cell::coins(f.deposits), Cell::coins(f.withdrawals), Cell::coins(f.withdrawalsPaid),
                           Cell::coins(f.withdrawalsReturned), Cell::coins(f.transfersIn),
                           Cell::coins(f.bonusGranted), Cell::coins(f.bonusMoved)});
     };

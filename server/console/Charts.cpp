@@ -10,7 +10,7 @@ namespace console {
 namespace {
 
 constexpr double Width = 720, Height = 240;
-constexpr double Left = 70, Right = 12, Top = 28, Bottom = 34;
+constexpr double Left = 70, Right = 12, Top = 46, Bottom = 34;
 constexpr double PlotW = Width - Left - Right, PlotH = Height - Top - Bottom;
 
 QString num(double v)
@@ -24,13 +24,12 @@ struct Scale
     double y(double v) const { return Top + (high - v) / (high - low) * PlotH; }
 };
 
-// A range holding every value and zero (bars) or only the values (lines), with a margin.
-Scale scaleOf(std::vector<double> values, bool withZero)
+// A range holding every value and zero (bars) or only the values (lines), with a margin; for
+// whole numbers a range of an even count, so that the middle line is a whole number too.
+Scale scaleOf(std::vector<double> values, bool withZero, int decimals)
 {
-    if (withZero)
+    if (withZero || values.empty())
         values.push_back(0);
-    if (values.empty())
-        return {};
     auto [lo, hi] = std::minmax_element(values.begin(), values.end());
     double low = *lo, high = *hi;
     if (high - low < 1e-9) {
@@ -40,6 +39,12 @@ Scale scaleOf(std::vector<double> values, bool withZero)
         const double margin = (high - low) * 0.08;
         low -= margin;
         high += margin;
+    }
+    if (decimals == 0) {
+        low = std::floor(low);
+        high = std::ceil(high);
+        if (static_cast<int64_t>(high - low) % 2 != 0)
+            high += 1;
     }
     return {low, high};
 }
@@ -78,7 +83,7 @@ QString frameOf(const ChartFrame& f, const Scale& s, double step)
 
 QString barChart(const ChartFrame& f, const std::vector<double>& values)
 {
-    const Scale s = scaleOf(values, true);
+    const Scale s = scaleOf(values, true, f.decimals);
     const double step = PlotW / static_cast<double>(std::max<size_t>(1, values.size()));
     QString out = frameOf(f, s, step);
     const double zero = s.y(0);
@@ -110,7 +115,7 @@ QString lineChart(const ChartFrame& f, const std::vector<Line>& lines,
             all.push_back(b->first);
             all.push_back(b->second);
         }
-    const Scale s = scaleOf(all, false);
+    const Scale s = scaleOf(all, false, f.decimals);
     const qsizetype n = f.xLabels.size();
     const double step = PlotW / static_cast<double>(std::max<qsizetype>(1, n));
     const auto x = [&](size_t i) { return Left + step * (static_cast<double>(i) + 0.5); };
@@ -130,8 +135,8 @@ QString lineChart(const ChartFrame& f, const std::vector<Line>& lines,
         out += "<polygon points=\"" + points.join(' ') + "\" fill=\"#9ecae1\" fill-opacity=\"0.45\"/>";
         i = j;
     }
-    double legendX = Width - Right;
-    for (auto l = lines.rbegin(); l != lines.rend(); ++l) {
+    double legendX = Left;
+    for (auto l = lines.begin(); l != lines.end(); ++l) {
         QStringList runs;
         QString run;
         for (size_t i = 0; i < l->values.size(); ++i) {
@@ -156,11 +161,12 @@ QString lineChart(const ChartFrame& f, const std::vector<Line>& lines,
                            esc((i < static_cast<size_t>(n) ? f.xLabels[static_cast<qsizetype>(i)] : "") +
                                ": " + figure(f, *l->values[i])) +
                            "</title></circle>";
-        legendX -= 8.0 * static_cast<double>(l->label.size()) + 30;
+        // The legend, a row under the title.
         out += "<line x1=\"" + num(legendX) + "\" x2=\"" + num(legendX + 18) +
-               "\" y1=\"14\" y2=\"14\" stroke=\"" + esc(l->color) + "\" stroke-width=\"2\"" +
+               "\" y1=\"32\" y2=\"32\" stroke=\"" + esc(l->color) + "\" stroke-width=\"2\"" +
                (l->dashed ? " stroke-dasharray=\"6 4\"" : "") + "/><text x=\"" + num(legendX + 22) +
-               "\" y=\"18\" font-size=\"11\" fill=\"#333333\">" + esc(l->label) + "</text>";
+               "\" y=\"36\" font-size=\"11\" fill=\"#333333\">" + esc(l->label) + "</text>";
+        legendX += 7.0 * static_cast<double>(l->label.size()) + 40;
     }
     return out + "</svg>";
 }

@@ -150,6 +150,8 @@ std::optional<Realised> realisedReturn(const BookFigures& f)
     // The ratio estimator's variance: the spread of each draw's return around ratio times its wager.
     const double spread = f.sqWin - 2 * ratio * f.betWin + ratio * ratio * f.sqBet;
     const double half = 2.5758293035489 * std::sqrt(std::max(0.0, spread)) / wagered;
+    if (f.rounds + f.guesses < 2)
+        return Realised{ratio, std::nullopt, std::nullopt};
     return Realised{ratio, ratio - half, ratio + half};
 }
 

@@ -35,12 +35,12 @@ struct BookFigures
 };
 
 // The return realised and its 99 % interval (each round and guess one draw); none before the
-// first wager.
+// first wager, and no interval before the second draw.
 struct Realised
 {
     double ratio = 0;
-    double low = 0;
-    double high = 0;
+    std::optional<double> low;
+    std::optional<double> high;
 };
 std::optional<Realised> realisedReturn(const BookFigures& f);
 

@@ -338,6 +338,7 @@ TEST_F(BooksTest, RealisedReturnAndItsInterval)
 {
     // Two rounds of 10: one pays 20, one nothing. Ratio 1, each draw 10 away from it.
     store::BookFigures f;
+    f.rounds = 2;
     f.bets = 20;
     f.wins = 20;
     f.sqBet = 200;
@@ -346,9 +347,15 @@ TEST_F(BooksTest, RealisedReturnAndItsInterval)
     const std::optional<store::Realised> r = store::realisedReturn(f);
     ASSERT_TRUE(r);
     EXPECT_DOUBLE_EQ(r->ratio, 1.0);
-    EXPECT_NEAR(r->high - r->ratio, 2.5758293 * std::sqrt(200.0) / 20, 1e-6);
-    EXPECT_NEAR(r->ratio - r->low, r->high - r->ratio, 1e-12);
+    ASSERT_TRUE(r->low && r->high);
+    EXPECT_NEAR(*r->high - r->ratio, 2.5758293 * std::sqrt(200.0) / 20, 1e-6);
+    EXPECT_NEAR(r->ratio - *r->low, *r->high - r->ratio, 1e-12);
     EXPECT_FALSE(store::realisedReturn(store::BookFigures{}));
+    // One draw tells nothing of the spread: the ratio alone.
+    f.rounds = 1;
+    f.bets = 10;
+    f.wins = 20;
+    EXPECT_FALSE(store::realisedReturn(f)->low);
 }
 
 TEST_F(BooksTest, TheBooksWorkedOutAgainFromHistoryMatchTheLiveOnes)

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """The operator console in a real browser (headless Chromium driven by Selenium) against a
 real kelvira-server with a bot player online: log in, approve the bot's deposit confirmation
-(the bot gets "r", the balance moves), reply to the bot's chat line (the bot gets "s"), close a
+(the bot gets "r", the balance moves), play a round and read the books (their charts, a
+screenshot, the takings file), reply to the bot's chat line (the bot gets "s"), close a
 table (the bot's table list shows it closed); then the money check on the database. Exits 77 (skipped) when Chromium, its driver or
 Selenium is missing."""
+import csv
+import io
 import os
 import shutil
 import socket
@@ -11,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 SKIP = 77
 
@@ -132,6 +136,29 @@ def main():
         check(pushed.startswith("r:") and ";50000;" in pushed, f"the bot got its new balance ({pushed})")
         driver.get(base + "/players/one?name=bot1")
         check(driver.find_element(By.ID, "balance").text == "50000", "the balance moved")
+
+        # A round for the books: the bot sits at table 482, puts credit on it and plays four steps.
+        check(bot.do("ask b b:482;bot1") == "b:1", "the bot sits at table 482")
+        check(bot.do("ask h v:").startswith("h:"), "the bot puts credit on the table")
+        check(bot.do("ask d n:1").startswith("d:"), "the bot opens a round")
+        bot.do("ask d d:2")
+        bot.do("ask d d:3")
+        check(bot.do("ask e d:4").startswith("e:"), "the bot's round has its result")
+        driver.set_window_size(1400, 2200)
+        driver.get(base + "/books")
+        check(heading_becomes(driver, "Pembukuan"), "the books open")
+        check(len(driver.find_elements(By.CSS_SELECTOR, "svg.chart")) == 4, "the books draw their four charts")
+        shot = os.path.join(os.getcwd(), "console-books.png")
+        driver.save_screenshot(shot)
+        print(f"screenshot of the books: {shot}")
+        request = urllib.request.Request(base + "/books/takings.csv",
+                                         headers={"Cookie": f"kelvira_console={cookie['value']}"})
+        with urllib.request.urlopen(request) as answer:
+            rows = list(csv.DictReader(io.StringIO(answer.read().decode("utf-8"), newline="")))
+        check(len(rows) == 1 and rows[0]["table"] == "482" and rows[0]["rounds"] == "1"
+              and rows[0]["bets"] == "40", f"the takings file holds the round ({rows})")
+        shown = driver.find_element(By.ID, "book-result").text.replace(",", "")
+        check(shown == rows[0]["result"], f"the page and the file agree on the house's result ({shown})")
 
         driver.get(base + "/chat")
         driver.find_element(By.LINK_TEXT, "bot1").click()
