@@ -263,6 +263,37 @@ TEST_F(BooksTest, PlayersAndTheirDays)
     EXPECT_EQ(-aniDays.at(QDate(2023, 11, 15)).result(), -30);
 }
 
+// Jackpot prizes, the max-bet and full-house bonuses and MURNI wins, in coins (ten a credit at
+// room 500), as the rounds recorded them.
+TEST_F(BooksTest, PrizesAndBonusesInCoins)
+{
+    const game::SessionId s = seated("dewa", 1, 10'000'000);
+    for (int i = 0; i < 9; ++i)
+        ask(s, "v:"); // 1,000 credits: full bets of 200
+    for (const char* deal : {"Ac Ad Ah As Kc 2d 8h", "Ac Ad Ah Kc Kd 2s 7h"}) {
+        dealer_.next(deal);
+        for (const char* step : {"n:1", "d:2", "d:3", "d:4"})
+            ask(s, step);
+    }
+    store::Stmt r =
+        db_->query("SELECT sum(prize), sum(max_bonus + fh_bonus), sum(CASE WHEN murni = 1 THEN win "
+                   "ELSE 0 END), sum(payout), count(*) FROM rounds WHERE finished_at IS NOT NULL");
+    ASSERT_TRUE(r.step());
+    const store::Takings t = store::takings(*db_, days());
+    ASSERT_EQ(t.tables.size(), 1u);
+    const store::BookFigures& f = t.tables[0].f;
+    EXPECT_EQ(f.rounds, 2);
+    EXPECT_EQ(f.bets, 2 * 200 * 10);
+    EXPECT_GT(r.integer(0), 0) << "four aces take the jackpot's prize";
+    EXPECT_EQ(f.prizes, r.integer(0) * 10);
+    EXPECT_EQ(f.bonuses, (1000 + 10 * 200) * 10)
+        << "the max-bet bonus of four of a kind and the full house of aces";
+    EXPECT_EQ(f.bonuses, r.integer(1) * 10);
+    EXPECT_GT(f.murni, 0);
+    EXPECT_EQ(f.murni, r.integer(2) * 10);
+    EXPECT_EQ(f.wins, r.integer(3));
+}
+
 TEST_F(BooksTest, CsvFilesHoldTheReportsFiguresAndDisarmFormulas)
 {
     playTwoDays();
