@@ -78,11 +78,10 @@ int64_t fillMonth(store::Db& db)
                          std::to_string(startOf(LastDay) + p));
     }
     int64_t rounds = 0;
-    Rows books(
-        db,
-        "INSERT INTO books(hour, account_id, table_no, rounds, bets, wins, prizes, bonuses, murni, stakes, "
-        "guesses, gamble_won, gamble_lost, deposits, withdrawals, withdrawals_paid, sq_bet, sq_win, "
-        "bet_win) VALUES ");
+    Rows books(db,
+               "INSERT INTO books(hour, account_id, table_no, rounds, bets, wins, prizes, bonuses, murni, "
+               "guesses, gamble_won, gamble_lost, deposits, withdrawals, withdrawals_paid, sq_bet, sq_win, "
+               "bet_win) VALUES ");
     const int64_t first = startOf(LastDay.addDays(1 - Days));
     const int64_t end = startOf(LastDay.addDays(1));
     std::uniform_int_distribution<int> win(0, 99);
@@ -103,18 +102,17 @@ int64_t fillMonth(store::Db& db)
                 betWin += bet * paid;
             }
             rounds += RoundsPerHour;
-            const int64_t stakes = win(random) < 10 ? 400 * d : 0;
+            const int64_t stakes = win(random) < 10 ? 400 * d : 0; // one guess: half won, half lost
             books.add(std::to_string(hour) + "," + std::to_string(p) + "," + std::to_string(table) + "," +
                       std::to_string(RoundsPerHour) + "," + std::to_string(bets) + "," +
                       std::to_string(wins) + "," + std::to_string(wins / 20) + "," +
-                      std::to_string(wins / 50) + ",0," + std::to_string(stakes) + "," +
-                      std::to_string(stakes ? 1 : 0) + "," + std::to_string(stakes / 2) + "," +
-                      std::to_string(stakes / 2) + ",0,0,0," + std::to_string(sqBet) + "," +
-                      std::to_string(sqWin) + "," + std::to_string(betWin));
+                      std::to_string(wins / 50) + ",0," + std::to_string(stakes ? 1 : 0) + "," +
+                      std::to_string(stakes / 2) + "," + std::to_string(stakes / 2) + ",0,0,0," +
+                      std::to_string(sqBet) + "," + std::to_string(sqWin) + "," + std::to_string(betWin));
             // A tenth of the players move money once a day.
             if ((hour / 3600) % 24 == 9 && p % 10 == 0)
                 books.add(std::to_string(hour) + "," + std::to_string(p) +
-                          ",0,0,0,0,0,0,0,0,0,0,0,500000,200000,200000,0,0,0");
+                          ",0,0,0,0,0,0,0,0,0,0,500000,200000,200000,0,0,0");
         }
     }
     books.flush();

@@ -19,6 +19,7 @@ namespace {
 
 // A ledger file larger than this is for the report command, which writes as it reads.
 constexpr int64_t LedgerFileRows = 200000;
+constexpr int MaxPageDays = 366;
 
 QString dayText(const QDate& d)
 {
@@ -35,11 +36,11 @@ QString queryOf(const store::DayRange& range, const std::vector<std::pair<QStrin
     return "?" + q.toString(QUrl::FullyEncoded);
 }
 
-Response csvFile(const QString& name, const store::DayRange& range, const Sheet& sheet)
+Response csvFile(const QString& name, const store::DayRange& range, QByteArray body)
 {
     Response r;
     r.contentType = "text/csv; charset=utf-8";
-    r.body = csv(sheet);
+    r.body = std::move(body);
     r.headers.emplace_back("Content-Disposition", ("attachment; filename=\"" + name + "-" +
                                                    dayText(range.from) + "-" + dayText(range.to) + ".csv\"")
                                                       .toLatin1());
@@ -213,7 +214,13 @@ Response ledgerFile(const Context& c)
             "Rentang ini memuat lebih dari 200.000 baris buku besar. Perkecil rentangnya, atau pakai "
             "perintah: kelvira-server report ledger --from TANGGAL --to TANGGAL --csv",
             {}};
-    return csvFile("ledger", range, ledgerSheet(c.db, range.start(), range.end(), range.zone));
+    // Written as the rows are read: no sheet of cells for a file of this size.
+    QByteArray body = csvHeader(ledgerColumns()).toUtf8() + "\r\n";
+    store::forEachLedgerRow(c.db, range.start(), range.end(), [&](const store::LedgerRow& row) {
+        body += csvLine(ledgerCells(row, range.zone)).toUtf8();
+        body += "\r\n";
+    });
+    return csvFile("ledger", range, std::move(body));
 }
 
 } // namespace
@@ -233,6 +240,12 @@ store::DayRange bookRange(const Context& c)
         from = to.addDays(-29);
     if (from > to)
         std::swap(from, to);
+    // The pages draw a bar or point a day: a year at most (a half-typed year would ask for
+    // thousands); the report command takes any range.
+    if (to.year() < 2000 || to.year() > 2999)
+        to = today;
+    if (from.daysTo(to) > MaxPageDays - 1 || from.year() < 2000)
+        from = to.addDays(-(MaxPageDays - 1));
     return {from, to, zone};
 }
 
@@ -264,16 +277,16 @@ void addBookScreens(std::vector<Route>& routes)
     routes.push_back({"GET", "/books/player", playerPage});
     routes.push_back({"GET", "/books/takings.csv", [](const Context& c) {
                           const store::DayRange range = bookRange(c);
-                          return csvFile("takings", range, takingsSheet(store::takings(c.db, range)));
+                          return csvFile("takings", range, csv(takingsSheet(store::takings(c.db, range))));
                       }});
     routes.push_back({"GET", "/books/days.csv", [](const Context& c) {
                           const store::DayRange range = bookRange(c);
-                          return csvFile("days", range, daysSheet(store::takings(c.db, range)));
+                          return csvFile("days", range, csv(daysSheet(store::takings(c.db, range))));
                       }});
     routes.push_back({"GET", "/books/players.csv", [](const Context& c) {
                           const store::DayRange range = bookRange(c);
                           return csvFile("players", range,
-                                         playersSheet(store::playerResults(c.db, range), range));
+                                         csv(playersSheet(store::playerResults(c.db, range), range)));
                       }});
     routes.push_back({"GET", "/books/ledger.csv", ledgerFile});
 }

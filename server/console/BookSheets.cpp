@@ -35,7 +35,7 @@ Sheet takingsSheet(const store::Takings& t)
                  {"prizes", "Jackpot"},
                  {"bonuses", "Bonus"},
                  {"murni", "MURNI"},
-                 {"stakes", "Taruhan double-up"},
+                 {"guess_stakes", "Taruhan double-up"},
                  {"guesses", "Tebakan"},
                  {"gamble_won", "Tebakan menang"},
                  {"gamble_lost", "Tebakan kalah"}};
@@ -44,7 +44,7 @@ Sheet takingsSheet(const store::Takings& t)
         s.rows.push_back({Cell::text(dayText(r.day)), Cell::count(r.room), Cell::count(r.tableNo),
                           Cell::count(f.rounds), Cell::coins(f.bets), Cell::coins(f.wins),
                           Cell::coins(f.result()), Cell::ratio(ratioOf(f)), Cell::coins(f.prizes),
-                          Cell::coins(f.bonuses), Cell::coins(f.murni), Cell::coins(f.stakes),
+                          Cell::coins(f.bonuses), Cell::coins(f.murni), Cell::coins(f.guessStakes()),
                           Cell::count(f.guesses), Cell::coins(f.gambleWon), Cell::coins(f.gambleLost)});
     }
     return s;
@@ -57,7 +57,7 @@ Sheet daysSheet(const store::Takings& t)
                  {"rounds", "Putaran"},
                  {"bets", "Taruhan"},
                  {"wins", "Kemenangan"},
-                 {"gamble_result", "Hasil double-up"},
+                 {"gamble_result", "Hasil double-up rumah"},
                  {"result", "Hasil rumah"},
                  {"return", "RTP nyata"},
                  {"return_low", "Batas bawah 99%"},
@@ -93,7 +93,7 @@ Sheet playersSheet(const std::vector<store::PlayerRow>& players, const store::Da
                  {"rounds", "Putaran"},
                  {"bets", "Taruhan"},
                  {"wins", "Kemenangan"},
-                 {"gamble_result", "Hasil double-up"},
+                 {"player_gamble_result", "Hasil double-up pemain"},
                  {"player_result", "Hasil pemain"},
                  {"return", "RTP nyata"},
                  {"deposits", "Deposit"},
@@ -124,7 +124,7 @@ Sheet playerDaysSheet(const std::map<QDate, store::BookFigures>& days)
                  {"rounds", "Putaran"},
                  {"bets", "Taruhan"},
                  {"wins", "Kemenangan"},
-                 {"gamble_result", "Hasil double-up"},
+                 {"player_gamble_result", "Hasil double-up pemain"},
                  {"player_result", "Hasil pemain"},
                  {"deposits", "Deposit"},
                  {"withdrawals", "Penarikan"}};
@@ -168,14 +168,6 @@ std::vector<Cell> ledgerCells(const store::LedgerRow& r, const QTimeZone& zone)
             Cell::count(r.tableNo),
             Cell::count(r.roundId),
             Cell::text(QString::fromStdString(r.note))};
-}
-
-Sheet ledgerSheet(store::Db& db, int64_t from, int64_t to, const QTimeZone& zone)
-{
-    Sheet s{ledgerColumns(), {}};
-    store::forEachLedgerRow(db, from, to,
-                            [&](const store::LedgerRow& r) { s.rows.push_back(ledgerCells(r, zone)); });
-    return s;
 }
 
 } // namespace console

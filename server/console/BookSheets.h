@@ -15,8 +15,7 @@ Sheet daysSheet(const store::Takings& takings);
 Sheet playersSheet(const std::vector<store::PlayerRow>& players, const store::DayRange& range,
                    const std::function<QString(const store::PlayerRow&)>& playerHref = {});
 Sheet playerDaysSheet(const std::map<QDate, store::BookFigures>& days);
-// The ledger's rows of [from, to), times in the zone; a row's cells, for writing as they are read.
-Sheet ledgerSheet(store::Db& db, int64_t from, int64_t to, const QTimeZone& zone);
+// The ledger's columns, and a row's cells (times in the zone), for writing rows as they are read.
 std::vector<Column> ledgerColumns();
 std::vector<Cell> ledgerCells(const store::LedgerRow& row, const QTimeZone& zone);
 

@@ -43,20 +43,18 @@ void writeLedger(store::Db& db, const store::DayRange& range, bool asCsv)
         });
         return;
     }
-    // Widths fixed ahead: the rows are not held to measure them.
+    // Widths fixed ahead (a wider cell pushes its line): the rows are not held to measure them.
+    const std::vector<qsizetype> widths{8, 19, 12, 12, 14, 13, 12, 12, 14, 10, 5, 9, 0};
     Sheet page{columns, {}};
-    const auto flush = [&] {
-        out << plainText(page);
-        page.rows.clear();
-        page.columns = columns;
-    };
+    out << plainText(page, widths);
     store::forEachLedgerRow(db, range.start(), range.end(), [&](const store::LedgerRow& r) {
         page.rows.push_back(ledgerCells(r, range.zone));
-        if (page.rows.size() == 1000)
-            flush();
+        if (page.rows.size() == 1000) {
+            out << plainText(page, widths, false);
+            page.rows.clear();
+        }
     });
-    if (!page.rows.empty() || range.start() >= range.end())
-        flush();
+    out << plainText(page, widths, false);
 }
 
 } // namespace

@@ -110,14 +110,15 @@ QByteArray csv(const Sheet& sheet)
     return (lines.join("\r\n") + "\r\n").toUtf8();
 }
 
-QString plainText(const Sheet& sheet)
+QString plainText(const Sheet& sheet, const std::vector<qsizetype>& widths, bool header)
 {
     std::vector<qsizetype> width(sheet.columns.size(), 0);
     for (size_t i = 0; i < sheet.columns.size(); ++i)
-        width[i] = sheet.columns[i].key.size();
-    for (const std::vector<Cell>& r : sheet.rows)
-        for (size_t i = 0; i < r.size() && i < width.size(); ++i)
-            width[i] = std::max(width[i], r[i].shown.size());
+        width[i] = i < widths.size() ? widths[i] : sheet.columns[i].key.size();
+    if (widths.empty())
+        for (const std::vector<Cell>& r : sheet.rows)
+            for (size_t i = 0; i < r.size() && i < width.size(); ++i)
+                width[i] = std::max(width[i], r[i].shown.size());
     const auto line = [&](const std::vector<std::pair<QString, bool>>& cells) {
         QStringList out;
         for (size_t i = 0; i < cells.size(); ++i) {
@@ -137,7 +138,7 @@ QString plainText(const Sheet& sheet)
     std::vector<std::pair<QString, bool>> head;
     for (const Column& c : sheet.columns)
         head.emplace_back(c.key, false);
-    QString out = line(head);
+    QString out = header ? line(head) : QString();
     for (const std::vector<Cell>& r : sheet.rows) {
         std::vector<std::pair<QString, bool>> cells;
         for (const Cell& c : r)

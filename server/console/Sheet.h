@@ -3,6 +3,7 @@
 // CSV (RFC 4180) or as aligned text for a terminal.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <functional>
@@ -46,7 +47,9 @@ QString htmlTable(const Sheet& sheet, const QString& empty,
 // A header row of the keys, then the rows; CRLF line ends. A text field that a spreadsheet would
 // take for a formula (starting with = + - @, a tab or a carriage return) gets a leading '.
 QByteArray csv(const Sheet& sheet);
-QString plainText(const Sheet& sheet);
+// Columns as wide as their widest cell, or as widths gives them (for rows written a page at a
+// time); the header row of the keys unless header is false.
+QString plainText(const Sheet& sheet, const std::vector<qsizetype>& widths = {}, bool header = true);
 
 // One CSV field as RFC 4180 writes it, quoted where it must be; a row's and the header's line
 // (without the line end).

@@ -1,5 +1,6 @@
 #include "store/BookReports.h"
 
+#include "store/BookColumns.h"
 #include "store/Db.h"
 
 #include <QDateTime>
@@ -7,59 +8,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace store {
 
 namespace {
 
-struct Whole
-{
-    const char* column;
-    int64_t BookFigures::*field;
-};
-constexpr std::array<Whole, 18> Wholes{{
-    {"rounds", &BookFigures::rounds},
-    {"bets", &BookFigures::bets},
-    {"wins", &BookFigures::wins},
-    {"prizes", &BookFigures::prizes},
-    {"bonuses", &BookFigures::bonuses},
-    {"murni", &BookFigures::murni},
-    {"stakes", &BookFigures::stakes},
-    {"guesses", &BookFigures::guesses},
-    {"gamble_won", &BookFigures::gambleWon},
-    {"gamble_lost", &BookFigures::gambleLost},
-    {"deposits", &BookFigures::deposits},
-    {"withdrawals", &BookFigures::withdrawals},
-    {"withdrawals_returned", &BookFigures::withdrawalsReturned},
-    {"withdrawals_paid", &BookFigures::withdrawalsPaid},
-    {"transfers_in", &BookFigures::transfersIn},
-    {"transfers_out", &BookFigures::transfersOut},
-    {"bonus_granted", &BookFigures::bonusGranted},
-    {"bonus_moved", &BookFigures::bonusMoved},
-}};
-struct Real
-{
-    const char* column;
-    double BookFigures::*field;
-};
-constexpr std::array<Real, 3> Reals{{
-    {"sq_bet", &BookFigures::sqBet},
-    {"sq_win", &BookFigures::sqWin},
-    {"bet_win", &BookFigures::betWin},
-}};
-
-// Which columns a query reads: each sum costs the database work for every group.
-using Columns = uint32_t;
-constexpr Columns RealColumns = 0x7u << Wholes.size();
-constexpr Columns GameColumns = 0x3ffu | RealColumns; // rounds .. gamble_lost, and the squares
-constexpr Columns BankColumns = 0xffu << 10;          // deposits .. bonus_moved
-constexpr Columns PlayerColumns = 0x307u | (0x17u << 10) | RealColumns; // what a player's row shows
-
-bool has(Columns set, size_t column)
-{
-    return (set >> column) & 1u;
-}
+using namespace bookcolumns;
+constexpr Columns PlayerColumns = named({"rounds", "bets", "wins", "guesses", "gamble_won", "gamble_lost",
+                                         "deposits", "withdrawals", "withdrawals_returned", "transfers_in"}) |
+                                  Squares; // what a player's row shows
 
 // "sum(rounds) AS rounds, ..." for a grouping query, and "g.rounds, ..." to read them outside it.
 std::string sums(Columns set)
@@ -132,15 +91,6 @@ BookFigures figuresAt(const Stmt& s, int first, Columns set)
 
 } // namespace
 
-BookFigures& BookFigures::operator+=(const BookFigures& o)
-{
-    for (const Whole& w : Wholes)
-        this->*w.field += o.*w.field;
-    for (const Real& r : Reals)
-        this->*r.field += o.*r.field;
-    return *this;
-}
-
 std::optional<Realised> realisedReturn(const BookFigures& f)
 {
     if (f.wagered() <= 0)
@@ -179,26 +129,26 @@ using TableDays = std::map<std::tuple<QDate, int, int64_t>, BookFigures>; // day
 // then the bank's moves (table 0) per day.
 void foldInDatabase(Db& db, const Stretch& stretch, TableDays& tables, Takings& t)
 {
-    Stmt games = db.query(("SELECT g.day, g.table_no, coalesce(t.room, 0), " + columnsOf("g", GameColumns) +
-                           " FROM (SELECT (hour + ?) / 86400 AS day, table_no, " + sums(GameColumns) +
+    Stmt games = db.query(("SELECT g.day, g.table_no, coalesce(t.room, 0), " + columnsOf("g", Games) +
+                           " FROM (SELECT (hour + ?) / 86400 AS day, table_no, " + sums(Games) +
                            " FROM books WHERE hour >= ? AND hour < ? AND table_no <> 0 GROUP BY 1, 2) g "
                            "LEFT JOIN game_tables t ON t.table_no = g.table_no")
                               .c_str());
     games.bind(1, stretch.offset).bind(2, stretch.from).bind(3, stretch.to);
     while (games.step()) {
         const QDate day = dayNumbered(games.integer(0));
-        const BookFigures f = figuresAt(games, 3, GameColumns);
+        const BookFigures f = figuresAt(games, 3, Games);
         tables[{day, static_cast<int>(games.integer(2)), games.integer(1)}] += f;
         t.days[day] += f;
         t.total += f;
     }
     games.run();
-    Stmt bank = db.query(("SELECT (hour + ?) / 86400, " + sums(BankColumns) +
+    Stmt bank = db.query(("SELECT (hour + ?) / 86400, " + sums(Bank) +
                           " FROM books WHERE hour >= ? AND hour < ? AND table_no = 0 GROUP BY 1")
                              .c_str());
     bank.bind(1, stretch.offset).bind(2, stretch.from).bind(3, stretch.to);
     while (bank.step()) {
-        const BookFigures f = figuresAt(bank, 1, BankColumns);
+        const BookFigures f = figuresAt(bank, 1, Bank);
         t.days[dayNumbered(bank.integer(0))] += f;
         t.total += f;
     }
@@ -212,7 +162,6 @@ void foldInDatabase(Db& db, const Stretch& stretch, TableDays& tables, Takings& 
 template <class Key, class KeyOf>
 std::map<Key, BookFigures> addUp(Db& db, int64_t from, int64_t to, Columns game, Columns bank, KeyOf keyOf)
 {
-    constexpr Columns All = GameColumns | BankColumns;
     Stmt s = db.query(("SELECT hour, account_id, table_no, " + columnsOf("b", All) +
                        " FROM books b WHERE hour >= ? AND hour < ?")
                           .c_str());
@@ -241,7 +190,7 @@ void foldHere(Db& db, const Stretch& stretch, TableDays& tables, Takings& t)
     for (Stmt r = db.query("SELECT table_no, room FROM game_tables"); r.step();)
         rooms[r.integer(0)] = static_cast<int>(r.integer(1));
     const auto sums = addUp<std::pair<int64_t, int64_t>>(
-        db, stretch.from, stretch.to, GameColumns, BankColumns, [&](int64_t hour, int64_t, int64_t table) {
+        db, stretch.from, stretch.to, Games, Bank, [&](int64_t hour, int64_t, int64_t table) {
             return std::pair((hour + stretch.offset) / 86400, table);
         });
     for (const auto& [key, f] : sums) {
@@ -289,33 +238,33 @@ std::vector<PlayerRow> playerResults(Db& db, const DayRange& range)
                 out.push_back(
                     {account, a.text(0), a.isNull(1) ? std::nullopt : std::optional(a.integer(1)), f});
         }
-        std::sort(out.begin(), out.end(),
-                  [](const PlayerRow& x, const PlayerRow& y) { return x.name < y.name; });
-        return out;
+    } else {
+        Stmt s =
+            db.query(("SELECT g.account_id, a.name, a.last_login, " + columnsOf("g", PlayerColumns) +
+                      " FROM (SELECT account_id, " + sums(PlayerColumns) +
+                      " FROM books WHERE hour >= ? AND hour < ? GROUP BY account_id) g JOIN accounts a ON "
+                      "a.id = g.account_id")
+                         .c_str());
+        s.bind(1, range.start()).bind(2, range.end());
+        while (s.step())
+            out.push_back({s.integer(0), s.text(1), s.isNull(2) ? std::nullopt : std::optional(s.integer(2)),
+                           figuresAt(s, 3, PlayerColumns)});
     }
-    Stmt s = db.query(("SELECT g.account_id, a.name, a.last_login, " + columnsOf("g", PlayerColumns) +
-                       " FROM (SELECT account_id, " + sums(PlayerColumns) +
-                       " FROM books WHERE hour >= ? AND hour < ? GROUP BY account_id) g JOIN accounts a ON "
-                       "a.id = g.account_id ORDER BY a.name")
-                          .c_str());
-    s.bind(1, range.start()).bind(2, range.end());
-    while (s.step())
-        out.push_back({s.integer(0), s.text(1), s.isNull(2) ? std::nullopt : std::optional(s.integer(2)),
-                       figuresAt(s, 3, PlayerColumns)});
+    // By the names' bytes on both engines (a database's collation would order them its own way).
+    std::sort(out.begin(), out.end(), [](const PlayerRow& x, const PlayerRow& y) { return x.name < y.name; });
     return out;
 }
 
 std::map<QDate, BookFigures> playerDays(Db& db, int64_t accountId, const DayRange& range)
 {
     std::map<QDate, BookFigures> days;
-    Stmt s = db.query(("SELECT (hour + ?) / 86400, " + sums(PlayerColumns) +
-                       " FROM books WHERE account_id = ? AND hour >= ? AND hour < ? GROUP BY 1")
-                          .c_str());
     for (const Stretch& stretch : stretchesOf(range)) {
+        Stmt s = db.query(("SELECT (hour + ?) / 86400, " + sums(PlayerColumns) +
+                           " FROM books WHERE account_id = ? AND hour >= ? AND hour < ? GROUP BY 1")
+                              .c_str());
         s.bind(1, stretch.offset).bind(2, accountId).bind(3, stretch.from).bind(4, stretch.to);
         while (s.step())
             days[dayNumbered(s.integer(0))] += figuresAt(s, 1, PlayerColumns);
-        s.run();
     }
     return days;
 }
@@ -350,14 +299,29 @@ int64_t ledgerCount(Db& db, int64_t from, int64_t to)
 
 void forEachLedgerRow(Db& db, int64_t from, int64_t to, const std::function<void(const LedgerRow&)>& each)
 {
-    Stmt s = db.query(
-        "SELECT l.id, l.at, a.name, l.kind, l.d_balance, l.d_credit, l.d_stake, l.d_bonus, "
-        "l.balance, l.credit, coalesce(l.table_no, 0), coalesce(l.round_id, 0), l.note FROM ledger l "
-        "JOIN accounts a ON a.id = l.account_id WHERE l.at >= ? AND l.at < ? ORDER BY l.at, l.id");
-    s.bind(1, from).bind(2, to);
-    while (s.step())
-        each({s.integer(0), s.integer(1), s.text(2), s.text(3), s.integer(4), s.integer(5), s.integer(6),
-              s.integer(7), s.integer(8), s.integer(9), s.integer(10), s.integer(11), s.text(12)});
+    // Pages of rows, each after the last one's (at, id): PostgreSQL hands a statement's whole result
+    // over at once, and a month of a busy room is tens of millions of rows.
+    constexpr int64_t Page = 10000;
+    int64_t lastAt = from;
+    int64_t lastId = std::numeric_limits<int64_t>::min();
+    for (int64_t n = Page; n == Page;) {
+        n = 0;
+        Stmt s =
+            db.query("SELECT l.id, l.at, a.name, l.kind, l.d_balance, l.d_credit, l.d_stake, l.d_bonus, "
+                     "l.balance, l.credit, coalesce(l.table_no, 0), coalesce(l.round_id, 0), l.note FROM "
+                     "ledger l JOIN accounts a ON a.id = l.account_id WHERE l.at < ? AND (l.at > ? OR "
+                     "(l.at = ? AND l.id > ?)) ORDER BY l.at, l.id LIMIT 10000");
+        s.bind(1, to).bind(2, lastAt).bind(3, lastAt).bind(4, lastId);
+        while (s.step()) {
+            const LedgerRow row{s.integer(0),  s.integer(1),  s.text(2),    s.text(3),    s.integer(4),
+                                s.integer(5),  s.integer(6),  s.integer(7), s.integer(8), s.integer(9),
+                                s.integer(10), s.integer(11), s.text(12)};
+            lastAt = row.at;
+            lastId = row.id;
+            ++n;
+            each(row);
+        }
+    }
 }
 
 } // namespace store

@@ -3,6 +3,8 @@
 // one player's days, the players online and the rounds through a day, and the ledger's rows of a
 // period. Days are the operator's, in a time zone; an hour belongs to the day it starts in.
 
+#include "store/Books.h"
+
 #include <QDate>
 #include <QTimeZone>
 
@@ -16,23 +18,6 @@
 namespace store {
 
 class Db;
-
-// Sums over rows of the books, in coins.
-struct BookFigures
-{
-    int64_t rounds = 0, bets = 0, wins = 0, prizes = 0, bonuses = 0, murni = 0;
-    int64_t stakes = 0, guesses = 0, gambleWon = 0, gambleLost = 0;
-    int64_t deposits = 0, withdrawals = 0, withdrawalsReturned = 0, withdrawalsPaid = 0;
-    int64_t transfersIn = 0, transfersOut = 0, bonusGranted = 0, bonusMoved = 0;
-    double sqBet = 0, sqWin = 0, betWin = 0;
-
-    BookFigures& operator+=(const BookFigures& other);
-    // The house's result: bets and lost guesses in, wins and won guesses out.
-    int64_t result() const { return bets - wins + gambleLost - gambleWon; }
-    // Every wager (bets and the stakes of guesses) and what came back of them.
-    int64_t wagered() const { return bets + gambleWon + gambleLost; }
-    int64_t returned() const { return wins + 2 * gambleWon; }
-};
 
 // The return realised and its 99 % interval (each round and guess one draw); none before the
 // first wager, and no interval before the second draw.

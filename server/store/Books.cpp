@@ -2,71 +2,61 @@
 
 #include "proto/Rooms.h"
 #include "store/Bank.h"
+#include "store/BookColumns.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 #include "store/Rounds.h"
 
+#include <string>
 #include <string_view>
-#include <tuple>
-#include <vector>
 
 namespace store {
 
 namespace {
 
-// Adds to one row of the books; every figure a move or a round may add is a column here.
-struct Add
+using Add = BookFigures;
+using namespace bookcolumns;
+
+// "INSERT INTO books(hour, account_id, table_no, <columns>) " and the clause that adds a row's
+// figures to the row already there.
+std::string insertHead()
 {
-    int64_t rounds = 0, bets = 0, wins = 0, prizes = 0, bonuses = 0, murni = 0;
-    int64_t stakes = 0, guesses = 0, gambleWon = 0, gambleLost = 0;
-    int64_t deposits = 0, withdrawals = 0, withdrawalsReturned = 0, withdrawalsPaid = 0;
-    int64_t transfersIn = 0, transfersOut = 0, bonusGranted = 0, bonusMoved = 0;
-    double sqBet = 0, sqWin = 0, betWin = 0;
-};
+    std::string out = "INSERT INTO books(hour, account_id, table_no";
+    for (const Whole& w : Wholes)
+        out += std::string(", ") + w.column;
+    for (const Real& r : Reals)
+        out += std::string(", ") + r.column;
+    return out + ") ";
+}
+
+std::string addToExisting()
+{
+    std::string out = " ON CONFLICT(hour, account_id, table_no) DO UPDATE SET ";
+    const auto one = [&out](const char* c) {
+        out += std::string(out.ends_with("SET ") ? "" : ", ") + c + " = books." + c + " + excluded." + c;
+    };
+    for (const Whole& w : Wholes)
+        one(w.column);
+    for (const Real& r : Reals)
+        one(r.column);
+    return out;
+}
 
 void add(Db& db, int64_t hour, int64_t accountId, int64_t tableNo, const Add& a)
 {
-    Stmt s = db.query(
-        "INSERT INTO books(hour, account_id, table_no, rounds, bets, wins, prizes, bonuses, murni, stakes, "
-        "guesses, gamble_won, gamble_lost, deposits, withdrawals, withdrawals_returned, withdrawals_paid, "
-        "transfers_in, transfers_out, bonus_granted, bonus_moved, sq_bet, sq_win, bet_win) VALUES (?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(hour, account_id, "
-        "table_no) DO UPDATE SET rounds = books.rounds + excluded.rounds, bets = books.bets + excluded.bets, "
-        "wins = books.wins + excluded.wins, prizes = books.prizes + excluded.prizes, bonuses = books.bonuses "
-        "+ excluded.bonuses, murni = books.murni + excluded.murni, stakes = books.stakes + excluded.stakes, "
-        "guesses = books.guesses + excluded.guesses, gamble_won = books.gamble_won + excluded.gamble_won, "
-        "gamble_lost = books.gamble_lost + excluded.gamble_lost, deposits = books.deposits + "
-        "excluded.deposits, withdrawals = books.withdrawals + excluded.withdrawals, withdrawals_returned = "
-        "books.withdrawals_returned + excluded.withdrawals_returned, withdrawals_paid = "
-        "books.withdrawals_paid + excluded.withdrawals_paid, transfers_in = books.transfers_in + "
-        "excluded.transfers_in, transfers_out = books.transfers_out + excluded.transfers_out, bonus_granted "
-        "= books.bonus_granted + excluded.bonus_granted, bonus_moved = books.bonus_moved + "
-        "excluded.bonus_moved, sq_bet = books.sq_bet + excluded.sq_bet, sq_win = books.sq_win + "
-        "excluded.sq_win, bet_win = books.bet_win + excluded.bet_win");
-    int i = 0;
-    for (const int64_t v : {hour,
-                            accountId,
-                            tableNo,
-                            a.rounds,
-                            a.bets,
-                            a.wins,
-                            a.prizes,
-                            a.bonuses,
-                            a.murni,
-                            a.stakes,
-                            a.guesses,
-                            a.gambleWon,
-                            a.gambleLost,
-                            a.deposits,
-                            a.withdrawals,
-                            a.withdrawalsReturned,
-                            a.withdrawalsPaid,
-                            a.transfersIn,
-                            a.transfersOut,
-                            a.bonusGranted,
-                            a.bonusMoved})
-        s.bind(++i, v);
-    s.bindReal(i + 1, a.sqBet).bindReal(i + 2, a.sqWin).bindReal(i + 3, a.betWin);
+    static const std::string sql = [] {
+        std::string values = "VALUES (?, ?, ?";
+        for (size_t i = 0; i < Count; ++i)
+            values += ", ?";
+        return insertHead() + values + ")" + addToExisting();
+    }();
+    Stmt s = db.query(sql.c_str());
+    s.bind(1, hour).bind(2, accountId).bind(3, tableNo);
+    int i = 4;
+    for (const Whole& w : Wholes)
+        s.bind(i++, a.*w.field);
+    for (const Real& r : Reals)
+        s.bindReal(i++, a.*r.field);
     // Nobody reads the answer: on PostgreSQL it rides with the request's next statement.
     s.runLater();
 }
@@ -84,8 +74,6 @@ bool addOfMove(std::string_view kind, int64_t dBalance, int64_t dCredit, int64_t
         a.bets = -dCredit;
     else if (kind == "PAYOUT")
         a.wins = dCredit;
-    else if (kind == "STAKE")
-        a.stakes = dStake;
     else if (kind == "GAMBLE_WIN") {
         // A guess wagers the stake and returns twice it.
         a.guesses = 1;
@@ -134,39 +122,55 @@ Add addOfRound(const Round& r, int64_t d)
 
 void refillBooks(Db& db)
 {
+    // Set-based, in the database: a year of a busy room's ledger never passes through here. The
+    // kinds and signs are those of addOfMove and addOfRound (a test compares the two ways).
     db.query("DELETE FROM books").run();
-    Stmt moves = db.query("SELECT at, account_id, coalesce(table_no, 0), kind, d_balance, d_credit, d_stake, "
-                          "d_bonus FROM ledger ORDER BY id");
-    std::vector<std::tuple<int64_t, int64_t, int64_t, Add>> adds;
-    while (moves.step()) {
-        Add a;
-        if (addOfMove(moves.text(3), moves.integer(4), moves.integer(5), moves.integer(6), moves.integer(7),
-                      a))
-            adds.emplace_back(hourOf(moves.integer(0)), moves.integer(1), moves.integer(2), a);
-    }
-    Stmt rounds =
-        db.query("SELECT finished_at, account_id, table_no, room, bet1, bet2, bet3, bet4, prize, "
-                 "fh_bonus, max_bonus, murni, win, payout FROM rounds WHERE finished_at IS NOT NULL");
-    while (rounds.step()) {
-        Round r;
-        r.room = static_cast<int>(rounds.integer(3));
-        for (int k = 0; k < 4; ++k)
-            r.bets[static_cast<size_t>(k)] = static_cast<int>(rounds.integer(4 + k));
-        r.prize = static_cast<int>(rounds.integer(8));
-        r.fullHouseBonus = static_cast<int>(rounds.integer(9));
-        r.maxBetBonus = static_cast<int>(rounds.integer(10));
-        r.murni = rounds.integer(11) != 0;
-        r.win = static_cast<int>(rounds.integer(12));
-        r.payout = rounds.integer(13);
-        adds.emplace_back(hourOf(rounds.integer(0)), rounds.integer(1), rounds.integer(2),
-                          addOfRound(r, rooms::creditDivisor(r.room)));
-    }
-    Stmt paid = db.query("SELECT decided_at, account_id, amount FROM withdrawals WHERE state = 'paid'");
-    while (paid.step())
-        adds.emplace_back(hourOf(paid.integer(0)), paid.integer(1), 0,
-                          Add{.withdrawalsPaid = paid.integer(2)});
-    for (const auto& [hour, account, table, a] : adds)
-        add(db, hour, account, table, a);
+    const std::string head = insertHead();
+    db.exec((head + R"sql(SELECT at - at % 3600, account_id, coalesce(table_no, 0), 0,
+    sum(CASE WHEN kind = 'BET' THEN -d_credit ELSE 0 END),
+    sum(CASE WHEN kind = 'PAYOUT' THEN d_credit ELSE 0 END), 0, 0, 0,
+    sum(CASE WHEN kind IN ('GAMBLE_WIN', 'GAMBLE_LOSS') THEN 1 ELSE 0 END),
+    sum(CASE WHEN kind = 'GAMBLE_WIN' THEN d_stake ELSE 0 END),
+    sum(CASE WHEN kind = 'GAMBLE_LOSS' THEN -d_stake ELSE 0 END),
+    sum(CASE WHEN kind = 'DEP' THEN d_balance ELSE 0 END),
+    sum(CASE WHEN kind = 'WDR' THEN -d_balance ELSE 0 END),
+    sum(CASE WHEN kind = 'ADJ' THEN d_balance ELSE 0 END), 0,
+    sum(CASE WHEN kind = 'TR FR' THEN d_balance ELSE 0 END),
+    sum(CASE WHEN kind = 'TR TO' THEN -d_balance ELSE 0 END),
+    sum(CASE WHEN kind = 'BONUS' THEN d_bonus ELSE 0 END),
+    sum(CASE WHEN kind = 'BONUS_IN' THEN d_balance ELSE 0 END),
+    sum(CASE WHEN kind IN ('GAMBLE_WIN', 'GAMBLE_LOSS') THEN 1.0 * d_stake * d_stake ELSE 0 END),
+    sum(CASE WHEN kind = 'GAMBLE_WIN' THEN 4.0 * d_stake * d_stake ELSE 0 END),
+    sum(CASE WHEN kind = 'GAMBLE_WIN' THEN 2.0 * d_stake * d_stake ELSE 0 END)
+FROM ledger WHERE kind IN ('BET', 'PAYOUT', 'GAMBLE_WIN', 'GAMBLE_LOSS', 'DEP', 'WDR', 'ADJ', 'TR FR', 'TR TO',
+    'BONUS', 'BONUS_IN')
+GROUP BY 1, 2, 3)sql")
+                .c_str());
+    // Coins per credit as rooms::creditDivisor has them.
+    db.exec((head + R"sql(SELECT finished_at - finished_at % 3600, account_id, table_no, count(*), 0, 0,
+    sum(prize * d), sum((fh_bonus + max_bonus) * d), sum(CASE WHEN murni <> 0 THEN win * d ELSE 0 END),
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    sum(1.0 * (bet1 + bet2 + bet3 + bet4) * d * (bet1 + bet2 + bet3 + bet4) * d),
+    sum(1.0 * payout * payout), sum(1.0 * (bet1 + bet2 + bet3 + bet4) * d * payout)
+FROM (SELECT *, CASE WHEN room > 50 THEN room / 50 ELSE 1 END AS d FROM rounds
+      WHERE finished_at IS NOT NULL) r
+WHERE true GROUP BY 1, 2, 3)sql" +
+             addToExisting())
+                .c_str());
+    db.exec((head + R"sql(SELECT decided_at - decided_at % 3600, account_id, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, sum(amount), 0, 0, 0, 0, 0, 0, 0
+FROM withdrawals WHERE state = 'paid' GROUP BY 1, 2, 3)sql" +
+             addToExisting())
+                .c_str());
+}
+
+BookFigures& BookFigures::operator+=(const BookFigures& o)
+{
+    for (const Whole& w : Wholes)
+        this->*w.field += o.*w.field;
+    for (const Real& r : Reals)
+        this->*r.field += o.*r.field;
+    return *this;
 }
 
 void addBooks(Db& db)
@@ -182,7 +186,6 @@ CREATE TABLE books(
     prizes INTEGER NOT NULL DEFAULT 0,      -- of the wins: jackpot prizes
     bonuses INTEGER NOT NULL DEFAULT 0,     -- of the wins: full-house and max-bet bonuses
     murni INTEGER NOT NULL DEFAULT 0,       -- of the wins: the hands' wins of MURNI rounds
-    stakes INTEGER NOT NULL DEFAULT 0,      -- put at stake in the double-up
     guesses INTEGER NOT NULL DEFAULT 0,
     gamble_won INTEGER NOT NULL DEFAULT 0,  -- stakes of the guesses won (each paid once more)
     gamble_lost INTEGER NOT NULL DEFAULT 0, -- stakes of the guesses lost

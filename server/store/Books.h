@@ -12,6 +12,25 @@ class Db;
 struct Move;
 struct Round;
 
+// Figures of the books, in coins: one row's, or sums over rows.
+struct BookFigures
+{
+    int64_t rounds = 0, bets = 0, wins = 0, prizes = 0, bonuses = 0, murni = 0;
+    int64_t guesses = 0, gambleWon = 0, gambleLost = 0;
+    int64_t deposits = 0, withdrawals = 0, withdrawalsReturned = 0, withdrawalsPaid = 0;
+    int64_t transfersIn = 0, transfersOut = 0, bonusGranted = 0, bonusMoved = 0;
+    double sqBet = 0, sqWin = 0, betWin = 0;
+
+    BookFigures& operator+=(const BookFigures& other);
+    // The house's result: bets and lost guesses in, wins and won guesses out.
+    int64_t result() const { return bets - wins + gambleLost - gambleWon; }
+    // Every wager (bets and the stakes of guesses) and what came back of them.
+    int64_t wagered() const { return bets + gambleWon + gambleLost; }
+    int64_t returned() const { return wins + 2 * gambleWon; }
+    // What the guesses wagered.
+    int64_t guessStakes() const { return gambleWon + gambleLost; }
+};
+
 // One migration step: the books table (filled from the ledger and rounds already there), the
 // online samples and the accounts' last login.
 void addBooks(Db& db);

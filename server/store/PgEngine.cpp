@@ -6,7 +6,6 @@
 #include <libpq-fe.h>
 
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -98,7 +97,10 @@ class PgStmt : public EngineStmt
     double real(int column) const override
     {
         const char* p = value(column);
-        return p ? std::strtod(p, nullptr) : 0.0;
+        double v = 0;
+        if (p) // from_chars, unlike strtod, reads '.' whatever the locale
+            std::from_chars(p, p + std::strlen(p), v);
+        return v;
     }
 
     std::string text(int column) const override

@@ -180,7 +180,7 @@ TEST_F(BooksTest, TakingsPerDayRoomAndTableToTheCoin)
         EXPECT_EQ(r.f.rounds, e.rounds);
         EXPECT_EQ(r.f.bets, e.bets);
         EXPECT_EQ(r.f.wins, e.wins);
-        EXPECT_EQ(r.f.stakes, e.stakes);
+        EXPECT_EQ(r.f.guessStakes(), e.stakes);
         EXPECT_EQ(r.f.guesses, e.guesses);
         EXPECT_EQ(r.f.gambleWon, e.gambleWon);
         EXPECT_EQ(r.f.gambleLost, e.gambleLost);
@@ -261,6 +261,33 @@ TEST_F(BooksTest, PlayersAndTheirDays)
     ASSERT_EQ(aniDays.size(), 2u);
     EXPECT_EQ(-aniDays.at(QDate(2023, 11, 14)).result(), 30);
     EXPECT_EQ(-aniDays.at(QDate(2023, 11, 15)).result(), -30);
+}
+
+// A range across a change of the clocks is read in two stretches of one offset each; every day
+// of both comes back, on both engines.
+TEST_F(BooksTest, DaysAcrossAChangeOfTheClocks)
+{
+    now_ = 1'699'099'200; // 2023-11-04 12:00 UTC, 08:00 in New York (UTC-4 until Nov 5)
+    const game::SessionId s = seated("eka", 481, 1000);
+    const auto round = [&] {
+        dealer_.next("2s 9h 3s 4d Jc 6s Kc");
+        for (const char* step : {"n:1", "d:2", "d:3", "d:4"})
+            ask(s, step);
+    };
+    round();
+    now_ += 2 * 86400; // 2023-11-06 07:00 in New York (UTC-5)
+    round();
+    const store::DayRange range{QDate(2023, 11, 3), QDate(2023, 11, 7), store::zoneNamed("America/New_York")};
+    const int64_t eka = store::findAccount(*db_, "eka")->id;
+    const auto days = store::playerDays(*db_, eka, range);
+    std::map<QDate, int64_t> rounds;
+    for (const auto& [day, f] : days)
+        if (f.rounds)
+            rounds[day] = f.rounds;
+    EXPECT_EQ(rounds, (std::map<QDate, int64_t>{{QDate(2023, 11, 4), 1}, {QDate(2023, 11, 6), 1}}));
+    const store::Takings t = store::takings(*db_, range);
+    EXPECT_EQ(t.days.at(QDate(2023, 11, 6)).bets, 40);
+    EXPECT_EQ(t.total.rounds, 2);
 }
 
 // Jackpot prizes, the max-bet and full-house bonuses and MURNI wins, in coins (ten a credit at
@@ -396,15 +423,15 @@ TEST_F(BooksTest, TheBooksWorkedOutAgainFromHistoryMatchTheLiveOnes)
         std::vector<std::string> rows;
         store::Stmt s =
             db_->query("SELECT hour, account_id, table_no, rounds, bets, wins, prizes, bonuses, murni, "
-                       "stakes, guesses, gamble_won, gamble_lost, deposits, withdrawals, "
+                       "guesses, gamble_won, gamble_lost, deposits, withdrawals, "
                        "withdrawals_returned, withdrawals_paid, transfers_in, transfers_out, "
                        "bonus_granted, bonus_moved, sq_bet, sq_win, bet_win FROM books "
                        "ORDER BY hour, account_id, table_no");
         while (s.step()) {
             std::string row;
-            for (int i = 0; i < 21; ++i)
+            for (int i = 0; i < 20; ++i)
                 row += std::to_string(s.integer(i)) + " ";
-            for (int i = 21; i < 24; ++i)
+            for (int i = 20; i < 23; ++i)
                 row += std::to_string(s.real(i)) + " ";
             rows.push_back(row);
         }
