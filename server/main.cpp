@@ -1,5 +1,6 @@
 // kelvira-server: serves the game, or runs one administration command on its database.
 #include "app/Admin.h"
+#include "app/AppLog.h"
 #include "app/Control.h"
 #include "app/Descriptors.h"
 #include "app/HashPool.h"
@@ -128,13 +129,13 @@ int main(int argc, char** argv)
         tick.start(options.tickSeconds * 1000);
         app::StopSignals stop;
         QObject::connect(&stop, &app::StopSignals::stopRequested, [&] {
-            qInfo("stopping: open rounds stay in the database");
+            qCInfo(lcServer, "stopping: open rounds stay in the database");
             net.shutdown();
             game.leaveCluster();
             QCoreApplication::quit();
         });
-        qInfo("kelvira-server listening on %s:%u, database %s", qPrintable(options.listen), net.port(),
-              store::pg::redacted(options.db.toStdString()).c_str());
+        qCInfo(lcServer, "kelvira-server listening on %s:%u, database %s", qPrintable(options.listen),
+               net.port(), store::pg::redacted(options.db.toStdString()).c_str());
         return QCoreApplication::exec();
     } catch (const std::exception& e) {
         QTextStream(stderr) << "kelvira-server: " << e.what() << "\n";

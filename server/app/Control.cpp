@@ -1,5 +1,6 @@
 #include "app/Control.h"
 
+#include "app/AppLog.h"
 #include "game/Game.h"
 #include "store/PgText.h"
 
@@ -44,7 +45,7 @@ ControlServer::ControlServer(game::Game& game, QObject* parent) : QObject(parent
         if (!takeIfFree())
             return;
         retry_.stop();
-        qInfo("this process took over the control socket at %s", qPrintable(path_));
+        qCInfo(lcServerNet, "this process took over the control socket at %s", qPrintable(path_));
     });
 }
 
@@ -77,22 +78,24 @@ bool ControlServer::takeIfFree()
 void ControlServer::serve(const QString& path, int retryMs)
 {
     if (listen(path)) {
-        qInfo("control socket at %s", qPrintable(path));
+        qCInfo(lcServerNet, "control socket at %s", qPrintable(path));
         return;
     }
     if (!lock_) {
-        qWarning("no control socket at %s: %s", qPrintable(path), qPrintable(errorString()));
+        qCWarning(lcServerNet, "no control socket at %s: %s", qPrintable(path), qPrintable(errorString()));
         return;
     }
     if (!lock_->error().isEmpty()) {
-        qWarning("no control socket at %s: its lock file: %s", qPrintable(path), qPrintable(lock_->error()));
+        qCWarning(lcServerNet, "no control socket at %s: its lock file: %s", qPrintable(path),
+                  qPrintable(lock_->error()));
         return;
     }
     const pid_t holder = lock_->holder();
     const QString who =
         holder > 0 ? QString("the process with pid %1").arg(holder) : QString("another process");
-    qInfo("the control socket at %s is served by %s; this process takes it over if that one stops",
-          qPrintable(path), qPrintable(who));
+    qCInfo(lcServerNet,
+           "the control socket at %s is served by %s; this process takes it over if that one stops",
+           qPrintable(path), qPrintable(who));
     retry_.start(retryMs);
 }
 

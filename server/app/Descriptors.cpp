@@ -1,4 +1,5 @@
 #include "app/Descriptors.h"
+#include "app/AppLog.h"
 #include "app/NetServer.h"
 
 #include <QtGlobal>
@@ -28,8 +29,9 @@ void fitDescriptorLimit(int connections)
         getrlimit(RLIMIT_NOFILE, &limit);
     }
     if (limit.rlim_cur < wanted)
-        qWarning("only %llu descriptors for %d connections: accepting pauses while they run out",
-                 static_cast<unsigned long long>(limit.rlim_cur), connections);
+        qCWarning(lcServerNet,
+                  "only %llu descriptors for %d connections: accepting pauses while they run out",
+                  static_cast<unsigned long long>(limit.rlim_cur), connections);
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/MetricsPage.h"
 
+#include "app/AppLog.h"
 #include "app/Exposition.h"
 #include "game/Game.h"
 #include "game/PlayersOnline.h"
@@ -86,7 +87,7 @@ std::string metricsPage(store::Db& db, const game::Game& game,
     } catch (const std::exception& e) {
         answered = false;
         fromDb = Exposition();
-        qWarning("metrics: the database figures cannot be read: %s", e.what());
+        qCWarning(lcServerNet, "metrics: the database figures cannot be read: %s", e.what());
     }
     out.family("kelvira_database_up", "1 when the database answered (as /health), 0 without its figures.",
                "gauge");

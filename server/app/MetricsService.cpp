@@ -1,5 +1,6 @@
 #include "app/MetricsService.h"
 
+#include "app/AppLog.h"
 #include "app/Exposition.h"
 #include "app/HashPool.h"
 #include "app/MetricsPage.h"
@@ -28,11 +29,11 @@ std::unique_ptr<GetServer> startMetrics(const Options& options, store::Db& db, c
     auto server = std::make_unique<GetServer>(std::move(pages));
     const auto at = console::parseAddress(options.metrics);
     if (!at || !server->listen(at->first, at->second)) {
-        qWarning("no metrics endpoint at %s: %s", qPrintable(options.metrics),
-                 qPrintable(server->errorString()));
+        qCWarning(lcServerNet, "no metrics endpoint at %s: %s", qPrintable(options.metrics),
+                  qPrintable(server->errorString()));
         return nullptr;
     }
-    qInfo("metrics at http://%s/metrics", qPrintable(options.metrics));
+    qCInfo(lcServerNet, "metrics at http://%s/metrics", qPrintable(options.metrics));
     return server;
 }
 

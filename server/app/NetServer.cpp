@@ -1,5 +1,7 @@
 #include "app/NetServer.h"
 
+#include "app/AppLog.h"
+
 #include <QTcpSocket>
 
 #include <fcntl.h>
@@ -180,7 +182,7 @@ void NetServer::pause(const char* why)
 {
     server_.hold();
     if (!acceptFailing_)
-        qWarning("cannot accept connections (%s): paused until a connection ends", why);
+        qCWarning(lcServerNet, "cannot accept connections (%s): paused until a connection ends", why);
     acceptFailing_ = true; // said once until a connection is accepted again
     acceptPaused_ = true;
     resumeTimer_.start(1000);
@@ -224,7 +226,8 @@ void NetServer::onReadyRead(game::SessionId id)
     if (c.closing)
         return;
     if (c.reader.buffered() + static_cast<size_t>(data.size()) > MaxUnreadInput) {
-        qInfo("session %llu sends faster than it is answered: closed", static_cast<unsigned long long>(id));
+        qCInfo(lcServerNet, "session %llu sends faster than it is answered: closed",
+               static_cast<unsigned long long>(id));
         close(id);
         return;
     }
@@ -243,7 +246,8 @@ void NetServer::takeFrames(game::SessionId id, Connection& c)
         if (status == frame::Reader::Status::NeedMore)
             break;
         if (status == frame::Reader::Status::BadStream) {
-            qInfo("session %llu sent a malformed frame: closed", static_cast<unsigned long long>(id));
+            qCInfo(lcServerNet, "session %llu sent a malformed frame: closed",
+                   static_cast<unsigned long long>(id));
             close(id);
             return;
         }
@@ -295,7 +299,8 @@ void NetServer::deliver(game::SessionId id, const std::string& text)
         return;
     socket->write(f.data(), static_cast<qint64>(f.size()));
     if (socket->bytesToWrite() > MaxPendingOutput) {
-        qInfo("session %llu does not read its answers: closed", static_cast<unsigned long long>(id));
+        qCInfo(lcServerNet, "session %llu does not read its answers: closed",
+               static_cast<unsigned long long>(id));
         close(id);
     }
 }

@@ -1,5 +1,6 @@
 #include "app/PgPeers.h"
 
+#include "app/AppLog.h"
 #include "store/Db.h"
 
 #include <QLoggingCategory>
@@ -34,7 +35,7 @@ void PgPeers::connectListener()
     conn_ = PQconnectdb(address_.c_str());
     if (PQstatus(conn_) != CONNECTION_OK) {
         // The message may name the host and user, never the password.
-        qWarning("cannot listen for the other server processes: %s", PQerrorMessage(conn_));
+        qCWarning(lcServerNet, "cannot listen for the other server processes: %s", PQerrorMessage(conn_));
         dropListener();
         retry_.start(2000);
         return;
@@ -43,7 +44,7 @@ void PgPeers::connectListener()
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);
     if (!ok || PQsetnonblocking(conn_, 1) != 0) {
-        qWarning("cannot listen for the other server processes: %s", PQerrorMessage(conn_));
+        qCWarning(lcServerNet, "cannot listen for the other server processes: %s", PQerrorMessage(conn_));
         dropListener();
         retry_.start(2000);
         return;
@@ -59,8 +60,8 @@ void PgPeers::readNotifications()
         return;
     if (PQconsumeInput(conn_) == 0) {
         // Messages sent while no listener is connected are lost: pushes only, nothing stored.
-        qWarning("lost the connection that listens for the other server processes: %s",
-                 PQerrorMessage(conn_));
+        qCWarning(lcServerNet, "lost the connection that listens for the other server processes: %s",
+                  PQerrorMessage(conn_));
         dropListener();
         retry_.start(1000);
         return;

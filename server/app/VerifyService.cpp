@@ -1,5 +1,6 @@
 #include "app/VerifyService.h"
 
+#include "app/AppLog.h"
 #include "app/GetServer.h"
 #include "app/Options.h"
 #include "app/VerifyPages.h"
@@ -75,10 +76,11 @@ std::unique_ptr<VerifyService> startVerify(const Options& options)
         return nullptr;
     auto service = std::make_unique<VerifyService>(options.db.toStdString(), options.verify);
     if (!service->begin()) {
-        qWarning("no verification pages at %s: %s", qPrintable(options.verify), qPrintable(service->why()));
+        qCWarning(lcServerNet, "no verification pages at %s: %s", qPrintable(options.verify),
+                  qPrintable(service->why()));
         return nullptr;
     }
-    qInfo("round verification at http://%s/", qPrintable(options.verify));
+    qCInfo(lcServerNet, "round verification at http://%s/", qPrintable(options.verify));
     return service;
 }
 

@@ -1,6 +1,7 @@
 #include "console/Console.h"
 
 #include "app/Control.h"
+#include "console/ConsoleLog.h"
 #include "console/Html.h"
 #include "store/Audit.h"
 #include "store/Db.h"
@@ -160,7 +161,8 @@ Response Console::handle(const Request& request)
     try {
         r = dispatch(request);
     } catch (const std::exception& e) {
-        qWarning("console: %s %s failed: %s", request.method.constData(), qPrintable(request.path), e.what());
+        qCWarning(lcConsole, "console: %s %s failed: %s", request.method.constData(),
+                  qPrintable(request.path), e.what());
         r = Response{500, "text/plain; charset=utf-8", "Terjadi kesalahan di server.", {}};
     }
     secure(r);

@@ -1,6 +1,7 @@
 #include "console/ConsoleService.h"
 
 #include "console/Console.h"
+#include "console/ConsoleLog.h"
 #include "console/GameSettings.h"
 #include "console/HttpFront.h"
 #include "console/ServiceTexts.h"
@@ -52,8 +53,8 @@ void ConsoleService::Thread::run()
     try {
         db = std::make_unique<store::Db>(o.db.toStdString());
     } catch (const std::exception& e) {
-        qWarning("no operator console: the database %s: %s", store::pg::redacted(o.db.toStdString()).c_str(),
-                 e.what());
+        qCWarning(lcConsole, "no operator console: the database %s: %s",
+                  store::pg::redacted(o.db.toStdString()).c_str(), e.what());
         return;
     }
     Console console(
@@ -64,15 +65,16 @@ void ConsoleService::Thread::run()
     const std::optional<QString> tls =
         tlsConfigured(o) ? front.useTls(o.consoleCert, o.consoleKey) : std::nullopt;
     if (tls) {
-        qWarning("no operator console: %s", qPrintable(*tls));
+        qCWarning(lcConsole, "no operator console: %s", qPrintable(*tls));
         return;
     }
     if (!at || front.listen(at->first, at->second) == 0) {
-        qWarning("no operator console at %s", qPrintable(o.console));
+        qCWarning(lcConsole, "no operator console at %s", qPrintable(o.console));
         return;
     }
-    qInfo("operator console at %s://%s/%s", tlsConfigured(o) ? "https" : "http", qPrintable(o.console),
-          at->first.isLoopback() || tlsConfigured(o) ? "" : " (plain HTTP off the loopback: use HTTPS)");
+    qCInfo(lcConsole, "operator console at %s://%s/%s", tlsConfigured(o) ? "https" : "http",
+           qPrintable(o.console),
+           at->first.isLoopback() || tlsConfigured(o) ? "" : " (plain HTTP off the loopback: use HTTPS)");
     exec();
 }
 

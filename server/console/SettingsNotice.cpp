@@ -1,6 +1,7 @@
 #include "console/SettingsNotice.h"
 
 #include "app/PgPeers.h"
+#include "console/ConsoleLog.h"
 #include "console/GameSettings.h"
 #include "console/ServiceTexts.h"
 #include "console/UpdateNotice.h"
@@ -42,14 +43,14 @@ void reloadSavedSettings(store::Db& db, game::Game& game)
         applySavedSettings(db, game);
     } catch (const store::DbError& e) {
         // The database is away: what was read holds, the next notice or reconnection reads again.
-        qWarning("cannot read the saved settings: %s", e.what());
+        qCWarning(lcConsole, "cannot read the saved settings: %s", e.what());
     }
     const game::Settings& after = game.settings();
     for (const EditableSetting& s : editableSettings()) {
         const std::string was = settingValue(before, s);
         const std::string now = settingValue(after, s);
         if (was != now)
-            qInfo("setting %s is now %s (was %s)", s.key, now.c_str(), was.c_str());
+            qCInfo(lcConsole, "setting %s is now %s (was %s)", s.key, now.c_str(), was.c_str());
     }
 }
 

@@ -2,6 +2,7 @@
 // A connection that has not logged in serves one registration or reset and is then closed.
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "game/GameLog.h"
 #include "store/Db.h"
 #include "store/Profiles.h"
 
@@ -146,7 +147,7 @@ void Game::onRegister(Context& c)
             return;
         }
         store::registerAccount(db_, r, hash, later.now);
-        qInfo("registered %s", r.name.c_str());
+        qCInfo(lcGame, "registered %s", r.name.c_str());
         answer(later, "9", Registered, guest);
     });
 }
@@ -191,7 +192,7 @@ void Game::onPasswordChange(Context& c)
         hashThen(checked, newPassword, [this](Context& hashed, std::string newHash) {
             store::clearPasswordFailures(db_, hashed.session.accountId);
             store::setPasswordHash(db_, hashed.session.accountId, newHash);
-            qInfo("password changed for %s", hashed.session.name.c_str());
+            qCInfo(lcGame, "password changed for %s", hashed.session.name.c_str());
             send(hashed.id, "l:1");
         });
     });

@@ -4,6 +4,7 @@
 #include "game/CoinText.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "game/GameLog.h"
 #include "game/Messages.h"
 #include "proto/Frame.h"
 #include "store/Bank.h"
@@ -161,7 +162,7 @@ void Game::finishWithdraw(Context& c, int64_t amount, bool passwordOk)
         return;
     }
     const int64_t after = store::requestWithdrawal(db_, id, amount, c.now);
-    qInfo("withdrawal of %lld by %s", static_cast<long long>(amount), c.session.name.c_str());
+    qCInfo(lcGame, "withdrawal of %lld by %s", static_cast<long long>(amount), c.session.name.c_str());
     answer("1", after, WithdrawalTaken);
 }
 

@@ -2,6 +2,7 @@
 // in length and per minute; a locked player's lines are dropped.
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "game/GameLog.h"
 #include "store/Chat.h"
 #include "store/Db.h"
 
@@ -44,11 +45,11 @@ void Game::onChat(Context& c)
     if (line.find_first_not_of(' ') == std::string::npos || store::chatLocked(db_, id))
         return;
     if (store::playerLinesSince(db_, id, c.now - 60) >= settings_.chatLinesPerMinute) {
-        qInfo("chat lines of %s dropped: too many", c.session.name.c_str());
+        qCInfo(lcGame, "chat lines of %s dropped: too many", c.session.name.c_str());
         return;
     }
     store::addChatLine(db_, id, true, fieldText(c.field(2), 20), line, c.now);
-    qInfo("chat line from %s", c.session.name.c_str()); // never the line itself
+    qCInfo(lcGame, "chat line from %s", c.session.name.c_str()); // never the line itself
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 // stored), 'a' sends text to every player here, or those at table target when it is not 0.
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "game/GameLog.h"
 #include "proto/MessageText.h"
 #include "store/Db.h"
 #include "store/Processes.h"
@@ -196,7 +197,7 @@ void Game::peersTick()
     transact([&] {
         if (!store::touchProcess(db_, cluster_.processId, now)) {
             // Taken for dead during a stall: this process's players are its own again.
-            qWarning("this process was taken for dead by the others; marking its players again");
+            qCWarning(lcGame, "this process was taken for dead by the others; marking its players again");
             for (const auto& [account, session] : online_) {
                 store::setOnline(db_, account, cluster_.processId, session);
                 if (store::seatOf(db_, account))
@@ -213,8 +214,8 @@ void Game::hangOrphanSeats(int64_t now)
     for (const store::OrphanSeat& orphan : store::orphanSeats(db_, liveSince)) {
         if (online_.count(orphan.accountId))
             continue;
-        qInfo("the seat at table %lld hangs: its player's server process is gone",
-              static_cast<long long>(orphan.tableNo));
+        qCInfo(lcGame, "the seat at table %lld hangs: its player's server process is gone",
+               static_cast<long long>(orphan.tableNo));
         hangOrFree(orphan.accountId, now);
     }
     store::forgetDeadProcesses(db_, liveSince);

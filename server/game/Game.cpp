@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/GameContext.h"
+#include "game/GameLog.h"
 #include "game/Messages.h"
 #include "proto/Frame.h"
 #include "store/Books.h"
@@ -82,7 +83,7 @@ void Game::opened(SessionId id, std::string address)
 void Game::send(SessionId session, std::string text)
 {
     if (text.size() > static_cast<size_t>(frame::MaxPayload)) {
-        qWarning("dropped an answer of %zu characters: it does not fit one frame", text.size());
+        qCWarning(lcGame, "dropped an answer of %zu characters: it does not fit one frame", text.size());
         return;
     }
     outbox_.emplace_back(session, std::move(text));
@@ -154,7 +155,7 @@ void Game::transact(const std::function<void()>& fn, SessionId asking, const Own
         }
     } catch (const std::exception& e) {
         // The request changes nothing; the client's own repeat (or the player) tries again.
-        qWarning("request failed and was rolled back: %s", e.what());
+        qCWarning(lcGame, "request failed and was rolled back: %s", e.what());
         outbox_.clear();
         closing_.clear();
         afterCommit_.clear();
@@ -227,7 +228,7 @@ void Game::openBatch(store::Writers writers)
     try {
         db_.begin(writers);
     } catch (const std::exception& e) {
-        qWarning("cannot begin a batch: %s", e.what());
+        qCWarning(lcGame, "cannot begin a batch: %s", e.what());
         batchBeginFailed_ = true; // the requests run one transaction each
         return;
     }
@@ -281,7 +282,7 @@ void Game::finishBatch()
     } catch (const std::exception& e) {
         // Nothing of the batch is kept: no answer goes out, and the sessions that asked are
         // closed, since what they hold in memory may no longer match the database.
-        qWarning("a batch of requests failed to commit: %s", e.what());
+        qCWarning(lcGame, "a batch of requests failed to commit: %s", e.what());
         try {
             db_.exec("ROLLBACK");
         } catch (const std::exception&) {
@@ -328,7 +329,8 @@ void Game::received(SessionId id, std::string_view text)
         if (session->second.waiting.size() >= MaxWaitingRequests) {
             // No client sends this much before its login is answered: the rest is dropped,
             // and the connection ends once the login is answered.
-            qInfo("session %llu sent too much behind its login", static_cast<unsigned long long>(id));
+            qCInfo(lcGame, "session %llu sent too much behind its login",
+                   static_cast<unsigned long long>(id));
             session->second.refused = true;
             return;
         }

@@ -2,6 +2,7 @@
 // goes back to the balance, and the seat frees.
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "game/GameLog.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 #include "store/Processes.h"
@@ -57,13 +58,13 @@ void Game::settleHung(const store::Seat& hung)
     if (moved < credit) {
         // The rest stays on the seat, hung again for a whole period: tried again only then.
         store::setHung(db_, hung.accountId, now);
-        qInfo("hung credit of %s: %lld coins stay on table %lld, the balance is at its ceiling",
-              account->name.c_str(), static_cast<long long>(credit - moved),
-              static_cast<long long>(seat->tableNo));
+        qCInfo(lcGame, "hung credit of %s: %lld coins stay on table %lld, the balance is at its ceiling",
+               account->name.c_str(), static_cast<long long>(credit - moved),
+               static_cast<long long>(seat->tableNo));
         return;
     }
     store::freeSeat(db_, seat->tableNo);
-    qInfo("hung credit of %s returned to the balance", account->name.c_str());
+    qCInfo(lcGame, "hung credit of %s returned to the balance", account->name.c_str());
 }
 
 } // namespace game

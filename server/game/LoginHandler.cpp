@@ -4,6 +4,7 @@
 #include "game/GambleDeal.h"
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "game/GameLog.h"
 #include "game/Messages.h"
 #include "store/AccountLock.h"
 #include "store/Books.h"
@@ -231,7 +232,7 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
     if (!account) {
         if (store::validName(attempt.name)) {
             store::recordLoginFailure(db_, attempt.name, c.now);
-            qInfo("login refused for %s", attempt.name.c_str());
+            qCInfo(lcGame, "login refused for %s", attempt.name.c_str());
         }
         refuseLogin(c, msg::Compose("i", {"0", "0", "0", WrongLogin}));
         return;
@@ -240,7 +241,7 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
     store::clearLoginFailures(db_, name);
     // Told only after the right password: the lock does not show who has an account.
     if (store::accountLocked(db_, account->id)) {
-        qInfo("login of %s refused: the account is locked", name.c_str());
+        qCInfo(lcGame, "login of %s refused: the account is locked", name.c_str());
         refuseLogin(c, msg::Compose("i", {"0", "0", "0", AccountLocked}));
         return;
     }
@@ -269,7 +270,7 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
         s->second.idleNoticeSent = false;
         online_[accountId] = id;
     });
-    qInfo("login of %s", name.c_str());
+    qCInfo(lcGame, "login of %s", name.c_str());
     welcome(c, *account);
     servicesAfterLogin(c, *account);
 }

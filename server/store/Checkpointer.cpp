@@ -1,6 +1,7 @@
 #include "store/Checkpointer.h"
 
 #include "store/Db.h"
+#include "store/StoreLog.h"
 
 #include <QtGlobal>
 
@@ -68,7 +69,7 @@ bool Checkpointer::checkpoint(int& logged, int& copied)
     try {
         own = std::make_unique<Db>(path_);
     } catch (const DbError& e) {
-        qWarning("checkpoint postponed: %s", e.what());
+        qCWarning(lcStore, "checkpoint postponed: %s", e.what());
         return false;
     }
     // A RESTART checkpoint holds new writers off while it waits for the writer of the moment and
@@ -85,7 +86,7 @@ bool Checkpointer::checkpoint(int& logged, int& copied)
     if (rc == SQLITE_OK && copied < logged && logged >= 4 * pages_)
         rc = sqlite3_wal_checkpoint_v2(own->handle(), nullptr, SQLITE_CHECKPOINT_RESTART, &logged, &copied);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-        qWarning("checkpoint failed: %s", sqlite3_errmsg(own->handle()));
+        qCWarning(lcStore, "checkpoint failed: %s", sqlite3_errmsg(own->handle()));
         return false;
     }
     return true;

@@ -196,6 +196,8 @@ bool PgEngine::setUp()
     // refuses what is not.
     const char* server = PQparameterStatus(conn_, "server_encoding");
     const char* client = server && std::strcmp(server, "SQL_ASCII") == 0 ? "SQL_ASCII" : "UTF8";
+    // Messages without their detail, which can quote the values of a row (see primaryMessage).
+    PQsetErrorVerbosity(conn_, PQERRORS_TERSE);
     return PQsetClientEncoding(conn_, client) == 0;
 }
 
@@ -372,6 +374,24 @@ pg_result* PgEngine::check(pg_result* result, const char* what, Ending ending)
     throw error;
 }
 
+// The message logged and shown for a failed statement: PostgreSQL's primary text alone. Its
+// detail would quote the row a constraint refused (a password's hash, a chat line) or the key
+// that is taken, and a data exception's text ends in the value it could not take (": "abc"",
+// ": 0xe9 0x20"), which is cut off.
+std::string PgEngine::primaryMessage(const pg_result* result, const std::string& state)
+{
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (!primary)
+        return {};
+    std::string message = primary;
+    if (state.starts_with("22")) {
+        const size_t colon = message.find(": ");
+        if (colon != std::string::npos)
+            message.erase(colon);
+    }
+    return message;
+}
+
 DbError PgEngine::errorOf(const pg_result* result, const char* what) const
 {
     std::string state;
@@ -379,7 +399,9 @@ DbError PgEngine::errorOf(const pg_result* result, const char* what) const
     if (result) {
         const char* s = PQresultErrorField(result, PG_DIAG_SQLSTATE);
         state = s ? s : "";
-        message = PQresultErrorMessage(result);
+        message = primaryMessage(result, state);
+        if (message.empty()) // a failure libpq itself reports
+            message = PQresultErrorMessage(result);
     }
     if (message.empty())
         message = PQerrorMessage(conn_);

@@ -70,6 +70,7 @@ class PgEngine : public Engine
     bool setUp();
     // The error a failed result (or, without one, the connection) stands for.
     DbError errorOf(const pg_result* result, const char* what) const;
+    static std::string primaryMessage(const pg_result* result, const std::string& state);
     // Into pipeline mode unless there already.
     void enterPipeline();
     // Ends the pipeline: reads every queued statement's result and returns the last `kept`

@@ -9,6 +9,7 @@
 #include "store/Processes.h"
 #include "store/Rounds.h"
 #include "store/ServiceSchema.h"
+#include "store/StoreLog.h"
 
 #include <QtGlobal>
 
@@ -164,8 +165,9 @@ void checkReady(Db& db)
         throw DbError("the database is at version " + std::to_string(version) + ", this program needs " +
                       std::to_string(schemaVersion()));
     if (!db.keepsTextBytes())
-        qWarning("the database checks the encoding of its texts: players' texts outside ASCII will be "
-                 "refused (create it with ENCODING 'SQL_ASCII' to keep them as they are)");
+        qCWarning(lcStore,
+                  "the database checks the encoding of its texts: players' texts outside ASCII will be "
+                  "refused (create it with ENCODING 'SQL_ASCII' to keep them as they are)");
     // A write that reaches the storage, so a folder that takes no journal (SQLite) or a database
     // or user that takes no writes (PostgreSQL) shows here too.
     try {

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -188,6 +190,38 @@ TEST_F(StoreEngineTest, AConstraintViolationIsARefusalAndASavepointKeepsTheTrans
     db_.query("INSERT INTO t(n) VALUES (2)").run(); // PostgreSQL would refuse this without the rollback
     tx.commit();
     EXPECT_EQ(rows(), 2);
+}
+
+// A refusal's message ends in the server's log: it names the constraint, never the values of the
+// row (a password's hash, a chat line) nor a value that could not be read.
+TEST_F(StoreEngineTest, ARefusalNamesNoValueItWasGiven)
+{
+    db_.execDdl("CREATE TABLE u(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, n INTEGER)");
+    db_.query("INSERT INTO u(name) VALUES ('kunci rahasia')").run();
+    const struct
+    {
+        const char* sql;
+        const char* bound;
+    } cases[] = {
+        {"INSERT INTO t(n, s) VALUES (-1, ?)", "baris rahasia"},      // check
+        {"INSERT INTO u(name, n) VALUES (?, NULL)", "kunci rahasia"}, // unique key
+        {"INSERT INTO u(name, n) VALUES (NULL, ?)", "7777777"},       // not null
+        {"SELECT CAST(? AS INTEGER) + 1", "isian rahasia"},           // not a number
+    };
+    for (const auto& c : cases) {
+        store::Transaction tx(db_);
+        try {
+            store::Stmt s = db_.query(c.sql);
+            s.bind(1, c.bound);
+            s.step();
+            if (db_.dialect() == store::Dialect::Sqlite && std::string_view(c.sql).starts_with("SELECT"))
+                continue; // SQLite reads the text as 0
+            ADD_FAILURE() << c.sql << " was taken";
+        } catch (const store::DbError& e) {
+            EXPECT_EQ(std::string(e.what()).find(c.bound), std::string::npos) << e.what();
+            EXPECT_FALSE(e.storageFailure()) << e.what();
+        }
+    }
 }
 
 TEST_F(StoreEngineTest, ACommitNeverReportsSuccessForWorkThatWasNotKept)

@@ -32,3 +32,11 @@ std::vector<std::string> LogCapture::of(const char* category) const
             texts.push_back(line.text);
     return texts;
 }
+
+std::vector<std::string> LogCapture::all() const
+{
+    std::vector<std::string> texts;
+    for (const Line& line : lines_)
+        texts.push_back(line.text);
+    return texts;
+}

@@ -16,6 +16,8 @@ class LogCapture
 
     // The texts logged under category, in order.
     std::vector<std::string> of(const char* category) const;
+    // Every text logged, whatever its category, in order.
+    std::vector<std::string> all() const;
 
   private:
     struct Line
