@@ -2,7 +2,6 @@
 // transfer from one to the other while both are online, a deposit confirmation approved by the
 // operator's command and a bonus credit move. After each step the figures the client holds and
 // shows equal the server's database, and the database's money adds up.
-#include "ServerQuery.h"
 #include "account/frmBank.h"
 #include "account/frmBankTeman.h"
 #include "account/frmKonfirmDepo.h"
@@ -12,6 +11,7 @@
 #include "net/Connection.h"
 #include "net/SendCommand.h"
 #include "proto/VeskEncrypt.h"
+#include "store/Db.h"
 #include "support/ClientHarness.h"
 #include "support/ServerProcess.h"
 #include "table/frmPlay.h"
@@ -20,11 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -83,7 +80,6 @@ class BankE2E : public ::testing::Test
 {
   protected:
     ServerProcess server;
-    QString connectionName = QUuid::createUuid().toString();
     std::unique_ptr<Player> budi;
     std::unique_ptr<Player> ani;
 
@@ -93,7 +89,8 @@ class BankE2E : public ::testing::Test
         QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
         ASSERT_TRUE(server.addUser("budi", "rahasia1", 100000)) << server.output().toStdString();
         ASSERT_TRUE(server.addUser("ani", "rahasia1", 0));
-        ASSERT_TRUE(server.admin({"user", "mobile", "budi", "081234567890"}));
+        ASSERT_EQ(server.admin({"user", "mobile", "budi", "081234567890"}), 0)
+            << server.output().toStdString();
         ASSERT_TRUE(server.start()) << server.output().toStdString();
         budi = std::make_unique<Player>("budi", server.port());
         ani = std::make_unique<Player>("ani", server.port());
@@ -105,33 +102,33 @@ class BankE2E : public ::testing::Test
     {
         budi.reset();
         ani.reset();
-        QSqlDatabase::removeDatabase(connectionName);
         QLocale::setDefault(QLocale::c());
     }
 
-    QSqlQuery query(const QString& sql) { return serverQuery(server.databasePath(), connectionName, sql); }
-
     long long balanceOf(const char* name)
     {
-        QSqlQuery q = query(QStringLiteral("SELECT balance FROM accounts WHERE name = '%1'").arg(name));
-        return q.next() ? q.value(0).toLongLong() : -1;
+        store::Db db(server.databaseAddress());
+        store::Stmt q = db.query("SELECT balance FROM accounts WHERE name = ?");
+        q.bind(1, name);
+        return q.step() ? q.integer(0) : -1;
     }
 
     // Every balance and bonus credit equals its ledger rows; transfers add up to nothing.
     void expectMoneyAddsUp()
     {
-        QSqlQuery q = query(QStringLiteral("SELECT a.name, a.balance - COALESCE((SELECT SUM(d_balance) FROM "
-                                           "ledger WHERE account_id = a.id), 0), "
-                                           "a.bonus - COALESCE((SELECT SUM(d_bonus) FROM ledger WHERE "
-                                           "account_id = a.id), 0) FROM accounts a"));
-        while (q.next()) {
-            EXPECT_EQ(q.value(1).toLongLong(), 0) << q.value(0).toString().toStdString();
-            EXPECT_EQ(q.value(2).toLongLong(), 0) << q.value(0).toString().toStdString();
+        store::Db db(server.databaseAddress());
+        store::Stmt q = db.query("SELECT a.name, a.balance - COALESCE((SELECT SUM(d_balance) FROM "
+                                 "ledger WHERE account_id = a.id), 0), "
+                                 "a.bonus - COALESCE((SELECT SUM(d_bonus) FROM ledger WHERE "
+                                 "account_id = a.id), 0) FROM accounts a");
+        while (q.step()) {
+            EXPECT_EQ(q.integer(1), 0) << q.text(0);
+            EXPECT_EQ(q.integer(2), 0) << q.text(0);
         }
-        QSqlQuery t = query(QStringLiteral(
-            "SELECT COALESCE(SUM(d_balance), 0) FROM ledger WHERE kind IN ('TR TO', 'TR FR')"));
-        ASSERT_TRUE(t.next());
-        EXPECT_EQ(t.value(0).toLongLong(), 0);
+        store::Stmt t =
+            db.query("SELECT COALESCE(SUM(d_balance), 0) FROM ledger WHERE kind IN ('TR TO', 'TR FR')");
+        ASSERT_TRUE(t.step());
+        EXPECT_EQ(t.integer(0), 0);
     }
 
     // Opens a bank window from the menu and waits for its history.
@@ -152,7 +149,7 @@ TEST_F(BankE2E, TheStarShowsWhileThereIsBonusCreditToMove)
     ContextHarness::pump(300); // the answers to the logins' questions
     EXPECT_FALSE(ani->bonusShown());
 
-    ASSERT_TRUE(server.admin({"bonus", "ani", "1500"}));
+    ASSERT_EQ(server.admin({"bonus", "ani", "1500"}), 0) << server.output().toStdString();
     ASSERT_TRUE(ClientHarness::waitFor([&] { return ani->bonusShown(); }, 10000)) << "no word of the grant";
     EXPECT_FALSE(budi->bonusShown());
 
@@ -167,7 +164,7 @@ TEST_F(BankE2E, TheStarShowsWhileThereIsBonusCreditToMove)
     EXPECT_EQ(ani->ctx.g.Balance, 1500);
 
     ASSERT_TRUE(server.addUser("citra", "rahasia1", 0));
-    ASSERT_TRUE(server.admin({"bonus", "citra", "2500"}));
+    ASSERT_EQ(server.admin({"bonus", "citra", "2500"}), 0) << server.output().toStdString();
     Player citra("citra", server.port());
     ASSERT_TRUE(citra.login());
     ASSERT_TRUE(ClientHarness::waitFor([&] { return citra.bonusShown(); }, 10000)) << "not learned at login";
@@ -247,7 +244,7 @@ TEST_F(BankE2E, WithdrawTransferConfirmDepositAndMoveBonus)
     EXPECT_EQ(recorded.style, 64) << recorded.text;
     EXPECT_EQ(recorded.title, "KONFIRMASI DEPOSIT");
     EXPECT_EQ(balanceOf("ani"), 5000);
-    ASSERT_TRUE(server.admin({"confirmation", "approve", "1"}));
+    ASSERT_EQ(server.admin({"confirmation", "approve", "1"}), 0) << server.output().toStdString();
     const BoxRequest approved = ani->nextBox(before + 2);
     EXPECT_EQ(approved.text, "Deposit sebesar 50,000c sudah masuk\r\nSaldo sekarang = 55.000c");
     EXPECT_EQ(ani->ctx.g.Balance, balanceOf("ani"));
@@ -255,7 +252,7 @@ TEST_F(BankE2E, WithdrawTransferConfirmDepositAndMoveBonus)
     expectMoneyAddsUp();
 
     // The bonus credit the operator granted moves into the balance.
-    ASSERT_TRUE(server.admin({"bonus", "ani", "1500"}));
+    ASSERT_EQ(server.admin({"bonus", "ani", "1500"}), 0) << server.output().toStdString();
     ASSERT_TRUE(ClientHarness::waitFor([&] { return ani->bonusShown(); }, 10000));
     ani->play().mnCreditPoin->trigger();
     frmPoin* bonus = frmPoin::of(ani->ctx);
@@ -274,7 +271,7 @@ TEST_F(BankE2E, WithdrawTransferConfirmDepositAndMoveBonus)
 
     // The operator's own deposit command reaches budi at once.
     before = budi->boxes.size();
-    ASSERT_TRUE(server.admin({"deposit", "budi", "25000"}));
+    ASSERT_EQ(server.admin({"deposit", "budi", "25000"}), 0) << server.output().toStdString();
     EXPECT_EQ(budi->nextBox(before).text, "Deposit sebesar 25,000c sudah masuk\r\nSaldo sekarang = 100.000c");
     EXPECT_EQ(budi->ctx.g.Balance, balanceOf("budi"));
     expectMoneyAddsUp();

@@ -30,12 +30,11 @@ class ChatHistoryE2E : public E2EFixture
     // The player's own lines as the server stored them.
     std::vector<std::string> storedPlayerLines()
     {
-        QSqlQuery q =
-            serverQuery(server.databasePath(), connectionName,
-                        QStringLiteral("SELECT text FROM chat_lines WHERE from_player = 1 ORDER BY id"));
+        store::Db db(server.databaseAddress());
+        store::Stmt q = db.query("SELECT text FROM chat_lines WHERE from_player = 1 ORDER BY id");
         std::vector<std::string> out;
-        while (q.next())
-            out.push_back(q.value(0).toString().toStdString());
+        while (q.step())
+            out.push_back(q.text(0));
         return out;
     }
 
@@ -63,7 +62,7 @@ TEST_F(ChatHistoryE2E, ALineReachesTheOperatorAndTheReplyComesBack)
 
     // The operator answers through the running server.
     chat.close();
-    ASSERT_TRUE(server.admin({"chat", "reply", "budi", "sudah <b>masuk</b>, terima kasih"}))
+    ASSERT_EQ(server.admin({"chat", "reply", "budi", "sudah <b>masuk</b>, terima kasih"}), 0)
         << server.output().toStdString();
     ASSERT_TRUE(ClientHarness::waitFor([&] { return transcript().contains("terima kasih"); }));
     EXPECT_EQ(transcript(), "\nbudi> deposit 50rb; sudah masuk?\nOperator> sudah <b>masuk</b>, terima kasih");
@@ -73,7 +72,7 @@ TEST_F(ChatHistoryE2E, ALineReachesTheOperatorAndTheReplyComesBack)
 
 TEST_F(ChatHistoryE2E, AReplyWhileOfflineShowsAtTheNextLogin)
 {
-    ASSERT_TRUE(server.admin({"chat", "reply", "budi", "saldo sudah ditambah"}))
+    ASSERT_EQ(server.admin({"chat", "reply", "budi", "saldo sudah ditambah"}), 0)
         << server.output().toStdString();
     login();
     ASSERT_TRUE(ClientHarness::waitFor([&] { return ctx->chatWindow && transcript().contains("ditambah"); }));

@@ -10,11 +10,7 @@
 #include "table/Controls.h"
 #include "table/TableGame.h"
 
-#include "ServerQuery.h"
-
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUuid>
+#include "store/Db.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +20,6 @@ class E2EFixture : public ::testing::Test
     ServerProcess server;
     std::unique_ptr<AppContext> ctx;
     std::vector<BoxRequest> boxes;
-    QString connectionName = QUuid::createUuid().toString();
 
     void SetUp() override
     {
@@ -34,11 +29,7 @@ class E2EFixture : public ::testing::Test
         newClient();
     }
 
-    void TearDown() override
-    {
-        ctx.reset();
-        QSqlDatabase::removeDatabase(connectionName);
-    }
+    void TearDown() override { ctx.reset(); }
 
     // A fresh client process stand-in: new context, connected to the server.
     void newClient()
@@ -70,13 +61,12 @@ class E2EFixture : public ::testing::Test
     // The server's own figures, read from its database: balance (coins) and the seat's credit (coins).
     std::pair<long long, long long> serverMoney()
     {
-        QSqlQuery q =
-            serverQuery(server.databasePath(), connectionName,
-                        QStringLiteral("SELECT a.balance, COALESCE(s.credit, 0) FROM accounts a "
-                                       "LEFT JOIN seats s ON s.account_id = a.id WHERE a.name = 'budi'"));
-        if (!q.next())
+        store::Db db(server.databaseAddress());
+        store::Stmt q = db.query("SELECT a.balance, COALESCE(s.credit, 0) FROM accounts a "
+                                 "LEFT JOIN seats s ON s.account_id = a.id WHERE a.name = 'budi'");
+        if (!q.step())
             return {-1, -1};
-        return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+        return {q.integer(0), q.integer(1)};
     }
     // Joins the first free table of the room of 10 as the lobby does; row is the list row joined.
     void joinFreeTableOfTen(size_t& row)

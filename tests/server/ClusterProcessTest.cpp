@@ -3,7 +3,7 @@
 // in again through the balancer. Runs when KELVIRA_TEST_PG holds a PostgreSQL address (see
 // tools/pg-test-cluster.sh); each test works in a database of its own.
 #include "MoneyCheck.h"
-#include "ServerProcess.h"
+#include "ServerProgram.h"
 
 #include "bot/LoadRun.h"
 #include "bot/SyncClient.h"
@@ -17,17 +17,14 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <libpq-fe.h>
 
-#include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace {
-
-using servertest::freePort;
 
 // Runs one statement on the address; empty on success, else the server's message.
 std::string execute(const std::string& address, const std::string& sql)
@@ -66,43 +63,30 @@ class Cluster : public ::testing::Test
         address.replace(QRegularExpression("^(postgres(?:ql)?://[^/]*/)[^?]*"),
                         "\\1" + QString::fromStdString(name_));
         address_ = address;
-        QFile config(dir_.filePath("server.ini"));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("[General]\npwhash_ops=1\npwhash_mem_kib=8\nannouncement=Halo\ntick_seconds=1\n");
-        config.close();
         // Each process has a control socket of its own; the administration commands use the first's.
-        for (int i = 0; i < 2; ++i)
-            ports_[i] = freePort();
+        servers_[0].emplace(address_.toStdString());
+        servers_[0]->configure("announcement=Halo\ntick_seconds=1\n");
+        servers_[0]->addArguments({"--console", "off", "--control-socket", controlSocket(0)});
+        servers_[1].emplace(address_.toStdString(), servers_[0]->configFile());
+        servers_[1]->addArguments({"--console", "off"});
     }
     void TearDown() override
     {
-        for (QProcess& p : servers_)
-            stop(p);
-        stop(balancer_);
+        for (int i = 0; i < 2; ++i)
+            if (servers_[i] && HasFailure())
+                std::fprintf(stderr, "process %d:\n%s\n", i, servers_[i]->output().toLocal8Bit().constData());
+        // The processes end before their database goes.
+        for (std::optional<ServerProcess>& server : servers_)
+            server.reset();
+        if (balancer_.state() != QProcess::NotRunning) {
+            balancer_.kill();
+            balancer_.waitForFinished();
+        }
         if (created_)
             execute(base_, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
     }
-    static void stop(QProcess& p)
-    {
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished();
-        }
-    }
-    QStringList common(int i) const
-    {
-        const int socket = sharedControl_ ? 0 : i;
-        return {"--db",      address_, "--config",         dir_.filePath("server.ini"),
-                "--console", "off",    "--control-socket", dir_.filePath(QString("control%1").arg(socket))};
-    }
-    int admin(const QStringList& words)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(KELVIRA_SERVER_BIN, common(0) + words);
-        p.waitForFinished(30000);
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
+    QString controlSocket(int i) const { return servers_[0]->filePath(QString("control%1").arg(i)); }
+    int admin(const QStringList& words) { return servers_[0]->admin(words); }
     static bool waitListening(quint16 port)
     {
         for (int i = 0; i < 200; ++i) {
@@ -113,35 +97,16 @@ class Cluster : public ::testing::Test
         }
         return false;
     }
-    // With log, the process's messages are kept for waitLog (and still shown).
-    void startServer(int i, bool log = false)
+    void startServer(int i)
     {
-        log_[i].clear();
-        servers_[i].setProcessChannelMode(log ? QProcess::ForwardedOutputChannel
-                                              : QProcess::ForwardedErrorChannel);
-        servers_[i].start(KELVIRA_SERVER_BIN, common(i) << "--port" << QString::number(ports_[i]));
-        ASSERT_TRUE(servers_[i].waitForStarted());
-        ASSERT_TRUE(waitListening(ports_[i])) << "process " << i << " does not listen";
+        const int socket = sharedControl_ ? 0 : i;
+        ASSERT_TRUE(servers_[i]->start({"--control-socket", controlSocket(socket)}))
+            << "process " << i << " does not listen";
     }
-    // Waits until process i has logged text (started with its log kept).
-    bool waitLog(int i, const QString& text, int ms = 10000)
-    {
-        for (int waited = 0;; waited += 50) {
-            const QByteArray more = servers_[i].readAllStandardError();
-            std::fputs(more.constData(), stderr);
-            log_[i] += QString::fromUtf8(more);
-            if (log_[i].contains(text))
-                return true;
-            if (waited >= ms)
-                return false;
-            servers_[i].waitForReadyRead(50);
-        }
-    }
-    void kill(int i)
-    {
-        ::kill(static_cast<pid_t>(servers_[i].processId()), SIGKILL);
-        servers_[i].waitForFinished();
-    }
+    // Waits until process i has logged text since it started.
+    bool waitLog(int i, const QString& text, int ms = 10000) { return servers_[i]->waitForLog(text, ms); }
+    void kill(int i) { servers_[i]->kill(); }
+    quint16 port(int i) const { return servers_[i]->port(); }
     // HAProxy with the shipped example, its addresses changed to this test's ports.
     void startBalancer()
     {
@@ -154,12 +119,10 @@ class Cluster : public ::testing::Test
         QString cfg = QString::fromUtf8(example.readAll());
         front_ = freePort();
         cfg.replace(QRegularExpression("bind :\\d+"), QString("bind 127.0.0.1:%1").arg(front_));
-        cfg.replace(QRegularExpression("(server game1 127\\.0\\.0\\.1:)\\d+"),
-                    QString("\\1%1").arg(ports_[0]));
-        cfg.replace(QRegularExpression("(server game2 127\\.0\\.0\\.1:)\\d+"),
-                    QString("\\1%1").arg(ports_[1]));
+        cfg.replace(QRegularExpression("(server game1 127\\.0\\.0\\.1:)\\d+"), QString("\\1%1").arg(port(0)));
+        cfg.replace(QRegularExpression("(server game2 127\\.0\\.0\\.1:)\\d+"), QString("\\1%1").arg(port(1)));
         cfg.replace("maxconn 20000", "maxconn 200");
-        QFile out(dir_.filePath("haproxy.cfg"));
+        QFile out(servers_[0]->filePath("haproxy.cfg"));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(cfg.toUtf8());
         out.close();
@@ -185,15 +148,12 @@ class Cluster : public ::testing::Test
         EXPECT_EQ(money.integer(0), playerMoney);
     }
 
-    QTemporaryDir dir_;
     std::string base_;
     std::string name_;
     bool created_ = false;
     QString address_;
-    quint16 ports_[2] = {};
+    std::optional<ServerProcess> servers_[2];
     quint16 front_ = 0;
-    QProcess servers_[2];
-    QString log_[2];
     bool sharedControl_ = false; // both processes want the first's control socket
     QProcess balancer_;
 };
@@ -207,8 +167,8 @@ TEST_F(Cluster, PushesAndASecondLoginReachTheOtherProcess)
     startServer(1);
     bot::SyncClient ani;
     bot::SyncClient budi;
-    ASSERT_TRUE(ani.connectTo("127.0.0.1", ports_[0]));
-    ASSERT_TRUE(budi.connectTo("127.0.0.1", ports_[1]));
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", port(0)));
+    ASSERT_TRUE(budi.connectTo("127.0.0.1", port(1)));
     EXPECT_EQ(ani.login("ani", "rahasia1").value_or(""), "i:2;0;50000;Halo");
     EXPECT_EQ(budi.login("budi", "rahasia1").value_or(""), "i:2;0;1000;Halo");
 
@@ -229,7 +189,7 @@ TEST_F(Cluster, PushesAndASecondLoginReachTheOtherProcess)
     ASSERT_TRUE(budi.ask("v:", "h"));
     ASSERT_TRUE(budi.ask("n:1", "d"));
     bot::SyncClient again;
-    ASSERT_TRUE(again.connectTo("127.0.0.1", ports_[0]));
+    ASSERT_TRUE(again.connectTo("127.0.0.1", port(0)));
     EXPECT_EQ(again.login("budi", "rahasia1").value_or("").substr(0, 2), "j:");
     EXPECT_EQ(budi.waitFor("u").value_or("").substr(0, 2), "u:");
     EXPECT_TRUE(budi.waitClosed());
@@ -241,7 +201,7 @@ TEST_F(Cluster, PushesAndASecondLoginReachTheOtherProcess)
     kill(0);
     EXPECT_TRUE(again.waitClosed());
     bot::SyncClient back;
-    ASSERT_TRUE(back.connectTo("127.0.0.1", ports_[1]));
+    ASSERT_TRUE(back.connectTo("127.0.0.1", port(1)));
     EXPECT_EQ(back.login("ani", "rahasia1").value_or("").substr(0, 4), "i:4;");
     expectMoneyMatches();
 }
@@ -250,8 +210,8 @@ TEST_F(Cluster, ASavedSettingReachesEveryProcessAndOneThatReconnects)
 {
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
     ASSERT_EQ(admin({"user", "add", "budi", "rahasia1", "--balance", "1000"}), 0);
-    startServer(0, true);
-    startServer(1, true);
+    startServer(0);
+    startServer(1);
     // The command line tells the first process's socket nothing here: the database tells both.
     ASSERT_EQ(admin({"setting", "rtp_percent", "90"}), 0);
     ASSERT_EQ(admin({"setting", "deposit_bank", "BCA"}), 0);
@@ -263,7 +223,7 @@ TEST_F(Cluster, ASavedSettingReachesEveryProcessAndOneThatReconnects)
     const char* names[] = {"ani", "budi"};
     for (int i = 0; i < 2; ++i) {
         bot::SyncClient player;
-        ASSERT_TRUE(player.connectTo("127.0.0.1", ports_[i]));
+        ASSERT_TRUE(player.connectTo("127.0.0.1", port(i)));
         ASSERT_EQ(player.login(names[i], "rahasia1").value_or("").substr(0, 4), "i:2;");
         EXPECT_EQ(player.waitFor("rdp").value_or(""), "rdp:BCA;;1234567890") << "process " << i;
     }
@@ -284,14 +244,14 @@ TEST_F(Cluster, TheControlSocketPassesToAProcessThatOutlivesItsHolder)
 {
     ASSERT_EQ(admin({"user", "add", "budi", "rahasia1", "--balance", "1000"}), 0);
     sharedControl_ = true;
-    startServer(0, true);
+    startServer(0);
     ASSERT_TRUE(waitLog(0, "control socket at "));
-    startServer(1, true);
+    startServer(1);
     // The second says plainly who serves the socket, and no "no control socket".
-    EXPECT_TRUE(waitLog(1, QString("is served by the process with pid %1").arg(servers_[0].processId())));
-    EXPECT_FALSE(log_[1].contains("no control socket")) << log_[1].toStdString();
+    EXPECT_TRUE(waitLog(1, QString("is served by the process with pid %1").arg(servers_[0]->pid())));
+    EXPECT_FALSE(servers_[1]->log().contains("no control socket")) << servers_[1]->log().toStdString();
     bot::SyncClient budi;
-    ASSERT_TRUE(budi.connectTo("127.0.0.1", ports_[1]));
+    ASSERT_TRUE(budi.connectTo("127.0.0.1", port(1)));
     ASSERT_EQ(budi.login("budi", "rahasia1").value_or("").substr(0, 4), "i:2;");
 
     kill(0); // its socket file stays behind

@@ -1,9 +1,12 @@
 // The operator console of the real program under the floods a stranger can send before logging
 // in: held half-sent requests, a huge body, a huge header line. The game goes on answering and
 // the server stays small.
-#include "ServerProcess.h"
+#include "ServerProgram.h"
+
+#include "bot/SyncClient.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
 #include <netinet/in.h>
@@ -91,7 +94,7 @@ qint64 residentKiB(qint64 pid)
     return -1;
 }
 
-class ConsoleGate : public ServerProcess
+class ConsoleGate : public ServerProgram
 {
   protected:
     void startWithConsole(const QByteArray& settings)
@@ -113,7 +116,7 @@ class ConsoleGate : public ServerProcess
     void expectGameLogin()
     {
         bot::SyncClient ani;
-        ASSERT_TRUE(ani.connectTo("127.0.0.1", port_, 2000));
+        ASSERT_TRUE(ani.connectTo("127.0.0.1", server_.port(), 2000));
         EXPECT_EQ(ani.login("ani", "rahasia1", "36").value_or("").substr(0, 4), "i:2;");
     }
     quint16 consolePort_ = 0;
@@ -124,7 +127,7 @@ TEST_F(ConsoleGate, HeldHalfRequestsTakeNoGameDescriptorAndEndInTime)
     // Descriptors for the game's connections and its reserve, no more; a console without caps
     // of its own would take them all.
     configure("max_connections=150\nmax_connections_per_address=1000\n");
-    limitDescriptors(256);
+    server_.limitDescriptors(256);
     startWithConsole("console_connections=64\nconsole_connections_per_address=1000\n"
                      "console_request_seconds=2\nconsole_idle_seconds=1\n");
     std::vector<std::unique_ptr<Raw>> held;
@@ -154,7 +157,7 @@ TEST_F(ConsoleGate, HeldHalfRequestsTakeNoGameDescriptorAndEndInTime)
 TEST_F(ConsoleGate, AHugeBodyOrHeaderLineIsRefusedBeforeItIsBuffered)
 {
     startWithConsole("");
-    const qint64 before = residentKiB(server_.processId());
+    const qint64 before = residentKiB(server_.pid());
     const struct
     {
         const char* what;
@@ -179,7 +182,7 @@ TEST_F(ConsoleGate, AHugeBodyOrHeaderLineIsRefusedBeforeItIsBuffered)
             ++sent;
         EXPECT_LT(sent, 64) << "the server stops reading";
         EXPECT_TRUE(flood.answer().startsWith(f.status));
-        EXPECT_LT(residentKiB(server_.processId()) - before, 50 * 1024);
+        EXPECT_LT(residentKiB(server_.pid()) - before, 50 * 1024);
     }
     expectGameLogin();
 }

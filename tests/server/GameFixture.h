@@ -1,12 +1,12 @@
 #pragma once
-// A game on a fresh database (a file, or a PostgreSQL schema: see TestDatabase.h) with a
+// A game on a fresh database (a file, or a PostgreSQL schema: see support/TestDatabase.h) with a
 // transport that records what it would send, a dealer that deals scripted cards, and a clock the
 // test moves.
 
-#include "TestDatabase.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
 #include "store/Db.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The monitoring endpoint of the real program: /metrics parsed as Prometheus would, after a
 // round; /health; what else it answers; its connection cap; and "off".
 #include "HttpGet.h"
-#include "ServerProcess.h"
+#include "ServerProgram.h"
 #include "bot/SyncClient.h"
 #include "store/Db.h"
 
@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <cmath>
 #include <filesystem>
@@ -188,17 +189,17 @@ std::set<quint16> listeningPorts(qint64 pid)
     return ports;
 }
 
-class MetricsProcess : public servertest::ServerProcess
+class MetricsProcess : public servertest::ServerProgram
 {
   protected:
-    MetricsProcess() : metricsPort_(servertest::freePort())
+    MetricsProcess() : metricsPort_(freePort())
     {
         configure("console=off\nverify=off\nmetrics=127.0.0.1:" + QByteArray::number(metricsPort_) + "\n");
     }
     // The sum of one kind of ledger row's change of the table credit.
     int64_t ledgerCredit(const char* kind)
     {
-        store::Db db(database_.address());
+        store::Db db(server_.databaseAddress());
         store::Stmt s = db.query("SELECT coalesce(sum(d_credit), 0) FROM ledger WHERE kind = ?");
         s.bind(1, kind);
         return s.step() ? s.integer(0) : -1;
@@ -212,7 +213,7 @@ TEST_F(MetricsProcess, ARoundMovesTheFiguresInAWellFormedScrape)
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "5000"}), 0);
     start();
     bot::SyncClient ani;
-    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", server_.port()));
     ASSERT_EQ(ani.login("ani", "rahasia1").value_or("").substr(0, 2), "i:");
     ASSERT_EQ(ani.ask("b:481;ani", "b").value_or(""), "b:1");
     ASSERT_TRUE(ani.ask("v:", "h"));
@@ -269,24 +270,21 @@ TEST_F(MetricsProcess, ARoundMovesTheFiguresInAWellFormedScrape)
 
 TEST_F(MetricsProcess, PlayersOnlineCountsEveryProcessOnADatabaseTheyShare)
 {
-    if (!database_.postgres())
+    if (!server_.postgres())
         GTEST_SKIP() << "one process per SQLite file";
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1"}), 0);
     ASSERT_EQ(admin({"user", "add", "budi", "rahasia1"}), 0);
     start();
-    const quint16 otherPort = servertest::freePort();
-    const quint16 otherMetrics = servertest::freePort();
-    QProcess other;
-    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    other.start(KELVIRA_SERVER_BIN, common() << "--port" << QString::number(otherPort) << "--metrics"
-                                             << "127.0.0.1:" + QString::number(otherMetrics));
-    ASSERT_TRUE(other.waitForStarted());
+    const quint16 otherMetrics = freePort();
+    // Another process on the same database and configuration.
+    ServerProcess other(server_.databaseAddress(), server_.configFile());
+    ASSERT_TRUE(other.start({"--metrics", "127.0.0.1:" + QString::number(otherMetrics)}))
+        << other.output().toStdString();
     bot::SyncClient ani;
-    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", server_.port()));
     ASSERT_EQ(ani.login("ani", "rahasia1").value_or("").substr(0, 2), "i:");
     bot::SyncClient budi;
-    for (int i = 0; i < 100 && !budi.connectTo("127.0.0.1", otherPort, 200); ++i)
-        QThread::msleep(50);
+    ASSERT_TRUE(budi.connectTo("127.0.0.1", other.port()));
     ASSERT_EQ(budi.login("budi", "rahasia1").value_or("").substr(0, 2), "i:");
     for (const quint16 port : {metricsPort_, otherMetrics}) {
         const Scrape scrape(get(port, "/metrics").body);
@@ -294,7 +292,6 @@ TEST_F(MetricsProcess, PlayersOnlineCountsEveryProcessOnADatabaseTheyShare)
         EXPECT_EQ(scrape.value("kelvira_requests_total", {{"kind", "i"}}), 1) << port; // its own
     }
     other.kill();
-    other.waitForFinished();
 }
 
 TEST_F(MetricsProcess, AnswersHealthAndRefusesEverythingElse)
@@ -343,7 +340,7 @@ TEST_F(MetricsProcess, HealthFailsWhenTheDatabaseDoesNot)
     start();
     ASSERT_EQ(get(metricsPort_, "/health").status, 200);
     {
-        store::Db db(database_.address());
+        store::Db db(server_.databaseAddress());
         db.exec("ALTER TABLE accounts RENAME TO accounts_gone");
     }
     EXPECT_EQ(get(metricsPort_, "/health").status, 503);
@@ -360,7 +357,7 @@ TEST_F(MetricsProcess, OffOnTheCommandLineOpensNothing)
 {
     // The configuration file names an address; the command line wins.
     start({"--metrics", "off"});
-    EXPECT_EQ(listeningPorts(server_.processId()), std::set<quint16>{port_});
+    EXPECT_EQ(listeningPorts(server_.pid()), std::set<quint16>{server_.port()});
     EXPECT_EQ(get(metricsPort_, "/health").status, 0);
 }
 

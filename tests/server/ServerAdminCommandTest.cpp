@@ -1,7 +1,9 @@
 // The administration commands on accounts, notices and settings, run against the program and
 // the running server behind it.
 #include "MoneyCheck.h"
-#include "ServerProcess.h"
+#include "ServerProgram.h"
+
+#include "bot/SyncClient.h"
 
 #include "store/Accounts.h"
 #include "store/Bank.h"
@@ -43,11 +45,11 @@ QStringList lines(const QString& output)
 
 // Every command that changes a player's money, account or chat writes the row the console's
 // action writes, with "(command line)" as the operator; refusals write none; `audit` lists them.
-TEST_F(ServerProcess, OperatorCommandsWriteTheConsolesAuditRows)
+TEST_F(ServerProgram, OperatorCommandsWriteTheConsolesAuditRows)
 {
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "100000"}), 0);
     {
-        store::Db db(database_.address());
+        store::Db db(server_.databaseAddress());
         const int64_t ani = store::findAccount(db, "ani")->id;
         store::Transaction tx(db);
         store::recordDepositConfirmation(db, ani, 50000, 1);
@@ -79,7 +81,7 @@ TEST_F(ServerProcess, OperatorCommandsWriteTheConsolesAuditRows)
         {{"user", "password", "ani", "rahasia2"}, {"", "player password", "ani", ""}},
         {{"reset", "done", "1"}, {"", "reset done", "ani", "permintaan 1"}},
     };
-    store::Db db(database_.address());
+    store::Db db(server_.databaseAddress());
     for (const auto& a : audited) {
         const std::string command = a.words.join(' ').toStdString();
         const int64_t before = auditCount(db);
@@ -137,11 +139,11 @@ TEST_F(ServerProcess, OperatorCommandsWriteTheConsolesAuditRows)
 
 // A money command the balance limit does not allow is refused with its reason, before anything
 // is written.
-TEST_F(ServerProcess, MoneyCommandsPastTheBalanceLimitAreRefusedWithTheReason)
+TEST_F(ServerProgram, MoneyCommandsPastTheBalanceLimitAreRefusedWithTheReason)
 {
     ASSERT_EQ(admin({"user", "add", "kaya", "rahasia1", "--balance", "2147000000"}), 0);
     {
-        store::Db db(database_.address());
+        store::Db db(server_.databaseAddress());
         const int64_t kaya = store::findAccount(db, "kaya")->id;
         store::Transaction tx(db);
         store::requestWithdrawal(db, kaya, 1000000, 1);
@@ -162,7 +164,7 @@ TEST_F(ServerProcess, MoneyCommandsPastTheBalanceLimitAreRefusedWithTheReason)
         {{"deposit", "kaya", "100000"}, balanceFull},
         {{"bonus", "kaya", "11"}, "the bonus credit of kaya would pass 2147483647"},
     };
-    store::Db db(database_.address());
+    store::Db db(server_.databaseAddress());
     const int64_t audited = auditCount(db);
     for (const auto& r : refused) {
         QString output;
@@ -178,12 +180,12 @@ TEST_F(ServerProcess, MoneyCommandsPastTheBalanceLimitAreRefusedWithTheReason)
     EXPECT_EQ(admin({"withdrawal", "pay", "1"}), 0);
 }
 
-TEST_F(ServerProcess, LockNoticeAndSettingCommandsReachTheRunningServer)
+TEST_F(ServerProgram, LockNoticeAndSettingCommandsReachTheRunningServer)
 {
     start();
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1"}), 0);
     bot::SyncClient ani;
-    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", server_.port()));
     ASSERT_EQ(ani.login("ani", "rahasia1").value_or("").substr(0, 4), "i:2;");
 
     QString output;
@@ -196,12 +198,12 @@ TEST_F(ServerProcess, LockNoticeAndSettingCommandsReachTheRunningServer)
     EXPECT_EQ(ani.waitFor("u").value_or(""), "u:Akun Anda dikunci oleh operator;2");
 
     bot::SyncClient refused;
-    ASSERT_TRUE(refused.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(refused.connectTo("127.0.0.1", server_.port()));
     EXPECT_EQ(refused.login("ani", "rahasia1").value_or(""),
               "i:0;0;0;Akun Anda dikunci oleh operator. Silakan hubungi operator");
     EXPECT_EQ(admin({"user", "unlock", "ani"}), 0);
     bot::SyncClient back;
-    ASSERT_TRUE(back.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(back.connectTo("127.0.0.1", server_.port()));
     EXPECT_EQ(back.login("ani", "rahasia1").value_or("").substr(0, 4), "i:2;");
     EXPECT_EQ(back.waitFor("rdp").value_or(""), "rdp:;;1234567") << "the setting the server took";
 
@@ -217,11 +219,11 @@ TEST_F(ServerProcess, LockNoticeAndSettingCommandsReachTheRunningServer)
         << output.toStdString();
 }
 
-TEST_F(ServerProcess, OperatorAccountCommandsNeverLeaveNoAdmin)
+TEST_F(ServerProgram, OperatorAccountCommandsNeverLeaveNoAdmin)
 {
     const auto withInput = [this](const QStringList& words, const QByteArray& input) {
         QProcess p;
-        p.start(KELVIRA_SERVER_BIN, common() + words);
+        p.start(server_.program(), server_.arguments() + words);
         p.write(input);
         p.closeWriteChannel();
         p.waitForFinished(30000);
@@ -237,7 +239,7 @@ TEST_F(ServerProcess, OperatorAccountCommandsNeverLeaveNoAdmin)
     EXPECT_EQ(withInput({"operator", "password", "dewi"}, "kunci-baru-12345\n"), 0);
     EXPECT_EQ(admin({"operator", "remove", "boss"}), 0);
 
-    store::Db db(database_.address());
+    store::Db db(server_.databaseAddress());
     store::Stmt s = db.query("SELECT name || ' ' || role FROM operators");
     ASSERT_TRUE(s.step());
     EXPECT_EQ(s.text(0), "dewi admin");

@@ -2,14 +2,13 @@
 // bots play restores into a database whose money adds up, and the check names the account a
 // hand-made fault touched.
 #include "MoneyCheck.h"
-#include "ServerProcess.h"
+#include "ServerProgram.h"
 
 #include "bot/LoadRun.h"
+#include "bot/SyncClient.h"
 #include "store/Db.h"
 
 #include <QFile>
-
-#include <csignal>
 
 namespace servertest {
 namespace {
@@ -20,16 +19,16 @@ int64_t count(store::Db& db, const char* sql)
     return s.step() ? s.integer(0) : -1;
 }
 
-TEST_F(ServerProcess, BackupTakenWhilePlayersPlayRestoresWithTheMoneyAddingUp)
+TEST_F(ServerProgram, BackupTakenWhilePlayersPlayRestoresWithTheMoneyAddingUp)
 {
-    if (database_.postgres())
+    if (server_.postgres())
         GTEST_SKIP() << "backup and restore are for a SQLite database";
-    const std::vector<bot::PlayerConfig> players = botTeam(port_, 60, 7);
+    const std::vector<bot::PlayerConfig> players = botTeam(server_.port(), 60, 7);
     for (const bot::PlayerConfig& c : players)
         ASSERT_EQ(admin({"user", "add", QString::fromStdString(c.name), "rahasia1", "--balance", "1000000"}),
                   0);
     start();
-    const QString backup = dir_.filePath("backup.db");
+    const QString backup = server_.filePath("backup.db");
     bot::LoadRun run(players);
     run.start();
     QString backupOutput, checkOutput, refusedOutput;
@@ -63,7 +62,7 @@ TEST_F(ServerProcess, BackupTakenWhilePlayersPlayRestoresWithTheMoneyAddingUp)
     }
     EXPECT_GT(roundsThen, 0);
     {
-        store::Db live(database_.address());
+        store::Db live(server_.databaseAddress());
         EXPECT_LT(roundsThen, count(live, "SELECT COUNT(*) FROM rounds"));
     }
 
@@ -82,18 +81,17 @@ TEST_F(ServerProcess, BackupTakenWhilePlayersPlayRestoresWithTheMoneyAddingUp)
 
     // Restored into a new file, and over the stopped server's own database.
     const QStringList restored[] = {
-        {"--db", dir_.filePath("restored.db"), "--config", dir_.filePath("server.ini")},
-        common(),
+        {"--db", server_.filePath("restored.db"), "--config", server_.configFile()},
+        server_.arguments(),
     };
-    ::kill(static_cast<pid_t>(server_.processId()), SIGTERM);
-    ASSERT_TRUE(server_.waitForFinished(10000));
+    ASSERT_TRUE(server_.stop());
     for (const QStringList& target : restored) {
         QProcess restore;
-        restore.start(KELVIRA_SERVER_BIN, target + QStringList{"restore", backup});
+        restore.start(server_.program(), target + QStringList{"restore", backup});
         ASSERT_TRUE(restore.waitForFinished(30000));
         EXPECT_EQ(restore.exitCode(), 0) << restore.readAllStandardError().toStdString();
         QProcess check;
-        check.start(KELVIRA_SERVER_BIN, target + QStringList{"check"});
+        check.start(server_.program(), target + QStringList{"check"});
         ASSERT_TRUE(check.waitForFinished(30000));
         EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
         store::Db db(target[1].toStdString());
@@ -102,45 +100,46 @@ TEST_F(ServerProcess, BackupTakenWhilePlayersPlayRestoresWithTheMoneyAddingUp)
     // The server serves the restored database.
     start();
     bot::SyncClient bot1;
-    ASSERT_TRUE(bot1.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(bot1.connectTo("127.0.0.1", server_.port()));
     EXPECT_TRUE(bot1.login("bot1", "rahasia1").has_value());
 }
 
-TEST_F(ServerProcess, RestoreRefusesAFileThatIsNoKelviraDatabaseAndADatabaseInUse)
+TEST_F(ServerProgram, RestoreRefusesAFileThatIsNoKelviraDatabaseAndADatabaseInUse)
 {
-    if (database_.postgres())
+    if (server_.postgres())
         GTEST_SKIP() << "backup and restore are for a SQLite database";
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "500"}), 0);
-    QFile junk(dir_.filePath("junk.db"));
+    QFile junk(server_.filePath("junk.db"));
     junk.open(QIODevice::WriteOnly);
     junk.write(QByteArray(8192, 'x'));
     junk.close();
     {
-        store::Db other(dir_.filePath("other.db").toStdString());
+        store::Db other(server_.filePath("other.db").toStdString());
         other.exec("CREATE TABLE accounts(id INTEGER PRIMARY KEY, balance INTEGER)");
     }
-    QFile empty(dir_.filePath("empty.db"));
+    QFile empty(server_.filePath("empty.db"));
     empty.open(QIODevice::WriteOnly);
     empty.close();
     for (const char* file : {"junk.db", "other.db", "empty.db", "missing.db"}) {
         QString output;
-        EXPECT_EQ(admin({"restore", dir_.filePath(file)}, &output), 1) << file;
+        EXPECT_EQ(admin({"restore", server_.filePath(file)}, &output), 1) << file;
         EXPECT_TRUE(output.contains(file)) << output.toStdString();
     }
     // A server found by the database's lock, not by a control socket the restore would look at.
-    ASSERT_EQ(admin({"backup", dir_.filePath("good.db")}), 0);
+    ASSERT_EQ(admin({"backup", server_.filePath("good.db")}), 0);
     ASSERT_EQ(admin({"deposit", "ani", "100"}), 0);
     start();
     QString output;
     EXPECT_EQ(
-        admin({"restore", dir_.filePath("good.db"), "--control-socket", dir_.filePath("none.ctl")}, &output),
+        admin({"restore", server_.filePath("good.db"), "--control-socket", server_.filePath("none.ctl")},
+              &output),
         1);
     EXPECT_TRUE(output.contains("in use")) << output.toStdString();
-    store::Db db(database_.address());
+    store::Db db(server_.databaseAddress());
     EXPECT_EQ(count(db, "SELECT balance FROM accounts WHERE name = 'ani'"), 600);
 }
 
-TEST_F(ServerProcess, MoneyCheckNamesTheAccountAHandMadeFaultTouched)
+TEST_F(ServerProgram, MoneyCheckNamesTheAccountAHandMadeFaultTouched)
 {
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "500"}), 0);
     ASSERT_EQ(admin({"user", "add", "budi", "rahasia1", "--balance", "900"}), 0);
@@ -174,7 +173,7 @@ TEST_F(ServerProcess, MoneyCheckNamesTheAccountAHandMadeFaultTouched)
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
-        store::Db db(database_.address());
+        store::Db db(server_.databaseAddress());
         db.exec(f.make);
         EXPECT_EQ(admin({"check"}, &output), 1);
         EXPECT_TRUE(output.startsWith("money does not add up; accounts differing from their ledger: budi\n"))
@@ -184,9 +183,9 @@ TEST_F(ServerProcess, MoneyCheckNamesTheAccountAHandMadeFaultTouched)
         db.exec(f.mend);
         EXPECT_EQ(admin({"check"}, &output), 0) << output.toStdString();
     }
-    if (database_.postgres()) {
+    if (server_.postgres()) {
         for (const char* command : {"backup", "restore"}) {
-            EXPECT_EQ(admin({command, dir_.filePath("copy.db")}, &output), 1);
+            EXPECT_EQ(admin({command, server_.filePath("copy.db")}, &output), 1);
             EXPECT_TRUE(output.contains("pg_dump")) << output.toStdString();
         }
     }

@@ -1,7 +1,8 @@
 // kelvira-server and kelvira-bot as programs under hostile or broken conditions: running out
 // of descriptors, a database it cannot write, and secrets kept off command lines.
-#include "ServerProcess.h"
+#include "ServerProgram.h"
 #include "bot/ProcessTime.h"
+#include "bot/SyncClient.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,25 +25,25 @@ void runEvents(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-TEST_F(ServerProcess, OutOfDescriptorsItWaitsInsteadOfSpinningAndAcceptsAgainWhenOneFrees)
+TEST_F(ServerProgram, OutOfDescriptorsItWaitsInsteadOfSpinningAndAcceptsAgainWhenOneFrees)
 {
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
     // Caps above what the descriptors allow: accepting itself fails. The limit leaves the
     // server's own descriptors (database, listeners, control socket and its lock) room beside
     // the reserve, whatever a test runner hands down open.
     configure("max_connections=1000\nmax_connections_per_address=1000\n");
-    limitDescriptors(64);
+    server_.limitDescriptors(64);
     start();
     std::vector<std::unique_ptr<QTcpSocket>> idle;
     for (int i = 0; i < 80; ++i) {
         idle.push_back(std::make_unique<QTcpSocket>());
-        idle.back()->connectToHost("127.0.0.1", port_);
+        idle.back()->connectToHost("127.0.0.1", server_.port());
     }
     runEvents(500);
-    const double before = bot::cpuSeconds(server_.processId());
+    const double before = bot::cpuSeconds(server_.pid());
     runEvents(1000);
     // A loop that retries the failing accept burns the whole second.
-    EXPECT_LT(bot::cpuSeconds(server_.processId()) - before, 0.5);
+    EXPECT_LT(bot::cpuSeconds(server_.pid()) - before, 0.5);
     // The connections stopped short of the descriptors kept for the rest of the server: its
     // control socket still takes a command.
     QString said;
@@ -50,40 +51,40 @@ TEST_F(ServerProcess, OutOfDescriptorsItWaitsInsteadOfSpinningAndAcceptsAgainWhe
     EXPECT_TRUE(said.contains("not online")) << said.toStdString();
     idle.clear();
     bot::SyncClient ani;
-    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", server_.port()));
     EXPECT_EQ(ani.login("ani", "rahasia1", "36").value_or("").substr(0, 4), "i:2;");
 }
 
-TEST_F(ServerProcess, ADatabaseItCannotWriteStopsItAtStartWithAClearMessage)
+TEST_F(ServerProgram, ADatabaseItCannotWriteStopsItAtStartWithAClearMessage)
 {
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
     QProcess server;
-    QStringList arguments = common() << "--port" << QString::number(port_);
-    if (database_.postgres()) {
+    QStringList arguments = server_.arguments() << "--port" << QString::number(server_.port());
+    if (server_.postgres()) {
         // A database that takes no writes, as a standby or a read-only setting gives.
-        arguments[1] = QString::fromStdString(database_.address("default_transaction_read_only=on"));
+        arguments[1] = QString::fromStdString(server_.databaseAddress("default_transaction_read_only=on"));
     } else {
         // The file is read-only; the folder takes the journal. Root writes anything: the server
         // runs as nobody then.
-        ::chmod(dir_.path().toLocal8Bit().constData(), 0777);
-        ::chmod(dir_.filePath("server.ini").toLocal8Bit().constData(), 0644);
-        ::chmod(dir_.filePath("kelvira.db").toLocal8Bit().constData(), 0444);
-        QFile::remove(dir_.filePath("kelvira.db-wal"));
-        QFile::remove(dir_.filePath("kelvira.db-shm"));
+        ::chmod(server_.folder().toLocal8Bit().constData(), 0777);
+        ::chmod(server_.configFile().toLocal8Bit().constData(), 0644);
+        ::chmod(server_.filePath("kelvira.db").toLocal8Bit().constData(), 0444);
+        QFile::remove(server_.filePath("kelvira.db-wal"));
+        QFile::remove(server_.filePath("kelvira.db-shm"));
         if (::getuid() == 0)
             server.setChildProcessModifier([] {
                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                     ::_exit(99);
             });
     }
-    server.start(KELVIRA_SERVER_BIN, arguments);
+    server.start(server_.program(), arguments);
     ASSERT_TRUE(server.waitForFinished(10000)) << "it serves from a database it cannot write";
     EXPECT_EQ(server.exitCode(), 1);
     const QString output = QString::fromUtf8(server.readAllStandardError());
     EXPECT_TRUE(output.contains("read-only")) << output.toStdString();
 }
 
-TEST_F(ServerProcess, TheBotTakesItsPasswordFromStdinOrTheEnvironmentNeverTheCommandLine)
+TEST_F(ServerProgram, TheBotTakesItsPasswordFromStdinOrTheEnvironmentNeverTheCommandLine)
 {
     ASSERT_EQ(admin({"user", "add", "bot1", "rahasia1", "--balance", "10000"}), 0);
     start();
@@ -109,7 +110,7 @@ TEST_F(ServerProcess, TheBotTakesItsPasswordFromStdinOrTheEnvironmentNeverTheCom
             env.insert("KELVIRA_BOT_PASSWORD", c.environment);
         bot.setProcessEnvironment(env);
         bot.start(KELVIRA_BOT_BIN,
-                  QStringList{"--port", QString::number(port_), "--rounds", "1"} + c.arguments);
+                  QStringList{"--port", QString::number(server_.port()), "--rounds", "1"} + c.arguments);
         ASSERT_TRUE(bot.waitForStarted());
         bot.write(c.input);
         bot.closeWriteChannel();

@@ -1,7 +1,7 @@
 // kelvira-server as a program: administration commands while it serves, thousands of bot
 // rounds with gambles and a SIGKILL in the middle (nothing lost or doubled), and SIGTERM.
-#include "ServerProcess.h"
 #include "MoneyCheck.h"
+#include "ServerProgram.h"
 
 #include "bot/LoadRun.h"
 #include "bot/SyncClient.h"
@@ -15,19 +15,18 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
 
-using servertest::ServerProcess;
+using servertest::ServerProgram;
 
-TEST_F(ServerProcess, AdministrationWorksWhileTheServerRuns)
+TEST_F(ServerProgram, AdministrationWorksWhileTheServerRuns)
 {
     start();
     EXPECT_EQ(admin({"user", "add", "Ani", "rahasia1", "--balance", "12500"}), 0);
     bot::SyncClient ani;
-    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", server_.port()));
     EXPECT_EQ(ani.login("ani", "rahasia1").value_or(""), "i:2;0;12500;Halo");
     EXPECT_EQ(admin({"deposit", "ani", "500"}), 0);
     EXPECT_EQ(ani.ask("b:481;ani", "b").value_or(""), "b:1");
@@ -52,9 +51,9 @@ TEST_F(ServerProcess, AdministrationWorksWhileTheServerRuns)
     EXPECT_EQ(ani.ask("y:", "y").value_or(""), "y:");
 }
 
-TEST_F(ServerProcess, ThousandsOfRoundsAndAKillLoseOrDoubleNothing)
+TEST_F(ServerProgram, ThousandsOfRoundsAndAKillLoseOrDoubleNothing)
 {
-    const std::vector<bot::PlayerConfig> players = servertest::botTeam(port_, 350, 1);
+    const std::vector<bot::PlayerConfig> players = servertest::botTeam(server_.port(), 350, 1);
     for (const bot::PlayerConfig& c : players)
         ASSERT_EQ(admin({"user", "add", QString::fromStdString(c.name), "rahasia1", "--balance", "1000000"}),
                   0);
@@ -68,8 +67,7 @@ TEST_F(ServerProcess, ThousandsOfRoundsAndAKillLoseOrDoubleNothing)
             rounds += p->stats().rounds;
         if ((killed == 0 && rounds > 600) || (killed == 1 && rounds > 1800)) {
             ++killed;
-            ::kill(static_cast<pid_t>(server_.processId()), SIGKILL);
-            server_.waitForFinished();
+            server_.kill();
             start();
         }
     });
@@ -83,7 +81,7 @@ TEST_F(ServerProcess, ThousandsOfRoundsAndAKillLoseOrDoubleNothing)
     for (const std::string& p : r.problems)
         ADD_FAILURE() << p;
     // The database agrees with itself and with what the players saw.
-    store::Db db(database_.address());
+    store::Db db(server_.databaseAddress());
     servertest::expectMoneyAddsUp(db);
     int64_t serverMoney = 0;
     store::Stmt money =
@@ -97,39 +95,37 @@ TEST_F(ServerProcess, ThousandsOfRoundsAndAKillLoseOrDoubleNothing)
     EXPECT_EQ(serverMoney, playerMoney);
 }
 
-TEST_F(ServerProcess, SigtermStopsGracefullyAndKeepsTheRound)
+TEST_F(ServerProgram, SigtermStopsGracefullyAndKeepsTheRound)
 {
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1", "--balance", "1000"}), 0);
     start();
     {
         bot::SyncClient ani;
-        ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+        ASSERT_TRUE(ani.connectTo("127.0.0.1", server_.port()));
         ani.login("ani", "rahasia1");
         ani.ask("b:481;ani", "b");
         ani.ask("v:", "h");
         ASSERT_TRUE(ani.ask("n:1", "d"));
-        ::kill(static_cast<pid_t>(server_.processId()), SIGTERM);
-        ASSERT_TRUE(server_.waitForFinished(10000));
-        EXPECT_EQ(server_.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(server_.exitCode(), 0);
+        ASSERT_TRUE(server_.stop()) << "SIGTERM does not stop it";
+        EXPECT_EQ(server_.exitCode(), 0) << "a crash or a failure";
         EXPECT_TRUE(ani.waitClosed());
     }
     start();
     bot::SyncClient again;
-    ASSERT_TRUE(again.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(again.connectTo("127.0.0.1", server_.port()));
     EXPECT_EQ(again.login("ani", "rahasia1").value_or("").substr(0, 2), "j:");
     EXPECT_EQ(again.ask("e:2", "e").value_or("").substr(0, 2), "e:");
 }
 
-TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSocket)
+TEST_F(ServerProgram, OperatorCommandsReachConnectedPlayersThroughTheControlSocket)
 {
     start();
     ASSERT_EQ(admin({"user", "add", "ani", "rahasia1"}), 0);
     bot::SyncClient ani;
-    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", server_.port()));
     ASSERT_EQ(ani.login("ani", "rahasia1").value_or(""), "i:2;0;0;Halo");
     EXPECT_EQ(ani.waitFor("ma").value_or(""), "ma:Operator");
-    const QFileInfo socket(dir_.filePath("kelvira.db.ctl"));
+    const QFileInfo socket(server_.filePath("kelvira.db.ctl"));
     ASSERT_TRUE(socket.exists());
     EXPECT_EQ(socket.permissions() &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
@@ -188,7 +184,7 @@ TEST_F(ServerProcess, OperatorCommandsReachConnectedPlayersThroughTheControlSock
     for (const QStringList& words : refused)
         EXPECT_NE(admin(words), 0) << words.join(' ').toStdString();
 
-    store::Db db(database_.address());
+    store::Db db(server_.databaseAddress());
     servertest::expectMoneyAddsUp(db);
     store::Stmt balance = db.query("SELECT balance FROM accounts WHERE name = 'ani'");
     ASSERT_TRUE(balance.step());

@@ -1,9 +1,9 @@
 // The two engines behind store::Db: the SQL texts PostgreSQL is given, and the behaviour the
-// server relies on, checked on whichever engine the run uses (see TestDatabase.h).
-#include "TestDatabase.h"
+// server relies on, checked on whichever engine the run uses (see support/TestDatabase.h).
 #include "store/Db.h"
 #include "store/PgText.h"
 #include "store/Schema.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // protocol are recomputed from the published values alone, the chain checks down to its
 // anchor, and a changed value is caught.
 #include "HttpGet.h"
-#include "ServerProcess.h"
+#include "ServerProgram.h"
 #include "bot/SyncClient.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,10 @@ using servertest::exchange;
 using servertest::get;
 using servertest::Reply;
 
-class VerifyProcess : public servertest::ServerProcess
+class VerifyProcess : public servertest::ServerProgram
 {
   protected:
-    VerifyProcess() : verifyPort_(servertest::freePort())
+    VerifyProcess() : verifyPort_(freePort())
     {
         configure("console=off\nmetrics=off\nverify=127.0.0.1:" + QByteArray::number(verifyPort_) + "\n");
     }
@@ -29,7 +29,7 @@ class VerifyProcess : public servertest::ServerProcess
     // Runs kelvira-verify on a file holding text; its exit code and output.
     int verify(const QString& what, const QByteArray& text, QString* output)
     {
-        const QString path = dir_.filePath(what + ".txt");
+        const QString path = server_.filePath(what + ".txt");
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(text);
@@ -53,7 +53,7 @@ TEST_F(VerifyProcess, AThousandPlayedRoundsRecomputeFromWhatIsPublished)
     EXPECT_TRUE(front.body.contains("<td><a href=\"/table?no=481\">481</a></td>")); // published before play
 
     bot::SyncClient ani;
-    ASSERT_TRUE(ani.connectTo("127.0.0.1", port_));
+    ASSERT_TRUE(ani.connectTo("127.0.0.1", server_.port()));
     ASSERT_EQ(ani.login("ani", "rahasia1").value_or("").substr(0, 2), "i:");
     ASSERT_EQ(ani.ask("b:481;ani", "b").value_or(""), "b:1");
     constexpr int Rounds = 1000;

@@ -14,8 +14,6 @@
 #include <string_view>
 #include <unistd.h>
 
-namespace servertest {
-
 class TestDatabase
 {
   public:
@@ -71,5 +69,3 @@ class TestDatabase
     std::string base_;
     std::string schema_;
 };
-
-} // namespace servertest
