@@ -21,11 +21,6 @@ namespace {
 constexpr int64_t LedgerFileRows = 200000;
 constexpr int MaxPageDays = 366;
 
-QString dayText(const QDate& d)
-{
-    return d.toString("yyyy-MM-dd");
-}
-
 QString queryOf(const store::DayRange& range, const std::vector<std::pair<QString, QString>>& more = {})
 {
     QUrlQuery q;

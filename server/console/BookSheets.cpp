@@ -6,12 +6,12 @@
 
 namespace console {
 
-namespace {
-
 QString dayText(const QDate& day)
 {
     return day.toString("yyyy-MM-dd");
 }
+
+namespace {
 
 std::optional<double> ratioOf(const store::BookFigures& f)
 {

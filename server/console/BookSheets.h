@@ -6,6 +6,9 @@
 
 namespace console {
 
+// A day as the sheets, files and addresses write it: 2024-05-31.
+QString dayText(const QDate& day);
+
 // The games per day, room and table.
 Sheet takingsSheet(const store::Takings& takings);
 // Each day's whole (the bank's moves too), then a "total" row.

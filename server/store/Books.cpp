@@ -146,14 +146,19 @@ FROM ledger WHERE kind IN ('BET', 'PAYOUT', 'GAMBLE_WIN', 'GAMBLE_LOSS', 'DEP', 
     'BONUS', 'BONUS_IN')
 GROUP BY 1, 2, 3)sql")
                 .c_str());
-    // Coins per credit as rooms::creditDivisor has them.
+    // Coins per credit from rooms::creditDivisor, the rooms' one rule.
+    std::string divisor = "CASE room";
+    for (const rooms::Room& room : rooms::All)
+        divisor += " WHEN " + std::to_string(room.value) + " THEN " +
+                   std::to_string(rooms::creditDivisor(room.value));
+    divisor += " ELSE 1 END";
     db.exec((head + R"sql(SELECT finished_at - finished_at % 3600, account_id, table_no, count(*), 0, 0,
     sum(prize * d), sum((fh_bonus + max_bonus) * d), sum(CASE WHEN murni <> 0 THEN win * d ELSE 0 END),
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     sum(1.0 * (bet1 + bet2 + bet3 + bet4) * d * (bet1 + bet2 + bet3 + bet4) * d),
     sum(1.0 * payout * payout), sum(1.0 * (bet1 + bet2 + bet3 + bet4) * d * payout)
-FROM (SELECT *, CASE WHEN room > 50 THEN room / 50 ELSE 1 END AS d FROM rounds
-      WHERE finished_at IS NOT NULL) r
+FROM (SELECT *, )sql" +
+             divisor + R"sql( AS d FROM rounds WHERE finished_at IS NOT NULL) r
 WHERE true GROUP BY 1, 2, 3)sql" +
              addToExisting())
                 .c_str());
