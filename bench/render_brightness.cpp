@@ -1,4 +1,5 @@
-// The brightness pass on a large card holder (165 x 318) against a memcpy of its pixels.
+// The brightness pass on a large card holder (165 x 318) against a memcpy of its pixels
+// (the goal at -70: at most twice the copy).
 
 #include "render/Brightness.h"
 #include "render/CardHolder.h"
@@ -47,6 +48,25 @@ void BM_BrightnessPass_LargeHolder(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BrightnessPass_LargeHolder)->Arg(0)->Arg(-70);
+
+// The pass at -70 on each path (0 plain, 1 AVX2, 2 AVX-512BW, 3 AVX-512 VBMI).
+void BM_BrightnessPassByPath(benchmark::State& state)
+{
+    const auto path = static_cast<brightness::Path>(state.range(0));
+    if (!brightness::pathAvailable(path)) {
+        state.SkipWithError("path not on this processor");
+        return;
+    }
+    QImage img = LargeCardCell(27);
+    auto* px = reinterpret_cast<uint32_t*>(img.bits());
+    const size_t n = static_cast<size_t>(img.width()) * static_cast<size_t>(img.height());
+    for (auto _ : state) {
+        brightness::applyToPixelsWith(path, px, n, -70);
+        benchmark::DoNotOptimize(px);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BrightnessPassByPath)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 void BM_MemcpyHolderPixels(benchmark::State& state)
 {

@@ -29,9 +29,9 @@ class RatioReporter : public benchmark::ConsoleReporter
               "BM_DrawBoard_GlyphStrips");
         ratio("glyph-strip board vs memcpy floor (goal <= 5)", "BM_DrawBoard_GlyphStrips",
               "BM_DrawBoard_MemcpyFloor");
-        ratio("SetBrightness 0 vs memcpy of the holder (goal <= 5)", "BM_SetBrightness_LargeHolder/0",
+        ratio("SetBrightness 0 vs memcpy of the holder", "BM_SetBrightness_LargeHolder/0",
               "BM_MemcpyHolderPixels");
-        ratio("SetBrightness -70 vs memcpy of the holder (goal <= 5)", "BM_SetBrightness_LargeHolder/-70",
+        ratio("SetBrightness -70 vs memcpy of the holder (goal <= 2)", "BM_SetBrightness_LargeHolder/-70",
               "BM_MemcpyHolderPixels");
     }
 

@@ -145,23 +145,25 @@ void substituteScalar(unsigned char* out, const unsigned char* in, size_t length
 #define KELVIRA_HAVE_VECTOR_PATHS 1
 
 // Sixty-four characters at a time: one two-register byte permutation looks up the low
-// seven bits in the 128-entry half table; characters with the high bit set keep their value.
+// seven bits in the 128-entry half table, written only where the high bit is clear (the
+// characters from 0x80 up keep their value, taken from the index register itself).
 __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2"))) void
 substituteVbmi(unsigned char* out, const unsigned char* in, size_t length, const unsigned char* half)
 {
     const __m512i t0 = _mm512_loadu_si512(half);
     const __m512i t1 = _mm512_loadu_si512(half + 64);
+    const __m512i highBit = _mm512_set1_epi8(static_cast<char>(0x80));
     size_t i = 0;
     for (; i + 64 <= length; i += 64) {
         const __m512i x = _mm512_loadu_si512(in + i);
-        const __m512i r = _mm512_permutex2var_epi8(t0, x, t1);
-        _mm512_storeu_si512(out + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), r, x));
+        const __mmask64 low = _mm512_testn_epi8_mask(x, highBit);
+        _mm512_storeu_si512(out + i, _mm512_mask2_permutex2var_epi8(t0, x, low, t1));
     }
     if (i < length) {
         const __mmask64 tail = _bzhi_u64(~0ULL, static_cast<unsigned>(length - i));
         const __m512i x = _mm512_maskz_loadu_epi8(tail, in + i);
-        const __m512i r = _mm512_permutex2var_epi8(t0, x, t1);
-        _mm512_mask_storeu_epi8(out + i, tail, _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), r, x));
+        const __mmask64 low = _mm512_testn_epi8_mask(x, highBit);
+        _mm512_mask_storeu_epi8(out + i, tail, _mm512_mask2_permutex2var_epi8(t0, x, low, t1));
     }
 }
 

@@ -124,8 +124,11 @@ void frmTemp::receive(const char* data, size_t length)
         reader_.reset();
         readerSession_ = Winsock1.session();
     }
-    reader_.append(data, length);
+    // The frames are taken straight out of the read; only a frame the read cuts short, or
+    // what is left when handling stops early, stays behind in the reader.
+    reader_.lend(data, length);
     dispatchFrames();
+    reader_.keepLent();
 }
 
 void frmTemp::dispatchFrames()

@@ -27,6 +27,18 @@ constexpr bool isKeyLike(uint32_t px)
 // f = (100 + amount) / 100 (f in single precision, the product rounded half to even).
 void applyToPixels(uint32_t* pixels, size_t count, int amount);
 
+// The instruction sets the pass can run with; applyToPixels takes the widest the processor
+// has. Every path gives the same pixels.
+enum class Path
+{
+    Plain,
+    Avx2,
+    Avx512Bw,   // sixteen pixels at a time
+    Avx512Vbmi, // sixteen pixels, the channels by table lookup
+};
+bool pathAvailable(Path path);
+void applyToPixelsWith(Path path, uint32_t* pixels, size_t count, int amount);
+
 // The channel value v after dimming by amount (for amount < 0).
 uint8_t dimmed(int v, int amount);
 

@@ -73,6 +73,28 @@ TEST_F(Connected, IncomingFramesAreDispatchedInOrder)
     EXPECT_EQ(h.boxes[2].text, "tiga");
 }
 
+// The reader takes frames straight out of each read: a read may be reused as soon as
+// receive returns, with frames cut anywhere across reads.
+TEST_F(Connected, EachReadIsFreeOnceReceiveReturns)
+{
+    const std::string stream = frame::Encode("u:satu;", 4) + frame::Encode("u:dua;", 0) +
+                               frame::Encode("u:tiga" + std::string(300, 'x') + ";", 78);
+    size_t expected = 0;
+    for (const size_t readSize : {size_t{1}, size_t{2}, size_t{4}, size_t{9}, size_t{200}}) {
+        std::string read;
+        for (size_t pos = 0; pos < stream.size(); pos += readSize) {
+            read = stream.substr(pos, readSize);
+            h.ctx.temp().receive(read.data(), read.size());
+            read.assign(read.size(), '~');
+        }
+        expected += 3;
+        ASSERT_EQ(h.boxes.size(), expected) << "reads of " << readSize;
+        EXPECT_EQ(h.boxes[expected - 3].text, "satu");
+        EXPECT_EQ(h.boxes[expected - 2].text, "dua");
+        EXPECT_EQ(h.boxes[expected - 1].text.substr(0, 4), "tiga") << "reads of " << readSize;
+    }
+}
+
 TEST_F(Connected, OneLossNoticeWhoeverNoticesFirst)
 {
     h.server.disconnectClient();

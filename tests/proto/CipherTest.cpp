@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+
 using namespace m_VeskEncrypt;
 
 namespace {
@@ -145,6 +148,35 @@ TEST(Cipher, LongTextsMatchTheCharacterTable)
                             << "path " << static_cast<int>(path) << " key " << key << " at " << i;
                 }
             }
+        }
+    }
+}
+
+// Random bytes at odd offsets and lengths, copied and in place: every path gives the bytes of
+// the plain loop (a path the processor lacks is reported and left out).
+TEST(Cipher, EveryPathGivesThePlainLoopsBytesOnRandomInput)
+{
+    std::mt19937 rng(33);
+    std::string text(9000, '\0');
+    for (char& c : text)
+        c = static_cast<char>(rng());
+    for (VectorPath path : {VectorPath::Avx2, VectorPath::Vbmi}) {
+        if (!PathAvailable(path)) {
+            std::printf("vector path %d not on this processor: not compared\n", static_cast<int>(path));
+            continue;
+        }
+        for (int round = 0; round < 300; ++round) {
+            const size_t offset = rng() % 70;
+            const size_t length = rng() % (text.size() - offset);
+            const int key = static_cast<int>(rng() % 79);
+            const bool encipher = rng() % 2 == 0;
+            std::string plain(length, '\0'), wide(length, '\0');
+            CipherCopyWith(VectorPath::None, plain.data(), text.data() + offset, length, encipher, key);
+            CipherCopyWith(path, wide.data(), text.data() + offset, length, encipher, key);
+            ASSERT_EQ(wide, plain) << "path " << static_cast<int>(path) << " round " << round;
+            std::string inPlace = text.substr(offset, length);
+            CipherCopyWith(path, inPlace.data(), inPlace.data(), length, encipher, key);
+            ASSERT_EQ(inPlace, plain) << "in place, path " << static_cast<int>(path) << " round " << round;
         }
     }
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 namespace {
@@ -62,6 +65,49 @@ TEST(Brightness, WholeBufferMatchesTheExactRounding)
                                   brightness::dimmed(vi, amount)))
                 << "value " << v << " amount " << amount;
         }
+    }
+}
+
+// Every path the processor has gives, on random pixels and on the pixels at the edge of the
+// key test, the pixel that the key test and the exact rounding say; counts that leave a
+// short last block included. (A path the processor lacks is reported and not compared.)
+TEST(Brightness, EveryPathGivesTheExactPixels)
+{
+    std::mt19937 rng(70);
+    std::vector<uint32_t> in;
+    for (int i = 0; i < 3000; ++i)
+        in.push_back(static_cast<uint32_t>(rng()));
+    for (int g = 0; g < 256; g += 3) // green just above and below red + 50 and blue + 50
+        for (int d : {49, 50, 51, 52})
+            for (int other = 0; other < 256; other += 51) {
+                in.push_back(qRgb(std::max(0, g - d), g, other));
+                in.push_back(qRgb(other, g, std::max(0, g - d)));
+                in.push_back(qRgba(std::max(0, g - d), g, std::max(0, g - d), static_cast<int>(rng() % 256)));
+            }
+    const auto expected = [](uint32_t px, int amount) -> uint32_t {
+        if (brightness::isKeyLike(px))
+            return brightness::ClearKey;
+        if (amount >= 0)
+            return px | 0xFF000000u;
+        return qRgb(brightness::dimmed(qRed(px), amount), brightness::dimmed(qGreen(px), amount),
+                    brightness::dimmed(qBlue(px), amount));
+    };
+    using brightness::Path;
+    for (Path path : {Path::Plain, Path::Avx2, Path::Avx512Bw, Path::Avx512Vbmi}) {
+        if (!brightness::pathAvailable(path)) {
+            std::printf("brightness path %d not on this processor: not compared\n", static_cast<int>(path));
+            continue;
+        }
+        for (int amount : {0, 20, -70, -50, -1, -99, -100, -130})
+            for (size_t count :
+                 {size_t{0}, size_t{1}, size_t{7}, size_t{15}, size_t{16}, size_t{17}, in.size()}) {
+                std::vector<uint32_t> px(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(count));
+                brightness::applyToPixelsWith(path, px.data(), count, amount);
+                for (size_t i = 0; i < count; ++i)
+                    ASSERT_EQ(px[i], expected(in[i], amount))
+                        << "path " << static_cast<int>(path) << " amount " << amount << " count " << count
+                        << " pixel " << std::hex << in[i];
+            }
     }
 }
 
