@@ -63,10 +63,6 @@ enum class PushResult
     NoServer, // no server answers on the socket
 };
 
-// Tells the game's connected player what the words of a control request say: nothing when the
-// words are not a request, else whether the player was online.
-std::optional<bool> pushToGame(game::Game& game, const QStringList& words);
-
 // Asks the server behind path; words must not hold tabs or line ends (they become blanks).
 PushResult push(const QString& path, QStringList words);
 

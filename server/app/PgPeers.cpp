@@ -2,6 +2,7 @@
 
 #include "app/AppLog.h"
 #include "store/Db.h"
+#include "store/PeerNotices.h"
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -24,9 +25,7 @@ PgPeers::~PgPeers()
 
 void PgPeers::publish(const std::string& message)
 {
-    store::Stmt s = db_.query("SELECT pg_notify(?, ?)");
-    s.bind(1, PeersChannel).bind(2, message);
-    s.run();
+    store::notifyPeers(db_, message);
 }
 
 void PgPeers::connectListener()
@@ -40,7 +39,7 @@ void PgPeers::connectListener()
         retry_.start(2000);
         return;
     }
-    PGresult* r = PQexec(conn_, (std::string("LISTEN ") + PeersChannel).c_str());
+    PGresult* r = PQexec(conn_, (std::string("LISTEN ") + store::PeersChannel).c_str());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);
     if (!ok || PQsetnonblocking(conn_, 1) != 0) {

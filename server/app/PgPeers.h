@@ -48,7 +48,4 @@ class PgPeers : public QObject, public game::Peers
     QTimer retry_;
 };
 
-// The channel every process of one database listens on.
-inline constexpr const char* PeersChannel = "kelvira_peers";
-
 } // namespace app

@@ -1,8 +1,8 @@
 #include "console/Console.h"
 
-#include "app/Control.h"
 #include "console/ConsoleLog.h"
 #include "console/Html.h"
+#include "console/PushWords.h"
 #include "store/Audit.h"
 #include "store/Db.h"
 #include "store/Gauges.h"
@@ -106,7 +106,7 @@ bool Context::push(const QStringList& words) const
     commit();
     if (words.isEmpty())
         return false;
-    return game.call<bool>([words](game::Game& g) { return app::pushToGame(g, words).value_or(false); })
+    return game.call<bool>([words](game::Game& g) { return pushToGame(g, words).value_or(false); })
         .value_or(false);
 }
 

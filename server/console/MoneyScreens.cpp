@@ -1,8 +1,8 @@
 // The dashboard, deposit confirmations and withdrawals.
-#include "app/OperatorActions.h"
 #include "console/BookScreens.h"
 #include "console/Console.h"
 #include "console/Html.h"
+#include "console/OperatorActions.h"
 #include "store/Audit.h"
 #include "store/Bank.h"
 #include "store/Db.h"
@@ -103,12 +103,12 @@ QString toldText(bool told)
 Response decideDeposit(const Context& c, bool approve)
 {
     const std::optional<int64_t> id = postedId(c);
-    std::optional<app::ActionDone> d;
+    std::optional<ActionDone> d;
     try {
         if (id)
-            d = app::decideConfirmation(c.db, c.session.op.name, *id, approve, c.now,
-                                        approve ? std::string()
-                                                : c.request.field("reason").left(100).toStdString());
+            d = console::decideConfirmation(c.db, c.session.op.name, *id, approve, c.now,
+                                            approve ? std::string()
+                                                    : c.request.field("reason").left(100).toStdString());
     } catch (const store::LimitError& e) {
         return Context::done("/deposits", QString::fromStdString(e.what()));
     }
@@ -139,10 +139,10 @@ Response withdrawals(const Context& c)
 Response decideWithdrawal(const Context& c, bool pay)
 {
     const std::optional<int64_t> id = postedId(c);
-    std::optional<app::ActionDone> d;
+    std::optional<ActionDone> d;
     try {
         if (id)
-            d = app::decideWithdrawal(c.db, c.session.op.name, *id, pay, c.now);
+            d = console::decideWithdrawal(c.db, c.session.op.name, *id, pay, c.now);
     } catch (const store::LimitError& e) {
         return Context::done("/withdrawals", QString::fromStdString(e.what()));
     }

@@ -1,8 +1,8 @@
 // The running text "t" to everyone or one table, the notices "u" and "m", opening and closing
 // tables, and the update notice "au".
-#include "app/OperatorActions.h"
 #include "console/Console.h"
 #include "console/Html.h"
+#include "console/OperatorActions.h"
 #include "console/ServiceTexts.h"
 #include "console/SettingsNotice.h"
 #include "console/UpdateNotice.h"
@@ -84,7 +84,7 @@ Response message(const Context& c)
     if (!player.empty() && !store::findAccount(c.db, player))
         return Context::done("/notices", "Pemain itu tidak ada.");
     const QStringList push =
-        app::messageNotice(c.db, c.session.op.name, player, c.request.field("text").toStdString(), c.now);
+        messageNotice(c.db, c.session.op.name, player, c.request.field("text").toStdString(), c.now);
     if (push.isEmpty())
         return Context::done("/notices", "Teks kosong.");
     c.commit();

@@ -1,8 +1,8 @@
 // Players (search, balance, bank history, bonus credit, the account lock, kick) and password
 // reset requests.
-#include "app/OperatorActions.h"
 #include "console/Console.h"
 #include "console/Html.h"
+#include "console/OperatorActions.h"
 #include "store/AccountLock.h"
 #include "store/Bank.h"
 #include "store/Profiles.h"
@@ -114,9 +114,9 @@ Response bonus(const Context& c)
         return Context::done("/players", "Pemain itu tidak ada.");
     if (!amount || *amount > MaxBonusGrant)
         return Context::done(playerHref(a->name), "Jumlah bonus 1 sampai 100000000.");
-    app::BonusGranted granted;
+    BonusGranted granted;
     try {
-        granted = app::grantBonus(c.db, c.session.op.name, *a, *amount, c.now);
+        granted = grantBonus(c.db, c.session.op.name, *a, *amount, c.now);
     } catch (const store::LimitError& e) {
         return Context::done(playerHref(a->name), QString::fromStdString(e.what()));
     }
@@ -151,7 +151,7 @@ Response lock(const Context& c)
     if (wanted != "0" && wanted != "1")
         return Context::done(playerHref(a->name), "Permintaan tidak sah.");
     const bool locked = wanted == "1";
-    const QStringList push = app::accountLock(c.db, c.session.op.name, *a, locked, c.now);
+    const QStringList push = accountLock(c.db, c.session.op.name, *a, locked, c.now);
     const bool kicked = c.push(push);
     return Context::done(playerHref(a->name), !locked  ? "Kunci akun dibuka."
                                               : kicked ? "Akun dikunci, pemain dikeluarkan."
@@ -181,8 +181,8 @@ Response resets(const Context& c)
 Response resetPassword(const Context& c)
 {
     const std::optional<int64_t> id = positive(c.request.field("id"));
-    const std::optional<app::TemporaryPassword> t =
-        id ? app::resetWithTemporaryPassword(c.db, c.session.op.name, *id, c.settings.pwhash, c.now)
+    const std::optional<TemporaryPassword> t =
+        id ? resetWithTemporaryPassword(c.db, c.session.op.name, *id, c.settings.pwhash, c.now)
            : std::nullopt;
     if (!t)
         return Context::done("/resets", "Permintaan itu tidak terbuka atau tidak cocok dengan akun.");
@@ -197,7 +197,7 @@ Response resetPassword(const Context& c)
 Response resetDone(const Context& c)
 {
     const std::optional<int64_t> id = positive(c.request.field("id"));
-    if (!id || !app::closeReset(c.db, c.session.op.name, *id, c.now))
+    if (!id || !closeReset(c.db, c.session.op.name, *id, c.now))
         return Context::done("/resets", "Permintaan itu tidak terbuka.");
     return Context::done("/resets", "Permintaan ditutup.");
 }
