@@ -3,9 +3,9 @@
 #include "ConsoleFixture.h"
 
 #include "console/GameSettings.h"
-#include "console/SavedSettings.h"
 #include "console/SettingsNotice.h"
 #include "store/AccountLock.h"
+#include "store/SavedSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +143,7 @@ TEST_F(ConsoleAdminTest, SettingsAreCheckedAsAWholeKeptAndUsedAtOnce)
         act("/settings", fields, admin);
         EXPECT_EQ(game_->settings().rtpPercent, settings_.rtpPercent) << fields.front().second.toStdString();
     }
-    EXPECT_FALSE(console::findSetting(*db_, "rtp_percent"));
+    EXPECT_FALSE(store::findSetting(*db_, "rtp_percent"));
     EXPECT_EQ(auditCount("setting", "boss"), 0);
 
     act("/settings",
