@@ -2,8 +2,8 @@
 
 #include "app/SecretInput.h"
 #include "console/OperatorActions.h"
-#include "console/Operators.h"
 #include "store/Db.h"
+#include "store/Operators.h"
 
 #include <QTextStream>
 
@@ -11,11 +11,11 @@
 
 namespace app {
 
-using console::addOperator;
-using console::Operator;
-using console::removeOperator;
-using console::setOperatorPassword;
-using console::setOperatorRole;
+using store::addOperator;
+using store::Operator;
+using store::removeOperator;
+using store::setOperatorPassword;
+using store::setOperatorRole;
 
 namespace {
 

@@ -120,7 +120,7 @@ TEST_F(ConsoleAdminTest, EveryNewChangeNeedsTheFormTokenAndTheRightRole)
     EXPECT_EQ(auditRows(), before);
     EXPECT_EQ(game_->settings().rtpPercent, settings_.rtpPercent);
     EXPECT_FALSE(store::accountLocked(*db_, store::findAccount(*db_, "ani")->id));
-    EXPECT_EQ(console::operators(*db_).size(), 2u);
+    EXPECT_EQ(store::operators(*db_).size(), 2u);
 }
 
 TEST_F(ConsoleAdminTest, SettingsAreCheckedAsAWholeKeptAndUsedAtOnce)
@@ -205,13 +205,13 @@ TEST_F(ConsoleAdminTest, AnOperatorChangesTheirOwnPasswordOnlyWithTheOldOne)
         act("/account/password", {{"old", r.old}, {"new", r.fresh}, {"again", r.again}}, cookie);
     EXPECT_EQ(auditCount("password change refused"), 1);
     EXPECT_EQ(auditCount("password change"), 0);
-    EXPECT_TRUE(console::checkLogin(*db_, "dewi", "kunci-rahasia-1", now_));
+    EXPECT_TRUE(store::checkLogin(*db_, "dewi", "kunci-rahasia-1", now_));
 
     act("/account/password",
         {{"old", "kunci-rahasia-1"}, {"new", "kunci-baru-123"}, {"again", "kunci-baru-123"}}, cookie);
     EXPECT_EQ(auditCount("password change"), 1);
-    EXPECT_FALSE(console::checkLogin(*db_, "dewi", "kunci-rahasia-1", now_));
-    EXPECT_TRUE(console::checkLogin(*db_, "dewi", "kunci-baru-123", now_));
+    EXPECT_FALSE(store::checkLogin(*db_, "dewi", "kunci-rahasia-1", now_));
+    EXPECT_TRUE(store::checkLogin(*db_, "dewi", "kunci-baru-123", now_));
     EXPECT_EQ(get("/", cookie).status, 200) << "this session goes on";
     EXPECT_EQ(get("/", elsewhere).status, 303) << "the other session ended";
     store::Stmt s = db_->query("SELECT count(*) FROM audit WHERE detail LIKE '%kunci%'");
@@ -235,10 +235,10 @@ TEST_F(ConsoleAdminTest, RolesChangeAndOperatorsGoButNeverTheLastAdmin)
     act("/operators/role", {{"name", "boss"}, {"role", "operator"}}, dewi);
     EXPECT_EQ(get("/settings", boss).status, 403);
     act("/operators/remove", {{"name", "dewi"}}, dewi);
-    EXPECT_TRUE(console::operatorExists(*db_, "dewi")) << "dewi is the last admin now";
+    EXPECT_TRUE(store::operatorExists(*db_, "dewi")) << "dewi is the last admin now";
     act("/operators/role", {{"name", "boss"}, {"role", "admin"}}, dewi);
     act("/operators/remove", {{"name", "dewi"}}, boss);
-    EXPECT_FALSE(console::operatorExists(*db_, "dewi"));
+    EXPECT_FALSE(store::operatorExists(*db_, "dewi"));
     EXPECT_EQ(get("/", dewi).status, 303) << "a removed operator's session ends";
     EXPECT_TRUE(logIn().isEmpty());
     EXPECT_EQ(auditCount("operator role", "boss"), 1);
