@@ -2,8 +2,8 @@
 // The running server's local control socket: administration commands ask the server to tell
 // a connected player something (a new balance, the bonus credit, a chat reply, the chat lock, a
 // forced exit, the notice "m"), or to take the saved settings again ("settings"). One request per
-// connection: words separated by tabs on one line; the answer is one line, "sent", "offline"
-// or "bad request". The socket is the owner's only.
+// connection: words separated by tabs on one line (console/PushWords.h); the answer is one line,
+// "sent", "offline" or "bad request". The socket is the owner's only.
 
 #include "app/ControlLock.h"
 #include "app/Options.h"

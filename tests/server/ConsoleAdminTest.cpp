@@ -5,6 +5,7 @@
 #include "console/GameSettings.h"
 #include "console/SettingsNotice.h"
 #include "store/AccountLock.h"
+#include "store/PeerNotices.h"
 #include "store/SavedSettings.h"
 
 #include <gtest/gtest.h>
@@ -247,7 +248,8 @@ TEST_F(ConsoleAdminTest, RolesChangeAndOperatorsGoButNeverTheLastAdmin)
 }
 
 // What the other processes of the database hear: every page that saves settings tells them in
-// its transaction, and one of them, taking the saved settings again, uses what was saved.
+// its transaction, and one of them, taking the saved settings again, uses what was saved. A
+// server on another schema of the same database hears none of it, nor this one of that one's.
 TEST_F(ConsoleAdminTest, SavedSettingsReachAnotherProcessOfTheDatabase)
 {
     const QByteArray admin = logInAdmin();
@@ -255,7 +257,7 @@ TEST_F(ConsoleAdminTest, SavedSettingsReachAnotherProcessOfTheDatabase)
     if (database_.postgres()) {
         listener = PQconnectdb(database_.address().c_str());
         ASSERT_EQ(PQstatus(listener), CONNECTION_OK) << PQerrorMessage(listener);
-        PQclear(PQexec(listener, "LISTEN kelvira_peers"));
+        PQclear(PQexec(listener, ("LISTEN " + store::peersChannel(*db_)).c_str()));
     }
     // The notices that reached the listener since the last call.
     const auto heard = [&] {
@@ -287,6 +289,13 @@ TEST_F(ConsoleAdminTest, SavedSettingsReachAnotherProcessOfTheDatabase)
             EXPECT_EQ(got.size(), 1u) << save.path;
             EXPECT_TRUE(!got.empty() && console::isSettingsNotice(got.front())) << save.path;
         }
+    }
+    if (listener) {
+        TestDatabase elsewhere(dir_.filePath("elsewhere.db").toStdString());
+        store::Db otherSchema(elsewhere.address());
+        EXPECT_NE(store::peersChannel(otherSchema), store::peersChannel(*db_));
+        store::notifyPeers(otherSchema, "0\tm\t0\tnot for this schema");
+        EXPECT_TRUE(heard().empty());
     }
     if (listener)
         PQfinish(listener);
