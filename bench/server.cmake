@@ -3,21 +3,21 @@ kelvira_bench(bench_server_hand SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_hand.cp
 
 # 500 bot players against a kelvira-server process on loopback.
 kelvira_bench(bench_server_load SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_load.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/server_process_main.cpp LIBS kelvira_bot kelvira_server_core)
+    ${CMAKE_CURRENT_LIST_DIR}/server_process_main.cpp LIBS kelvira_bot kelvira_server_game)
 target_compile_definitions(bench_server_load PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
 add_dependencies(bench_server_load kelvira-server)
 
 # The game's request handling without sockets (requests per second on one core).
-kelvira_bench(bench_server_game SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_game.cpp LIBS kelvira_server_core)
+kelvira_bench(bench_server_game SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_game.cpp LIBS kelvira_server_game)
 
 # A logged-in player's heartbeat on a quiet server and during a one-connection login flood.
 kelvira_bench(bench_server_login_flood SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_login_flood.cpp
     ${CMAKE_CURRENT_LIST_DIR}/server_process_main.cpp
-    LIBS kelvira_bot kelvira_server_core)
+    LIBS kelvira_bot kelvira_server_game)
 target_compile_definitions(bench_server_login_flood PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
 add_dependencies(bench_server_login_flood kelvira-server)
 # A round's result under the return-to-player cap: the deal and the tilted unseen cards.
-kelvira_bench(bench_server_unseen SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_unseen.cpp LIBS kelvira_server_core)
+kelvira_bench(bench_server_unseen SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_unseen.cpp LIBS kelvira_server_game)
 
 # A bare echo server on the same framing: the baseline of the heartbeat figures of bench_server_load.
 add_executable(bench_echo_server ${CMAKE_CURRENT_LIST_DIR}/echo_server.cpp)
@@ -28,9 +28,9 @@ add_dependencies(bench_server_load bench_echo_server)
 # A logged-in player's heartbeat while strangers attack the operator console.
 kelvira_bench(bench_server_console_attack SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_console_attack.cpp
     ${CMAKE_CURRENT_LIST_DIR}/server_process_main.cpp
-    LIBS kelvira_bot kelvira_server_core)
+    LIBS kelvira_bot kelvira_server_game)
 target_compile_definitions(bench_server_console_attack PRIVATE KELVIRA_SERVER_BIN="$<TARGET_FILE:kelvira-server>")
 add_dependencies(bench_server_console_attack kelvira-server)
 
 # The operator's books over a month of 500 players (about 10 million rounds): each report's time.
-kelvira_bench(bench_server_books SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_books.cpp LIBS kelvira_server_core)
+kelvira_bench(bench_server_books SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_books.cpp LIBS kelvira_server_game)

@@ -1,6 +1,7 @@
 // kelvira-server: serves the game, or runs one administration command on its database.
 #include "app/Admin.h"
 #include "app/AppLog.h"
+#include "app/ConsoleService.h"
 #include "app/Control.h"
 #include "app/Descriptors.h"
 #include "app/HashPool.h"
@@ -10,7 +11,6 @@
 #include "app/PgPeers.h"
 #include "app/StopSignals.h"
 #include "app/VerifyService.h"
-#include "console/ConsoleService.h"
 #include "console/GameSettings.h"
 #include "console/SettingsNotice.h"
 #include "game/Dealer.h"
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
                                 (options.console == "off" ? 0 : options.consoleLimits.connections));
         app::ControlServer control(game);
         control.serve(app::controlPath(options));
-        console::ConsoleService operatorConsole(db, game, options);
+        app::ConsoleService operatorConsole(db, game, options);
         control.reloadSettings = [&db, &game] { console::reloadSavedSettings(db, game); };
         const auto metrics = app::startMetrics(options, db, game, hashing);
         const auto verify = app::startVerify(options);

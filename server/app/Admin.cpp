@@ -4,11 +4,11 @@
 #include "app/AuditAdmin.h"
 #include "app/BackupAdmin.h"
 
+#include "app/OperatorAdmin.h"
+#include "app/ReportAdmin.h"
 #include "app/ServiceAdmin.h"
-#include "console/OperatorAdmin.h"
-#include "console/ReportAdmin.h"
+#include "app/SettingsAdmin.h"
 #include "console/ServiceTexts.h"
-#include "console/SettingsAdmin.h"
 
 #include "store/Accounts.h"
 #include "store/Db.h"
@@ -46,11 +46,11 @@ int runAdmin(const Options& o)
             return *code;
         if (const std::optional<int> code = runAuditAdmin(o, db))
             return *code;
-        if (const std::optional<int> code = console::runOperatorAdmin(o, db, now))
+        if (const std::optional<int> code = runOperatorAdmin(o, db, now))
             return *code;
-        if (const std::optional<int> code = console::runSettingsAdmin(o, db, now))
+        if (const std::optional<int> code = runSettingsAdmin(o, db, now))
             return *code;
-        if (const std::optional<int> code = console::runReportAdmin(withSaved, db, now))
+        if (const std::optional<int> code = runReportAdmin(withSaved, db, now))
             return *code;
         if (c.size() == 4 && c[0] == "user" && c[1] == "add") {
             const store::Account a = store::addUser(db, c[2].toStdString(), passwordArgument(c[3]),

@@ -1,6 +1,7 @@
 #include "app/Control.h"
 
 #include "app/AppLog.h"
+#include "console/PushWords.h"
 #include "game/Game.h"
 #include "store/PgText.h"
 
@@ -14,11 +15,6 @@ namespace app {
 namespace {
 
 constexpr qint64 MaxLine = 4096;
-
-std::string utf8(const QString& s)
-{
-    return s.toStdString();
-}
 
 } // namespace
 
@@ -122,27 +118,10 @@ QString ControlServer::handle(const QString& line)
         reloadSettings();
         return "sent";
     }
-    const std::optional<bool> sent = pushToGame(game_, line.split('\t'));
+    const std::optional<bool> sent = console::pushToGame(game_, line.split('\t'));
     if (!sent)
         return "bad request";
     return *sent ? "sent" : "offline";
-}
-
-std::optional<bool> pushToGame(game::Game& game, const QStringList& w)
-{
-    if (w.size() == 3 && w[0] == "balance")
-        return game.pushBalance(utf8(w[1]), utf8(w[2]));
-    if (w.size() == 2 && w[0] == "bonus")
-        return game.pushBonus(utf8(w[1]));
-    if (w.size() == 4 && w[0] == "chat")
-        return game.pushChat(utf8(w[1]), utf8(w[2]), utf8(w[3]));
-    if (w.size() == 3 && w[0] == "lock" && (w[2] == "0" || w[2] == "1"))
-        return game.pushChatLock(utf8(w[1]), w[2] == "1");
-    if (w.size() == 3 && w[0] == "kick")
-        return game.kick(utf8(w[1]), utf8(w[2]));
-    if (w.size() == 3 && w[0] == "message") // to everyone online when the name is empty
-        return game.message(utf8(w[2]), utf8(w[1])) > 0;
-    return std::nullopt;
 }
 
 PushResult push(const QString& path, QStringList words)

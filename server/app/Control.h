@@ -2,8 +2,8 @@
 // The running server's local control socket: administration commands ask the server to tell
 // a connected player something (a new balance, the bonus credit, a chat reply, the chat lock, a
 // forced exit, the notice "m"), or to take the saved settings again ("settings"). One request per
-// connection: words separated by tabs on one line; the answer is one line, "sent", "offline"
-// or "bad request". The socket is the owner's only.
+// connection: words separated by tabs on one line (console/PushWords.h); the answer is one line,
+// "sent", "offline" or "bad request". The socket is the owner's only.
 
 #include "app/ControlLock.h"
 #include "app/Options.h"
@@ -62,10 +62,6 @@ enum class PushResult
     Offline,  // the player is not connected
     NoServer, // no server answers on the socket
 };
-
-// Tells the game's connected player what the words of a control request say: nothing when the
-// words are not a request, else whether the player was online.
-std::optional<bool> pushToGame(game::Game& game, const QStringList& words);
 
 // Asks the server behind path; words must not hold tabs or line ends (they become blanks).
 PushResult push(const QString& path, QStringList words);

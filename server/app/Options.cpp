@@ -2,11 +2,11 @@
 
 #include "app/AuditAdmin.h"
 #include "app/BackupAdmin.h"
+#include "app/OperatorAdmin.h"
+#include "app/ReportAdmin.h"
 #include "app/ServiceAdmin.h"
+#include "app/SettingsAdmin.h"
 #include "console/HttpFront.h"
-#include "console/OperatorAdmin.h"
-#include "console/ReportAdmin.h"
-#include "console/SettingsAdmin.h"
 #include "game/ReturnCap.h"
 
 #include <QDateTime>
@@ -188,8 +188,7 @@ QString usage()
            "  kelvira-server [--db FILE] user add NAME PASSWORD [--balance N]   (PASSWORD - reads it from "
            "stdin)\n"
            "  kelvira-server [--db FILE] deposit NAME AMOUNT\n" +
-           serviceUsage() + auditUsage() + console::reportUsage() + backupUsage() + console::operatorUsage() +
-           console::settingsUsage() +
+           serviceUsage() + auditUsage() + reportUsage() + backupUsage() + operatorUsage() + settingsUsage() +
            "  --console ADDR:PORT serves the operator console (127.0.0.1:8080 by default, off for none)\n"
            "  --metrics ADDR:PORT serves /health and /metrics (127.0.0.1:9479 by default, off for none)\n"
            "  --verify ADDR:PORT serves the public round verification pages (127.0.0.1:9480 by default, off "

@@ -2,6 +2,7 @@
 
 #include "app/AppLog.h"
 #include "store/Db.h"
+#include "store/PeerNotices.h"
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -10,7 +11,8 @@
 
 namespace app {
 
-PgPeers::PgPeers(store::Db& db, std::string address) : db_(db), address_(std::move(address))
+PgPeers::PgPeers(store::Db& db, std::string address)
+    : db_(db), address_(std::move(address)), channel_(store::peersChannel(db_))
 {
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &PgPeers::connectListener);
@@ -24,9 +26,7 @@ PgPeers::~PgPeers()
 
 void PgPeers::publish(const std::string& message)
 {
-    store::Stmt s = db_.query("SELECT pg_notify(?, ?)");
-    s.bind(1, PeersChannel).bind(2, message);
-    s.run();
+    store::notifyPeers(db_, message);
 }
 
 void PgPeers::connectListener()
@@ -40,7 +40,7 @@ void PgPeers::connectListener()
         retry_.start(2000);
         return;
     }
-    PGresult* r = PQexec(conn_, (std::string("LISTEN ") + PeersChannel).c_str());
+    PGresult* r = PQexec(conn_, ("LISTEN " + channel_).c_str());
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     PQclear(r);
     if (!ok || PQsetnonblocking(conn_, 1) != 0) {

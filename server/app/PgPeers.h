@@ -1,7 +1,8 @@
 #pragma once
 // The other processes on a PostgreSQL database, reached with LISTEN/NOTIFY: a message is sent
 // with pg_notify on the game's own connection, inside the request's transaction, so it goes out
-// with the commit; a second connection listens and hands what arrives to the game.
+// with the commit; a second connection listens on the schema's channel (store/PeerNotices.h) and
+// hands what arrives to the game.
 
 #include "game/Peers.h"
 
@@ -43,12 +44,10 @@ class PgPeers : public QObject, public game::Peers
 
     store::Db& db_;
     std::string address_;
+    std::string channel_; // the schema's (store/PeerNotices.h)
     pg_conn* conn_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
     QTimer retry_;
 };
-
-// The channel every process of one database listens on.
-inline constexpr const char* PeersChannel = "kelvira_peers";
 
 } // namespace app

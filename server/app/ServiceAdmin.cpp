@@ -2,7 +2,7 @@
 #include "app/SecretInput.h"
 
 #include "app/Control.h"
-#include "app/OperatorActions.h"
+#include "console/OperatorActions.h"
 #include "game/Messages.h"
 #include "store/Accounts.h"
 #include "store/Bank.h"
@@ -13,6 +13,22 @@
 #include <QTextStream>
 
 namespace app {
+
+using console::accountLock;
+using console::ActionDone;
+using console::BonusGranted;
+using console::bookDeposit;
+using console::chatLock;
+using console::chatReply;
+using console::closeReset;
+using console::CommandLine;
+using console::decideConfirmation;
+using console::decideWithdrawal;
+using console::grantBonus;
+using console::messageNotice;
+using console::newPasswordHash;
+using console::setPlayerMobile;
+using console::setPlayerPassword;
 
 namespace {
 

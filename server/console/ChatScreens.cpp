@@ -1,7 +1,7 @@
 // Chat with the players: the latest lines, one conversation per player, reply, lock and unlock.
-#include "app/OperatorActions.h"
 #include "console/Console.h"
 #include "console/Html.h"
+#include "console/OperatorActions.h"
 #include "store/Accounts.h"
 #include "store/Chat.h"
 
@@ -80,7 +80,7 @@ Response reply(const Context& c)
     if (!a || text.isEmpty())
         return Context::done("/chat", "Balasan tidak terkirim: pemain tidak ada atau teks kosong.");
     const QStringList words =
-        app::chatReply(c.db, c.session.op.name, *a, c.current().chatOperator, text.toStdString(), c.now);
+        chatReply(c.db, c.session.op.name, *a, c.current().chatOperator, text.toStdString(), c.now);
     const bool told = c.push(words);
     QString to = back(*a);
     QUrlQuery q;
@@ -95,7 +95,7 @@ Response lock(const Context& c, bool locked)
     const std::optional<store::Account> a = namedPlayer(c, c.request.field("name"));
     if (!a)
         return Context::done("/chat", "Pemain tidak ada.");
-    const QStringList words = app::chatLock(c.db, c.session.op.name, *a, locked, c.now);
+    const QStringList words = chatLock(c.db, c.session.op.name, *a, locked, c.now);
     c.push(words);
     QUrlQuery q;
     q.addQueryItem("info",

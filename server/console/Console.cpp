@@ -1,8 +1,8 @@
 #include "console/Console.h"
 
-#include "app/Control.h"
 #include "console/ConsoleLog.h"
 #include "console/Html.h"
+#include "console/PushWords.h"
 #include "store/Audit.h"
 #include "store/Db.h"
 #include "store/Gauges.h"
@@ -106,7 +106,7 @@ bool Context::push(const QStringList& words) const
     commit();
     if (words.isEmpty())
         return false;
-    return game.call<bool>([words](game::Game& g) { return app::pushToGame(g, words).value_or(false); })
+    return game.call<bool>([words](game::Game& g) { return pushToGame(g, words).value_or(false); })
         .value_or(false);
 }
 
@@ -182,10 +182,10 @@ Response Console::dispatch(const Request& request)
     }
     const int64_t now = clock_();
     const std::string token = request.cookieValue(CookieName).toStdString();
-    std::optional<Session> session;
+    std::optional<store::Session> session;
     if (token.size() == 64) { // no token, no write transaction: a stranger's requests take no lock
         store::Transaction tx(db_);
-        session = findSession(db_, token, now);
+        session = store::findSession(db_, token, now);
         tx.commit();
     }
     if (!session)
@@ -236,34 +236,34 @@ Response Console::login(const Request& request)
         return loginPage("Terlalu banyak percobaan dari alamat ini. Coba lagi nanti.", 429);
     }
     // The hash is checked outside the transaction, which holds the database's write lock.
-    const bool lockedBefore = operatorLocked(db_, name, now);
-    const std::optional<Operator> op =
-        verifyLogin(db_, name, request.field("password").toStdString(), now, settings_.pwhash);
+    const bool lockedBefore = store::operatorLocked(db_, name, now);
+    const std::optional<store::Operator> op =
+        store::verifyLogin(db_, name, request.field("password").toStdString(), now, settings_.pwhash);
     store::Transaction tx(db_);
     if (!op) {
         if (!lockedBefore) // a try while locked would only draw the lock out
-            recordOperatorFailure(db_, name, now);
-        const bool locked = operatorLocked(db_, name, now);
+            store::recordOperatorFailure(db_, name, now);
+        const bool locked = store::operatorLocked(db_, name, now);
         // An unknown name is not recorded: it may be a password typed into the wrong field.
         audited(logins_.failed(request.peer, now),
-                operatorExists(db_, name) ? store::normaliseName(name) : "(nama tidak dikenal)",
+                store::operatorExists(db_, name) ? store::normaliseName(name) : "(nama tidak dikenal)",
                 locked ? "login refused (locked)" : "login failed");
         tx.commit();
         return loginPage(
             locked ? "Terlalu banyak percobaan. Coba lagi nanti." : "Nama atau kata sandi salah.", 401);
     }
-    const std::string token = openSession(db_, *op, now);
+    const std::string token = store::openSession(db_, *op, now);
     store::audit(db_, op->name, "login", "", peer, now);
     tx.commit();
     Response r = Response::redirect("/");
-    r.headers.emplace_back("Set-Cookie", sessionCookie(token, SessionMaxSeconds, secure_));
+    r.headers.emplace_back("Set-Cookie", sessionCookie(token, store::SessionMaxSeconds, secure_));
     return r;
 }
 
-Response Console::logout(const Request& request, const Session& session)
+Response Console::logout(const Request& request, const store::Session& session)
 {
     store::Transaction tx(db_);
-    closeSession(db_, request.cookieValue(CookieName).toStdString());
+    store::closeSession(db_, request.cookieValue(CookieName).toStdString());
     store::audit(db_, session.op.name, "logout", "", "", clock_());
     tx.commit();
     Response r = Response::redirect("/login");

@@ -6,10 +6,10 @@
 #include "console/GameLink.h"
 #include "console/Http.h"
 #include "console/LoginGuard.h"
-#include "console/Operators.h"
 #include "game/Game.h"
 #include "game/Settings.h"
 #include "store/Db.h"
+#include "store/Operators.h"
 
 #include <functional>
 #include <map>
@@ -26,7 +26,7 @@ struct Context
     const game::Settings& settings;
     int64_t now;
     int64_t startedAt; // when the console (and so the server) started
-    const Session& session;
+    const store::Session& session;
     const Request& request;
     mutable store::Transaction* transaction = nullptr; // of a change, until committed
 
@@ -69,7 +69,7 @@ class Console
   private:
     Response dispatch(const Request& request);
     Response login(const Request& request);
-    Response logout(const Request& request, const Session& session);
+    Response logout(const Request& request, const store::Session& session);
 
     store::Db& db_;
     GameLink game_;

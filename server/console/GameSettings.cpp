@@ -1,7 +1,7 @@
 #include "console/GameSettings.h"
 
-#include "console/SavedSettings.h"
 #include "game/ReturnCap.h"
+#include "store/SavedSettings.h"
 
 #include <charconv>
 
@@ -87,13 +87,13 @@ bool setSettingValue(game::Settings& settings, const EditableSetting& s, const s
 
 void saveSettingValue(store::Db& db, const EditableSetting& s, const std::string& value)
 {
-    saveSetting(db, s.key, value);
+    store::saveSetting(db, s.key, value);
 }
 
 void applySavedSettings(store::Db& db, game::Settings& settings)
 {
     for (const EditableSetting& s : editableSettings())
-        if (const std::optional<std::string> value = findSetting(db, s.key))
+        if (const std::optional<std::string> value = store::findSetting(db, s.key))
             setSettingValue(settings, s, *value);
 }
 

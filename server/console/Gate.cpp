@@ -1,6 +1,5 @@
 #include "console/Gate.h"
 
-#include "app/NetServer.h"
 #include "console/RequestMeter.h"
 
 #include <QSslSocket>
@@ -87,12 +86,12 @@ class ConnectionGuard : public QObject
     QTimer idle_;
 };
 
-bool intoReserve(qintptr descriptor)
+bool intoReserve(qintptr descriptor, int reserved)
 {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return false;
-    return static_cast<rlim_t>(descriptor) + app::ReservedDescriptors >= limit.rlim_cur;
+    return static_cast<rlim_t>(descriptor) + static_cast<rlim_t>(reserved) >= limit.rlim_cur;
 }
 
 } // namespace
@@ -107,7 +106,7 @@ void Gate::incomingConnection(qintptr descriptor)
     if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr*>(&address), &length) == 0)
         peer = QHostAddress(reinterpret_cast<const sockaddr*>(&address));
     if (open_ >= limits_.connections || perAddress_.value(peer) >= limits_.connectionsPerAddress ||
-        intoReserve(descriptor)) {
+        intoReserve(descriptor, limits_.reservedDescriptors)) {
         ::close(static_cast<int>(descriptor));
         ++turnedAway_;
         return;

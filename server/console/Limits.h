@@ -17,6 +17,9 @@ struct Limits
     int connections = 64;             // connections at once
     int connectionsPerAddress = 16;   // connections from one address at once
     int loginFailuresPerAddress = 20; // failed logins of one address within ten minutes, then refused
+    // Not a setting: the descriptors below the process's limit that the game keeps for itself
+    // (its database, log and control socket); the program sets it, a connection never takes one.
+    int reservedDescriptors = 0;
 };
 
 } // namespace console

@@ -1,10 +1,11 @@
 // The dashboard, deposit confirmations and withdrawals.
-#include "app/OperatorActions.h"
 #include "console/BookScreens.h"
 #include "console/Console.h"
 #include "console/Html.h"
+#include "console/OperatorActions.h"
 #include "store/Audit.h"
 #include "store/Bank.h"
+#include "store/ConsoleQueries.h"
 #include "store/Db.h"
 #include "store/Profiles.h"
 
@@ -14,12 +15,6 @@
 namespace console {
 
 namespace {
-
-int64_t count(store::Db& db, const char* sql)
-{
-    store::Stmt s = db.query(sql);
-    return s.step() ? s.integer(0) : 0;
-}
 
 QString idForm(const Context& c, const QString& action, int64_t id, const QString& label,
                const QString& extra = {})
@@ -41,11 +36,8 @@ Response dashboard(const Context& c)
     const std::optional<int64_t> players = c.online();
     const QString online = players ? QString::number(*players) : QString("-");
     QString rooms;
-    store::Stmt s = c.db.query("SELECT t.room, count(*), sum(s.credit) FROM seats s JOIN game_tables t "
-                               "ON t.table_no = s.table_no GROUP BY t.room ORDER BY t.room");
-    while (s.step())
-        rooms += row({esc(QString::number(s.integer(0))), QString::number(s.integer(1)),
-                      QString::number(s.integer(2))});
+    for (const store::RoomSeats& r : store::seatsPerRoom(c.db))
+        rooms += row({esc(QString::number(r.room)), QString::number(r.seats), QString::number(r.credit)});
     QString audit;
     for (const store::AuditRow& a : store::latestAudit(c.db, 15))
         audit += row({when(a.at), esc(a.op), esc(a.action), esc(a.target), esc(a.detail)});
@@ -54,9 +46,8 @@ Response dashboard(const Context& c)
         "</b></li><li>Deposit menunggu: <b>" + QString::number(store::pendingConfirmationList(c.db).size()) +
         "</b></li><li>Penarikan menunggu: <b>" + QString::number(store::pendingWithdrawals(c.db).size()) +
         "</b></li><li>Reset sandi terbuka: <b>" + QString::number(store::openResetRequests(c.db).size()) +
-        "</b></li><li>Jumlah pemain: <b>" + QString::number(count(c.db, "SELECT count(*) FROM accounts")) +
-        "</b></li><li>Total saldo: <b>" +
-        QString::number(count(c.db, "SELECT coalesce(sum(balance), 0) FROM accounts")) +
+        "</b></li><li>Jumlah pemain: <b>" + QString::number(store::playerCount(c.db)) +
+        "</b></li><li>Total saldo: <b>" + QString::number(store::balanceTotal(c.db)) +
         "</b></li><li>Server: <b>berjalan " + QString::number((c.now - c.startedAt) / 3600) + " jam " +
         QString::number((c.now - c.startedAt) / 60 % 60) + " menit</b>, basis data <b>" +
         QString::number(c.db.storedBytes() / 1024) + " KiB</b></li></ul><h2>Kursi per ruang</h2>" +
@@ -73,8 +64,7 @@ Response poll(const Context& c)
         {"deposits", static_cast<qint64>(store::pendingConfirmationList(c.db).size())},
         {"withdrawals", static_cast<qint64>(store::pendingWithdrawals(c.db).size())},
         {"resets", static_cast<qint64>(store::openResetRequests(c.db).size())},
-        {"chat", static_cast<qint64>(
-                     count(c.db, "SELECT coalesce(max(id), 0) FROM chat_lines WHERE from_player = 1"))},
+        {"chat", static_cast<qint64>(store::latestPlayerChatLine(c.db))},
         {"online", static_cast<qint64>(c.online().value_or(0))},
     };
     Response r;
@@ -103,12 +93,12 @@ QString toldText(bool told)
 Response decideDeposit(const Context& c, bool approve)
 {
     const std::optional<int64_t> id = postedId(c);
-    std::optional<app::ActionDone> d;
+    std::optional<ActionDone> d;
     try {
         if (id)
-            d = app::decideConfirmation(c.db, c.session.op.name, *id, approve, c.now,
-                                        approve ? std::string()
-                                                : c.request.field("reason").left(100).toStdString());
+            d = console::decideConfirmation(c.db, c.session.op.name, *id, approve, c.now,
+                                            approve ? std::string()
+                                                    : c.request.field("reason").left(100).toStdString());
     } catch (const store::LimitError& e) {
         return Context::done("/deposits", QString::fromStdString(e.what()));
     }
@@ -139,10 +129,10 @@ Response withdrawals(const Context& c)
 Response decideWithdrawal(const Context& c, bool pay)
 {
     const std::optional<int64_t> id = postedId(c);
-    std::optional<app::ActionDone> d;
+    std::optional<ActionDone> d;
     try {
         if (id)
-            d = app::decideWithdrawal(c.db, c.session.op.name, *id, pay, c.now);
+            d = console::decideWithdrawal(c.db, c.session.op.name, *id, pay, c.now);
     } catch (const store::LimitError& e) {
         return Context::done("/withdrawals", QString::fromStdString(e.what()));
     }

@@ -1,11 +1,12 @@
 // The running text "t" to everyone or one table, the notices "u" and "m", opening and closing
 // tables, and the update notice "au".
-#include "app/OperatorActions.h"
 #include "console/Console.h"
 #include "console/Html.h"
+#include "console/OperatorActions.h"
 #include "console/ServiceTexts.h"
 #include "console/SettingsNotice.h"
 #include "console/UpdateNotice.h"
+#include "store/ConsoleQueries.h"
 #include "store/Tables.h"
 
 namespace console {
@@ -84,7 +85,7 @@ Response message(const Context& c)
     if (!player.empty() && !store::findAccount(c.db, player))
         return Context::done("/notices", "Pemain itu tidak ada.");
     const QStringList push =
-        app::messageNotice(c.db, c.session.op.name, player, c.request.field("text").toStdString(), c.now);
+        messageNotice(c.db, c.session.op.name, player, c.request.field("text").toStdString(), c.now);
     if (push.isEmpty())
         return Context::done("/notices", "Teks kosong.");
     c.commit();
@@ -119,27 +120,22 @@ Response texts(const Context& c)
 
 Response tables(const Context& c)
 {
-    store::Stmt s = c.db.query(
-        "SELECT t.table_no, t.room, t.closed, coalesce(a.name, ''), t.jp1, t.jp2, t.jp3, t.jp4, t.marks "
-        "FROM game_tables t "
-        "LEFT JOIN seats s ON s.table_no = t.table_no "
-        "LEFT JOIN accounts a ON a.id = s.account_id ORDER BY t.table_no");
     const QString csrf = QString::fromStdString(c.session.csrf);
     QString rows;
-    while (s.step()) {
-        const bool closed = s.integer(2) != 0;
-        const QString no = QString::number(s.integer(0));
-        rows += row(
-            {no, QString::number(s.integer(1)), closed ? QString("tutup") : QString("buka"), esc(s.text(3)),
-             QString("%1 / %2 / %3 / %4")
-                 .arg(s.integer(4))
-                 .arg(s.integer(5))
-                 .arg(s.integer(6))
-                 .arg(s.integer(7)),
-             esc(s.text(8)),
-             c.session.op.admin() ? form(closed ? "/tables/open" : "/tables/close", csrf, hidden("table", no),
-                                         button(closed ? "Buka" : "Tutup", "table-" + no))
-                                  : QString()});
+    for (const store::TableOverview& t : store::tableOverview(c.db)) {
+        const QString no = QString::number(t.tableNo);
+        rows +=
+            row({no, QString::number(t.room), t.closed ? QString("tutup") : QString("buka"), esc(t.occupant),
+                 QString("%1 / %2 / %3 / %4")
+                     .arg(t.jackpot[0])
+                     .arg(t.jackpot[1])
+                     .arg(t.jackpot[2])
+                     .arg(t.jackpot[3]),
+                 esc(t.marks),
+                 c.session.op.admin()
+                     ? form(t.closed ? "/tables/open" : "/tables/close", csrf, hidden("table", no),
+                            button(t.closed ? "Buka" : "Tutup", "table-" + no))
+                     : QString()});
     }
     return c.page("Meja",
                   table({"Meja", "Ruang", "Status", "Pemain", "Jackpot (RF / 5K / SF / 4K)", "Tanda", ""},

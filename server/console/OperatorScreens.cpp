@@ -10,7 +10,7 @@ namespace {
 constexpr const char* RoleChoice = "<option value=\"operator\">operator</option>"
                                    "<option value=\"admin\">admin</option>";
 
-QString roleForm(const Context& c, const OperatorRow& o)
+QString roleForm(const Context& c, const store::OperatorRow& o)
 {
     const QString other = o.role == "admin" ? "operator" : "admin";
     const QString who = hidden("name", QString::fromStdString(o.name));
@@ -22,7 +22,7 @@ QString roleForm(const Context& c, const OperatorRow& o)
 Response list(const Context& c)
 {
     QString rows;
-    for (const OperatorRow& o : operators(c.db))
+    for (const store::OperatorRow& o : store::operators(c.db))
         rows += row({esc(o.name), esc(o.role), when(o.createdAt), roleForm(c, o)});
     return c.page(
         "Operator",
@@ -38,7 +38,7 @@ Response list(const Context& c)
 Response add(const Context& c)
 {
     try {
-        const Operator op = insertOperator(
+        const store::Operator op = store::insertOperator(
             c.db, c.request.field("name").toStdString(), c.request.field("password").toStdString(),
             c.request.field("role").toStdString(), c.settings.pwhash, c.session.op.name, c.now);
         return Context::done("/operators", "Operator " + QString::fromStdString(op.name) + " ditambahkan.");
@@ -52,8 +52,8 @@ Response add(const Context& c)
 Response role(const Context& c)
 {
     try {
-        setOperatorRole(c.db, c.request.field("name").toStdString(), c.request.field("role").toStdString(),
-                        c.session.op.name, c.now);
+        store::setOperatorRole(c.db, c.request.field("name").toStdString(),
+                               c.request.field("role").toStdString(), c.session.op.name, c.now);
         return Context::done("/operators", "Peran diubah.");
     } catch (const store::AccountError&) {
         return Context::done("/operators",
@@ -64,7 +64,7 @@ Response role(const Context& c)
 Response remove(const Context& c)
 {
     try {
-        removeOperator(c.db, c.request.field("name").toStdString(), c.session.op.name, c.now);
+        store::removeOperator(c.db, c.request.field("name").toStdString(), c.session.op.name, c.now);
         return Context::done("/operators", "Operator dihapus.");
     } catch (const store::AccountError&) {
         return Context::done("/operators", "Tidak dihapus: operator tidak ada atau dia admin terakhir.");
@@ -90,13 +90,14 @@ Response changePassword(const Context& c)
     const QString fresh = c.request.field("new");
     if (fresh != c.request.field("again"))
         return Context::done("/account", "Kata sandi baru dan ulangannya berbeda.");
-    switch (changeOwnPassword(c.db, c.session.op, c.request.field("old").toStdString(), fresh.toStdString(),
-                              c.settings.pwhash, c.request.cookieValue(CookieName).toStdString(), c.now)) {
-    case PasswordChange::Changed:
+    switch (store::changeOwnPassword(c.db, c.session.op, c.request.field("old").toStdString(),
+                                     fresh.toStdString(), c.settings.pwhash,
+                                     c.request.cookieValue(CookieName).toStdString(), c.now)) {
+    case store::PasswordChange::Changed:
         return Context::done("/account", "Kata sandi diganti; sesi lain operator ini berakhir.");
-    case PasswordChange::WrongOld:
+    case store::PasswordChange::WrongOld:
         return Context::done("/account", "Kata sandi sekarang salah.");
-    case PasswordChange::Refused:
+    case store::PasswordChange::Refused:
         break;
     }
     return Context::done("/account", "Kata sandi baru 10 sampai 128 karakter dan berbeda dari yang lama.");

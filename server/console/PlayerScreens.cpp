@@ -1,10 +1,11 @@
 // Players (search, balance, bank history, bonus credit, the account lock, kick) and password
 // reset requests.
-#include "app/OperatorActions.h"
 #include "console/Console.h"
 #include "console/Html.h"
+#include "console/OperatorActions.h"
 #include "store/AccountLock.h"
 #include "store/Bank.h"
+#include "store/ConsoleQueries.h"
 #include "store/Profiles.h"
 
 namespace console {
@@ -33,20 +34,10 @@ std::optional<int64_t> positive(const QString& text)
 Response players(const Context& c)
 {
     const QString q = c.request.query.queryItemValue("q", QUrl::FullyDecoded).left(20);
-    std::string pattern = store::normaliseName(q.toStdString());
-    std::string like;
-    for (const char ch : pattern) {
-        if (ch == '%' || ch == '_' || ch == '\\')
-            like += '\\';
-        like += ch;
-    }
-    store::Stmt s = c.db.query("SELECT name, balance, bonus FROM accounts WHERE name LIKE ? ESCAPE '\\' "
-                               "ORDER BY name LIMIT 50");
-    s.bind(1, "%" + like + "%");
     QString rows;
-    while (s.step())
-        rows += row({"<a href=\"" + esc(playerHref(s.text(0))) + "\">" + esc(s.text(0)) + "</a>",
-                     QString::number(s.integer(1)), QString::number(s.integer(2))});
+    for (const store::PlayerFound& p : store::findPlayers(c.db, store::normaliseName(q.toStdString()), 50))
+        rows += row({"<a href=\"" + esc(playerHref(p.name)) + "\">" + esc(p.name) + "</a>",
+                     QString::number(p.balance), QString::number(p.bonus)});
     return c.page("Pemain", "<form method=\"get\" action=\"/players\"><input name=\"q\" value=\"" + esc(q) +
                                 "\" placeholder=\"Nama pemain\">" + button("Cari") + "</form>" +
                                 table({"Nama", "Saldo", "Bonus"}, rows, "Tidak ada pemain yang cocok."));
@@ -56,16 +47,11 @@ Response players(const Context& c)
 QString ledgerTable(const Context& c, int64_t accountId)
 {
     QString rows;
-    store::Stmt l = c.db.query(
-        "SELECT at, kind, d_balance, d_credit, d_stake, d_bonus, balance, credit, "
-        "coalesce(CAST(table_no AS TEXT), ''), note FROM ledger WHERE account_id = ? ORDER BY id DESC "
-        "LIMIT 50");
-    l.bind(1, accountId);
-    while (l.step()) {
-        QStringList cells{when(l.integer(0)), esc(l.text(1))};
-        for (int column = 2; column <= 7; ++column)
-            cells << QString::number(l.integer(column));
-        cells << esc(l.text(8)) << esc(l.text(9));
+    for (const store::LedgerRow& l : store::latestLedgerRows(c.db, accountId, 50)) {
+        QStringList cells{when(l.at), esc(l.kind)};
+        for (const int64_t figure : {l.dBalance, l.dCredit, l.dStake, l.dBonus, l.balance, l.credit})
+            cells << QString::number(figure);
+        cells << (l.tableNo ? QString::number(l.tableNo) : QString()) << esc(l.note);
         rows += row(cells);
     }
     return table({"Waktu", "Jenis", "Saldo +/-", "Kredit +/-", "Taruhan +/-", "Bonus +/-", "Saldo", "Kredit",
@@ -114,9 +100,9 @@ Response bonus(const Context& c)
         return Context::done("/players", "Pemain itu tidak ada.");
     if (!amount || *amount > MaxBonusGrant)
         return Context::done(playerHref(a->name), "Jumlah bonus 1 sampai 100000000.");
-    app::BonusGranted granted;
+    BonusGranted granted;
     try {
-        granted = app::grantBonus(c.db, c.session.op.name, *a, *amount, c.now);
+        granted = grantBonus(c.db, c.session.op.name, *a, *amount, c.now);
     } catch (const store::LimitError& e) {
         return Context::done(playerHref(a->name), QString::fromStdString(e.what()));
     }
@@ -151,7 +137,7 @@ Response lock(const Context& c)
     if (wanted != "0" && wanted != "1")
         return Context::done(playerHref(a->name), "Permintaan tidak sah.");
     const bool locked = wanted == "1";
-    const QStringList push = app::accountLock(c.db, c.session.op.name, *a, locked, c.now);
+    const QStringList push = accountLock(c.db, c.session.op.name, *a, locked, c.now);
     const bool kicked = c.push(push);
     return Context::done(playerHref(a->name), !locked  ? "Kunci akun dibuka."
                                               : kicked ? "Akun dikunci, pemain dikeluarkan."
@@ -181,8 +167,8 @@ Response resets(const Context& c)
 Response resetPassword(const Context& c)
 {
     const std::optional<int64_t> id = positive(c.request.field("id"));
-    const std::optional<app::TemporaryPassword> t =
-        id ? app::resetWithTemporaryPassword(c.db, c.session.op.name, *id, c.settings.pwhash, c.now)
+    const std::optional<TemporaryPassword> t =
+        id ? resetWithTemporaryPassword(c.db, c.session.op.name, *id, c.settings.pwhash, c.now)
            : std::nullopt;
     if (!t)
         return Context::done("/resets", "Permintaan itu tidak terbuka atau tidak cocok dengan akun.");
@@ -197,7 +183,7 @@ Response resetPassword(const Context& c)
 Response resetDone(const Context& c)
 {
     const std::optional<int64_t> id = positive(c.request.field("id"));
-    if (!id || !app::closeReset(c.db, c.session.op.name, *id, c.now))
+    if (!id || !closeReset(c.db, c.session.op.name, *id, c.now))
         return Context::done("/resets", "Permintaan itu tidak terbuka.");
     return Context::done("/resets", "Permintaan ditutup.");
 }

@@ -1,7 +1,7 @@
 #include "console/ServiceTexts.h"
 
-#include "console/SavedSettings.h"
 #include "store/Db.h"
+#include "store/SavedSettings.h"
 
 namespace console {
 
@@ -18,16 +18,16 @@ std::optional<ServiceTexts> parseServiceTexts(const std::string& announcement,
 
 std::optional<ServiceTexts> savedServiceTexts(store::Db& db)
 {
-    const std::string a = savedSetting(db, "announcement");
+    const std::string a = store::savedSetting(db, "announcement");
     if (a.empty())
         return std::nullopt;
-    return parseServiceTexts(a, savedSetting(db, "chat_operator"));
+    return parseServiceTexts(a, store::savedSetting(db, "chat_operator"));
 }
 
 void saveServiceTexts(store::Db& db, const ServiceTexts& t)
 {
-    saveSetting(db, "announcement", t.announcement);
-    saveSetting(db, "chat_operator", t.chatOperator);
+    store::saveSetting(db, "announcement", t.announcement);
+    store::saveSetting(db, "chat_operator", t.chatOperator);
 }
 
 void applySavedServiceTexts(store::Db& db, game::Settings& settings)

@@ -1,12 +1,12 @@
 #include "console/SettingsNotice.h"
 
-#include "app/PgPeers.h"
 #include "console/ConsoleLog.h"
 #include "console/GameSettings.h"
 #include "console/ServiceTexts.h"
 #include "console/UpdateNotice.h"
 #include "game/Game.h"
 #include "store/Db.h"
+#include "store/PeerNotices.h"
 
 #include <QtGlobal>
 
@@ -22,11 +22,7 @@ constexpr std::string_view Notice = "0\ts\t0\t";
 
 void announceSettings(store::Db& db)
 {
-    if (db.dialect() != store::Dialect::Postgres)
-        return;
-    store::Stmt s = db.query("SELECT pg_notify(?, ?)");
-    s.bind(1, app::PeersChannel).bind(2, Notice);
-    s.run();
+    store::notifyPeers(db, Notice);
 }
 
 bool isSettingsNotice(std::string_view message)

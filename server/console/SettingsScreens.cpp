@@ -2,7 +2,6 @@
 #include "console/Console.h"
 #include "console/GameSettings.h"
 #include "console/Html.h"
-#include "console/SavedSettings.h"
 #include "console/SettingsNotice.h"
 
 namespace console {

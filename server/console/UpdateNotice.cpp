@@ -1,7 +1,7 @@
 #include "console/UpdateNotice.h"
 
-#include "console/SavedSettings.h"
 #include "store/Db.h"
+#include "store/SavedSettings.h"
 
 #include <charconv>
 
@@ -46,19 +46,19 @@ std::optional<UpdateNotice> parseUpdateNotice(const std::string& minVersion, con
 
 std::optional<UpdateNotice> savedUpdateNotice(store::Db& db)
 {
-    const std::string version = savedSetting(db, "min_version");
+    const std::string version = store::savedSetting(db, "min_version");
     if (version.empty())
         return std::nullopt;
-    return parseUpdateNotice(version, savedSetting(db, "update_url"), savedSetting(db, "update_size"),
-                             savedSetting(db, "update_page"));
+    return parseUpdateNotice(version, store::savedSetting(db, "update_url"),
+                             store::savedSetting(db, "update_size"), store::savedSetting(db, "update_page"));
 }
 
 void saveUpdateNotice(store::Db& db, const UpdateNotice& n)
 {
-    saveSetting(db, "min_version", std::to_string(n.minVersion));
-    saveSetting(db, "update_url", n.url);
-    saveSetting(db, "update_size", std::to_string(n.size));
-    saveSetting(db, "update_page", n.page);
+    store::saveSetting(db, "min_version", std::to_string(n.minVersion));
+    store::saveSetting(db, "update_url", n.url);
+    store::saveSetting(db, "update_size", std::to_string(n.size));
+    store::saveSetting(db, "update_page", n.page);
 }
 
 void applySavedUpdateNotice(store::Db& db, game::Game& game)

@@ -3,9 +3,10 @@
 #include "ConsoleFixture.h"
 
 #include "console/GameSettings.h"
-#include "console/SavedSettings.h"
 #include "console/SettingsNotice.h"
 #include "store/AccountLock.h"
+#include "store/PeerNotices.h"
+#include "store/SavedSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_F(ConsoleAdminTest, EveryNewChangeNeedsTheFormTokenAndTheRightRole)
     EXPECT_EQ(auditRows(), before);
     EXPECT_EQ(game_->settings().rtpPercent, settings_.rtpPercent);
     EXPECT_FALSE(store::accountLocked(*db_, store::findAccount(*db_, "ani")->id));
-    EXPECT_EQ(console::operators(*db_).size(), 2u);
+    EXPECT_EQ(store::operators(*db_).size(), 2u);
 }
 
 TEST_F(ConsoleAdminTest, SettingsAreCheckedAsAWholeKeptAndUsedAtOnce)
@@ -143,7 +144,7 @@ TEST_F(ConsoleAdminTest, SettingsAreCheckedAsAWholeKeptAndUsedAtOnce)
         act("/settings", fields, admin);
         EXPECT_EQ(game_->settings().rtpPercent, settings_.rtpPercent) << fields.front().second.toStdString();
     }
-    EXPECT_FALSE(console::findSetting(*db_, "rtp_percent"));
+    EXPECT_FALSE(store::findSetting(*db_, "rtp_percent"));
     EXPECT_EQ(auditCount("setting", "boss"), 0);
 
     act("/settings",
@@ -205,13 +206,13 @@ TEST_F(ConsoleAdminTest, AnOperatorChangesTheirOwnPasswordOnlyWithTheOldOne)
         act("/account/password", {{"old", r.old}, {"new", r.fresh}, {"again", r.again}}, cookie);
     EXPECT_EQ(auditCount("password change refused"), 1);
     EXPECT_EQ(auditCount("password change"), 0);
-    EXPECT_TRUE(console::checkLogin(*db_, "dewi", "kunci-rahasia-1", now_));
+    EXPECT_TRUE(store::checkLogin(*db_, "dewi", "kunci-rahasia-1", now_));
 
     act("/account/password",
         {{"old", "kunci-rahasia-1"}, {"new", "kunci-baru-123"}, {"again", "kunci-baru-123"}}, cookie);
     EXPECT_EQ(auditCount("password change"), 1);
-    EXPECT_FALSE(console::checkLogin(*db_, "dewi", "kunci-rahasia-1", now_));
-    EXPECT_TRUE(console::checkLogin(*db_, "dewi", "kunci-baru-123", now_));
+    EXPECT_FALSE(store::checkLogin(*db_, "dewi", "kunci-rahasia-1", now_));
+    EXPECT_TRUE(store::checkLogin(*db_, "dewi", "kunci-baru-123", now_));
     EXPECT_EQ(get("/", cookie).status, 200) << "this session goes on";
     EXPECT_EQ(get("/", elsewhere).status, 303) << "the other session ended";
     store::Stmt s = db_->query("SELECT count(*) FROM audit WHERE detail LIKE '%kunci%'");
@@ -235,10 +236,10 @@ TEST_F(ConsoleAdminTest, RolesChangeAndOperatorsGoButNeverTheLastAdmin)
     act("/operators/role", {{"name", "boss"}, {"role", "operator"}}, dewi);
     EXPECT_EQ(get("/settings", boss).status, 403);
     act("/operators/remove", {{"name", "dewi"}}, dewi);
-    EXPECT_TRUE(console::operatorExists(*db_, "dewi")) << "dewi is the last admin now";
+    EXPECT_TRUE(store::operatorExists(*db_, "dewi")) << "dewi is the last admin now";
     act("/operators/role", {{"name", "boss"}, {"role", "admin"}}, dewi);
     act("/operators/remove", {{"name", "dewi"}}, boss);
-    EXPECT_FALSE(console::operatorExists(*db_, "dewi"));
+    EXPECT_FALSE(store::operatorExists(*db_, "dewi"));
     EXPECT_EQ(get("/", dewi).status, 303) << "a removed operator's session ends";
     EXPECT_TRUE(logIn().isEmpty());
     EXPECT_EQ(auditCount("operator role", "boss"), 1);
@@ -247,7 +248,8 @@ TEST_F(ConsoleAdminTest, RolesChangeAndOperatorsGoButNeverTheLastAdmin)
 }
 
 // What the other processes of the database hear: every page that saves settings tells them in
-// its transaction, and one of them, taking the saved settings again, uses what was saved.
+// its transaction, and one of them, taking the saved settings again, uses what was saved. A
+// server on another schema of the same database hears none of it, nor this one of that one's.
 TEST_F(ConsoleAdminTest, SavedSettingsReachAnotherProcessOfTheDatabase)
 {
     const QByteArray admin = logInAdmin();
@@ -255,7 +257,7 @@ TEST_F(ConsoleAdminTest, SavedSettingsReachAnotherProcessOfTheDatabase)
     if (database_.postgres()) {
         listener = PQconnectdb(database_.address().c_str());
         ASSERT_EQ(PQstatus(listener), CONNECTION_OK) << PQerrorMessage(listener);
-        PQclear(PQexec(listener, "LISTEN kelvira_peers"));
+        PQclear(PQexec(listener, ("LISTEN " + store::peersChannel(*db_)).c_str()));
     }
     // The notices that reached the listener since the last call.
     const auto heard = [&] {
@@ -287,6 +289,13 @@ TEST_F(ConsoleAdminTest, SavedSettingsReachAnotherProcessOfTheDatabase)
             EXPECT_EQ(got.size(), 1u) << save.path;
             EXPECT_TRUE(!got.empty() && console::isSettingsNotice(got.front())) << save.path;
         }
+    }
+    if (listener) {
+        TestDatabase elsewhere(dir_.filePath("elsewhere.db").toStdString());
+        store::Db otherSchema(elsewhere.address());
+        EXPECT_NE(store::peersChannel(otherSchema), store::peersChannel(*db_));
+        store::notifyPeers(otherSchema, "0\tm\t0\tnot for this schema");
+        EXPECT_TRUE(heard().empty());
     }
     if (listener)
         PQfinish(listener);

@@ -4,7 +4,7 @@
 #include "GameFixture.h"
 
 #include "console/Console.h"
-#include "console/Operators.h"
+#include "store/Operators.h"
 
 #include <QUrl>
 
@@ -21,7 +21,7 @@ class ConsoleTest : public GameTest
         settings_.chatOperator = "Sinta";
         game_ = std::make_unique<game::Game>(
             *db_, transport_, dealer_, [this] { return now_; }, settings_);
-        console::addOperator(*db_, "dewi", "kunci-rahasia-1", "operator", settings_.pwhash, now_);
+        store::addOperator(*db_, "dewi", "kunci-rahasia-1", "operator", settings_.pwhash, now_);
         console_ = std::make_unique<console::Console>(*db_, game_.get(), settings_, [this] { return now_; });
     }
 
@@ -63,8 +63,8 @@ class ConsoleTest : public GameTest
     // Adds the admin "boss" and logs in as it.
     QByteArray logInAdmin()
     {
-        if (!console::operatorExists(*db_, "boss"))
-            console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
+        if (!store::operatorExists(*db_, "boss"))
+            store::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
         return logInAs("boss", "kunci-rahasia-2");
     }
     int auditCount(const char* action, const char* op = "dewi")

@@ -101,7 +101,7 @@ TEST_F(ConsoleTest, OnlyAnAdminOpensAndClosesTables)
     const QByteArray cookie = logIn();
     EXPECT_EQ(act("/tables/close", {{"table", "481"}}, cookie).status, 403);
     EXPECT_FALSE(store::loadTable(*db_, 481)->closed);
-    console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
+    store::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
     const Response r = console_->handle(Request{
         "POST", "/login", {}, formOf({{"name", "boss"}, {"password", "kunci-rahasia-2"}}), {}, "127.0.0.1"});
     const QByteArray admin = r.header("Set-Cookie").left(r.header("Set-Cookie").indexOf(';'));
@@ -122,7 +122,7 @@ using servertest::ConsoleTest;
 
 TEST_F(ConsoleTest, TheUpdateNoticeReachesOlderClientsAndIsKept)
 {
-    console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
+    store::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
     const Response r = console_->handle(Request{
         "POST", "/login", {}, formOf({{"name", "boss"}, {"password", "kunci-rahasia-2"}}), {}, "127.0.0.1"});
     const QByteArray admin = r.header("Set-Cookie").left(r.header("Set-Cookie").indexOf(';'));
@@ -180,7 +180,7 @@ TEST_F(ConsoleTest, AnAdminAddsOperators)
                   operatorCookie)
                   .status,
               403);
-    console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
+    store::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
     const QByteArray admin = logInAs("boss", "kunci-rahasia-2");
     EXPECT_TRUE(get("/", admin).body.contains("href=\"/operators\""));
     const std::vector<std::pair<QString, QString>> bad[] = {
@@ -209,7 +209,7 @@ using servertest::ConsoleTest;
 
 TEST_F(ConsoleTest, TheLoginAnnouncementAndTheChatNameChangeForTheNextLogins)
 {
-    console::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
+    store::addOperator(*db_, "boss", "kunci-rahasia-2", "admin", settings_.pwhash, now_);
     const QByteArray admin = logInAs("boss", "kunci-rahasia-2");
     const std::vector<std::pair<QString, QString>> bad[] = {
         {{"announcement", ""}, {"chat_operator", "Rina"}},

@@ -83,7 +83,7 @@ TEST_F(ConsoleTest, TheLockHoldsAgainstGuessingAndSessionsExpire)
     now_ += 15 * 60;
     const QByteArray cookie = logIn();
     ASSERT_FALSE(cookie.isEmpty());
-    now_ += console::SessionIdleSeconds;
+    now_ += store::SessionIdleSeconds;
     EXPECT_EQ(get("/", cookie).status, 303);
 }
 
@@ -362,7 +362,7 @@ TEST_F(ConsoleTest, AnAddressPastItsFailuresIsRefusedWithoutACheckAndAuditedOnce
     EXPECT_EQ(rows(), 1);
     // The address is past its failures: even the right password is refused, and no name locks.
     EXPECT_EQ(post("dewi", "kunci-rahasia-1", "10.0.0.9").status, 429);
-    EXPECT_FALSE(console::operatorLocked(*db_, "dewi", now_));
+    EXPECT_FALSE(store::operatorLocked(*db_, "dewi", now_));
     EXPECT_EQ(post("dewi", "kunci-rahasia-1", "10.0.0.8").status, 303) << "another address logs in";
     now_ += 60;
     EXPECT_EQ(post("dewi", "salah-sekali", "10.0.0.9").status, 429);

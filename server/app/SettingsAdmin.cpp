@@ -1,17 +1,26 @@
-#include "console/SettingsAdmin.h"
+#include "app/SettingsAdmin.h"
 
 #include "app/Control.h"
-#include "app/OperatorActions.h"
 #include "console/GameSettings.h"
+#include "console/OperatorActions.h"
 #include "console/SettingsNotice.h"
 #include "store/Audit.h"
 #include "store/Db.h"
 
 #include <QTextStream>
 
-namespace console {
+namespace app {
 
-std::optional<int> runSettingsAdmin(const app::Options& o, store::Db& db, int64_t now)
+using console::announceSettings;
+using console::applySavedSettings;
+using console::EditableSetting;
+using console::editableSettings;
+using console::findEditableSetting;
+using console::saveSettingValue;
+using console::setSettingValue;
+using console::settingValue;
+
+std::optional<int> runSettingsAdmin(const Options& o, store::Db& db, int64_t now)
 {
     const QStringList& c = o.command;
     if (c.value(0) == "settings" && c.size() == 1) {
@@ -43,7 +52,7 @@ std::optional<int> runSettingsAdmin(const app::Options& o, store::Db& db, int64_
     const std::string after = settingValue(settings, *s);
     store::Transaction tx(db);
     saveSettingValue(db, *s, after);
-    store::audit(db, app::CommandLine, "setting", s->key, before + " -> " + after, now);
+    store::audit(db, console::CommandLine, "setting", s->key, before + " -> " + after, now);
     announceSettings(db);
     tx.commit();
     QTextStream out(stdout);
@@ -66,4 +75,4 @@ QString settingsUsage()
     return "  kelvira-server [--db FILE] settings | setting KEY VALUE   (KEY one of " + keys + ")\n";
 }
 
-} // namespace console
+} // namespace app

@@ -14,11 +14,11 @@ namespace store {
 class Db;
 }
 
-namespace console {
+namespace app {
 
 // Runs options.command when it is one of these; nothing when it is not.
-std::optional<int> runSettingsAdmin(const app::Options& options, store::Db& db, int64_t now);
+std::optional<int> runSettingsAdmin(const Options& options, store::Db& db, int64_t now);
 
 QString settingsUsage();
 
-} // namespace console
+} // namespace app

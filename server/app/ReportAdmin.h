@@ -12,11 +12,11 @@ namespace store {
 class Db;
 }
 
-namespace console {
+namespace app {
 
 // Runs options.command when it is a report; nothing when it is not.
-std::optional<int> runReportAdmin(const app::Options& options, store::Db& db, int64_t now);
+std::optional<int> runReportAdmin(const Options& options, store::Db& db, int64_t now);
 
 QString reportUsage();
 
-} // namespace console
+} // namespace app

@@ -1,4 +1,4 @@
-#include "app/OperatorActions.h"
+#include "console/OperatorActions.h"
 
 #include "game/CoinText.h"
 #include "game/Settings.h"
@@ -8,7 +8,7 @@
 
 #include <sodium.h>
 
-namespace app {
+namespace console {
 
 namespace {
 
@@ -180,4 +180,4 @@ std::optional<store::ResetRequest> closeReset(store::Db& db, std::string_view by
     return r;
 }
 
-} // namespace app
+} // namespace console

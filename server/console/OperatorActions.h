@@ -21,7 +21,7 @@ namespace store {
 class Db;
 }
 
-namespace app {
+namespace console {
 
 // The operator of the administration commands, as the audit names it.
 constexpr const char* CommandLine = "(command line)";
@@ -91,4 +91,4 @@ std::optional<TemporaryPassword> resetWithTemporaryPassword(store::Db& db, std::
 // Closes an open reset request; nothing when there is none with that id.
 std::optional<store::ResetRequest> closeReset(store::Db& db, std::string_view by, int64_t id, int64_t now);
 
-} // namespace app
+} // namespace console

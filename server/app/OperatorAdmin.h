@@ -14,11 +14,11 @@ namespace store {
 class Db;
 }
 
-namespace console {
+namespace app {
 
 // Runs options.command when it is an operator command; nothing when it is not.
-std::optional<int> runOperatorAdmin(const app::Options& options, store::Db& db, int64_t now);
+std::optional<int> runOperatorAdmin(const Options& options, store::Db& db, int64_t now);
 
 QString operatorUsage();
 
-} // namespace console
+} // namespace app

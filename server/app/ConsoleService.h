@@ -13,19 +13,19 @@
 #include <QObject>
 #include <QThread>
 
-namespace console {
+namespace app {
 
 class ConsoleService
 {
   public:
-    ConsoleService(store::Db& db, game::Game& game, const app::Options& options);
+    ConsoleService(store::Db& db, game::Game& game, const Options& options);
     ~ConsoleService(); // stops the console's thread
 
   private:
     class Thread : public QThread
     {
       public:
-        Thread(game::Game& game, QObject* home, const app::Options& options)
+        Thread(game::Game& game, QObject* home, const Options& options)
             : game_(game), home_(home), options_(options)
         {}
 
@@ -35,11 +35,11 @@ class ConsoleService
       private:
         game::Game& game_;
         QObject* home_;
-        app::Options options_;
+        Options options_;
     };
 
     QObject home_; // on the game's thread: where the console's calls on the game run
     Thread thread_;
 };
 
-} // namespace console
+} // namespace app

@@ -1,19 +1,25 @@
-#include "console/OperatorAdmin.h"
+#include "app/OperatorAdmin.h"
 
-#include "app/OperatorActions.h"
 #include "app/SecretInput.h"
-#include "console/Operators.h"
+#include "console/OperatorActions.h"
 #include "store/Db.h"
+#include "store/Operators.h"
 
 #include <QTextStream>
 
 #include <string>
 
-namespace console {
+namespace app {
+
+using store::addOperator;
+using store::Operator;
+using store::removeOperator;
+using store::setOperatorPassword;
+using store::setOperatorRole;
 
 namespace {
 
-constexpr const char* By = app::CommandLine;
+constexpr const char* By = console::CommandLine;
 
 // Runs one change in its own transaction; says done on success.
 template <typename Fn> int change(store::Db& db, const QString& done, Fn fn)
@@ -27,7 +33,7 @@ template <typename Fn> int change(store::Db& db, const QString& done, Fn fn)
 
 } // namespace
 
-std::optional<int> runOperatorAdmin(const app::Options& o, store::Db& db, int64_t now)
+std::optional<int> runOperatorAdmin(const Options& o, store::Db& db, int64_t now)
 {
     const QStringList& c = o.command;
     if (c.value(0) != "operator")
@@ -69,4 +75,4 @@ QString operatorUsage()
            "  kelvira-server [--db FILE] operator role NAME operator|admin | operator remove NAME\n";
 }
 
-} // namespace console
+} // namespace app

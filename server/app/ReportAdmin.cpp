@@ -1,4 +1,4 @@
-#include "console/ReportAdmin.h"
+#include "app/ReportAdmin.h"
 
 #include "console/BookSheets.h"
 #include "store/BookReports.h"
@@ -8,11 +8,23 @@
 
 #include <cstdio>
 
-namespace console {
+namespace app {
+
+using console::Column;
+using console::csv;
+using console::csvHeader;
+using console::csvLine;
+using console::daysSheet;
+using console::ledgerCells;
+using console::ledgerColumns;
+using console::plainText;
+using console::playersSheet;
+using console::Sheet;
+using console::takingsSheet;
 
 namespace {
 
-store::DayRange rangeOf(const app::Options& o, int64_t now)
+store::DayRange rangeOf(const Options& o, int64_t now)
 {
     const QTimeZone zone = store::zoneNamed(o.settings.timeZone);
     QDate to = o.reportTo.value_or(QDateTime::fromSecsSinceEpoch(now, zone).date());
@@ -59,7 +71,7 @@ void writeLedger(store::Db& db, const store::DayRange& range, bool asCsv)
 
 } // namespace
 
-std::optional<int> runReportAdmin(const app::Options& o, store::Db& db, int64_t now)
+std::optional<int> runReportAdmin(const Options& o, store::Db& db, int64_t now)
 {
     const QStringList& c = o.command;
     if (c.value(0) != "report")
@@ -88,4 +100,4 @@ QString reportUsage()
            "      (DATE as 2024-05-31, whole days in the time_zone setting; the last 30 days by default)\n";
 }
 
-} // namespace console
+} // namespace app

@@ -1,4 +1,4 @@
-#include "console/ConsoleService.h"
+#include "app/ConsoleService.h"
 
 #include "console/Console.h"
 #include "console/ConsoleLog.h"
@@ -14,24 +14,23 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace console {
+namespace app {
 
 namespace {
 
-bool tlsConfigured(const app::Options& o)
+bool tlsConfigured(const Options& o)
 {
     return !o.consoleCert.isEmpty() && !o.consoleKey.isEmpty();
 }
 
 } // namespace
 
-ConsoleService::ConsoleService(store::Db& db, game::Game& game, const app::Options& o)
-    : thread_(game, &home_, o)
+ConsoleService::ConsoleService(store::Db& db, game::Game& game, const Options& o) : thread_(game, &home_, o)
 {
     // What the console set outlives a restart.
-    applySavedUpdateNotice(db, game);
-    applySavedServiceTexts(db, game);
-    applySavedSettings(db, game);
+    console::applySavedUpdateNotice(db, game);
+    console::applySavedServiceTexts(db, game);
+    console::applySavedSettings(db, game);
     if (o.console == "off")
         return;
     thread_.setObjectName("console");
@@ -48,7 +47,7 @@ void ConsoleService::Thread::run()
 {
     // The game's threads come first when the cores are busy (a flood of console logins hashes).
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
-    const app::Options& o = options_;
+    const Options& o = options_;
     std::unique_ptr<store::Db> db;
     try {
         db = std::make_unique<store::Db>(o.db.toStdString());
@@ -57,11 +56,14 @@ void ConsoleService::Thread::run()
                   store::pg::redacted(o.db.toStdString()).c_str(), e.what());
         return;
     }
-    Console console(
-        *db, GameLink(&game_, home_), o.settings, [] { return static_cast<int64_t>(std::time(nullptr)); },
-        tlsConfigured(o), LoginGuard::Limits{o.consoleLimits.loginFailuresPerAddress});
-    HttpFront front(console, o.consoleLimits);
-    const auto at = parseAddress(o.console);
+    console::Console console(
+        *db, console::GameLink(&game_, home_), o.settings,
+        [] { return static_cast<int64_t>(std::time(nullptr)); }, tlsConfigured(o),
+        console::LoginGuard::Limits{o.consoleLimits.loginFailuresPerAddress});
+    console::Limits limits = o.consoleLimits;
+    limits.reservedDescriptors = ReservedDescriptors;
+    console::HttpFront front(console, limits);
+    const auto at = console::parseAddress(o.console);
     const std::optional<QString> tls =
         tlsConfigured(o) ? front.useTls(o.consoleCert, o.consoleKey) : std::nullopt;
     if (tls) {
@@ -78,4 +80,4 @@ void ConsoleService::Thread::run()
     exec();
 }
 
-} // namespace console
+} // namespace app
