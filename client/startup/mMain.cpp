@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +57,9 @@ int Main(int argc, char** argv, const std::function<std::unique_ptr<ClientContex
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvira"));
     QApplication::setQuitOnLastWindowClosed(false); // the program ends through its own stops
-    const QIcon icon(QStringLiteral(":/art/icon.png"));
+    // Read as the PNG it is: an icon made from the file name would first try every image
+    // format plug-in on it, loading them and the libraries they need.
+    const QIcon icon(QPixmap(QStringLiteral(":/art/icon.png"), "PNG"));
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
     m_VeskEncrypt::SetFatalHandler(&fatalStop);
