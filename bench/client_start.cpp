@@ -165,7 +165,8 @@ double rssMb(pid_t pid)
     return 0;
 }
 
-std::vector<std::string> childEnvironment(const std::string& display, const std::string& home)
+std::vector<std::string> childEnvironment(const std::string& display, const std::string& home,
+                                          const std::string& runtime)
 {
     std::vector<std::string> env;
     const auto replaced = [](const std::string& entry) {
@@ -182,10 +183,25 @@ std::vector<std::string> childEnvironment(const std::string& display, const std:
     }
     env.push_back("DISPLAY=" + display);
     env.push_back("HOME=" + home);
-    env.push_back("XDG_RUNTIME_DIR=" + home + "/run");
+    env.push_back("XDG_RUNTIME_DIR=" + runtime);
     env.push_back("XDG_CONFIG_HOME=" + home + "/config");
     env.push_back("QT_QPA_PLATFORM=xcb");
     return env;
+}
+
+// A session's runtime folder is in memory (/run/user/<uid>); /dev/shm stands in for it where
+// there is one, so that what the programs keep there (the client's lock file) costs what it
+// does in a session.
+std::string runtimeFolder(const std::string& home)
+{
+    static const std::string shm = [] {
+        char tmpl[] = "/dev/shm/kelvira-client-start-XXXXXX";
+        const char* dir = mkdtemp(tmpl);
+        return std::string(dir ? dir : "");
+    }();
+    if (shm.empty())
+        return home + "/run";
+    return shm + "/" + fs::path(home).filename().string();
 }
 
 class Runner
@@ -204,10 +220,11 @@ class Runner
     std::optional<Sample> run(const std::string& program, const std::string& home)
     {
         drain();
-        fs::create_directories(home + "/run");
-        fs::permissions(home + "/run", fs::perms::owner_all, fs::perm_options::replace);
+        const std::string runtime = runtimeFolder(home);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
         fs::create_directories(home + "/config");
-        std::vector<std::string> env = childEnvironment(display_, home);
+        std::vector<std::string> env = childEnvironment(display_, home, runtime);
         std::vector<char*> envp;
         for (std::string& e : env)
             envp.push_back(e.data());
@@ -397,5 +414,6 @@ int main(int argc, char** argv)
     xcb_disconnect(x);
     xvfb.stop();
     fs::remove_all(root);
+    fs::remove_all(fs::path(runtimeFolder(helloHome)).parent_path());
     return rc;
 }
