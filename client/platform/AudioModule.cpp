@@ -55,9 +55,10 @@ QStringList folders()
 {
     if (!loaded().testFolders.isEmpty())
         return loaded().testFolders;
-    QStringList list{QCoreApplication::applicationDirPath()};
-    const QString installed = QStringLiteral(KELVIRA_INSTALLED_PROGRAM_DIR);
-    if (!installed.isEmpty() && QDir(installed).absolutePath() != QDir(list.front()).absolutePath())
+    const QString own = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("plugins"));
+    const QString installed = QStringLiteral(KELVIRA_INSTALLED_PROGRAM_DIR "/plugins");
+    QStringList list{own};
+    if (QDir(installed).absolutePath() != QDir(own).absolutePath())
         list << installed;
     return list;
 }

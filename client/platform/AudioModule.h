@@ -1,6 +1,7 @@
 #pragma once
-// The sound module (kelvira-audio.so): looked for beside the program, then in the installed
-// program folder (an updated copy of the program may run from elsewhere). It is loaded once,
+// The sound module (kelvira-audio.so): looked for in plugins/ beside the program, then in
+// plugins/ of the installed program folder (an updated copy of the program may run from
+// elsewhere). It is loaded once,
 // on the first request; a missing or unusable module is logged once and gives no player, and
 // the program then runs without sound.
 
