@@ -6,6 +6,7 @@
 #include <mutex>
 #include <netdb.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -82,7 +83,13 @@ void HostLookup::start(const QString& host, quint16 port)
     if (job->wake < 0) {
         job->error = QStringLiteral("Host lookup failed");
         job_ = job;
-        QMetaObject::invokeMethod(this, &HostLookup::finish, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, job] {
+                if (job_ == job)
+                    finish();
+            },
+            Qt::QueuedConnection);
         return;
     }
     job_ = job;
@@ -99,7 +106,7 @@ void HostLookup::start(const QString& host, quint16 port)
         [[maybe_unused]] const ssize_t n = ::write(job->wake, &one, sizeof one);
         return;
     }
-    std::thread([job, name, port] {
+    const auto work = [job, name, port] {
         std::vector<SocketAddress> addresses;
         QString error;
         resolve(name, port, false, addresses, error);
@@ -110,7 +117,15 @@ void HostLookup::start(const QString& host, quint16 port)
         }
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(job->wake, &one, sizeof one);
-    }).detach();
+    };
+    try {
+        std::thread(work).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the lookup fails like an unknown host.
+        job->error = QStringLiteral("Host lookup failed");
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(job->wake, &one, sizeof one);
+    }
 }
 
 void HostLookup::cancel()
