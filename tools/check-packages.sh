@@ -7,7 +7,8 @@
 #     answers on its port.
 #   - kelvira: the launcher starts the client, which logs in to that server and stays at the
 #     table window; the songs and the desktop entry are in place; a big-hand announcement
-#     sent from the operator console makes the client open its song from the program folder.
+#     sent from the operator console makes the client open its song from the program folder
+#     (through the sound module, which it loads from plugins/ there).
 #   - the README's PostgreSQL recipe works for the service's user (tools/check-pg-recipe.sh).
 #   - both are removed, then purged with no question asked; the HAProxy example starts
 #     (tools/check-haproxy.sh).
@@ -124,6 +125,7 @@ for song in 0 10 11 20 21 30 31 40 41; do
     [ -s /usr/lib/kelvira/libfile$song.mp3 ] || { echo "song $song is missing"; exit 1; }
 done
 [ -x /usr/lib/kelvira/kelvupd ] && [ -s /usr/lib/kelvira/art@2x.rcc ]
+[ -s /usr/lib/kelvira/plugins/kelvira-audio.so ] || { echo "the sound module is missing"; exit 1; }
 [ -s /usr/share/icons/hicolor/48x48/apps/kelvira.png ]
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate /usr/share/applications/kelvira.desktop

@@ -1,11 +1,9 @@
 #include "platform/AudioPlayer.h"
 
-#include "platform/PlatformLog.h"
+#include "platform/AudioBackend.h"
+#include "platform/AudioModule.h"
 
-#include <QAudioOutput>
 #include <QFileInfo>
-#include <QMediaPlayer>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -22,64 +20,44 @@ bool AudioPlayer::open(const QString& fileName)
     const QFileInfo info(fileName);
     if (!info.isFile() || !info.isReadable())
         return false;
-    if (!player_) {
-        player_ = new QMediaPlayer(this);
-        output_ = new QAudioOutput(this);
-        player_->setAudioOutput(output_);
-        connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
-            failed_ = true;
-            qCWarning(lcPlatform) << "cannot play" << fileName_ << ":" << player_->errorString();
-        });
+    if (!backendTried_) {
+        backendTried_ = true;
+        backend_ = platform::audiomodule::createBackend();
     }
     fileName_ = info.absoluteFilePath();
-    failed_ = false;
-    started_ = false;
-    player_->setSource(QUrl::fromLocalFile(fileName_));
+    if (backend_)
+        backend_->setSource(fileName_);
     open_ = true;
     return true;
 }
 
 void AudioPlayer::play()
 {
-    if (!open_ || failed_)
+    if (!open_ || !backend_ || backend_->failed())
         return;
-    started_ = true;
-    player_->play();
+    backend_->play();
 }
 
 void AudioPlayer::close()
 {
-    if (player_ && open_) {
-        player_->stop();
-        player_->setSource(QUrl());
+    if (backend_ && open_) {
+        backend_->stop();
+        backend_->setSource(QString());
     }
     open_ = false;
-    started_ = false;
-    failed_ = false;
     fileName_.clear();
 }
 
 bool AudioPlayer::finished() const
 {
-    if (!open_ || failed_ || !player_)
-        return true;
-    switch (player_->mediaStatus()) {
-    case QMediaPlayer::InvalidMedia:
-    case QMediaPlayer::EndOfMedia:
-    case QMediaPlayer::NoMedia:
-        return true;
-    default:
-        break;
-    }
-    return started_ && player_->playbackState() == QMediaPlayer::StoppedState &&
-           player_->mediaStatus() != QMediaPlayer::LoadingMedia;
+    return !open_ || !backend_ || backend_->finished();
 }
 
 qint64 AudioPlayer::position() const
 {
-    if (!open_ || !player_)
+    if (!open_ || !backend_)
         return 0;
-    return std::max<qint64>(player_->position(), 0);
+    return std::max<qint64>(backend_->position(), 0);
 }
 
 qint64 AudioPlayer::length() const
@@ -88,5 +66,5 @@ qint64 AudioPlayer::length() const
     if (finished())
         return pos;
     // The length may not be known yet while the file loads: it stays ahead of the position.
-    return std::max(player_->duration(), pos + 1);
+    return std::max(backend_->duration(), pos + 1);
 }

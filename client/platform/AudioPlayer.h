@@ -1,13 +1,18 @@
 #pragma once
-// One sound file at a time over Qt Multimedia: open, play, close, and the position and length
-// of the open file. A missing or unreadable file, or a machine without sound, plays nothing
-// and reports nothing: the position then equals the length, as for a file played to its end.
+// One sound file at a time: open, play, close, and the position and length of the open file.
+// A missing or unreadable file, or a machine without sound, plays nothing and reports
+// nothing: the position then equals the length, as for a file played to its end. The sound
+// system itself is in the sound module, loaded with the first file that opens; without the
+// module the player behaves as on a machine without sound.
 
 #include <QObject>
 #include <QString>
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
+
+namespace platform {
+class AudioBackend;
+}
 
 class AudioPlayer : public QObject
 {
@@ -32,10 +37,8 @@ class AudioPlayer : public QObject
   private:
     bool finished() const;
 
-    QMediaPlayer* player_ = nullptr; // created with the first file that opens
-    QAudioOutput* output_ = nullptr;
+    std::unique_ptr<platform::AudioBackend> backend_; // with the first file that opens
+    bool backendTried_ = false;
     QString fileName_;
     bool open_ = false;
-    bool started_ = false;
-    bool failed_ = false;
 };

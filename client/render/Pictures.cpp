@@ -1,5 +1,6 @@
 #include "render/Pictures.h"
 
+#include "platform/RawPicture.h"
 #include "render/ArtNames.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,9 @@ QPixmap artPixmap(const QString& name, qreal ratio)
             return sharp;
         }
     }
+    // The start-up pictures are stored decoded by the build.
+    if (QImage raw = platform::rawPicture(name); !raw.isNull())
+        return QPixmap::fromImage(std::move(raw));
     return QPixmap(name);
 }
 

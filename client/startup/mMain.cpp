@@ -2,13 +2,16 @@
 
 #include "context/ClientContext.h"
 #include "net/ServerAddress.h"
+#include "platform/RawPicture.h"
 #include "proto/VeskEncrypt.h"
 #include "startup/LoginInput.h"
 #include "startup/frmLogin.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +59,12 @@ int Main(int argc, char** argv, const std::function<std::unique_ptr<ClientContex
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvira"));
     QApplication::setQuitOnLastWindowClosed(false); // the program ends through its own stops
-    const QIcon icon(QStringLiteral(":/art/icon.png"));
+    // Stored decoded by the build, else read as the PNG it is: an icon made from the file name
+    // would first try every image format plug-in on it, loading them and their libraries.
+    const QString iconName = QStringLiteral(":/art/icon.png");
+    QImage iconPixels = platform::rawPicture(iconName);
+    const QIcon icon(iconPixels.isNull() ? QPixmap(iconName, "PNG")
+                                         : QPixmap::fromImage(std::move(iconPixels)));
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
     m_VeskEncrypt::SetFatalHandler(&fatalStop);
