@@ -15,6 +15,7 @@
 struct Globals;
 class GameState;
 class Pictures;
+class PictureStrip;
 
 // Colours of the glyph strips.
 namespace glyph {
@@ -95,7 +96,8 @@ class Draw
     void moveHighlightBar();
     void drawNumber(int32_t value, int width, int x, int y, int colour, bool tight, bool wide);
     void drawStepBet(int step);
-    void blitCell(const QImage& strip, const QRect& cell, int x, int y);
+    // The direct path of DrawText: the cells copied from the strip to surface pixels x + k * step.
+    void copyText(std::string_view text, const PictureStrip& strip, int x, int step, int y);
 
     QImage& surface_;
     const Pictures& pictures_;

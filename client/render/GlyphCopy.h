@@ -1,0 +1,39 @@
+#pragma once
+// Copies the rows of glyph cells from a strip to the board: a text's cells share their rows, so
+// they are copied row by row across the whole text, each row with the widest moves the CPU has.
+
+#include <QtGlobal>
+
+#include <cstdint>
+
+namespace glyphcopy {
+
+// One run of pixels: the first row of it in the strip and on the surface, and the bytes each of
+// its rows copies (adjacent cells of the same strip row make one run).
+struct Piece
+{
+    const uchar* src;
+    uchar* dst;
+    uint32_t bytes;
+};
+
+// The ways of copying; every one gives the same bytes.
+enum class Isa
+{
+    Plain,
+    Avx2,
+    Avx512,
+};
+
+// True when this CPU (and its system) runs that way of copying.
+bool available(Isa isa);
+// The widest available way.
+Isa best();
+
+// Copies `rows` rows of every piece (strip rows srcStride apart, surface rows dstStride apart),
+// a row of all pieces at a time and the pieces in order, so that a later piece wins where two
+// overlap. The default picks the best way once.
+void copyRows(const Piece* pieces, int count, int rows, qsizetype srcStride, qsizetype dstStride);
+void copyRows(Isa isa, const Piece* pieces, int count, int rows, qsizetype srcStride, qsizetype dstStride);
+
+} // namespace glyphcopy
