@@ -109,6 +109,9 @@ void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight,
         copyText(text, strip, x * px, step * px, y * px);
         return;
     }
+    // QPainter draws at once: what the batch kept goes first.
+    if (batch_.active())
+        batch_.flush();
     const QImage& picture = strip.picture();
     int cell = 0;
     int k = 1;
@@ -171,12 +174,21 @@ void Draw::copyText(std::string_view text, const PictureStrip& strip, int x, int
             continue;
         }
         if (n == Chunk) {
-            glyphcopy::copyRows(pieces, n, h, srcStride, dstStride);
+            copyPieces(pieces, n, h, srcStride, dstStride);
             n = 0;
         }
         pieces[n++] = {s, d, bytes};
     }
-    glyphcopy::copyRows(pieces, n, h, srcStride, dstStride);
+    copyPieces(pieces, n, h, srcStride, dstStride);
+}
+
+void Draw::copyPieces(const glyphcopy::Piece* pieces, int count, int rows, qsizetype srcStride,
+                      qsizetype dstStride)
+{
+    if (batch_.active())
+        batch_.add(pieces, count, rows, srcStride, dstStride);
+    else
+        glyphcopy::copyRows(pieces, count, rows, srcStride, dstStride);
 }
 
 void Draw::drawNumber(int32_t value, int width, int x, int y, int colour, bool tight, bool wide)
@@ -187,6 +199,15 @@ void Draw::drawNumber(int32_t value, int width, int x, int y, int colour, bool t
 
 void Draw::DrawBoard()
 {
+    // The redraw's texts are copied together at its end, each covered place once.
+    struct Batched
+    {
+        glyphcopy::Batch& batch;
+        explicit Batched(glyphcopy::Batch& b) : batch(b) { batch.begin(); }
+        ~Batched() { batch.flush(); }
+        Batched(const Batched&) = delete;
+        Batched& operator=(const Batched&) = delete;
+    } batched(batch_);
     const bool medium = layout_.DisplayMode == 2;
     if (!s_.AtTable) {
         surface_.fill(Qt::black);

@@ -2,6 +2,7 @@
 // The board renderer (module Draw): every text on the table comes from the glyph strips,
 // one whole cell per character, into the window's persistent image.
 
+#include "render/GlyphBatch.h"
 #include "render/Layout.h"
 
 #include <QImage>
@@ -98,6 +99,9 @@ class Draw
     void drawStepBet(int step);
     // The direct path of DrawText: the cells copied from the strip to surface pixels x + k * step.
     void copyText(std::string_view text, const PictureStrip& strip, int x, int step, int y);
+    // Copies the pieces now, or keeps them for the end of the redraw.
+    void copyPieces(const glyphcopy::Piece* pieces, int count, int rows, qsizetype srcStride,
+                    qsizetype dstStride);
 
     QImage& surface_;
     const Pictures& pictures_;
@@ -105,6 +109,7 @@ class Draw
     Globals& g_;
     GameState& s_;
     TableWindowState& window_;
+    glyphcopy::Batch batch_;
 };
 
 // Decimal digits of value right-aligned by blanks to width (wider values keep all digits).

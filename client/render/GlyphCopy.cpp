@@ -11,54 +11,59 @@ namespace glyphcopy {
 
 namespace {
 
-// The common cell widths (16 and 24 pixels, and twice that) as fixed-size copies the compiler
-// unrolls; anything else (a clipped cell, a run of cells) by the library.
-inline void copyPlain(uchar* dst, const uchar* src, uint32_t bytes)
+// Copies the rows of one piece with a fixed row size, which the compiler unrolls.
+template <uint32_t Bytes>
+void copyFixed(const uchar* s, uchar* d, int rows, qsizetype srcStride, qsizetype dstStride)
 {
-    switch (bytes) {
-    case 16 * 4:
-        std::memcpy(dst, src, 16 * 4);
-        return;
-    case 24 * 4:
-        std::memcpy(dst, src, 24 * 4);
-        return;
-    case 32 * 4:
-        std::memcpy(dst, src, 32 * 4);
-        return;
-    case 48 * 4:
-        std::memcpy(dst, src, 48 * 4);
-        return;
-    default:
-        std::memcpy(dst, src, bytes);
-    }
+    for (int r = 0; r < rows; ++r, s += srcStride, d += dstStride)
+        std::memcpy(d, s, Bytes);
 }
 
+// The common cell widths (16 and 24 pixels, and twice that) as fixed-size copies; anything
+// else (a clipped cell, a run of cells) by the library.
 void copyRowsPlain(const Piece* pieces, int count, int rows, qsizetype srcStride, qsizetype dstStride)
 {
-    for (int r = 0; r < rows; ++r) {
-        const qsizetype so = r * srcStride, dso = r * dstStride;
-        for (int i = 0; i < count; ++i)
-            copyPlain(pieces[i].dst + dso, pieces[i].src + so, pieces[i].bytes);
+    for (int i = 0; i < count; ++i) {
+        const uchar* s = pieces[i].src;
+        uchar* d = pieces[i].dst;
+        switch (pieces[i].bytes) {
+        case 16 * 4:
+            copyFixed<16 * 4>(s, d, rows, srcStride, dstStride);
+            break;
+        case 24 * 4:
+            copyFixed<24 * 4>(s, d, rows, srcStride, dstStride);
+            break;
+        case 32 * 4:
+            copyFixed<32 * 4>(s, d, rows, srcStride, dstStride);
+            break;
+        case 48 * 4:
+            copyFixed<48 * 4>(s, d, rows, srcStride, dstStride);
+            break;
+        default:
+            for (int r = 0; r < rows; ++r, s += srcStride, d += dstStride)
+                std::memcpy(d, s, pieces[i].bytes);
+        }
     }
 }
 
 #ifdef KELVIRA_GLYPHCOPY_X86
 
-__attribute__((target("avx2"))) void copyRowsAvx2(const Piece* pieces, int count, int rows,
-                                                  qsizetype srcStride, qsizetype dstStride)
+__attribute__((target("avx2"))) void copyRowsAvx2(const Piece* pieces, int count, int rows, qsizetype srcStride,
+                                                  qsizetype dstStride)
 {
-    for (int r = 0; r < rows; ++r) {
-        const qsizetype so = r * srcStride, dso = r * dstStride;
-        for (int i = 0; i < count; ++i) {
-            const uchar* s = pieces[i].src + so;
-            uchar* d = pieces[i].dst + dso;
-            uint32_t b = pieces[i].bytes;
+    for (int i = 0; i < count; ++i) {
+        const uchar* s0 = pieces[i].src;
+        uchar* d0 = pieces[i].dst;
+        const uint32_t bytes = pieces[i].bytes;
+        for (int r = 0; r < rows; ++r, s0 += srcStride, d0 += dstStride) {
+            const uchar* s = s0;
+            uchar* d = d0;
+            uint32_t b = bytes;
             for (; b >= 32; b -= 32, s += 32, d += 32)
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
             if (b >= 16) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
                 b -= 16, s += 16, d += 16;
             }
             if (b != 0)
@@ -68,23 +73,28 @@ __attribute__((target("avx2"))) void copyRowsAvx2(const Piece* pieces, int count
 }
 
 __attribute__((target("avx512f,avx512bw"))) void copyRowsAvx512(const Piece* pieces, int count, int rows,
-                                                                qsizetype srcStride, qsizetype dstStride)
+                                                               qsizetype srcStride, qsizetype dstStride)
 {
-    for (int r = 0; r < rows; ++r) {
-        const qsizetype so = r * srcStride, dso = r * dstStride;
-        for (int i = 0; i < count; ++i) {
-            const uchar* s = pieces[i].src + so;
-            uchar* d = pieces[i].dst + dso;
-            uint32_t b = pieces[i].bytes;
-            for (; b >= 64; b -= 64, s += 64, d += 64)
-                _mm512_storeu_si512(d, _mm512_loadu_si512(s));
-            if (b == 32) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
-                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
-            } else if (b != 0) {
-                const __mmask64 m = (uint64_t{1} << b) - 1;
-                _mm512_mask_storeu_epi8(d, m, _mm512_maskz_loadu_epi8(m, s));
+    for (int i = 0; i < count; ++i) {
+        const uchar* s0 = pieces[i].src;
+        uchar* d0 = pieces[i].dst;
+        const uint32_t bytes = pieces[i].bytes;
+        if (bytes == 24 * 4) { // a whole large cell: one 64-byte and one 32-byte move a row
+            for (int r = 0; r < rows; ++r, s0 += srcStride, d0 += dstStride) {
+                _mm512_storeu_si512(d0, _mm512_loadu_si512(s0));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d0 + 64),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s0 + 64)));
             }
+            continue;
+        }
+        const __mmask64 tail = (uint64_t{1} << (bytes % 64)) - 1;
+        for (int r = 0; r < rows; ++r, s0 += srcStride, d0 += dstStride) {
+            const uchar* s = s0;
+            uchar* d = d0;
+            for (uint32_t b = bytes; b >= 64; b -= 64, s += 64, d += 64)
+                _mm512_storeu_si512(d, _mm512_loadu_si512(s));
+            if (tail != 0)
+                _mm512_mask_storeu_epi8(d, tail, _mm512_maskz_loadu_epi8(tail, s));
         }
     }
 }

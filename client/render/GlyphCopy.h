@@ -1,6 +1,6 @@
 #pragma once
-// Copies the rows of glyph cells from a strip to the board: a text's cells share their rows, so
-// they are copied row by row across the whole text, each row with the widest moves the CPU has.
+// Copies the rows of glyph cells from a strip to the board, each row with the widest moves the
+// CPU has; cells side by side in both the strip and the board are copied as one run.
 
 #include <QtGlobal>
 
@@ -31,8 +31,8 @@ bool available(Isa isa);
 Isa best();
 
 // Copies `rows` rows of every piece (strip rows srcStride apart, surface rows dstStride apart),
-// a row of all pieces at a time and the pieces in order, so that a later piece wins where two
-// overlap. The default picks the best way once.
+// the pieces in order, so that a later piece wins where two overlap. The default picks the
+// best way once.
 void copyRows(const Piece* pieces, int count, int rows, qsizetype srcStride, qsizetype dstStride);
 void copyRows(Isa isa, const Piece* pieces, int count, int rows, qsizetype srcStride, qsizetype dstStride);
 
