@@ -17,7 +17,8 @@ class Batch
     bool active() const { return active_; }
     // Starts keeping texts (a batch already kept is copied first).
     void begin();
-    // Keeps one text: rows of its pieces, as copyRows takes them.
+    // Keeps one text: rows of its pieces, as copyRows takes them. The pieces point into the
+    // surface and the strips, which must keep their pixel buffers until the flush.
     void add(const Piece* pieces, int count, int rows, qsizetype srcStride, qsizetype dstStride);
     // Copies what is kept, in order, leaving out covered texts, and stops keeping.
     void flush();
