@@ -129,23 +129,22 @@ void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight,
 void Draw::copyText(std::string_view text, const PictureStrip& strip, int x, int step, int y)
 {
     // The cells of one text share their rows: clip those once, then each cell's columns.
-    const int cellW = strip.cellWidth(), cellH = strip.cellHeight(), columns = strip.columns();
-    const int cells = strip.cellCount();
-    int sy = 0, h = cellH;
+    const int cellW = strip.cellWidth();
+    int sy = 0, h = strip.cellHeight();
     if (y < 0) {
         sy = -y, h += y, y = 0;
     }
     h = std::min(h, surface_.height() - y);
     if (h <= 0 || text.empty())
         return;
+    if (!batch_.active())
+        cellCache_.trim();
+    const GlyphCells& cells = cellCache_.of(strip);
     const int width = surface_.width();
-    const QImage& picture = strip.picture();
-    const qsizetype srcStride = picture.bytesPerLine();
+    const qsizetype srcStride = cells.rowBytes();
     const qsizetype dstStride = surface_.bytesPerLine();
-    const uchar* src = picture.constBits() + sy * srcStride;
     uchar* dst = surface_.bits() + y * dstStride;
 
-    // Cells side by side on the surface that also lie side by side in the strip make one run.
     constexpr int Chunk = 64;
     glyphcopy::Piece pieces[Chunk];
     int n = 0;
@@ -156,28 +155,21 @@ void Draw::copyText(std::string_view text, const PictureStrip& strip, int x, int
         const int c = glyph::cellOf(upperCase(ch));
         if (c >= 0)
             cell = c;
-        if (cell >= cells)
+        if (cell >= cells.count())
             continue;
-        int sx = (cell % columns) * cellW, dx = gx, w = cellW;
+        int sx = 0, dx = gx, w = cellW;
         if (dx < 0) {
             sx -= dx, w += dx, dx = 0;
         }
         w = std::min(w, width - dx);
         if (w <= 0)
             continue;
-        const uchar* s = src + (cell / columns) * cellH * srcStride + sx * 4;
-        uchar* d = dst + dx * 4;
-        const auto bytes = static_cast<uint32_t>(w) * 4;
-        glyphcopy::Piece* last = n > 0 ? &pieces[n - 1] : nullptr;
-        if (last && last->src + last->bytes == s && last->dst + last->bytes == d) {
-            last->bytes += bytes;
-            continue;
-        }
         if (n == Chunk) {
             copyPieces(pieces, n, h, srcStride, dstStride);
             n = 0;
         }
-        pieces[n++] = {s, d, bytes};
+        pieces[n++] = {cells.cell(cell) + sy * srcStride + sx * 4, dst + dx * 4,
+                       static_cast<uint32_t>(w) * 4};
     }
     copyPieces(pieces, n, h, srcStride, dstStride);
 }
@@ -207,7 +199,9 @@ void Draw::DrawBoard()
         ~Batched() { batch.flush(); }
         Batched(const Batched&) = delete;
         Batched& operator=(const Batched&) = delete;
-    } batched(batch_);
+    };
+    cellCache_.trim();
+    const Batched batched(batch_);
     const bool medium = layout_.DisplayMode == 2;
     if (!s_.AtTable) {
         surface_.fill(Qt::black);

@@ -3,6 +3,7 @@
 // one whole cell per character, into the window's persistent image.
 
 #include "render/GlyphBatch.h"
+#include "render/GlyphCells.h"
 #include "render/Layout.h"
 
 #include <QImage>
@@ -16,7 +17,6 @@
 struct Globals;
 class GameState;
 class Pictures;
-class PictureStrip;
 
 // Colours of the glyph strips.
 namespace glyph {
@@ -109,6 +109,7 @@ class Draw
     Globals& g_;
     GameState& s_;
     TableWindowState& window_;
+    GlyphCellCache cellCache_;
     glyphcopy::Batch batch_;
 };
 

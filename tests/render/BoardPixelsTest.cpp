@@ -249,4 +249,18 @@ TEST_F(BoardPixels, BoardsMatchTheReference)
         }
 }
 
+// A strip given another picture (the pictures loaded again) is drawn from the new one.
+TEST_F(BoardPixels, AStripGivenAnotherPictureIsDrawnFromIt)
+{
+    Pictures own = loadedPictures();
+    prepare(Surfaces[1]);
+    pictures = &own;
+    draw = std::make_unique<Draw>(img, own, L, g, s, w);
+    EXPECT_TRUE(matchesReference([&] { draw->DrawText("KELVIRA 2", 30, 40, glyph::Red, false, false); }));
+    QImage inverted = own.PC_Font[glyph::Red].picture().copy();
+    inverted.invertPixels();
+    own.PC_Font[glyph::Red] = PictureStrip(inverted, 8, 5);
+    EXPECT_TRUE(matchesReference([&] { draw->DrawText("KELVIRA 2", 30, 40, glyph::Red, false, false); }));
+}
+
 } // namespace
