@@ -1,6 +1,5 @@
 #pragma once
-// Copies the rows of glyph cells from a strip to the board, each row with the widest moves the
-// CPU has; cells side by side in both the strip and the board are copied as one run.
+// Copies the rows of glyph cells to the board, each row with the widest moves the CPU has.
 
 #include <QtGlobal>
 
@@ -8,8 +7,8 @@
 
 namespace glyphcopy {
 
-// One run of pixels: the first row of it in the strip and on the surface, and the bytes each of
-// its rows copies (adjacent cells of the same strip row make one run).
+// One run of pixels (a cell, or what of it lies on the surface): its first row in the cells and
+// on the surface, and the bytes each of its rows copies.
 struct Piece
 {
     const uchar* src;
