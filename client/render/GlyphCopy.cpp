@@ -48,8 +48,8 @@ void copyRowsPlain(const Piece* pieces, int count, int rows, qsizetype srcStride
 
 #ifdef KELVIRA_GLYPHCOPY_X86
 
-__attribute__((target("avx2"))) void copyRowsAvx2(const Piece* pieces, int count, int rows, qsizetype srcStride,
-                                                  qsizetype dstStride)
+__attribute__((target("avx2"))) void copyRowsAvx2(const Piece* pieces, int count, int rows,
+                                                  qsizetype srcStride, qsizetype dstStride)
 {
     for (int i = 0; i < count; ++i) {
         const uchar* s0 = pieces[i].src;
@@ -63,7 +63,8 @@ __attribute__((target("avx2"))) void copyRowsAvx2(const Piece* pieces, int count
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
             if (b >= 16) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
                 b -= 16, s += 16, d += 16;
             }
             if (b != 0)
@@ -73,7 +74,7 @@ __attribute__((target("avx2"))) void copyRowsAvx2(const Piece* pieces, int count
 }
 
 __attribute__((target("avx512f,avx512bw"))) void copyRowsAvx512(const Piece* pieces, int count, int rows,
-                                                               qsizetype srcStride, qsizetype dstStride)
+                                                                qsizetype srcStride, qsizetype dstStride)
 {
     for (int i = 0; i < count; ++i) {
         const uchar* s0 = pieces[i].src;
