@@ -1,5 +1,6 @@
 // A whole board redraw from the glyph strips, the same texts drawn with QPainter and a
-// TrueType font (what a typical Qt program does), and a memcpy of the glyph bytes.
+// TrueType font (what a typical Qt program does), and two floors: a memcpy of the glyph bytes
+// of every text drawn, and a memcpy of the distinct pixels those glyphs cover.
 
 #include "render_fixture.h"
 
@@ -31,6 +32,41 @@ size_t glyphBytes(const std::vector<TextCall>& texts, const BusyBoard& b)
         glyphs += t.text.size();
     const PictureStrip& strip = b.pictures.PC_Font[0];
     return glyphs * static_cast<size_t>(strip.cellWidth() * strip.cellHeight() * 4);
+}
+
+// The bytes of the distinct board pixels the glyphs cover (a text drawn again over the same
+// place counts once).
+size_t distinctBytes(const std::vector<TextCall>& texts, const BusyBoard& b)
+{
+    const PictureStrip& strip = b.pictures.PC_Font[0];
+    QImage covered(b.image.size(), QImage::Format_Grayscale8);
+    covered.fill(0);
+    QPainter p(&covered);
+    for (const TextCall& t : texts) {
+        const int step = b.layout.CellW + (t.tight ? -2 : t.wide ? 8 : 0);
+        for (size_t k = 1; k <= t.text.size(); ++k)
+            p.fillRect(QRect(t.x + static_cast<int>(k) * step, t.y, strip.cellWidth(), strip.cellHeight()),
+                       Qt::white);
+    }
+    p.end();
+    size_t pixels = 0;
+    for (int y = 0; y < covered.height(); ++y) {
+        const uchar* row = covered.constScanLine(y);
+        for (int x = 0; x < covered.width(); ++x)
+            pixels += row[x] != 0;
+    }
+    return pixels * 4;
+}
+
+void memcpyFloor(benchmark::State& state, size_t bytes)
+{
+    std::vector<unsigned char> src(bytes, 7), dst(bytes);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), bytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 
 void BM_DrawBoard_GlyphStrips(benchmark::State& state)
@@ -87,15 +123,16 @@ BENCHMARK(BM_DrawBoard_QPainterTrueType);
 void BM_DrawBoard_MemcpyFloor(benchmark::State& state)
 {
     BusyBoard b;
-    const size_t bytes = glyphBytes(recordTexts(b), b);
-    std::vector<unsigned char> src(bytes, 7), dst(bytes);
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), bytes);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    memcpyFloor(state, glyphBytes(recordTexts(b), b));
 }
 BENCHMARK(BM_DrawBoard_MemcpyFloor);
+
+// The stricter floor: each pixel the board shows copied once.
+void BM_DrawBoard_MemcpyDistinct(benchmark::State& state)
+{
+    BusyBoard b;
+    memcpyFloor(state, distinctBytes(recordTexts(b), b));
+}
+BENCHMARK(BM_DrawBoard_MemcpyDistinct);
 
 } // namespace

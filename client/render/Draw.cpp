@@ -3,6 +3,7 @@
 #include "model/GameState.h"
 #include "model/Globals.h"
 #include "proto/MessageText.h"
+#include "render/GlyphCopy.h"
 #include "render/Pictures.h"
 
 #include <QPainter>
@@ -45,6 +46,15 @@ int cellOf(char c)
 
 } // namespace glyph
 
+namespace {
+
+char upperCase(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
 std::string_view rightAligned(int64_t value, int width, char (&buffer)[24])
 {
     char digits[24];
@@ -71,57 +81,6 @@ bool Draw::timerTempRunning() const
     return window_.TimerTempRunning && window_.TimerTempRunning();
 }
 
-namespace {
-
-// Copies rows of a glyph cell; the fixed widths of the two strips are unrolled by the compiler.
-template <size_t Bytes>
-void copyRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride, int rows)
-{
-    for (int row = 0; row < rows; ++row) {
-        std::memcpy(dst, src, Bytes);
-        src += srcStride;
-        dst += dstStride;
-    }
-}
-
-void copyRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride, int rows, size_t bytes)
-{
-    switch (bytes) {
-    case 16 * 4:
-        return copyRows<16 * 4>(dst, dstStride, src, srcStride, rows);
-    case 24 * 4:
-        return copyRows<24 * 4>(dst, dstStride, src, srcStride, rows);
-    default:
-        for (int row = 0; row < rows; ++row) {
-            std::memcpy(dst, src, bytes);
-            src += srcStride;
-            dst += dstStride;
-        }
-    }
-}
-
-} // namespace
-
-void Draw::blitCell(const QImage& strip, const QRect& cell, int x, int y)
-{
-    // Clip the cell against the surface.
-    int sx = cell.x(), sy = cell.y(), w = cell.width(), h = cell.height();
-    if (x < 0) {
-        sx -= x, w += x, x = 0;
-    }
-    if (y < 0) {
-        sy -= y, h += y, y = 0;
-    }
-    w = std::min(w, surface_.width() - x);
-    h = std::min(h, surface_.height() - y);
-    if (w <= 0 || h <= 0)
-        return;
-    const qsizetype srcStride = strip.bytesPerLine();
-    const qsizetype dstStride = surface_.bytesPerLine();
-    copyRows(surface_.bits() + y * dstStride + x * 4, dstStride, strip.constBits() + sy * srcStride + sx * 4,
-             srcStride, h, static_cast<size_t>(w) * 4);
-}
-
 void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight, bool wide)
 {
     if (textLog)
@@ -143,26 +102,85 @@ void Draw::DrawText(std::string_view text, int x, int y, int colour, bool tight,
         a = medium ? 5 : 8;
     const int step = layout_.CellW + a;
 
+    const QImage::Format format = surface_.format();
+    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                        format == QImage::Format_ARGB32_Premultiplied;
+    if (direct && px == scale) {
+        copyText(text, strip, x * px, step * px, y * px);
+        return;
+    }
+    // QPainter draws at once: what the batch kept goes first.
+    if (batch_.active())
+        batch_.flush();
     const QImage& picture = strip.picture();
-    const bool direct = surface_.format() == QImage::Format_RGB32 ||
-                        surface_.format() == QImage::Format_ARGB32 ||
-                        surface_.format() == QImage::Format_ARGB32_Premultiplied;
     int cell = 0;
     int k = 1;
     for (const char ch : text) {
-        const char upper = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-        const int c = glyph::cellOf(upper);
+        const int c = glyph::cellOf(upperCase(ch));
         if (c >= 0)
             cell = c;
         const QRect r = strip.cellRect(cell);
-        if (direct && px == scale) {
-            blitCell(picture, r, (x + k * step) * px, y * px);
-        } else {
-            QPainter p(&surface_);
-            p.drawImage(QRectF(x + k * step, y, r.width() / qreal(px), r.height() / qreal(px)), picture, r);
-        }
+        QPainter p(&surface_);
+        p.drawImage(QRectF(x + k * step, y, r.width() / qreal(px), r.height() / qreal(px)), picture, r);
         ++k;
     }
+}
+
+void Draw::copyText(std::string_view text, const PictureStrip& strip, int x, int step, int y)
+{
+    // The cells of one text share their rows: clip those once, then each cell's columns.
+    const int cellW = strip.cellWidth();
+    int sy = 0, h = strip.cellHeight();
+    if (y < 0) {
+        sy = -y, h += y, y = 0;
+    }
+    h = std::min(h, surface_.height() - y);
+    if (h <= 0 || text.empty())
+        return;
+    if (!batch_.active())
+        cellCache_.trim();
+    const GlyphCells& cells = cellCache_.of(strip);
+    const int width = surface_.width();
+    const qsizetype srcStride = cells.rowBytes();
+    const qsizetype dstStride = surface_.bytesPerLine();
+    uchar* dst = surface_.bits() + y * dstStride;
+
+    constexpr int Chunk = 64;
+    glyphcopy::Piece pieces[Chunk];
+    int n = 0;
+    int cell = 0;
+    int gx = x;
+    for (const char ch : text) {
+        gx += step;
+        const int c = glyph::cellOf(upperCase(ch));
+        if (c >= 0)
+            cell = c;
+        if (cell >= cells.count())
+            continue;
+        int sx = 0, dx = gx, w = cellW;
+        if (dx < 0) {
+            sx -= dx, w += dx, dx = 0;
+        }
+        w = std::min(w, width - dx);
+        if (w <= 0)
+            continue;
+        if (n == Chunk) {
+            copyPieces(pieces, n, h, srcStride, dstStride);
+            n = 0;
+        }
+        pieces[n++] = {cells.cell(cell) + sy * srcStride + sx * 4, dst + dx * 4,
+                       static_cast<uint32_t>(w) * 4};
+    }
+    copyPieces(pieces, n, h, srcStride, dstStride);
+}
+
+void Draw::copyPieces(const glyphcopy::Piece* pieces, int count, int rows, qsizetype srcStride,
+                      qsizetype dstStride)
+{
+    if (batch_.active())
+        batch_.add(pieces, count, rows, srcStride, dstStride);
+    else
+        glyphcopy::copyRows(pieces, count, rows, srcStride, dstStride);
 }
 
 void Draw::drawNumber(int32_t value, int width, int x, int y, int colour, bool tight, bool wide)
@@ -173,6 +191,17 @@ void Draw::drawNumber(int32_t value, int width, int x, int y, int colour, bool t
 
 void Draw::DrawBoard()
 {
+    // The redraw's texts are copied together at its end, each covered place once.
+    struct Batched
+    {
+        glyphcopy::Batch& batch;
+        explicit Batched(glyphcopy::Batch& b) : batch(b) { batch.begin(); }
+        ~Batched() { batch.flush(); }
+        Batched(const Batched&) = delete;
+        Batched& operator=(const Batched&) = delete;
+    };
+    cellCache_.trim();
+    const Batched batched(batch_);
     const bool medium = layout_.DisplayMode == 2;
     if (!s_.AtTable) {
         surface_.fill(Qt::black);

@@ -2,6 +2,8 @@
 // The board renderer (module Draw): every text on the table comes from the glyph strips,
 // one whole cell per character, into the window's persistent image.
 
+#include "render/GlyphBatch.h"
+#include "render/GlyphCells.h"
 #include "render/Layout.h"
 
 #include <QImage>
@@ -95,7 +97,11 @@ class Draw
     void moveHighlightBar();
     void drawNumber(int32_t value, int width, int x, int y, int colour, bool tight, bool wide);
     void drawStepBet(int step);
-    void blitCell(const QImage& strip, const QRect& cell, int x, int y);
+    // The direct path of DrawText: the cells copied from the strip to surface pixels x + k * step.
+    void copyText(std::string_view text, const PictureStrip& strip, int x, int step, int y);
+    // Copies the pieces now, or keeps them for the end of the redraw.
+    void copyPieces(const glyphcopy::Piece* pieces, int count, int rows, qsizetype srcStride,
+                    qsizetype dstStride);
 
     QImage& surface_;
     const Pictures& pictures_;
@@ -103,6 +109,8 @@ class Draw
     Globals& g_;
     GameState& s_;
     TableWindowState& window_;
+    GlyphCellCache cellCache_;
+    glyphcopy::Batch batch_;
 };
 
 // Decimal digits of value right-aligned by blanks to width (wider values keep all digits).
