@@ -70,7 +70,17 @@ void Game::recover()
     });
 }
 
-Game::~Game() = default;
+Game::~Game()
+{
+    // The database's share of the run: round trips per request (PostgreSQL), ticks included.
+    if (const uint64_t trips = db_.roundTrips()) {
+        uint64_t requests = 0;
+        for (const auto& [kind, h] : metrics_.requests())
+            requests += h.count();
+        qCInfo(lcGame, "%llu requests handled with %llu database round trips",
+               static_cast<unsigned long long>(requests), static_cast<unsigned long long>(trips));
+    }
+}
 
 void Game::opened(SessionId id, std::string address)
 {

@@ -111,6 +111,8 @@ class Db
     // The schema's version, and its update (inside a transaction).
     int schemaVersion() { return engine_->schemaVersion(); }
     void setSchemaVersion(int version) { engine_->setSchemaVersion(version); }
+    // Round trips to the database server so far (see Engine::roundTrips).
+    uint64_t roundTrips() const { return engine_->roundTrips(); }
     // The space the database takes, in bytes.
     int64_t storedBytes();
     // Runs table definitions written in SQLite's words, in the engine's own.

@@ -82,6 +82,9 @@ class Engine
     virtual bool keepsTextBytes() const { return true; }
     // Database DDL written for SQLite, in this engine's words.
     virtual std::string ddl(std::string_view sqliteDdl) const = 0;
+    // Round trips to the database server since the connection opened: each time the engine
+    // sent statements and waited for their answers (0 for an engine inside the process).
+    virtual uint64_t roundTrips() const { return 0; }
 };
 
 } // namespace store

@@ -225,10 +225,12 @@ void PgEngine::sendLater(const std::string& name, const std::vector<const char*>
 pg_result* PgEngine::runPrepared(const std::string& name, const std::vector<const char*>& values,
                                  Ending ending)
 {
-    if (queued_ == 0)
+    if (queued_ == 0) {
+        ++roundTrips_;
         return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
                                     nullptr, nullptr, 0),
                      "step", ending);
+    }
     // Behind the queued statements, in the same round trip.
     sendLater(name, values);
     const std::vector<pg_result*> last = sync(1);
@@ -270,6 +272,7 @@ void PgEngine::flush()
 std::vector<pg_result*> PgEngine::sync(int kept)
 {
     const int queued = std::exchange(queued_, 0);
+    ++roundTrips_;
     std::vector<pg_result*> results;
     const bool synced = PQpipelineSync(conn_) == 1;
     bool failed = !synced;
@@ -335,6 +338,7 @@ int PgEngine::ready()
 void PgEngine::prepareNamed(const std::string& name, const std::string& sql, int parameters, Ending ending)
 {
     flush();
+    ++roundTrips_;
     PQclear(check(PQprepare(conn_, name.c_str(), sql.c_str(), parameters, nullptr), "prepare", ending));
 }
 
@@ -429,6 +433,7 @@ void PgEngine::exec(const char* sql)
 {
     flush();
     ready();
+    ++roundTrips_;
     PQclear(check(PQexec(conn_, sql), "exec", endingOf(sql)));
 }
 
@@ -439,6 +444,7 @@ void PgEngine::begin(Writers writers)
     } catch (const DbError&) {
         // The BEGIN may have gone through before the lock failed: end it, as SQLite leaves no
         // transaction behind a failed BEGIN IMMEDIATE.
+        ++roundTrips_;
         PQclear(PQexec(conn_, "ROLLBACK"));
         inTransaction_ = false;
         throw;

@@ -64,6 +64,7 @@ class PgEngine : public Engine
     // Sends what was queued and reads its results; throws DbError (later set) when one failed.
     void flush();
     void runEach(const std::vector<std::string>& statements) override;
+    uint64_t roundTrips() const override { return roundTrips_; }
 
   private:
     // The session's settings, on every connection.
@@ -83,6 +84,7 @@ class PgEngine : public Engine
     int generation_ = 0;
     bool inTransaction_ = false;
     int queued_ = 0; // statements sent in pipeline mode and not yet answered
+    uint64_t roundTrips_ = 0;
 };
 
 } // namespace store
