@@ -37,9 +37,9 @@ enum class Login
 // What a request does to the database.
 enum class Store
 {
-    Exclusive, // reads and writes anything: waits for every other writer
-    None,      // reads and writes nothing stored: no transaction
-    OwnRows,   // changes only the asking player's own rows (Game::Owners)
+    Exclusive,      // reads and writes anything: waits for every other writer
+    None,           // reads and writes nothing stored: no transaction
+    OwnRows,        // changes only the asking player's own rows (Game::Owners)
     OwnRowsAndTable // those, and may take the free table its first field names
 };
 

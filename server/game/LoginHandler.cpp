@@ -145,7 +145,7 @@ void Game::loginChecked(const LoginAttempt& attempt, bool ok)
     Context c{attempt.session, it->second, none, now};
     // A login changes only its own player's rows; a refusal counts against the name.
     commit_.transact([&] { finishLogin(c, attempt, ok); }, attempt.session,
-             ok && attempt.accountId != 0 ? Owners{attempt.accountId} : Owners{});
+                     ok && attempt.accountId != 0 ? Owners{attempt.accountId} : Owners{});
     if (it->second.refused) {
         transport_.close(attempt.session);
         return;

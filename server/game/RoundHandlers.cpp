@@ -212,8 +212,7 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
                      now);
     store::countRound(db_, round, d, now);
     if (round.payout > 0)
-        commit_.afterCommit(
-            [this, room = round.room, coins = round.payout] { metrics_.win(room, coins); });
+        commit_.afterCommit([this, room = round.room, coins = round.payout] { metrics_.win(room, coins); });
 
     const std::optional<store::Account> account = store::accountById(db_, round.accountId);
     out::ResultFields f;
