@@ -49,6 +49,9 @@ struct Route
     void (Game::*handler)(Game::Context&);
     Login login = Login::Needed;
     Store store = Store::Exclusive;
+    // Reads the player's seat, latest round and table: they are sent ahead with the request's
+    // savepoint and locks (see readPlayAhead).
+    bool readsPlay = false;
 };
 
 // A request's owners: none unless it changes only its own rows.
@@ -144,13 +147,13 @@ void Game::received(SessionId id, std::string_view text)
         {.word = "kk", .handler = &Game::onHangLeave},
         {.word = "his", .handler = &Game::onHistory},
         {.word = "y", .handler = &Game::onHeartbeat, .store = None},
-        {.word = "v", .handler = &Game::onCreditIn, .store = OwnRows},
-        {.word = "w", .handler = &Game::onCreditOut, .store = OwnRows},
-        {.word = "n", .handler = &Game::onNewRound, .store = OwnRows},
-        {.word = "d", .handler = &Game::onStep, .store = OwnRows},
-        {.word = "e", .handler = &Game::onStep, .store = OwnRows},
-        {.word = "f", .handler = &Game::onGambleStart, .store = OwnRows},
-        {.word = "g", .handler = &Game::onGambleGuess, .store = OwnRows},
+        {.word = "v", .handler = &Game::onCreditIn, .store = OwnRows, .readsPlay = true},
+        {.word = "w", .handler = &Game::onCreditOut, .store = OwnRows, .readsPlay = true},
+        {.word = "n", .handler = &Game::onNewRound, .store = OwnRows, .readsPlay = true},
+        {.word = "d", .handler = &Game::onStep, .store = OwnRows, .readsPlay = true},
+        {.word = "e", .handler = &Game::onStep, .store = OwnRows, .readsPlay = true},
+        {.word = "f", .handler = &Game::onGambleStart, .store = OwnRows, .readsPlay = true},
+        {.word = "g", .handler = &Game::onGambleGuess, .store = OwnRows, .readsPlay = true},
         // Services.
         {.word = "rb", .handler = &Game::onRegister, .login = Either},
         {.word = "rx", .handler = &Game::onResetRequest, .login = Before},
@@ -192,15 +195,30 @@ void Game::received(SessionId id, std::string_view text)
             return; // the connection is closing after its one request
         Context c{id, session->second, *message, clock_()};
         const auto began = Metrics::Clock::now();
+        if (r.store == OwnRowsAndTable)
+            if (const std::optional<int64_t> t = wholeField(c.field(1), rooms::FirstTable, rooms::LastTable))
+                c.session.tableHint = *t;
         if (r.store == None)
             commit_.withoutStore([&] { (this->*r.handler)(c); });
         else
-            commit_.transact([&] { (this->*r.handler)(c); }, id, ownersOf(r.store, c));
+            commit_.transact([&] { (this->*r.handler)(c); }, id, ownersOf(r.store, c),
+                             r.readsPlay ? [&] { readPlayAhead(c.session); } : RequestCommit::ReadAhead());
+
         // In a batch the commit comes after: this is the request's own part.
         metrics_.request(r.word, Metrics::secondsSince(began));
         commit_.asked(id);
         return;
     }
+}
+
+void Game::readPlayAhead(const Session& session)
+{
+    store::seatOfAhead(db_, session.accountId);
+    store::latestRoundAhead(db_, session.accountId);
+    // The table the player last asked to join: where it sits unless that was refused (then the
+    // read is not used, and the request reads its table itself).
+    if (session.tableHint != 0)
+        store::loadTableAhead(db_, session.tableHint);
 }
 
 void Game::closed(SessionId id)

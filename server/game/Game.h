@@ -145,6 +145,7 @@ class Game
         bool refused = false;      // a refused login (or a flood behind one): ends, nothing more is handled
         std::deque<std::string> waiting; // requests behind the pending login
         bool served = false;             // a registration or reset answered before login: nothing more
+        int64_t tableHint = 0;           // the table the player last asked to join
     };
     struct LoginAttempt
     {
@@ -158,6 +159,8 @@ class Game
     void endForStorage(SessionId session);
     // An answer of the request running now, sent once it is committed.
     void send(SessionId session, std::string text) { commit_.send(session, std::move(text)); }
+    // Sends the reads of a request at play ahead of it (RequestCommit::ReadAhead).
+    void readPlayAhead(const Session& session);
     void broadcast(const std::string& text);
 
     // Requests.

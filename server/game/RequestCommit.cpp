@@ -31,7 +31,8 @@ void RequestCommit::drop()
     afterCommit_.clear();
 }
 
-void RequestCommit::transact(const std::function<void()>& fn, SessionId asking, const Owners& owners)
+void RequestCommit::transact(const std::function<void()>& fn, SessionId asking, const Owners& owners,
+                             const ReadAhead& readAhead)
 {
     drop();
     using W = store::Writers;
@@ -47,12 +48,15 @@ void RequestCommit::transact(const std::function<void()>& fn, SessionId asking, 
     }
     try {
         if (open_) {
-            inBatch(fn, owners);
+            inBatch(fn, owners, readAhead);
         } else {
             const auto began = Metrics::Clock::now();
             store::Transaction tx(db_, writers);
             if (writers == W::Shared)
-                db_.runEach(ownerLocks(owners));
+                for (const std::string& lock : ownerLocks(owners))
+                    db_.queue(lock);
+            if (readAhead)
+                readAhead();
             fn();
             tx.commit();
             metrics_.transaction(Metrics::secondsSince(began));
@@ -78,37 +82,49 @@ void RequestCommit::transact(const std::function<void()>& fn, SessionId asking, 
     sendOrHold(outbox, closing, open_);
 }
 
-void RequestCommit::inBatch(const std::function<void()>& fn, const Owners& owners)
+void RequestCommit::inBatch(const std::function<void()>& fn, const Owners& owners, const ReadAhead& readAhead)
 {
-    std::vector<std::string> statements;
-    if (std::exchange(releasePending_, false))
-        statements.emplace_back("RELEASE request");
-    statements.emplace_back("SAVEPOINT request");
-    if (writers_ == store::Writers::Shared)
-        for (std::string& lock : ownerLocks(owners))
-            statements.push_back(std::move(lock));
+    // The last request's savepoint released, this one's, its owner locks and its reads sent
+    // ahead: on PostgreSQL all of it goes with the request's first statement that waits for an
+    // answer, behind the last request's writes, in one round trip.
     try {
-        db_.runEach(statements); // on PostgreSQL one round trip, with the last request's writes
-    } catch (const std::exception& e) {
-        // A write the last request left to run later failed here: that request is answered
-        // already, so the batch is not kept.
-        const auto* db = dynamic_cast<const store::DbError*>(&e);
-        if (db && db->later)
-            lost_ = true;
-        // The savepoint may stand (the owner lock failed): the batch goes on without this.
-        try {
-            db_.exec("ROLLBACK TO request; RELEASE request");
-        } catch (const std::exception&) {
-        }
-        throw;
-    }
-    try {
+        if (std::exchange(releasePending_, false))
+            db_.queue("RELEASE request");
+        db_.markEarlier();
+        db_.queue("SAVEPOINT request");
+        if (writers_ == store::Writers::Shared)
+            for (const std::string& lock : ownerLocks(owners))
+                db_.queue(lock);
+        if (readAhead)
+            readAhead();
         fn();
-    } catch (...) {
-        db_.exec("ROLLBACK TO request; RELEASE request");
+    } catch (const std::exception& e) {
+        rollBackRequest(e);
         throw;
     }
     releasePending_ = true; // with the next request's savepoint, or by the commit
+}
+
+void RequestCommit::rollBackRequest(const std::exception& e)
+{
+    // A write the last request left to run later failed with this one: that request is
+    // answered already, so the batch is not kept.
+    const auto lostEarlier = [this](const std::exception& failure) {
+        const auto* db = dynamic_cast<const store::DbError*>(&failure);
+        if (db && db->earlier)
+            lost_ = true;
+    };
+    lostEarlier(e);
+    try {
+        db_.flush(); // what is still queued fails or runs before the rollback
+    } catch (const std::exception& late) {
+        lostEarlier(late);
+    }
+    // The savepoint may stand or not (the owner lock failed): the batch goes on without this.
+    try {
+        db_.exec("ROLLBACK TO request; RELEASE request");
+    } catch (const std::exception&) {
+    }
 }
 
 std::vector<std::string> RequestCommit::ownerLocks(const Owners& owners) const

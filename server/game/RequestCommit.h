@@ -9,6 +9,7 @@
 #include "store/Engine.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <utility>
@@ -32,6 +33,9 @@ class RequestCommit
     // closed, since no repeat will be answered (or, after a failed batch, since what it holds in
     // memory may no longer match the database).
     using StorageLost = std::function<void(SessionId)>;
+    // Sends the reads a request is about to make ahead of it (Stmt::ahead), with its savepoint
+    // and locks.
+    using ReadAhead = std::function<void()>;
 
     RequestCommit(store::Db& db, Transport& transport, Metrics& metrics, StorageLost storageLost);
 
@@ -42,7 +46,8 @@ class RequestCommit
     // fn gave to send, closeAfter and afterCommit happens only once the transaction is
     // committed; when fn throws, its changes are rolled back and nothing of it happens. When
     // the database cannot be written, asking (when given) is lost to storage.
-    void transact(const std::function<void()>& fn, SessionId asking = 0, const Owners& owners = {});
+    void transact(const std::function<void()>& fn, SessionId asking = 0, const Owners& owners = {},
+                  const ReadAhead& readAhead = {});
     // Runs fn, which reads and writes nothing stored: no transaction, and in a batch its answers
     // still go out after the batch's, in order.
     void withoutStore(const std::function<void()>& fn);
@@ -63,8 +68,11 @@ class RequestCommit
     // Commits the batch's transaction and sends what it held back.
     void finishBatch();
     // The request's part of the batch: its savepoint (with the owner locks on a shared batch),
-    // fn, and the savepoint rolled back when either fails.
-    void inBatch(const std::function<void()>& fn, const Owners& owners);
+    // its reads ahead, fn, and the savepoint rolled back when any of them fails.
+    void inBatch(const std::function<void()>& fn, const Owners& owners, const ReadAhead& readAhead);
+    // After the request failed with e: back to its savepoint; the batch is lost when a write of
+    // the request before it failed.
+    void rollBackRequest(const std::exception& e);
     // The statements taking owners' locks.
     std::vector<std::string> ownerLocks(const Owners& owners) const;
     // Forgets what the request gathered.

@@ -58,6 +58,11 @@ void Stmt::runLater()
     stmt_->runLater();
 }
 
+void Stmt::ahead()
+{
+    stmt_->ahead();
+}
+
 int64_t Stmt::insertedId()
 {
     if (!step())
@@ -134,6 +139,14 @@ void Db::runEach(const std::vector<std::string>& statements)
     engine_->runEach(statements);
 }
 
+void Db::queue(const std::string& sql)
+{
+    if (dialect() == Dialect::Sqlite)
+        query(sql.c_str()).run();
+    else
+        engine_->queue(sql);
+}
+
 void Db::execDdl(std::string_view sqliteDdl)
 {
     exec(engine_->ddl(sqliteDdl).c_str());
@@ -199,7 +212,13 @@ Transaction::~Transaction()
         try {
             db_.query("ROLLBACK").run();
         } catch (const DbError&) {
-            // Nothing more can be done: SQLite rolls back on its own when the statement failed.
+            // A statement queued before it failed, and the ROLLBACK behind it did not run: once
+            // more, on its own. SQLite rolls back on its own when the statement failed, and
+            // refuses this one.
+            try {
+                db_.exec("ROLLBACK");
+            } catch (const DbError&) {
+            }
         }
     }
 }

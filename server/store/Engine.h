@@ -43,6 +43,10 @@ class EngineStmt
         while (step()) {
         }
     }
+    // Sends a read ahead of its need, perhaps with the next statement that waits for an answer;
+    // the next run of this statement with the same bindings takes its rows from there unless a
+    // write of this connection came between. Engines without round trips do nothing.
+    virtual void ahead() {}
     virtual int64_t integer(int column) const = 0;
     virtual std::string text(int column) const = 0;
     virtual double real(int column) const = 0;
@@ -65,6 +69,14 @@ class Engine
         for (const std::string& sql : statements)
             exec(sql.c_str());
     }
+    // Runs a statement without parameters or results, perhaps later: with the next statement
+    // that waits for an answer, at the latest with the commit.
+    virtual void queue(const std::string& sql) { exec(sql.c_str()); }
+    // What was queued until now belongs to earlier work: when it fails, the failure is reported
+    // with DbError::earlier set.
+    virtual void markEarlier() {}
+    // Sends what was queued and reads its results; throws DbError (later set) when one failed.
+    virtual void flush() {}
     // Rows changed by the last INSERT, UPDATE or DELETE.
     virtual int changes() const = 0;
     // Opens a write transaction. Engines whose writers never run side by side (SQLite) open

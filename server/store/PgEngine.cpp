@@ -40,9 +40,14 @@ class PgStmt : public EngineStmt
     PgStmt(PgEngine& engine, std::string name, pg::Numbered sql, PgEngine::Ending ending)
         : engine_(engine), name_(std::move(name)), sql_(std::move(sql.sql)),
           values_(static_cast<size_t>(sql.parameters)), set_(static_cast<size_t>(sql.parameters), false),
-          ending_(ending), generation_(engine.generation())
+          ending_(ending), reads_(sql_.starts_with("SELECT ")), generation_(engine.generation())
     {}
-    ~PgStmt() override { PQclear(result_); }
+    ~PgStmt() override
+    {
+        PQclear(result_);
+        PQclear(ahead_);
+        engine_.forget(&ahead_);
+    }
     PgStmt(const PgStmt&) = delete;
     PgStmt& operator=(const PgStmt&) = delete;
 
@@ -74,7 +79,9 @@ class PgStmt : public EngineStmt
         if (!ran_) {
             ran_ = true;
             prepared();
-            result_ = engine_.runPrepared(name_, values(), ending_);
+            result_ = takeAhead();
+            if (!result_)
+                result_ = engine_.runPrepared(name_, values(), ending_, reads_);
         }
         if (!result_ || PQresultStatus(result_) != PGRES_TUPLES_OK)
             return false;
@@ -118,7 +125,39 @@ class PgStmt : public EngineStmt
         ran_ = true;
     }
 
+    void ahead() override
+    {
+        if (!reads_)
+            return;
+        prepared();
+        PQclear(std::exchange(ahead_, nullptr));
+        aheadValues_ = values_;
+        aheadSet_ = set_;
+        aheadWrites_ = engine_.writes();
+        aheadPending_ = true;
+        engine_.sendAhead(name_, values(), &ahead_);
+    }
+
   private:
+    // The rows sent ahead for these bindings, when nothing was written since: the queue is sent
+    // first when they are still on their way.
+    pg_result* takeAhead()
+    {
+        if (!aheadPending_ && !ahead_)
+            return nullptr;
+        bool same = engine_.writes() == aheadWrites_ && set_ == aheadSet_;
+        for (size_t i = 0; same && i < values_.size(); ++i)
+            same = !set_[i] || values_[i] == aheadValues_[i];
+        if (same && std::exchange(aheadPending_, false))
+            engine_.flush();
+        aheadPending_ = false;
+        pg_result* r = std::exchange(ahead_, nullptr);
+        if (same && r && PQresultStatus(r) == PGRES_TUPLES_OK)
+            return r;
+        PQclear(r);
+        return nullptr;
+    }
+
     // A new connection knows none of the old one's statements.
     void prepared()
     {
@@ -159,8 +198,16 @@ class PgStmt : public EngineStmt
     std::vector<std::string> values_;
     std::vector<bool> set_;
     const PgEngine::Ending ending_;
+    const bool reads_; // a SELECT: changes nothing
     int generation_;
     pg_result* result_ = nullptr;
+    // A read sent ahead (see ahead()): its rows once they came, the bindings it went with, and
+    // the connection's count of writes then.
+    pg_result* ahead_ = nullptr;
+    bool aheadPending_ = false;
+    std::vector<std::string> aheadValues_;
+    std::vector<bool> aheadSet_;
+    uint64_t aheadWrites_ = 0;
     bool ran_ = false;
     int row_ = -1;
 };
@@ -203,11 +250,11 @@ bool PgEngine::setUp()
 
 void PgEngine::enterPipeline()
 {
-    if (queued_ == 0 && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1)
+    if (queue_.empty() && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1)
         throw DbError(std::string("cannot queue a statement: ") + PQerrorMessage(conn_), 0, LostConnection);
 }
 
-void PgEngine::sendLater(const std::string& name, const std::vector<const char*>& values)
+void PgEngine::send(const std::string& name, const std::vector<const char*>& values, pg_result** keep)
 {
     enterPipeline();
     if (PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
@@ -219,33 +266,68 @@ void PgEngine::sendLater(const std::string& name, const std::vector<const char*>
         }
         throw DbError("cannot queue a statement: " + message, 0, LostConnection);
     }
-    ++queued_;
+    queue_.push_back({keep});
+}
+
+void PgEngine::sendLater(const std::string& name, const std::vector<const char*>& values)
+{
+    ++writes_;
+    send(name, values, nullptr);
+}
+
+void PgEngine::sendAhead(const std::string& name, const std::vector<const char*>& values, pg_result** slot)
+{
+    send(name, values, slot);
+}
+
+void PgEngine::forget(pg_result** slot)
+{
+    for (Pending& p : queue_)
+        if (p.keep == slot)
+            p.keep = nullptr;
 }
 
 pg_result* PgEngine::runPrepared(const std::string& name, const std::vector<const char*>& values,
-                                 Ending ending)
+                                 Ending ending, bool reads)
 {
-    if (queued_ == 0) {
+    if (!reads)
+        ++writes_;
+    if (queue_.empty()) {
         ++roundTrips_;
         return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
                                     nullptr, nullptr, 0),
                      "step", ending);
     }
     // Behind the queued statements, in the same round trip.
-    sendLater(name, values);
+    send(name, values, nullptr);
     const std::vector<pg_result*> last = sync(1);
     return check(last.empty() ? nullptr : last[0], "step", ending);
+}
+
+void PgEngine::queue(const std::string& sql)
+{
+    enterPipeline();
+    if (PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+        const std::string message = PQerrorMessage(conn_);
+        try {
+            flush();
+        } catch (const DbError&) {
+        }
+        throw DbError("cannot queue a statement: " + message, 0, LostConnection);
+    }
+    queue_.push_back({});
 }
 
 void PgEngine::runEach(const std::vector<std::string>& statements)
 {
     // Each on its own in the pipeline: one round trip for all, the queued ones before them.
+    ++writes_;
     enterPipeline();
     size_t sent = 0;
     for (const std::string& sql : statements) {
         if (PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
             break; // the connection failed: the sync reports it
-        ++queued_;
+        queue_.push_back({});
         ++sent;
     }
     const std::vector<pg_result*> results = sync(static_cast<int>(sent));
@@ -265,18 +347,21 @@ void PgEngine::runEach(const std::vector<std::string>& statements)
 
 void PgEngine::flush()
 {
-    if (queued_ > 0)
+    if (!queue_.empty())
         sync(0);
 }
 
 std::vector<pg_result*> PgEngine::sync(int kept)
 {
-    const int queued = std::exchange(queued_, 0);
+    const std::vector<Pending> pending = std::exchange(queue_, {});
+    const size_t mark = std::exchange(mark_, 0);
+    const int queued = static_cast<int>(pending.size());
     ++roundTrips_;
     std::vector<pg_result*> results;
     const bool synced = PQpipelineSync(conn_) == 1;
     bool failed = !synced;
     pg_result* failure = nullptr; // the first failed result, when there is one
+    size_t failedAt = synced ? pending.size() : 0;
     // Each statement's result and a null after it; the last `kept` results are the caller's.
     for (int i = 0; i < queued && synced; ++i) {
         pg_result* r = PQgetResult(conn_);
@@ -292,6 +377,10 @@ std::vector<pg_result*> PgEngine::sync(int kept)
         } else if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !failed) {
             failed = true;
             failure = r;
+            failedAt = static_cast<size_t>(i);
+        } else if (pg_result** keep = pending[static_cast<size_t>(i)].keep; keep && !failed) {
+            PQclear(*keep);
+            *keep = r;
         } else {
             PQclear(r);
         }
@@ -320,6 +409,7 @@ std::vector<pg_result*> PgEngine::sync(int kept)
     DbError error = errorOf(failure, "a statement run later failed");
     PQclear(failure);
     error.later = true;
+    error.earlier = failedAt < mark;
     throw error;
 }
 
@@ -434,6 +524,7 @@ void PgEngine::exec(const char* sql)
     flush();
     ready();
     ++roundTrips_;
+    ++writes_;
     PQclear(check(PQexec(conn_, sql), "exec", endingOf(sql)));
 }
 

@@ -56,14 +56,23 @@ class PgEngine : public Engine
     int ready();
     int generation() const { return generation_; }
     void prepareNamed(const std::string& name, const std::string& sql, int parameters, Ending ending);
-    // Queues a prepared statement whose result nobody reads (libpq's pipeline mode).
+    // Queues a prepared statement whose result nobody reads (libpq's pipeline mode): a write.
     void sendLater(const std::string& name, const std::vector<const char*>& values);
+    // Queues a prepared read whose result goes to *slot when the queue is sent (replacing what
+    // was there), unless a statement before it failed.
+    void sendAhead(const std::string& name, const std::vector<const char*>& values, pg_result** slot);
+    // A slot given to sendAhead is gone.
+    void forget(pg_result** slot);
     // Runs a prepared statement and returns its result, sending what was queued before it in
-    // the same round trip.
-    pg_result* runPrepared(const std::string& name, const std::vector<const char*>& values, Ending ending);
-    // Sends what was queued and reads its results; throws DbError (later set) when one failed.
-    void flush();
+    // the same round trip. reads: it changes nothing.
+    pg_result* runPrepared(const std::string& name, const std::vector<const char*>& values, Ending ending,
+                           bool reads = false);
+    // Counts the writes sent on this connection: a read sent ahead stands while it is the same.
+    uint64_t writes() const { return writes_; }
+    void flush() override;
     void runEach(const std::vector<std::string>& statements) override;
+    void queue(const std::string& sql) override;
+    void markEarlier() override { mark_ = queue_.size(); }
     uint64_t roundTrips() const override { return roundTrips_; }
 
   private:
@@ -74,6 +83,8 @@ class PgEngine : public Engine
     static std::string primaryMessage(const pg_result* result, const std::string& state);
     // Into pipeline mode unless there already.
     void enterPipeline();
+    // Queues a prepared statement; its result goes to keep when given.
+    void send(const std::string& name, const std::vector<const char*>& values, pg_result** keep);
     // Ends the pipeline: reads every queued statement's result and returns the last `kept`
     // ones; throws DbError (later set) for the first failure among the others.
     std::vector<pg_result*> sync(int kept);
@@ -83,8 +94,16 @@ class PgEngine : public Engine
     int statements_ = 0;
     int generation_ = 0;
     bool inTransaction_ = false;
-    int queued_ = 0; // statements sent in pipeline mode and not yet answered
+    // Statements sent in pipeline mode and not yet answered, each with where its result is kept
+    // (nowhere but for reads sent ahead).
+    struct Pending
+    {
+        pg_result** keep = nullptr;
+    };
+    std::vector<Pending> queue_;
+    size_t mark_ = 0; // the statements queued before it are earlier work's
     uint64_t roundTrips_ = 0;
+    uint64_t writes_ = 0;
 };
 
 } // namespace store

@@ -191,6 +191,11 @@ std::optional<Round> latestRound(Db& db, int64_t accountId)
     return roundFrom(s);
 }
 
+void latestRoundAhead(Db& db, int64_t accountId)
+{
+    db.query(latestSql().c_str()).bind(1, accountId).ahead();
+}
+
 int64_t insertRound(Db& db, const Round& r)
 {
     Stmt s =

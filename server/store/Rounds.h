@@ -84,6 +84,8 @@ void parseCards(const std::string& text, uint8_t* cards, size_t n);
 
 // The player's latest round, open or not.
 std::optional<Round> latestRound(Db& db, int64_t accountId);
+// Its read sent ahead of its need (Stmt::ahead).
+void latestRoundAhead(Db& db, int64_t accountId);
 int64_t insertRound(Db& db, const Round& round);
 // Writes everything but the stake, which only the ledger moves.
 void updateRound(Db& db, const Round& round);
