@@ -9,6 +9,8 @@
 #include "store/Gauges.h"
 #include "store/Ledger.h"
 #include "store/Processes.h"
+#include "store/SeedChains.h"
+#include "store/Tables.h"
 
 #include <QtGlobal>
 
@@ -49,9 +51,9 @@ struct Route
     void (Game::*handler)(Game::Context&);
     Login login = Login::Needed;
     Store store = Store::Exclusive;
-    // Reads the player's seat, latest round and table: they are sent ahead with the request's
-    // savepoint and locks (see readPlayAhead).
-    bool readsPlay = false;
+    // What of the player's it reads first (Reads): sent ahead with the request's savepoint and
+    // locks (see readAhead).
+    unsigned reads = 0;
 };
 
 // A request's owners: none unless it changes only its own rows.
@@ -138,6 +140,7 @@ void Game::received(SessionId id, std::string_view text)
 {
     using enum Login;
     using enum Store;
+    using enum Reads;
     static constexpr Route routes[] = {
         {.word = "i", .handler = &Game::onLogin, .login = Before},
         {.word = "a", .handler = &Game::onTableList},
@@ -147,13 +150,13 @@ void Game::received(SessionId id, std::string_view text)
         {.word = "kk", .handler = &Game::onHangLeave},
         {.word = "his", .handler = &Game::onHistory},
         {.word = "y", .handler = &Game::onHeartbeat, .store = None},
-        {.word = "v", .handler = &Game::onCreditIn, .store = OwnRows, .readsPlay = true},
-        {.word = "w", .handler = &Game::onCreditOut, .store = OwnRows, .readsPlay = true},
-        {.word = "n", .handler = &Game::onNewRound, .store = OwnRows, .readsPlay = true},
-        {.word = "d", .handler = &Game::onStep, .store = OwnRows, .readsPlay = true},
-        {.word = "e", .handler = &Game::onStep, .store = OwnRows, .readsPlay = true},
-        {.word = "f", .handler = &Game::onGambleStart, .store = OwnRows, .readsPlay = true},
-        {.word = "g", .handler = &Game::onGambleGuess, .store = OwnRows, .readsPlay = true},
+        {.word = "v", .handler = &Game::onCreditIn, .store = OwnRows, .reads = Seat | Account | Table},
+        {.word = "w", .handler = &Game::onCreditOut, .store = OwnRows, .reads = Seat | Account | Table},
+        {.word = "n", .handler = &Game::onNewRound, .store = OwnRows, .reads = Seat | Round | Table | Chain},
+        {.word = "d", .handler = &Game::onStep, .store = OwnRows, .reads = Seat | Round | Table},
+        {.word = "e", .handler = &Game::onStep, .store = OwnRows, .reads = Seat | Round | Table},
+        {.word = "f", .handler = &Game::onGambleStart, .store = OwnRows, .reads = Seat | Round},
+        {.word = "g", .handler = &Game::onGambleGuess, .store = OwnRows, .reads = Seat | Round},
         // Services.
         {.word = "rb", .handler = &Game::onRegister, .login = Either},
         {.word = "rx", .handler = &Game::onResetRequest, .login = Before},
@@ -202,7 +205,7 @@ void Game::received(SessionId id, std::string_view text)
             commit_.withoutStore([&] { (this->*r.handler)(c); });
         else
             commit_.transact([&] { (this->*r.handler)(c); }, id, ownersOf(r.store, c),
-                             r.readsPlay ? [&] { readPlayAhead(c.session); } : RequestCommit::ReadAhead());
+                             r.reads ? [&] { readAhead(c.session, r.reads); } : RequestCommit::ReadAhead());
 
         // In a batch the commit comes after: this is the request's own part.
         metrics_.request(r.word, Metrics::secondsSince(began));
@@ -211,14 +214,23 @@ void Game::received(SessionId id, std::string_view text)
     }
 }
 
-void Game::readPlayAhead(const Session& session)
+void Game::readAhead(const Session& session, unsigned reads)
 {
-    store::seatOfAhead(db_, session.accountId);
-    store::latestRoundAhead(db_, session.accountId);
+    const int64_t account = session.accountId;
+    if (reads & Reads::Seat)
+        store::seatOfAhead(db_, account);
+    if (reads & Reads::Round)
+        store::latestRoundAhead(db_, account);
+    if (reads & Reads::Account)
+        store::accountByIdAhead(db_, account);
     // The table the player last asked to join: where it sits unless that was refused (then the
-    // read is not used, and the request reads its table itself).
-    if (session.tableHint != 0)
+    // reads are not used, and the request makes its own).
+    if (session.tableHint == 0)
+        return;
+    if (reads & Reads::Table)
         store::loadTableAhead(db_, session.tableHint);
+    if ((reads & Reads::Chain) && !dealer_.keepsDealtCards())
+        store::currentChainAhead(db_, session.tableHint);
 }
 
 void Game::closed(SessionId id)

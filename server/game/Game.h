@@ -159,8 +159,16 @@ class Game
     void endForStorage(SessionId session);
     // An answer of the request running now, sent once it is committed.
     void send(SessionId session, std::string text) { commit_.send(session, std::move(text)); }
-    // Sends the reads of a request at play ahead of it (RequestCommit::ReadAhead).
-    void readPlayAhead(const Session& session);
+    // What of its player's a request reads first, sent ahead of it (RequestCommit::ReadAhead).
+    enum Reads : unsigned
+    {
+        Seat = 1,
+        Round = 2,
+        Account = 4,
+        Table = 8, // the table the player last asked to join
+        Chain = 16 // that table's seed chain
+    };
+    void readAhead(const Session& session, unsigned reads);
     void broadcast(const std::string& text);
 
     // Requests.

@@ -133,29 +133,33 @@ class PgStmt : public EngineStmt
         PQclear(std::exchange(ahead_, nullptr));
         aheadValues_ = values_;
         aheadSet_ = set_;
-        aheadWrites_ = engine_.writes();
+        aheadEra_ = engine_.era();
         aheadPending_ = true;
         engine_.sendAhead(name_, values(), &ahead_);
     }
 
   private:
-    // The rows sent ahead for these bindings, when nothing was written since: the queue is sent
-    // first when they are still on their way.
+    // The rows sent ahead for these bindings (a copy: they serve every run until a write), when
+    // nothing was written since; the queue is sent first when they are still on their way.
     pg_result* takeAhead()
     {
         if (!aheadPending_ && !ahead_)
             return nullptr;
-        bool same = engine_.writes() == aheadWrites_ && set_ == aheadSet_;
+        if (engine_.era() != aheadEra_) {
+            aheadPending_ = false; // a result still on its way is dropped when it lands
+            PQclear(std::exchange(ahead_, nullptr));
+            return nullptr;
+        }
+        bool same = set_ == aheadSet_;
         for (size_t i = 0; same && i < values_.size(); ++i)
             same = !set_[i] || values_[i] == aheadValues_[i];
-        if (same && std::exchange(aheadPending_, false))
+        if (!same)
+            return nullptr;
+        if (std::exchange(aheadPending_, false))
             engine_.flush();
-        aheadPending_ = false;
-        pg_result* r = std::exchange(ahead_, nullptr);
-        if (same && r && PQresultStatus(r) == PGRES_TUPLES_OK)
-            return r;
-        PQclear(r);
-        return nullptr;
+        if (!ahead_ || PQresultStatus(ahead_) != PGRES_TUPLES_OK)
+            return nullptr;
+        return PQcopyResult(ahead_, PG_COPYRES_ATTRS | PG_COPYRES_TUPLES);
     }
 
     // A new connection knows none of the old one's statements.
@@ -202,12 +206,12 @@ class PgStmt : public EngineStmt
     int generation_;
     pg_result* result_ = nullptr;
     // A read sent ahead (see ahead()): its rows once they came, the bindings it went with, and
-    // the connection's count of writes then.
+    // the connection's era then.
     pg_result* ahead_ = nullptr;
     bool aheadPending_ = false;
     std::vector<std::string> aheadValues_;
     std::vector<bool> aheadSet_;
-    uint64_t aheadWrites_ = 0;
+    uint64_t aheadEra_ = 0;
     bool ran_ = false;
     int row_ = -1;
 };
@@ -271,7 +275,7 @@ void PgEngine::send(const std::string& name, const std::vector<const char*>& val
 
 void PgEngine::sendLater(const std::string& name, const std::vector<const char*>& values)
 {
-    ++writes_;
+    ++era_;
     send(name, values, nullptr);
 }
 
@@ -291,7 +295,7 @@ pg_result* PgEngine::runPrepared(const std::string& name, const std::vector<cons
                                  Ending ending, bool reads)
 {
     if (!reads)
-        ++writes_;
+        ++era_;
     if (queue_.empty()) {
         ++roundTrips_;
         return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
@@ -321,7 +325,7 @@ void PgEngine::queue(const std::string& sql)
 void PgEngine::runEach(const std::vector<std::string>& statements)
 {
     // Each on its own in the pipeline: one round trip for all, the queued ones before them.
-    ++writes_;
+    ++era_;
     enterPipeline();
     size_t sent = 0;
     for (const std::string& sql : statements) {
@@ -524,7 +528,7 @@ void PgEngine::exec(const char* sql)
     flush();
     ready();
     ++roundTrips_;
-    ++writes_;
+    ++era_;
     PQclear(check(PQexec(conn_, sql), "exec", endingOf(sql)));
 }
 

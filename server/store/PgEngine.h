@@ -67,12 +67,17 @@ class PgEngine : public Engine
     // the same round trip. reads: it changes nothing.
     pg_result* runPrepared(const std::string& name, const std::vector<const char*>& values, Ending ending,
                            bool reads = false);
-    // Counts the writes sent on this connection: a read sent ahead stands while it is the same.
-    uint64_t writes() const { return writes_; }
+    // Counts what ends the reads sent ahead: the writes sent on this connection and the marks
+    // between one request's work and the next. A read sent ahead stands while it is the same.
+    uint64_t era() const { return era_; }
     void flush() override;
     void runEach(const std::vector<std::string>& statements) override;
     void queue(const std::string& sql) override;
-    void markEarlier() override { mark_ = queue_.size(); }
+    void markEarlier() override
+    {
+        mark_ = queue_.size();
+        ++era_;
+    }
     uint64_t roundTrips() const override { return roundTrips_; }
 
   private:
@@ -103,7 +108,7 @@ class PgEngine : public Engine
     std::vector<Pending> queue_;
     size_t mark_ = 0; // the statements queued before it are earlier work's
     uint64_t roundTrips_ = 0;
-    uint64_t writes_ = 0;
+    uint64_t era_ = 0;
 };
 
 } // namespace store
