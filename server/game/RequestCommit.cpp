@@ -192,7 +192,7 @@ void RequestCommit::openBatch(store::Writers writers)
         return;
     began_ = Metrics::Clock::now();
     try {
-        db_.begin(writers);
+        db_.beginQueued(writers); // on PostgreSQL with the first request's statements
     } catch (const std::exception& e) {
         qCWarning(lcGame, "cannot begin a batch: %s", e.what());
         beginFailed_ = true; // the requests run one transaction each

@@ -128,6 +128,14 @@ void Db::begin(Writers writers)
         engine_->begin(writers);
 }
 
+void Db::beginQueued(Writers writers)
+{
+    if (dialect() == Dialect::Sqlite)
+        begin(writers);
+    else
+        engine_->beginQueued(writers);
+}
+
 void Db::runEach(const std::vector<std::string>& statements)
 {
     // SQLite runs cached statements faster than it parses them again.

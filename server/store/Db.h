@@ -112,6 +112,9 @@ class Db
     // writers' lock, so exclusive writers in every process follow all others, and shared ones
     // run beside each other.
     void begin(Writers writers = Writers::Exclusive);
+    // The same, on PostgreSQL with the next round trip (its failure reported there, with
+    // DbError::later set).
+    void beginQueued(Writers writers);
     // Whether shared writers run side by side, and the statement taking an owner lock in one
     // (see Engine).
     bool sharesWriters() const { return engine_->sharesWriters(); }

@@ -82,6 +82,9 @@ class Engine
     // Opens a write transaction. Engines whose writers never run side by side (SQLite) open
     // every one exclusive.
     virtual void begin(Writers writers) = 0;
+    // The same, perhaps later: with the next statement that waits for an answer. A failure to
+    // open it is reported there (DbError::later).
+    virtual void beginQueued(Writers writers) { begin(writers); }
     // True when Writers::Shared transactions may run at the same time as one another.
     virtual bool sharesWriters() const { return false; }
     // A statement that holds key for the rest of a shared transaction, waiting while another

@@ -16,10 +16,9 @@ namespace {
 
 // Taken by every write transaction: "KELV" and the schema the tables are in, so that servers on
 // different schemas of one database do not wait for each other.
-constexpr const char* BeginWrite =
-    "BEGIN; SELECT pg_advisory_xact_lock(1262832726, hashtext(current_schema()))";
-constexpr const char* BeginShared =
-    "BEGIN; SELECT pg_advisory_xact_lock_shared(1262832726, hashtext(current_schema()))";
+constexpr const char* WritersLock = "SELECT pg_advisory_xact_lock(1262832726, hashtext(current_schema()))";
+constexpr const char* SharedWritersLock =
+    "SELECT pg_advisory_xact_lock_shared(1262832726, hashtext(current_schema()))";
 
 // The state of an error that comes with a lost connection (libpq gives none of its own): a
 // storage failure, as no repeat on this connection can succeed.
@@ -535,7 +534,7 @@ void PgEngine::exec(const char* sql)
 void PgEngine::begin(Writers writers)
 {
     try {
-        exec(writers == Writers::Shared ? BeginShared : BeginWrite);
+        exec(("BEGIN; " + std::string(writers == Writers::Shared ? SharedWritersLock : WritersLock)).c_str());
     } catch (const DbError&) {
         // The BEGIN may have gone through before the lock failed: end it, as SQLite leaves no
         // transaction behind a failed BEGIN IMMEDIATE.
@@ -544,6 +543,15 @@ void PgEngine::begin(Writers writers)
         inTransaction_ = false;
         throw;
     }
+}
+
+void PgEngine::beginQueued(Writers writers)
+{
+    // A BEGIN that fails leaves no transaction; one whose lock fails is ended by the caller's
+    // ROLLBACK, as the failure comes with a later statement.
+    ready();
+    queue("BEGIN");
+    queue(writers == Writers::Shared ? SharedWritersLock : WritersLock);
 }
 
 std::string PgEngine::ownerLock(int64_t key) const

@@ -31,6 +31,7 @@ class PgEngine : public Engine
     // other writer of the database, in all processes, as SQLite's single writer does; shared ones
     // run side by side and keep apart through their owner locks.
     void begin(Writers writers) override;
+    void beginQueued(Writers writers) override;
     bool sharesWriters() const override { return true; }
     std::string ownerLock(int64_t key) const override;
     int schemaVersion() override;
