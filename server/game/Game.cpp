@@ -152,7 +152,10 @@ void Game::received(SessionId id, std::string_view text)
         {.word = "y", .handler = &Game::onHeartbeat, .store = None},
         {.word = "v", .handler = &Game::onCreditIn, .store = OwnRows, .reads = Seat | Account | Table},
         {.word = "w", .handler = &Game::onCreditOut, .store = OwnRows, .reads = Seat | Account | Table},
-        {.word = "n", .handler = &Game::onNewRound, .store = OwnRows, .reads = Seat | Round | Table | Chain},
+        {.word = "n",
+         .handler = &Game::onNewRound,
+         .store = OwnRows,
+         .reads = Seat | Round | Table | Chain | NewRound},
         {.word = "d", .handler = &Game::onStep, .store = OwnRows, .reads = Seat | Round | Table},
         {.word = "e", .handler = &Game::onStep, .store = OwnRows, .reads = Seat | Round | Table},
         {.word = "f", .handler = &Game::onGambleStart, .store = OwnRows, .reads = Seat | Round},
@@ -223,6 +226,8 @@ void Game::readAhead(const Session& session, unsigned reads)
         store::latestRoundAhead(db_, account);
     if (reads & Reads::Account)
         store::accountByIdAhead(db_, account);
+    if (reads & Reads::NewRound)
+        store::roundIdAhead(db_);
     // The table the player last asked to join: where it sits unless that was refused (then the
     // reads are not used, and the request makes its own).
     if (session.tableHint == 0)

@@ -165,8 +165,9 @@ class Game
         Seat = 1,
         Round = 2,
         Account = 4,
-        Table = 8, // the table the player last asked to join
-        Chain = 16 // that table's seed chain
+        Table = 8,    // the table the player last asked to join
+        Chain = 16,   // that table's seed chain
+        NewRound = 32 // the id of a new round
     };
     void readAhead(const Session& session, unsigned reads);
     void broadcast(const std::string& text);

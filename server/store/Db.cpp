@@ -63,6 +63,11 @@ void Stmt::ahead()
     stmt_->ahead();
 }
 
+void Stmt::aheadOnce()
+{
+    stmt_->aheadOnce();
+}
+
 int64_t Stmt::insertedId()
 {
     if (!step())

@@ -69,6 +69,9 @@ class Stmt
     // same statement with the same bindings takes its rows from there, unless a write came
     // between (then it runs again). On SQLite nothing.
     void ahead();
+    // The same for a read that no write changes (a sequence's next value): its rows serve one
+    // run, in the same request (up to the next Db::markEarlier).
+    void aheadOnce();
     // Runs an INSERT ... RETURNING id to the end: the new row's id.
     int64_t insertedId();
 

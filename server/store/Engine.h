@@ -47,6 +47,9 @@ class EngineStmt
     // the next run of this statement with the same bindings takes its rows from there unless a
     // write of this connection came between. Engines without round trips do nothing.
     virtual void ahead() {}
+    // The same for a read whose rows no write changes (a sequence's next value): they serve the
+    // next run of the statement, once, until the next request's mark.
+    virtual void aheadOnce() {}
     virtual int64_t integer(int column) const = 0;
     virtual std::string text(int column) const = 0;
     virtual double real(int column) const = 0;

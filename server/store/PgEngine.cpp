@@ -2,6 +2,7 @@
 
 #include "store/Db.h"
 #include "store/PgText.h"
+#include "store/StoreLog.h"
 
 #include <libpq-fe.h>
 
@@ -24,6 +25,45 @@ constexpr const char* SharedWritersLock =
 // storage failure, as no repeat on this connection can succeed.
 constexpr const char* LostConnection = "08006";
 
+bool identifierChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The tables named after each of the words (" FROM ", " JOIN ", ...) in sql.
+std::vector<std::string> tablesAfter(std::string_view sql, std::initializer_list<std::string_view> words)
+{
+    std::vector<std::string> tables;
+    for (std::string_view word : words) {
+        for (size_t at = sql.find(word); at != std::string_view::npos; at = sql.find(word, at + 1)) {
+            size_t end = at + word.size();
+            while (end < sql.size() && identifierChar(sql[end]))
+                ++end;
+            if (end > at + word.size())
+                tables.emplace_back(sql.substr(at + word.size(), end - at - word.size()));
+        }
+    }
+    return tables;
+}
+
+// What a statement reads (empty: not known) and writes (empty: not known, or nothing for a
+// read), for the reads sent ahead: a write ends only those of the tables it changes.
+std::vector<std::string> tablesRead(std::string_view sql)
+{
+    return tablesAfter(sql, {" FROM ", " JOIN "});
+}
+
+std::vector<std::string> tablesWritten(std::string_view sql)
+{
+    // The money move (see the schema's migrations).
+    if (sql.starts_with("SELECT kelvira_move("))
+        return {"accounts", "seats", "rounds", "ledger"};
+    for (std::string_view start : {"UPDATE ", "INSERT INTO ", "DELETE FROM "})
+        if (sql.starts_with(start))
+            return tablesAfter(sql.substr(0, start.size() + 64), {start});
+    return {};
+}
+
 PgEngine::Ending endingOf(std::string_view sql)
 {
     if (sql == "COMMIT" || sql == "END")
@@ -39,7 +79,8 @@ class PgStmt : public EngineStmt
     PgStmt(PgEngine& engine, std::string name, pg::Numbered sql, PgEngine::Ending ending)
         : engine_(engine), name_(std::move(name)), sql_(std::move(sql.sql)),
           values_(static_cast<size_t>(sql.parameters)), set_(static_cast<size_t>(sql.parameters), false),
-          ending_(ending), reads_(sql_.starts_with("SELECT ")), generation_(engine.generation())
+          ending_(ending), reads_(sql_.starts_with("SELECT ") && !sql_.starts_with("SELECT kelvira_move(")),
+          tablesRead_(tablesRead(sql_)), tablesWritten_(tablesWritten(sql_)), generation_(engine.generation())
     {}
     ~PgStmt() override
     {
@@ -80,7 +121,8 @@ class PgStmt : public EngineStmt
             prepared();
             result_ = takeAhead();
             if (!result_)
-                result_ = engine_.runPrepared(name_, values(), ending_, reads_);
+                result_ =
+                    engine_.runPrepared(name_, values(), ending_, reads_ ? nullptr : &tablesWritten_, sql_);
         }
         if (!result_ || PQresultStatus(result_) != PGRES_TUPLES_OK)
             return false;
@@ -120,11 +162,15 @@ class PgStmt : public EngineStmt
     void runLater() override
     {
         prepared();
-        engine_.sendLater(name_, values());
+        engine_.sendLater(name_, values(), tablesWritten_);
         ran_ = true;
     }
 
-    void ahead() override
+    void ahead() override { sendAhead(false); }
+    void aheadOnce() override { sendAhead(true); }
+
+  private:
+    void sendAhead(bool once)
     {
         if (!reads_)
             return;
@@ -132,20 +178,20 @@ class PgStmt : public EngineStmt
         PQclear(std::exchange(ahead_, nullptr));
         aheadValues_ = values_;
         aheadSet_ = set_;
-        aheadEra_ = engine_.era();
-        aheadPending_ = true;
+        aheadOnce_ = once;
+        aheadEra_ = once ? engine_.requestEra() : engine_.eraOf(tablesRead_);
+        aheadSent_ = true;
         engine_.sendAhead(name_, values(), &ahead_);
     }
 
-  private:
     // The rows sent ahead for these bindings (a copy: they serve every run until a write), when
     // nothing was written since; the queue is sent first when they are still on their way.
     pg_result* takeAhead()
     {
-        if (!aheadPending_ && !ahead_)
+        if (!aheadSent_ && !ahead_)
             return nullptr;
-        if (engine_.era() != aheadEra_) {
-            aheadPending_ = false; // a result still on its way is dropped when it lands
+        if ((aheadOnce_ ? engine_.requestEra() : engine_.eraOf(tablesRead_)) != aheadEra_) {
+            aheadSent_ = false; // a result still on its way is dropped when it lands
             PQclear(std::exchange(ahead_, nullptr));
             return nullptr;
         }
@@ -154,10 +200,13 @@ class PgStmt : public EngineStmt
             same = !set_[i] || values_[i] == aheadValues_[i];
         if (!same)
             return nullptr;
-        if (std::exchange(aheadPending_, false))
+        // Still on its way: the queue goes now.
+        if (std::exchange(aheadSent_, false) && engine_.awaits(&ahead_))
             engine_.flush();
         if (!ahead_ || PQresultStatus(ahead_) != PGRES_TUPLES_OK)
             return nullptr;
+        if (aheadOnce_)
+            return std::exchange(ahead_, nullptr);
         return PQcopyResult(ahead_, PG_COPYRES_ATTRS | PG_COPYRES_TUPLES);
     }
 
@@ -202,12 +251,15 @@ class PgStmt : public EngineStmt
     std::vector<bool> set_;
     const PgEngine::Ending ending_;
     const bool reads_; // a SELECT: changes nothing
+    const std::vector<std::string> tablesRead_;
+    const std::vector<std::string> tablesWritten_;
     int generation_;
     pg_result* result_ = nullptr;
     // A read sent ahead (see ahead()): its rows once they came, the bindings it went with, and
     // the connection's era then.
     pg_result* ahead_ = nullptr;
-    bool aheadPending_ = false;
+    bool aheadSent_ = false;
+    bool aheadOnce_ = false;
     std::vector<std::string> aheadValues_;
     std::vector<bool> aheadSet_;
     uint64_t aheadEra_ = 0;
@@ -272,15 +324,44 @@ void PgEngine::send(const std::string& name, const std::vector<const char*>& val
     queue_.push_back({keep});
 }
 
-void PgEngine::sendLater(const std::string& name, const std::vector<const char*>& values)
+void PgEngine::wrote(const std::vector<std::string>& tables)
 {
-    ++era_;
+    ++writes_;
+    if (tables.empty())
+        ++era_;
+    for (const std::string& t : tables)
+        ++tableEras_[t];
+}
+
+uint64_t PgEngine::eraOf(const std::vector<std::string>& tables) const
+{
+    if (tables.empty())
+        return era_ + writes_;
+    uint64_t era = era_;
+    for (const std::string& t : tables)
+        if (const auto it = tableEras_.find(t); it != tableEras_.end())
+            era += it->second;
+    return era;
+}
+
+void PgEngine::sendLater(const std::string& name, const std::vector<const char*>& values,
+                         const std::vector<std::string>& writes)
+{
+    wrote(writes);
     send(name, values, nullptr);
 }
 
 void PgEngine::sendAhead(const std::string& name, const std::vector<const char*>& values, pg_result** slot)
 {
     send(name, values, slot);
+}
+
+bool PgEngine::awaits(pg_result* const* slot) const
+{
+    for (const Pending& p : queue_)
+        if (p.keep == slot)
+            return true;
+    return false;
 }
 
 void PgEngine::forget(pg_result** slot)
@@ -291,10 +372,13 @@ void PgEngine::forget(pg_result** slot)
 }
 
 pg_result* PgEngine::runPrepared(const std::string& name, const std::vector<const char*>& values,
-                                 Ending ending, bool reads)
+                                 Ending ending, const std::vector<std::string>* writes, std::string_view sql)
 {
-    if (!reads)
-        ++era_;
+    if (writes)
+        wrote(*writes);
+    qCDebug(lcStore, "round trip %llu: %zu queued, then %.*s",
+            static_cast<unsigned long long>(roundTrips_ + 1), queue_.size(),
+            static_cast<int>(std::min<size_t>(sql.size(), 80)), sql.data());
     if (queue_.empty()) {
         ++roundTrips_;
         return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
@@ -324,7 +408,11 @@ void PgEngine::queue(const std::string& sql)
 void PgEngine::runEach(const std::vector<std::string>& statements)
 {
     // Each on its own in the pipeline: one round trip for all, the queued ones before them.
+    qCDebug(lcStore, "round trip %llu: %zu queued, then %zu statements from %.80s",
+            static_cast<unsigned long long>(roundTrips_ + 1), queue_.size(), statements.size(),
+            statements.empty() ? "" : statements[0].c_str());
     ++era_;
+    ++requestEra_;
     enterPipeline();
     size_t sent = 0;
     for (const std::string& sql : statements) {
@@ -359,6 +447,9 @@ std::vector<pg_result*> PgEngine::sync(int kept)
     const std::vector<Pending> pending = std::exchange(queue_, {});
     const size_t mark = std::exchange(mark_, 0);
     const int queued = static_cast<int>(pending.size());
+    if (kept == 0)
+        qCDebug(lcStore, "round trip %llu: %d queued", static_cast<unsigned long long>(roundTrips_ + 1),
+                queued);
     ++roundTrips_;
     std::vector<pg_result*> results;
     const bool synced = PQpipelineSync(conn_) == 1;
@@ -431,6 +522,8 @@ int PgEngine::ready()
 void PgEngine::prepareNamed(const std::string& name, const std::string& sql, int parameters, Ending ending)
 {
     flush();
+    qCDebug(lcStore, "round trip %llu: prepare %.80s", static_cast<unsigned long long>(roundTrips_ + 1),
+            sql.c_str());
     ++roundTrips_;
     PQclear(check(PQprepare(conn_, name.c_str(), sql.c_str(), parameters, nullptr), "prepare", ending));
 }
@@ -526,8 +619,10 @@ void PgEngine::exec(const char* sql)
 {
     flush();
     ready();
+    qCDebug(lcStore, "round trip %llu: %.80s", static_cast<unsigned long long>(roundTrips_ + 1), sql);
     ++roundTrips_;
     ++era_;
+    ++requestEra_;
     PQclear(check(PQexec(conn_, sql), "exec", endingOf(sql)));
 }
 

@@ -5,6 +5,8 @@
 #include "store/Engine.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct pg_conn;
@@ -58,19 +60,27 @@ class PgEngine : public Engine
     int generation() const { return generation_; }
     void prepareNamed(const std::string& name, const std::string& sql, int parameters, Ending ending);
     // Queues a prepared statement whose result nobody reads (libpq's pipeline mode): a write.
-    void sendLater(const std::string& name, const std::vector<const char*>& values);
+    void sendLater(const std::string& name, const std::vector<const char*>& values,
+                   const std::vector<std::string>& writes);
     // Queues a prepared read whose result goes to *slot when the queue is sent (replacing what
     // was there), unless a statement before it failed.
     void sendAhead(const std::string& name, const std::vector<const char*>& values, pg_result** slot);
+    // Whether a result for the slot is still to come.
+    bool awaits(pg_result* const* slot) const;
     // A slot given to sendAhead is gone.
     void forget(pg_result** slot);
     // Runs a prepared statement and returns its result, sending what was queued before it in
-    // the same round trip. reads: it changes nothing.
+    // the same round trip. writes: the tables it changes (empty: not known), nullptr for a read.
     pg_result* runPrepared(const std::string& name, const std::vector<const char*>& values, Ending ending,
-                           bool reads = false);
-    // Counts what ends the reads sent ahead: the writes sent on this connection and the marks
-    // between one request's work and the next. A read sent ahead stands while it is the same.
-    uint64_t era() const { return era_; }
+                           const std::vector<std::string>* writes, std::string_view sql = {});
+    // Counts what ends the reads sent ahead of the tables: the writes to them sent on this
+    // connection, writes to tables not known, and the marks between one request's work and the
+    // next. A read sent ahead stands while it is the same (any write ends one of tables not
+    // known).
+    uint64_t eraOf(const std::vector<std::string>& tables) const;
+    // Counts what ends the reads sent ahead once (aheadOnce): the marks between requests and
+    // the statements run without parameters (transactions' ends among them).
+    uint64_t requestEra() const { return requestEra_; }
     void flush() override;
     void runEach(const std::vector<std::string>& statements) override;
     void queue(const std::string& sql) override;
@@ -78,10 +88,13 @@ class PgEngine : public Engine
     {
         mark_ = queue_.size();
         ++era_;
+        ++requestEra_;
     }
     uint64_t roundTrips() const override { return roundTrips_; }
 
   private:
+    // A write to the tables (empty: not known) was sent.
+    void wrote(const std::vector<std::string>& tables);
     // The session's settings, on every connection.
     bool setUp();
     // The error a failed result (or, without one, the connection) stands for.
@@ -109,7 +122,10 @@ class PgEngine : public Engine
     std::vector<Pending> queue_;
     size_t mark_ = 0; // the statements queued before it are earlier work's
     uint64_t roundTrips_ = 0;
-    uint64_t era_ = 0;
+    uint64_t era_ = 0;    // marks, and writes to tables not known
+    uint64_t writes_ = 0; // every write
+    std::unordered_map<std::string, uint64_t> tableEras_;
+    uint64_t requestEra_ = 0;
 };
 
 } // namespace store
