@@ -100,7 +100,7 @@ void Game::onRegister(Context& c)
     const auto answer = [this](Context& to, const char* code, const char* text, bool closeAfter) {
         send(to.id, msg::Compose("rb", {code, text}));
         if (closeAfter)
-            closing_.push_back(to.id);
+            commit_.closeAfter(to.id);
     };
     // Every attempt counts, whatever its answer: whether a nickname or an account number is
     // taken can be asked only so often from one address. Refusals for the limit are not kept,
@@ -155,7 +155,7 @@ void Game::onRegister(Context& c)
 void Game::onResetRequest(Context& c)
 {
     c.session.served = true;
-    closing_.push_back(c.id);
+    commit_.closeAfter(c.id);
     // The same answer whether or not anything matches: the request cannot tell which accounts
     // exist. The operator confirms by calling the registered number and sets the password.
     const std::string holder = upper(fieldText(trimmed(c.field(1)), 30));

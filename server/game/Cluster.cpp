@@ -87,7 +87,7 @@ bool Game::pushTo(int64_t accountId, const std::string& text, PushKind kind)
         }
         send(session, text);
         if (kind == PushKind::Kick || kind == PushKind::Replaced)
-            closing_.push_back(session);
+            commit_.closeAfter(session);
         return true;
     }
     if (!shared())
@@ -144,7 +144,7 @@ void Game::fromPeer(std::string_view message)
     const char kind = parts[1][0];
     const std::string text(rest);
     if (kind == 'a') {
-        transact([&] { sendHere(text, *target); });
+        commit_.transact([&] { sendHere(text, *target); });
         return;
     }
     const auto local = online_.find(*target);
@@ -152,7 +152,7 @@ void Game::fromPeer(std::string_view message)
         return;
     const SessionId session = local->second;
     const int64_t accountId = *target;
-    transact([&] {
+    commit_.transact([&] {
         switch (kind) {
         case 'd':
             send(session, text);
@@ -163,7 +163,7 @@ void Game::fromPeer(std::string_view message)
             break;
         case 'k':
             send(session, text);
-            closing_.push_back(session);
+            commit_.closeAfter(session);
             break;
         case 'r': {
             // Only when the other process holds the player now (not a stale word about an
@@ -172,8 +172,8 @@ void Game::fromPeer(std::string_view message)
             if (holder && *holder == cluster_.processId)
                 return;
             send(session, text);
-            closing_.push_back(session);
-            afterCommit_.push_back([this, session, accountId] {
+            commit_.closeAfter(session);
+            commit_.afterCommit([this, session, accountId] {
                 const auto s = sessions_.find(session);
                 if (s != sessions_.end())
                     s->second.accountId = 0; // its close must not hang the seat of the new login
@@ -194,7 +194,7 @@ void Game::peersTick()
     if (!shared())
         return;
     const int64_t now = clock_();
-    transact([&] {
+    commit_.transact([&] {
         if (!store::touchProcess(db_, cluster_.processId, now)) {
             // Taken for dead during a stall: this process's players are its own again.
             qCWarning(lcGame, "this process was taken for dead by the others; marking its players again");
@@ -225,7 +225,7 @@ void Game::leaveCluster()
 {
     if (!shared())
         return;
-    transact([&] { store::removeProcess(db_, cluster_.processId); });
+    commit_.transact([&] { store::removeProcess(db_, cluster_.processId); });
 }
 
 } // namespace game

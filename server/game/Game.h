@@ -8,7 +8,9 @@
 #include "game/Metrics.h"
 #include "game/PasswordCheck.h"
 #include "game/Peers.h"
+#include "game/RequestCommit.h"
 #include "game/Settings.h"
+#include "game/Transport.h"
 #include "store/Accounts.h"
 #include "store/Engine.h"
 #include "store/Profiles.h"
@@ -40,18 +42,7 @@ namespace out {
 struct TableFigures;
 }
 
-using SessionId = uint64_t;
 class UnseenAhead;
-
-class Transport
-{
-  public:
-    virtual ~Transport() = default;
-    // Sends one text (at most one frame's payload) to a session.
-    virtual void deliver(SessionId session, const std::string& text) = 0;
-    // Closes a session after what was delivered to it has gone out.
-    virtual void close(SessionId session) = 0;
-};
 
 using Clock = std::function<int64_t()>; // seconds since the epoch
 
@@ -65,14 +56,14 @@ class Game
 
     // Requests handled between these two share one transaction (each in its own savepoint), and
     // their answers go out after its commit: many requests, one commit. Without a batch every
-    // request commits on its own.
-    void beginBatch();
-    void endBatch();
+    // request commits on its own (see RequestCommit).
+    void beginBatch() { commit_.beginBatch(); }
+    void endBatch() { commit_.endBatch(); }
 
     // The owner locks of a request that changes only its own player's rows (the account, the
     // seat, its table, rounds, ledger lines) and perhaps takes a free table: the account's id,
     // and tableOwner of the table.
-    using Owners = std::vector<int64_t>;
+    using Owners = RequestCommit::Owners;
     static int64_t tableOwner(int64_t tableNo) { return (int64_t{1} << 31) | tableNo; }
 
     // Password checks go to this (not owned) instead of running inside the request.
@@ -154,6 +145,7 @@ class Game
         bool refused = false;      // a refused login (or a flood behind one): ends, nothing more is handled
         std::deque<std::string> waiting; // requests behind the pending login
         bool served = false;             // a registration or reset answered before login: nothing more
+        int64_t tableHint = 0;           // the table the player last asked to join
     };
     struct LoginAttempt
     {
@@ -163,30 +155,21 @@ class Game
         std::string address;
     };
 
-    // Runs fn in one transaction; what it queued goes out only after the commit. When the
-    // database cannot be written, the session that asked is told and closed. With owners, where
-    // writers share the database, it runs beside other processes' requests that name other
-    // owners; without, it waits for all of them (store::Writers).
-    void transact(const std::function<void()>& fn, SessionId asking = 0, const Owners& owners = {});
-    // Opens the batch's transaction for the first request in it that uses the database.
-    void openBatch(store::Writers writers);
-    // Commits the batch's transaction and sends what it held back.
-    void finishBatch();
-    // The statements taking owners' locks.
-    std::vector<std::string> ownerLocks(const Owners& owners) const;
-    // A request's owners: none unless it is shared (see Route in Game.cpp).
-    static Owners ownersOf(bool shared, bool takesTable, const Context& c);
-    // The request's savepoint (releasing the last one's), then the statements then.
-    void savepoint(const std::vector<std::string>& then);
-    // Answers a request that reads and writes nothing stored: no transaction, and in a batch
-    // its answers still go out after the batch's, in order.
-    void answerWithoutStore(const std::function<void()>& fn);
-    // Delivers answers and closes sessions now, or holds them for the batch's commit.
-    void sendOrHold(std::vector<std::pair<SessionId, std::string>>&& outbox,
-                    const std::vector<SessionId>& closing, bool hold);
     // Tells a session that the server cannot keep its changes and closes it.
     void endForStorage(SessionId session);
-    void send(SessionId session, std::string text);
+    // An answer of the request running now, sent once it is committed.
+    void send(SessionId session, std::string text) { commit_.send(session, std::move(text)); }
+    // What of its player's a request reads first, sent ahead of it (RequestCommit::ReadAhead).
+    enum Reads : unsigned
+    {
+        Seat = 1,
+        Round = 2,
+        Account = 4,
+        Table = 8,    // the table the player last asked to join
+        Chain = 16,   // that table's seed chain
+        NewRound = 32 // the id of a new round
+    };
+    void readAhead(const Session& session, unsigned reads);
     void broadcast(const std::string& text);
 
     // Requests.
@@ -312,23 +295,8 @@ class Game
 
     std::unordered_map<SessionId, Session> sessions_;
     std::unordered_map<int64_t, SessionId> online_; // account -> its session
-    std::vector<std::pair<SessionId, std::string>> outbox_;
-    std::vector<SessionId> closing_;
-    std::vector<std::function<void()>> afterCommit_; // session changes that wait for the commit
-    // Between beginBatch and endBatch. The batch's transaction begins with its first request
-    // that uses the database: a turn of heartbeats alone takes no lock and commits nothing.
-    bool batching_ = false;
-    bool batch_ = false; // the batch's transaction is open
-    store::Writers batchWriters_ = store::Writers::Exclusive;
-    bool batchLost_ = false; // a write run later failed: the batch is rolled back at its end
-    bool batchBeginFailed_ = false;
-    // The last request's savepoint is released with the next one's (or by the commit).
-    bool releasePending_ = false;
-    std::vector<std::pair<SessionId, std::string>> batchOutbox_;
-    std::vector<SessionId> batchClosing_;
-    std::vector<SessionId> batchSessions_;
-    Metrics::Clock::time_point batchBegan_;
     Metrics metrics_;
+    RequestCommit commit_;
 };
 
 } // namespace game

@@ -45,7 +45,7 @@ void Game::refuseLogin(Context& c, const std::string& answer)
     // A connection that has not logged in serves nothing else: it ends after the answer (the
     // client closes its side on a refusal too), so each attempt costs a new connection.
     send(c.id, answer);
-    closing_.push_back(c.id);
+    commit_.closeAfter(c.id);
     c.session.refused = true;
 }
 
@@ -87,7 +87,7 @@ void Game::onLogin(Context& c)
         }
     }
     // The check is queued once this request is committed; the session's later requests wait.
-    afterCommit_.push_back([this, attempt, hash = std::move(hash), password = c.field(2)]() mutable {
+    commit_.afterCommit([this, attempt, hash = std::move(hash), password = c.field(2)]() mutable {
         const auto s = sessions_.find(attempt.session);
         if (s == sessions_.end())
             return;
@@ -137,15 +137,15 @@ void Game::loginChecked(const LoginAttempt& attempt, bool ok)
     if (it == sessions_.end()) {
         // Gone while the password was checked: a failure still counts against the name.
         if (!ok && store::validName(attempt.name))
-            transact([&] { store::recordLoginFailure(db_, attempt.name, now); });
+            commit_.transact([&] { store::recordLoginFailure(db_, attempt.name, now); });
         return;
     }
     it->second.loginPending = false;
     const msg::Message none;
     Context c{attempt.session, it->second, none, now};
     // A login changes only its own player's rows; a refusal counts against the name.
-    transact([&] { finishLogin(c, attempt, ok); }, attempt.session,
-             ok && attempt.accountId != 0 ? Owners{attempt.accountId} : Owners{});
+    commit_.transact([&] { finishLogin(c, attempt, ok); }, attempt.session,
+                     ok && attempt.accountId != 0 ? Owners{attempt.accountId} : Owners{});
     if (it->second.refused) {
         transport_.close(attempt.session);
         return;
@@ -183,7 +183,7 @@ void Game::offRequest(Context& c, std::function<void(std::function<void(Outcome)
                       std::function<void(Context&, Outcome)> finish)
 {
     const int64_t account = c.session.accountId;
-    afterCommit_.push_back([this, id = c.id, account, start = std::move(start), finish = std::move(finish)] {
+    commit_.afterCommit([this, id = c.id, account, start = std::move(start), finish = std::move(finish)] {
         const auto s = sessions_.find(id);
         if (s == sessions_.end())
             return;
@@ -196,7 +196,7 @@ void Game::offRequest(Context& c, std::function<void(std::function<void(Outcome)
             if (it->second.accountId == account) {
                 const msg::Message none;
                 Context done{id, it->second, none, clock_()};
-                transact([&] { finish(done, std::move(outcome)); }, id);
+                commit_.transact([&] { finish(done, std::move(outcome)); }, id);
             }
             if (!it->second.refused)
                 releaseWaiting(id);
@@ -252,11 +252,11 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
     if (previous != online_.end() && previous->second != c.id) {
         replaced = previous->second;
         send(*replaced, msg::Compose("u", {SecondLogin, "2"}));
-        closing_.push_back(*replaced);
+        commit_.closeAfter(*replaced);
     }
     markOnline(account->id, c.id);
     store::recordLogin(db_, account->id, c.now);
-    afterCommit_.push_back([this, id = c.id, accountId = account->id, name, replaced] {
+    commit_.afterCommit([this, id = c.id, accountId = account->id, name, replaced] {
         if (replaced) {
             const auto old = sessions_.find(*replaced);
             if (old != sessions_.end())

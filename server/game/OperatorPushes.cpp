@@ -11,7 +11,7 @@ namespace game {
 bool Game::kick(std::string_view player, std::string_view text)
 {
     bool sent = false;
-    transact([&] {
+    commit_.transact([&] {
         if (const std::optional<store::Account> account = accountNamed(player))
             sent = pushTo(account->id, msg::Compose("u", {fieldText(text, 200), "2"}), PushKind::Kick);
     });
@@ -21,21 +21,21 @@ bool Game::kick(std::string_view player, std::string_view text)
 int Game::announce(std::string_view text, int64_t tableNo)
 {
     int count = 0;
-    transact([&] { count = sendToAll(msg::Compose("t", {fieldText(text, 200)}), tableNo); });
+    commit_.transact([&] { count = sendToAll(msg::Compose("t", {fieldText(text, 200)}), tableNo); });
     return count;
 }
 
 int Game::noticeAll(std::string_view text)
 {
     int count = 0;
-    transact([&] { count = sendToAll(msg::Compose("u", {fieldText(text, 200), ""})); });
+    commit_.transact([&] { count = sendToAll(msg::Compose("u", {fieldText(text, 200), ""})); });
     return count;
 }
 
 int Game::message(std::string_view text, std::string_view player)
 {
     int count = 0;
-    transact([&] {
+    commit_.transact([&] {
         const std::string m = msg::Compose("m", {"0", fieldText(text, 200)});
         if (!player.empty()) {
             const std::optional<store::Account> account = accountNamed(player);

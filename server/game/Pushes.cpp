@@ -49,7 +49,7 @@ void Game::servicesAfterLogin(Context& c, const store::Account& account)
 bool Game::pushBalance(std::string_view player, std::string_view text)
 {
     bool sent = false;
-    transact([&] {
+    commit_.transact([&] {
         if (const std::optional<store::Account> account = accountNamed(player))
             sent = pushTo(account->id,
                           msg::Compose("r", {fieldText(text, 200), std::to_string(account->balance), ""}));
@@ -60,7 +60,7 @@ bool Game::pushBalance(std::string_view player, std::string_view text)
 bool Game::pushBonus(std::string_view player)
 {
     bool sent = false;
-    transact([&] {
+    commit_.transact([&] {
         if (const std::optional<store::Account> account = accountNamed(player))
             sent = pushTo(account->id, "bnc:" + std::to_string(store::bonusOf(db_, account->id)));
     });
@@ -81,7 +81,7 @@ bool Game::sendWaitingReplies(SessionId session, int64_t accountId)
 bool Game::pushChat(std::string_view player, std::string_view from, std::string_view text)
 {
     bool sent = false;
-    transact([&] {
+    commit_.transact([&] {
         // The stored replies not yet shown (the one just stored among them) go out in order and
         // are marked; a line that was never stored goes out as it is.
         if (const std::optional<store::Account> account = accountNamed(player))
@@ -93,7 +93,7 @@ bool Game::pushChat(std::string_view player, std::string_view from, std::string_
 bool Game::pushChatLock(std::string_view player, bool locked)
 {
     bool sent = false;
-    transact([&] {
+    commit_.transact([&] {
         if (const std::optional<store::Account> account = accountNamed(player))
             sent = pushTo(account->id, locked ? "lc:0" : "lc:1");
     });

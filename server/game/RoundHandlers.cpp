@@ -109,7 +109,7 @@ void Game::onNewRound(Context& c)
         c.now);
     store::touchSeat(db_, accountId, c.now);
     c.session.idleNoticeSent = false;
-    afterCommit_.push_back([this, room = r.room, coins = bet * d] {
+    commit_.afterCommit([this, room = r.room, coins = bet * d] {
         metrics_.round(room);
         metrics_.bet(room, coins);
     });
@@ -152,7 +152,7 @@ void Game::onStep(Context& c)
                       .tableNo = round->tableNo,
                       .roundId = round->id},
                      c.now);
-        afterCommit_.push_back([this, room = round->room, coins = bet * d] { metrics_.bet(room, coins); });
+        commit_.afterCommit([this, room = round->room, coins = bet * d] { metrics_.bet(room, coins); });
         if (s < 4) {
             round->step = s;
             round->answer = out::stepCards(table.jackpot, s, round->cards);
@@ -212,8 +212,7 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
                      now);
     store::countRound(db_, round, d, now);
     if (round.payout > 0)
-        afterCommit_.push_back(
-            [this, room = round.room, coins = round.payout] { metrics_.win(room, coins); });
+        commit_.afterCommit([this, room = round.room, coins = round.payout] { metrics_.win(room, coins); });
 
     const std::optional<store::Account> account = store::accountById(db_, round.accountId);
     out::ResultFields f;

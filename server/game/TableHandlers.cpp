@@ -171,7 +171,7 @@ void Game::onHangLeave(Context& c)
 {
     // The client ends right after this: close the connection, whose end hangs the seat and
     // its credit until they time out.
-    closing_.push_back(c.id);
+    commit_.closeAfter(c.id);
 }
 
 } // namespace game

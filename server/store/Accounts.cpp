@@ -85,13 +85,22 @@ std::optional<Account> findAccount(Db& db, std::string_view normalisedName)
     return Account{s.integer(0), s.text(1), s.integer(2)};
 }
 
+namespace {
+constexpr const char* AccountByIdSql = "SELECT id, name, balance FROM accounts WHERE id = ?";
+}
+
 std::optional<Account> accountById(Db& db, int64_t id)
 {
-    Stmt s = db.query("SELECT id, name, balance FROM accounts WHERE id = ?");
+    Stmt s = db.query(AccountByIdSql);
     s.bind(1, id);
     if (!s.step())
         return std::nullopt;
     return Account{s.integer(0), s.text(1), s.integer(2)};
+}
+
+void accountByIdAhead(Db& db, int64_t id)
+{
+    db.query(AccountByIdSql).bind(1, id).ahead();
 }
 
 std::string passwordHash(Db& db, int64_t accountId)

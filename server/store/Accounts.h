@@ -55,6 +55,8 @@ bool verifyPassword(const std::string& hash, std::string_view password);
 
 std::optional<Account> findAccount(Db& db, std::string_view normalisedName);
 std::optional<Account> accountById(Db& db, int64_t id);
+// Its read sent ahead of its need (Stmt::ahead).
+void accountByIdAhead(Db& db, int64_t id);
 std::string passwordHash(Db& db, int64_t accountId);
 
 // Creates an account (throws AccountError for a bad or taken name, a weak password or a bad

@@ -58,6 +58,16 @@ void Stmt::runLater()
     stmt_->runLater();
 }
 
+void Stmt::ahead()
+{
+    stmt_->ahead();
+}
+
+void Stmt::aheadOnce()
+{
+    stmt_->aheadOnce();
+}
+
 int64_t Stmt::insertedId()
 {
     if (!step())
@@ -123,6 +133,14 @@ void Db::begin(Writers writers)
         engine_->begin(writers);
 }
 
+void Db::beginQueued(Writers writers)
+{
+    if (dialect() == Dialect::Sqlite)
+        begin(writers);
+    else
+        engine_->beginQueued(writers);
+}
+
 void Db::runEach(const std::vector<std::string>& statements)
 {
     // SQLite runs cached statements faster than it parses them again.
@@ -132,6 +150,14 @@ void Db::runEach(const std::vector<std::string>& statements)
         return;
     }
     engine_->runEach(statements);
+}
+
+void Db::queue(const std::string& sql)
+{
+    if (dialect() == Dialect::Sqlite)
+        query(sql.c_str()).run();
+    else
+        engine_->queue(sql);
 }
 
 void Db::execDdl(std::string_view sqliteDdl)
@@ -199,7 +225,13 @@ Transaction::~Transaction()
         try {
             db_.query("ROLLBACK").run();
         } catch (const DbError&) {
-            // Nothing more can be done: SQLite rolls back on its own when the statement failed.
+            // A statement queued before it failed, and the ROLLBACK behind it did not run: once
+            // more, on its own. SQLite rolls back on its own when the statement failed, and
+            // refuses this one.
+            try {
+                db_.exec("ROLLBACK");
+            } catch (const DbError&) {
+            }
         }
     }
 }

@@ -33,6 +33,8 @@ struct DbError : std::runtime_error
     // The failure is of a statement run later (Stmt::runLater), which may belong to an earlier
     // part of the transaction than the statement that reported it.
     bool later = false;
+    // And of a statement queued before Db::markEarlier: of earlier work than the one running.
+    bool earlier = false;
 };
 
 class Db;
@@ -63,6 +65,13 @@ class Stmt
     // the next statement that waits for an answer (or the commit), saving a round trip; its
     // failure is then reported there, with DbError::later set. Db::changes() does not count it.
     void runLater();
+    // Sends the read ahead: on PostgreSQL with the next round trip, and the next run of the
+    // same statement with the same bindings takes its rows from there, unless a write came
+    // between (then it runs again). On SQLite nothing.
+    void ahead();
+    // The same for a read that no write changes (a sequence's next value): its rows serve one
+    // run, in the same request (up to the next Db::markEarlier).
+    void aheadOnce();
     // Runs an INSERT ... RETURNING id to the end: the new row's id.
     int64_t insertedId();
 
@@ -94,10 +103,21 @@ class Db
     // Runs single statements without parameters or results one after another, on PostgreSQL in
     // one round trip (with what Stmt::runLater queued).
     void runEach(const std::vector<std::string>& statements);
+    // Runs a statement without parameters or results: on PostgreSQL with the next round trip
+    // (its failure reported there, with DbError::later set), on SQLite now.
+    void queue(const std::string& sql);
+    // What was queued until now belongs to earlier work than what follows: when it fails, the
+    // failure says so (DbError::earlier).
+    void markEarlier() { engine_->markEarlier(); }
+    // Sends what was queued and reads its results now.
+    void flush() { engine_->flush(); }
     // Opens a write transaction: BEGIN IMMEDIATE on SQLite; on PostgreSQL a BEGIN that takes the
     // writers' lock, so exclusive writers in every process follow all others, and shared ones
     // run beside each other.
     void begin(Writers writers = Writers::Exclusive);
+    // The same, on PostgreSQL with the next round trip (its failure reported there, with
+    // DbError::later set).
+    void beginQueued(Writers writers);
     // Whether shared writers run side by side, and the statement taking an owner lock in one
     // (see Engine).
     bool sharesWriters() const { return engine_->sharesWriters(); }
@@ -111,6 +131,8 @@ class Db
     // The schema's version, and its update (inside a transaction).
     int schemaVersion() { return engine_->schemaVersion(); }
     void setSchemaVersion(int version) { engine_->setSchemaVersion(version); }
+    // Round trips to the database server so far (see Engine::roundTrips).
+    uint64_t roundTrips() const { return engine_->roundTrips(); }
     // The space the database takes, in bytes.
     int64_t storedBytes();
     // Runs table definitions written in SQLite's words, in the engine's own.

@@ -43,6 +43,13 @@ class EngineStmt
         while (step()) {
         }
     }
+    // Sends a read ahead of its need, perhaps with the next statement that waits for an answer;
+    // the next run of this statement with the same bindings takes its rows from there unless a
+    // write of this connection came between. Engines without round trips do nothing.
+    virtual void ahead() {}
+    // The same for a read whose rows no write changes (a sequence's next value): they serve the
+    // next run of the statement, once, until the next request's mark.
+    virtual void aheadOnce() {}
     virtual int64_t integer(int column) const = 0;
     virtual std::string text(int column) const = 0;
     virtual double real(int column) const = 0;
@@ -65,11 +72,22 @@ class Engine
         for (const std::string& sql : statements)
             exec(sql.c_str());
     }
+    // Runs a statement without parameters or results, perhaps later: with the next statement
+    // that waits for an answer, at the latest with the commit.
+    virtual void queue(const std::string& sql) { exec(sql.c_str()); }
+    // What was queued until now belongs to earlier work: when it fails, the failure is reported
+    // with DbError::earlier set.
+    virtual void markEarlier() {}
+    // Sends what was queued and reads its results; throws DbError (later set) when one failed.
+    virtual void flush() {}
     // Rows changed by the last INSERT, UPDATE or DELETE.
     virtual int changes() const = 0;
     // Opens a write transaction. Engines whose writers never run side by side (SQLite) open
     // every one exclusive.
     virtual void begin(Writers writers) = 0;
+    // The same, perhaps later: with the next statement that waits for an answer. A failure to
+    // open it is reported there (DbError::later).
+    virtual void beginQueued(Writers writers) { begin(writers); }
     // True when Writers::Shared transactions may run at the same time as one another.
     virtual bool sharesWriters() const { return false; }
     // A statement that holds key for the rest of a shared transaction, waiting while another
@@ -82,6 +100,9 @@ class Engine
     virtual bool keepsTextBytes() const { return true; }
     // Database DDL written for SQLite, in this engine's words.
     virtual std::string ddl(std::string_view sqliteDdl) const = 0;
+    // Round trips to the database server since the connection opened: each time the engine
+    // sent statements and waited for their answers (0 for an engine inside the process).
+    virtual uint64_t roundTrips() const { return 0; }
 };
 
 } // namespace store

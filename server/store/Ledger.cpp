@@ -20,8 +20,31 @@ void moveBonus(Db& db, const Move& m, int64_t ledgerId)
 
 } // namespace
 
+namespace {
+
+// PostgreSQL: the whole move in one statement (kelvira_move, see the schema's migrations).
+int64_t moveInOne(Db& db, const Move& m, int64_t now)
+{
+    Stmt s = db.query("SELECT kelvira_move(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    s.bind(1, now).bind(2, m.accountId).bind(3, m.kind).bind(4, m.balance).bind(5, m.credit);
+    s.bind(6, m.stake).bind(7, m.tableNo).bind(8, m.roundId).bind(9, m.note).bind(10, m.bonus);
+    s.bind(11, MaxBalance);
+    if (!s.step())
+        throw DbError("a money move returned no ledger line");
+    const int64_t id = s.integer(0);
+    s.run();
+    return id;
+}
+
+} // namespace
+
 int64_t apply(Db& db, const Move& m, int64_t now)
 {
+    if (db.dialect() == Dialect::Postgres) {
+        const int64_t id = moveInOne(db, m, now);
+        countMove(db, m, now);
+        return id;
+    }
     // Only the figures that change are written: every page written costs a write at commit.
     int64_t balance = 0;
     if (m.balance != 0) {

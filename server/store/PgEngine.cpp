@@ -2,6 +2,7 @@
 
 #include "store/Db.h"
 #include "store/PgText.h"
+#include "store/StoreLog.h"
 
 #include <libpq-fe.h>
 
@@ -16,14 +17,52 @@ namespace {
 
 // Taken by every write transaction: "KELV" and the schema the tables are in, so that servers on
 // different schemas of one database do not wait for each other.
-constexpr const char* BeginWrite =
-    "BEGIN; SELECT pg_advisory_xact_lock(1262832726, hashtext(current_schema()))";
-constexpr const char* BeginShared =
-    "BEGIN; SELECT pg_advisory_xact_lock_shared(1262832726, hashtext(current_schema()))";
+constexpr const char* WritersLock = "SELECT pg_advisory_xact_lock(1262832726, hashtext(current_schema()))";
+constexpr const char* SharedWritersLock =
+    "SELECT pg_advisory_xact_lock_shared(1262832726, hashtext(current_schema()))";
 
 // The state of an error that comes with a lost connection (libpq gives none of its own): a
 // storage failure, as no repeat on this connection can succeed.
 constexpr const char* LostConnection = "08006";
+
+bool identifierChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The tables named after each of the words (" FROM ", " JOIN ", ...) in sql.
+std::vector<std::string> tablesAfter(std::string_view sql, std::initializer_list<std::string_view> words)
+{
+    std::vector<std::string> tables;
+    for (std::string_view word : words) {
+        for (size_t at = sql.find(word); at != std::string_view::npos; at = sql.find(word, at + 1)) {
+            size_t end = at + word.size();
+            while (end < sql.size() && identifierChar(sql[end]))
+                ++end;
+            if (end > at + word.size())
+                tables.emplace_back(sql.substr(at + word.size(), end - at - word.size()));
+        }
+    }
+    return tables;
+}
+
+// What a statement reads (empty: not known) and writes (empty: not known, or nothing for a
+// read), for the reads sent ahead: a write ends only those of the tables it changes.
+std::vector<std::string> tablesRead(std::string_view sql)
+{
+    return tablesAfter(sql, {" FROM ", " JOIN "});
+}
+
+std::vector<std::string> tablesWritten(std::string_view sql)
+{
+    // The money move (see the schema's migrations).
+    if (sql.starts_with("SELECT kelvira_move("))
+        return {"accounts", "seats", "rounds", "ledger"};
+    for (std::string_view start : {"UPDATE ", "INSERT INTO ", "DELETE FROM "})
+        if (sql.starts_with(start))
+            return tablesAfter(sql.substr(0, start.size() + 64), {start});
+    return {};
+}
 
 PgEngine::Ending endingOf(std::string_view sql)
 {
@@ -40,9 +79,15 @@ class PgStmt : public EngineStmt
     PgStmt(PgEngine& engine, std::string name, pg::Numbered sql, PgEngine::Ending ending)
         : engine_(engine), name_(std::move(name)), sql_(std::move(sql.sql)),
           values_(static_cast<size_t>(sql.parameters)), set_(static_cast<size_t>(sql.parameters), false),
-          ending_(ending), generation_(engine.generation())
+          ending_(ending), reads_(sql_.starts_with("SELECT ") && !sql_.starts_with("SELECT kelvira_move(")),
+          tablesRead_(tablesRead(sql_)), tablesWritten_(tablesWritten(sql_)), generation_(engine.generation())
     {}
-    ~PgStmt() override { PQclear(result_); }
+    ~PgStmt() override
+    {
+        PQclear(result_);
+        PQclear(ahead_);
+        engine_.forget(&ahead_);
+    }
     PgStmt(const PgStmt&) = delete;
     PgStmt& operator=(const PgStmt&) = delete;
 
@@ -74,7 +119,10 @@ class PgStmt : public EngineStmt
         if (!ran_) {
             ran_ = true;
             prepared();
-            result_ = engine_.runPrepared(name_, values(), ending_);
+            result_ = takeAhead();
+            if (!result_)
+                result_ =
+                    engine_.runPrepared(name_, values(), ending_, reads_ ? nullptr : &tablesWritten_, sql_);
         }
         if (!result_ || PQresultStatus(result_) != PGRES_TUPLES_OK)
             return false;
@@ -114,11 +162,54 @@ class PgStmt : public EngineStmt
     void runLater() override
     {
         prepared();
-        engine_.sendLater(name_, values());
+        engine_.sendLater(name_, values(), tablesWritten_);
         ran_ = true;
     }
 
+    void ahead() override { sendAhead(false); }
+    void aheadOnce() override { sendAhead(true); }
+
   private:
+    void sendAhead(bool once)
+    {
+        if (!reads_)
+            return;
+        prepared();
+        PQclear(std::exchange(ahead_, nullptr));
+        aheadValues_ = values_;
+        aheadSet_ = set_;
+        aheadOnce_ = once;
+        aheadEra_ = once ? engine_.requestEra() : engine_.eraOf(tablesRead_);
+        aheadSent_ = true;
+        engine_.sendAhead(name_, values(), &ahead_);
+    }
+
+    // The rows sent ahead for these bindings (a copy: they serve every run until a write), when
+    // nothing was written since; the queue is sent first when they are still on their way.
+    pg_result* takeAhead()
+    {
+        if (!aheadSent_ && !ahead_)
+            return nullptr;
+        if ((aheadOnce_ ? engine_.requestEra() : engine_.eraOf(tablesRead_)) != aheadEra_) {
+            aheadSent_ = false; // a result still on its way is dropped when it lands
+            PQclear(std::exchange(ahead_, nullptr));
+            return nullptr;
+        }
+        bool same = set_ == aheadSet_;
+        for (size_t i = 0; same && i < values_.size(); ++i)
+            same = !set_[i] || values_[i] == aheadValues_[i];
+        if (!same)
+            return nullptr;
+        // Still on its way: the queue goes now.
+        if (std::exchange(aheadSent_, false) && engine_.awaits(&ahead_))
+            engine_.flush();
+        if (!ahead_ || PQresultStatus(ahead_) != PGRES_TUPLES_OK)
+            return nullptr;
+        if (aheadOnce_)
+            return std::exchange(ahead_, nullptr);
+        return PQcopyResult(ahead_, PG_COPYRES_ATTRS | PG_COPYRES_TUPLES);
+    }
+
     // A new connection knows none of the old one's statements.
     void prepared()
     {
@@ -159,8 +250,19 @@ class PgStmt : public EngineStmt
     std::vector<std::string> values_;
     std::vector<bool> set_;
     const PgEngine::Ending ending_;
+    const bool reads_; // a SELECT: changes nothing
+    const std::vector<std::string> tablesRead_;
+    const std::vector<std::string> tablesWritten_;
     int generation_;
     pg_result* result_ = nullptr;
+    // A read sent ahead (see ahead()): its rows once they came, the bindings it went with, and
+    // the connection's era then.
+    pg_result* ahead_ = nullptr;
+    bool aheadSent_ = false;
+    bool aheadOnce_ = false;
+    std::vector<std::string> aheadValues_;
+    std::vector<bool> aheadSet_;
+    uint64_t aheadEra_ = 0;
     bool ran_ = false;
     int row_ = -1;
 };
@@ -203,11 +305,11 @@ bool PgEngine::setUp()
 
 void PgEngine::enterPipeline()
 {
-    if (queued_ == 0 && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1)
+    if (queue_.empty() && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1)
         throw DbError(std::string("cannot queue a statement: ") + PQerrorMessage(conn_), 0, LostConnection);
 }
 
-void PgEngine::sendLater(const std::string& name, const std::vector<const char*>& values)
+void PgEngine::send(const std::string& name, const std::vector<const char*>& values, pg_result** keep)
 {
     enterPipeline();
     if (PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
@@ -219,31 +321,104 @@ void PgEngine::sendLater(const std::string& name, const std::vector<const char*>
         }
         throw DbError("cannot queue a statement: " + message, 0, LostConnection);
     }
-    ++queued_;
+    queue_.push_back({keep});
+}
+
+void PgEngine::wrote(const std::vector<std::string>& tables)
+{
+    ++writes_;
+    if (tables.empty())
+        ++era_;
+    for (const std::string& t : tables)
+        ++tableEras_[t];
+}
+
+uint64_t PgEngine::eraOf(const std::vector<std::string>& tables) const
+{
+    if (tables.empty())
+        return era_ + writes_;
+    uint64_t era = era_;
+    for (const std::string& t : tables)
+        if (const auto it = tableEras_.find(t); it != tableEras_.end())
+            era += it->second;
+    return era;
+}
+
+void PgEngine::sendLater(const std::string& name, const std::vector<const char*>& values,
+                         const std::vector<std::string>& writes)
+{
+    wrote(writes);
+    send(name, values, nullptr);
+}
+
+void PgEngine::sendAhead(const std::string& name, const std::vector<const char*>& values, pg_result** slot)
+{
+    send(name, values, slot);
+}
+
+bool PgEngine::awaits(pg_result* const* slot) const
+{
+    for (const Pending& p : queue_)
+        if (p.keep == slot)
+            return true;
+    return false;
+}
+
+void PgEngine::forget(pg_result** slot)
+{
+    for (Pending& p : queue_)
+        if (p.keep == slot)
+            p.keep = nullptr;
 }
 
 pg_result* PgEngine::runPrepared(const std::string& name, const std::vector<const char*>& values,
-                                 Ending ending)
+                                 Ending ending, const std::vector<std::string>* writes, std::string_view sql)
 {
-    if (queued_ == 0)
+    if (writes)
+        wrote(*writes);
+    qCDebug(lcStore, "round trip %llu: %zu queued, then %.*s",
+            static_cast<unsigned long long>(roundTrips_ + 1), queue_.size(),
+            static_cast<int>(std::min<size_t>(sql.size(), 80)), sql.data());
+    if (queue_.empty()) {
+        ++roundTrips_;
         return check(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
                                     nullptr, nullptr, 0),
                      "step", ending);
+    }
     // Behind the queued statements, in the same round trip.
-    sendLater(name, values);
+    send(name, values, nullptr);
     const std::vector<pg_result*> last = sync(1);
     return check(last.empty() ? nullptr : last[0], "step", ending);
+}
+
+void PgEngine::queue(const std::string& sql)
+{
+    enterPipeline();
+    if (PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+        const std::string message = PQerrorMessage(conn_);
+        try {
+            flush();
+        } catch (const DbError&) {
+        }
+        throw DbError("cannot queue a statement: " + message, 0, LostConnection);
+    }
+    queue_.push_back({});
 }
 
 void PgEngine::runEach(const std::vector<std::string>& statements)
 {
     // Each on its own in the pipeline: one round trip for all, the queued ones before them.
+    qCDebug(lcStore, "round trip %llu: %zu queued, then %zu statements from %.80s",
+            static_cast<unsigned long long>(roundTrips_ + 1), queue_.size(), statements.size(),
+            statements.empty() ? "" : statements[0].c_str());
+    ++era_;
+    ++requestEra_;
     enterPipeline();
     size_t sent = 0;
     for (const std::string& sql : statements) {
         if (PQsendQueryParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
             break; // the connection failed: the sync reports it
-        ++queued_;
+        queue_.push_back({});
         ++sent;
     }
     const std::vector<pg_result*> results = sync(static_cast<int>(sent));
@@ -263,17 +438,24 @@ void PgEngine::runEach(const std::vector<std::string>& statements)
 
 void PgEngine::flush()
 {
-    if (queued_ > 0)
+    if (!queue_.empty())
         sync(0);
 }
 
 std::vector<pg_result*> PgEngine::sync(int kept)
 {
-    const int queued = std::exchange(queued_, 0);
+    const std::vector<Pending> pending = std::exchange(queue_, {});
+    const size_t mark = std::exchange(mark_, 0);
+    const int queued = static_cast<int>(pending.size());
+    if (kept == 0)
+        qCDebug(lcStore, "round trip %llu: %d queued", static_cast<unsigned long long>(roundTrips_ + 1),
+                queued);
+    ++roundTrips_;
     std::vector<pg_result*> results;
     const bool synced = PQpipelineSync(conn_) == 1;
     bool failed = !synced;
     pg_result* failure = nullptr; // the first failed result, when there is one
+    size_t failedAt = synced ? pending.size() : 0;
     // Each statement's result and a null after it; the last `kept` results are the caller's.
     for (int i = 0; i < queued && synced; ++i) {
         pg_result* r = PQgetResult(conn_);
@@ -289,6 +471,10 @@ std::vector<pg_result*> PgEngine::sync(int kept)
         } else if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !failed) {
             failed = true;
             failure = r;
+            failedAt = static_cast<size_t>(i);
+        } else if (pg_result** keep = pending[static_cast<size_t>(i)].keep; keep && !failed) {
+            PQclear(*keep);
+            *keep = r;
         } else {
             PQclear(r);
         }
@@ -317,6 +503,7 @@ std::vector<pg_result*> PgEngine::sync(int kept)
     DbError error = errorOf(failure, "a statement run later failed");
     PQclear(failure);
     error.later = true;
+    error.earlier = failedAt < mark;
     throw error;
 }
 
@@ -335,6 +522,9 @@ int PgEngine::ready()
 void PgEngine::prepareNamed(const std::string& name, const std::string& sql, int parameters, Ending ending)
 {
     flush();
+    qCDebug(lcStore, "round trip %llu: prepare %.80s", static_cast<unsigned long long>(roundTrips_ + 1),
+            sql.c_str());
+    ++roundTrips_;
     PQclear(check(PQprepare(conn_, name.c_str(), sql.c_str(), parameters, nullptr), "prepare", ending));
 }
 
@@ -429,20 +619,34 @@ void PgEngine::exec(const char* sql)
 {
     flush();
     ready();
+    qCDebug(lcStore, "round trip %llu: %.80s", static_cast<unsigned long long>(roundTrips_ + 1), sql);
+    ++roundTrips_;
+    ++era_;
+    ++requestEra_;
     PQclear(check(PQexec(conn_, sql), "exec", endingOf(sql)));
 }
 
 void PgEngine::begin(Writers writers)
 {
     try {
-        exec(writers == Writers::Shared ? BeginShared : BeginWrite);
+        exec(("BEGIN; " + std::string(writers == Writers::Shared ? SharedWritersLock : WritersLock)).c_str());
     } catch (const DbError&) {
         // The BEGIN may have gone through before the lock failed: end it, as SQLite leaves no
         // transaction behind a failed BEGIN IMMEDIATE.
+        ++roundTrips_;
         PQclear(PQexec(conn_, "ROLLBACK"));
         inTransaction_ = false;
         throw;
     }
+}
+
+void PgEngine::beginQueued(Writers writers)
+{
+    // A BEGIN that fails leaves no transaction; one whose lock fails is ended by the caller's
+    // ROLLBACK, as the failure comes with a later statement.
+    ready();
+    queue("BEGIN");
+    queue(writers == Writers::Shared ? SharedWritersLock : WritersLock);
 }
 
 std::string PgEngine::ownerLock(int64_t key) const

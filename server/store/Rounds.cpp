@@ -94,6 +94,9 @@ void parseCards(const std::string& text, uint8_t* cards, size_t n)
 
 namespace {
 
+// PostgreSQL: the id of the next new round.
+constexpr const char* NextRoundIdSql = "SELECT nextval(pg_get_serial_sequence('rounds', 'id'))";
+
 constexpr const char* Columns =
     "id, account_id, table_no, room, state, step, cards, bet1, bet2, bet3, bet4, fh_rank, credit_before, "
     "started_at, finished_at, hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, "
@@ -191,15 +194,43 @@ std::optional<Round> latestRound(Db& db, int64_t accountId)
     return roundFrom(s);
 }
 
+void latestRoundAhead(Db& db, int64_t accountId)
+{
+    db.query(latestSql().c_str()).bind(1, accountId).ahead();
+}
+
+void roundIdAhead(Db& db)
+{
+    if (db.dialect() == Dialect::Postgres)
+        db.query(NextRoundIdSql).aheadOnce();
+}
+
 int64_t insertRound(Db& db, const Round& r)
 {
+    // On PostgreSQL the id comes first (perhaps sent ahead, see roundIdAhead), and the row goes
+    // out with the next round trip.
+    const bool postgres = db.dialect() == Dialect::Postgres;
+    int64_t id = 0;
+    if (postgres) {
+        Stmt next = db.query(NextRoundIdSql);
+        if (!next.step())
+            throw DbError("no id for a new round");
+        id = next.integer(0);
+    }
     Stmt s =
-        db.query("INSERT INTO rounds(state, step, cards, bet1, bet2, bet3, bet4, fh_rank, finished_at, "
-                 "hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, credit_after, "
-                 "answer, gamble_row, gamble_hidden, gamble_request, gamble_answer, final_win, account_id, "
-                 "table_no, room, credit_before, started_at, chain_id, chain_index, seed, jp_start, rtp) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
+        postgres
+            ? db.query("INSERT INTO rounds(state, step, cards, bet1, bet2, bet3, bet4, fh_rank, finished_at, "
+                       "hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, "
+                       "credit_after, answer, gamble_row, gamble_hidden, gamble_request, gamble_answer, "
+                       "final_win, account_id, table_no, room, credit_before, started_at, chain_id, "
+                       "chain_index, seed, jp_start, rtp, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            : db.query("INSERT INTO rounds(state, step, cards, bet1, bet2, bet3, bet4, fh_rank, finished_at, "
+                       "hand_row, spare, murni, hit_row, fh_bonus, prize, max_bonus, win, payout, "
+                       "credit_after, answer, gamble_row, gamble_hidden, gamble_request, gamble_answer, "
+                       "final_win, account_id, table_no, room, credit_before, started_at, chain_id, "
+                       "chain_index, seed, jp_start, rtp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
     bindMutable(s, r);
     s.bind(26, r.accountId)
         .bind(27, r.tableNo)
@@ -212,7 +243,10 @@ int64_t insertRound(Db& db, const Round& r)
         s.bindNull(31).bindNull(32).bindNull(33);
     }
     s.bind(34, figuresText(r.figuresAtStart)).bind(35, r.rtpPercent);
-    return s.insertedId();
+    if (!postgres)
+        return s.insertedId();
+    s.bind(36, id).runLater();
+    return id;
 }
 
 void updateRound(Db& db, const Round& r)

@@ -84,7 +84,13 @@ void parseCards(const std::string& text, uint8_t* cards, size_t n);
 
 // The player's latest round, open or not.
 std::optional<Round> latestRound(Db& db, int64_t accountId);
+// Its read sent ahead of its need (Stmt::ahead).
+void latestRoundAhead(Db& db, int64_t accountId);
+// Inserts the round and returns its id (on PostgreSQL the row goes out with the next round
+// trip, its failure reported there).
 int64_t insertRound(Db& db, const Round& round);
+// On PostgreSQL the next round's id sent ahead (Stmt::aheadOnce), for the request's insertRound.
+void roundIdAhead(Db& db);
 // Writes everything but the stake, which only the ledger moves.
 void updateRound(Db& db, const Round& round);
 // A round with a result dealt from a seed, by its id.

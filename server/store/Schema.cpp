@@ -124,10 +124,81 @@ CREATE INDEX login_failures_by_name ON login_failures(name, at);
     }
 }
 
+// On PostgreSQL a money move (store::apply) is one statement, one round trip: the function does
+// what apply does on SQLite statement by statement, and refuses what it refuses.
+void addMoneyMove(Db& db)
+{
+    if (db.dialect() != Dialect::Postgres)
+        return;
+    db.exec(R"sql(
+CREATE OR REPLACE FUNCTION kelvira_move(p_at BIGINT, p_account BIGINT, p_kind TEXT, p_balance BIGINT,
+    p_credit BIGINT, p_stake BIGINT, p_table BIGINT, p_round BIGINT, p_note TEXT, p_bonus BIGINT,
+    p_max BIGINT) RETURNS BIGINT LANGUAGE plpgsql AS $f$
+DECLARE
+    v_balance BIGINT;
+    v_credit BIGINT := 0;
+    v_figure BIGINT;
+    v_id BIGINT;
+BEGIN
+    IF p_balance <> 0 THEN
+        UPDATE accounts SET balance = balance + p_balance WHERE id = p_account RETURNING balance INTO v_balance;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'money move for an unknown account';
+        END IF;
+        IF v_balance > p_max THEN
+            RAISE EXCEPTION 'balance above the client''s limit';
+        END IF;
+    END IF;
+    IF p_table <> 0 THEN
+        IF p_credit <> 0 THEN
+            UPDATE seats SET credit = credit + p_credit WHERE table_no = p_table AND account_id = p_account
+                RETURNING credit INTO v_credit;
+        ELSE
+            SELECT credit INTO v_credit FROM seats WHERE table_no = p_table AND account_id = p_account;
+        END IF;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'money move for a player who does not sit at the table';
+        END IF;
+    ELSIF p_credit <> 0 THEN
+        RAISE EXCEPTION 'table credit moved without a table';
+    END IF;
+    IF p_stake <> 0 THEN
+        UPDATE rounds SET stake = stake + p_stake WHERE id = p_round RETURNING stake INTO v_figure;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'stake moved without a round';
+        END IF;
+        IF v_figure < 0 THEN
+            RAISE EXCEPTION 'negative stake';
+        END IF;
+    END IF;
+    IF p_balance = 0 THEN
+        SELECT balance INTO v_balance FROM accounts WHERE id = p_account;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'money move for an unknown account';
+        END IF;
+    END IF;
+    INSERT INTO ledger(at, account_id, kind, d_balance, d_credit, d_stake, credit, table_no, round_id, note,
+        balance, d_bonus)
+        VALUES (p_at, p_account, p_kind, p_balance, p_credit, p_stake, v_credit, NULLIF(p_table, 0),
+        NULLIF(p_round, 0), p_note, v_balance, p_bonus)
+        RETURNING id INTO v_id;
+    IF p_bonus <> 0 THEN
+        UPDATE accounts SET bonus = bonus + p_bonus WHERE id = p_account RETURNING bonus INTO v_figure;
+        IF v_figure < 0 OR v_figure > p_max THEN
+            RAISE EXCEPTION 'bonus credit out of range';
+        END IF;
+    END IF;
+    RETURN v_id;
+END
+$f$
+)sql");
+}
+
 using Migration = void (*)(Db&);
 constexpr Migration migrations[] = {
     createTables, addServiceTables,        addConsoleTables, addAccountLock, addChatDelivery,
-    addProcesses, addRegistrationAttempts, addRoundOutcome,  addRoundSeeds,  addBooks};
+    addProcesses, addRegistrationAttempts, addRoundOutcome,  addRoundSeeds,  addBooks,
+    addMoneyMove};
 
 } // namespace
 

@@ -32,16 +32,28 @@ int64_t insertChain(Db& db, const SeedChain& c)
     return s.insertedId();
 }
 
-std::optional<SeedChain> currentChain(Db& db, int64_t tableNo)
+namespace {
+const std::string& currentSql()
 {
     static const std::string sql =
         std::string("SELECT ") + Columns +
         " FROM seed_chains WHERE table_no = ? AND next_index <= length ORDER BY id LIMIT 1";
-    Stmt s = db.query(sql.c_str());
+    return sql;
+}
+} // namespace
+
+std::optional<SeedChain> currentChain(Db& db, int64_t tableNo)
+{
+    Stmt s = db.query(currentSql().c_str());
     s.bind(1, tableNo);
     if (!s.step())
         return std::nullopt;
     return chainFrom(s);
+}
+
+void currentChainAhead(Db& db, int64_t tableNo)
+{
+    db.query(currentSql().c_str()).bind(1, tableNo).ahead();
 }
 
 int unusedChains(Db& db, int64_t tableNo)

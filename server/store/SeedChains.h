@@ -25,6 +25,8 @@ struct SeedChain
 int64_t insertChain(Db& db, const SeedChain& chain);
 // The table's oldest chain with a seed left, and the number of such chains.
 std::optional<SeedChain> currentChain(Db& db, int64_t tableNo);
+// Its read sent ahead of its need (Stmt::ahead).
+void currentChainAhead(Db& db, int64_t tableNo);
 int unusedChains(Db& db, int64_t tableNo);
 void setNextIndex(Db& db, int64_t chainId, int nextIndex);
 std::optional<SeedChain> chainById(Db& db, int64_t chainId);

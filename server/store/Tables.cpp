@@ -4,10 +4,18 @@
 
 namespace store {
 
+namespace {
+
+constexpr const char* TableSql = "SELECT room, closed, jp1, jp2, jp3, jp4, carry_royal, carry_other, marks "
+                                 "FROM game_tables WHERE table_no = ?";
+constexpr const char* SeatOfSql =
+    "SELECT table_no, account_id, credit, hung_since, last_round_at FROM seats WHERE account_id = ?";
+
+} // namespace
+
 std::optional<TableState> loadTable(Db& db, int64_t tableNo)
 {
-    Stmt s = db.query("SELECT room, closed, jp1, jp2, jp3, jp4, carry_royal, carry_other, marks "
-                      "FROM game_tables WHERE table_no = ?");
+    Stmt s = db.query(TableSql);
     s.bind(1, tableNo);
     if (!s.step())
         return std::nullopt;
@@ -67,10 +75,19 @@ std::vector<Seat> seatsFrom(Stmt& s)
 
 std::optional<Seat> seatOf(Db& db, int64_t accountId)
 {
-    Stmt s = db.query(
-        "SELECT table_no, account_id, credit, hung_since, last_round_at FROM seats WHERE account_id = ?");
+    Stmt s = db.query(SeatOfSql);
     s.bind(1, accountId);
     return s.step() ? std::optional<Seat>(seatFrom(s)) : std::nullopt;
+}
+
+void seatOfAhead(Db& db, int64_t accountId)
+{
+    db.query(SeatOfSql).bind(1, accountId).ahead();
+}
+
+void loadTableAhead(Db& db, int64_t tableNo)
+{
+    db.query(TableSql).bind(1, tableNo).ahead();
 }
 
 std::optional<Seat> seatAt(Db& db, int64_t tableNo)

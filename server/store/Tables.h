@@ -38,6 +38,9 @@ struct Seat
 };
 
 std::optional<Seat> seatOf(Db& db, int64_t accountId);
+// The reads of seatOf and loadTable sent ahead of their need (Stmt::ahead).
+void seatOfAhead(Db& db, int64_t accountId);
+void loadTableAhead(Db& db, int64_t tableNo);
 std::optional<Seat> seatAt(Db& db, int64_t tableNo);
 void takeSeat(Db& db, int64_t tableNo, int64_t accountId, int64_t now);
 // Frees a seat; its credit must already be 0.
