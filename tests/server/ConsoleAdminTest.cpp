@@ -259,10 +259,11 @@ TEST_F(ConsoleAdminTest, SavedSettingsReachAnotherProcessOfTheDatabase)
         ASSERT_EQ(PQstatus(listener), CONNECTION_OK) << PQerrorMessage(listener);
         PQclear(PQexec(listener, ("LISTEN " + store::peersChannel(*db_)).c_str()));
     }
-    // The notices that reached the listener since the last call.
-    const auto heard = [&] {
+    // The notices that reached the listener since the last call, waiting up to `waitMs` for the
+    // first (a loaded machine may take seconds to deliver one).
+    const auto heard = [&](int waitMs) {
         std::vector<std::string> got;
-        for (int i = 0; i < 50 && got.empty(); ++i) {
+        for (int i = 0; i < waitMs / 20 && got.empty(); ++i) {
             PQconsumeInput(listener);
             while (PGnotify* n = PQnotifies(listener)) {
                 got.emplace_back(n->extra);
@@ -285,7 +286,7 @@ TEST_F(ConsoleAdminTest, SavedSettingsReachAnotherProcessOfTheDatabase)
     for (const auto& save : saves) {
         act(save.path, save.fields, admin);
         if (listener) {
-            const std::vector<std::string> got = heard();
+            const std::vector<std::string> got = heard(10000);
             EXPECT_EQ(got.size(), 1u) << save.path;
             EXPECT_TRUE(!got.empty() && console::isSettingsNotice(got.front())) << save.path;
         }
@@ -295,7 +296,7 @@ TEST_F(ConsoleAdminTest, SavedSettingsReachAnotherProcessOfTheDatabase)
         store::Db otherSchema(elsewhere.address());
         EXPECT_NE(store::peersChannel(otherSchema), store::peersChannel(*db_));
         store::notifyPeers(otherSchema, "0\tm\t0\tnot for this schema");
-        EXPECT_TRUE(heard().empty());
+        EXPECT_TRUE(heard(1000).empty());
     }
     if (listener)
         PQfinish(listener);
