@@ -8,6 +8,7 @@
 #include "app/ChatWays.h"
 #include "app/Notices.h"
 #include "lobby/LobbyHandlers.h"
+#include "proto/Messages.h"
 #include "table/Announcement.h"
 #include "table/CreditMessages.h"
 #include "table/GambleMessages.h"
@@ -90,6 +91,32 @@ constexpr CatalogueEntry Entries[] = {
     {ToServer, "w", Word, 1, "take credit off the table (bet ceiling)", nullptr},
     {ToServer, "y", Word, 0, "heartbeat or answer check", nullptr},
 };
+
+// Every row has the protocol's definition of its word (proto/Messages.h): a client-to-server row
+// the definition's field count, a server-to-client row no more fields than defined; and every
+// definition has its row.
+consteval bool rowsMatchDefinitions()
+{
+    for (const CatalogueEntry& e : Entries) {
+        const int defined = msg::fieldCountOf(
+            e.direction == ToClient ? msg::Direction::ToClient : msg::Direction::ToServer, e.word);
+        if (defined < 0 || (e.direction == ToServer && e.fields != defined) ||
+            (e.direction == ToClient && e.route == Word && e.fields > defined))
+            return false;
+    }
+    return []<class... M>(std::tuple<M...>*) {
+        auto listed = []<class D>(D*) {
+            for (const CatalogueEntry& e : Entries)
+                if (std::string_view(e.word) == D::spec.word &&
+                    (e.direction == ToClient) == (D::spec.direction == msg::Direction::ToClient))
+                    return true;
+            return false;
+        };
+        return (listed(static_cast<M*>(nullptr)) && ...);
+    }(static_cast<msg::All*>(nullptr));
+}
+static_assert(rowsMatchDefinitions(),
+              "a catalogue row differs from the message definitions in proto/Messages.h");
 
 } // namespace
 
