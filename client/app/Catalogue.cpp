@@ -24,11 +24,14 @@ namespace {
 using enum Direction;
 using enum Route;
 
+// A handler that reads the text itself, where its name also has an overload.
+using Reads = void (*)(ClientContext&, const msg::Message&);
+
 constexpr CatalogueEntry Entries[] = {
     // Server to client
-    {ToClient, "a", PrefixWhole, -1, "table list of a room", on<&OnTableList>},
+    {ToClient, "a", PrefixWhole, -1, "table list of a room", on<static_cast<Reads>(&OnTableList)>},
     {ToClient, "b", PrefixWhole, -1, "answer to a table-join request", on<&OnJoinAnswer>},
-    {ToClient, "c", PrefixWhole, -1, "special hands of one table", on<&OnSpecialHands>},
+    {ToClient, "c", PrefixWhole, -1, "special hands of one table", on<static_cast<Reads>(&OnSpecialHands)>},
     {ToClient, "d", PrefixAfter, -1, "cards of a round step", on<&OnStepCards>},
     {ToClient, "his", PrefixAfter, -1, "game history", on<&OnHistory>},
     {ToClient, "e", Word, 17, "round result", on<&OnRoundResult>},
@@ -46,8 +49,10 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "rb", Word, 2, "answer to a registration", on<&OnRegisterResult>},
     {ToClient, "rx", Word, 2, "answer to a password reset", on<&OnResetResult>},
     {ToClient, "o", Word, 4, "account number and bank history", on<&OnBankHistory>},
-    {ToClient, "p", Word, 3, "answer to a withdrawal", on<&OnBankResult>},
-    {ToClient, "q", Word, 3, "answer to a transfer between players", on<&OnBankResult>},
+    {ToClient, "p", Word, 3, "answer to a withdrawal",
+     on<static_cast<void (*)(AppContext&, const msg::WithdrawalAnswer&)>(&OnBankResult)>},
+    {ToClient, "q", Word, 3, "answer to a transfer between players",
+     on<static_cast<void (*)(AppContext&, const msg::TransferAnswer&)>(&OnBankResult)>},
     {ToClient, "r", Word, 3, "notice with a new balance", on<&OnBalanceNotice>},
     {ToClient, "rdp", Word, 3, "deposit account data for the deposit confirmation form",
      on<&OnDepositAccount>},
