@@ -120,21 +120,21 @@ void TableGame::leaveTable()
 
 namespace MessageHandler {
 
-void OnCreditAdded(TableContext& ctx, const msg::Message& m)
+void OnCreditAdded(TableContext& ctx, const msg::CreditAdded& m)
 {
     GameState& s = ctx.game;
-    s.PendingCredit = msg::RoundToInt(msg::Val(m.field(1)) / Global::CreditDivisor(s.CoinValue));
-    s.PendingBalance = msg::ValInt(m.field(2));
+    s.PendingCredit = msg::RoundToInt(m.credit.val() / Global::CreditDivisor(s.CoinValue));
+    s.PendingBalance = m.balance.valInt();
     ctx.g.Balance = s.PendingBalance;
     ctx.g.TableCredit = s.PendingCredit;
     ctx.table().credit.CreditAdded = true;
 }
 
-void OnCreditRemoved(TableContext& ctx, const msg::Message& m)
+void OnCreditRemoved(TableContext& ctx, const msg::CreditRemoved& m)
 {
     GameState& s = ctx.game;
-    ctx.g.Balance = msg::ValInt(m.field(1));
-    ctx.g.TableCredit = msg::ValInt(m.field(2));
+    ctx.g.Balance = m.balance.valInt();
+    ctx.g.TableCredit = m.credit.valInt();
     s.StepBet = {};
     s.Step = 1;
     if (TableView* v = ctx.table().view())
@@ -142,7 +142,7 @@ void OnCreditRemoved(TableContext& ctx, const msg::Message& m)
     ctx.table().credit.CreditRemoved = true;
 }
 
-void OnHangTimeout(TableContext& ctx, const msg::Message&)
+void OnHangTimeout(TableContext& ctx, const msg::HangTimeout&)
 {
     if (ctx.tableWindow)
         ctx.tableWindow->setEnabled(true);
