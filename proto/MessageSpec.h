@@ -200,13 +200,27 @@ template <Definition M> M read(const Message& message)
     return m;
 }
 
+// The position (from 1) of a definition's Rest field, or 0.
+template <Definition M> constexpr int restField()
+{
+    int at = 0;
+    int n = 0;
+    std::apply([&](const auto&... f) { ((++n, f.kind == Kind::Rest ? at = n : 0), ...); }, M::fields);
+    return at;
+}
+
 // Splits a text and reads it; nothing when it does not split (msg::Split) or its word is
-// another (compared in lower case).
+// another (compared in lower case). A Rest field is not split: a text of any number of ";"
+// in it is read (a history, a chat line).
 template <Definition M> std::optional<M> read(std::string_view text)
 {
-    const std::optional<Message> message = Split(text);
+    std::string_view head = text;
+    if constexpr (restField<M>() > 0)
+        head = text.substr(0, text.size() - restFrom(text, restField<M>()).size());
+    std::optional<Message> message = Split(head);
     if (!message || ToLower(message->word) != M::spec.word)
         return std::nullopt;
+    message->text = std::string(text);
     return read<M>(*message);
 }
 
