@@ -137,7 +137,7 @@ void BankWindow::openOver(QWidget* tableWindow)
     }
     setEnabled(true);
     show();
-    Global::SendCommand(connection_, "o:");
+    Global::SendCommand(connection_, msg::compose(msg::BankHistoryQuery{}));
 }
 
 void BankWindow::setWaiting(bool waiting, bool forResult)

@@ -7,6 +7,7 @@
 #include "account/frmPoin.h"
 #include "app/AppContext.h"
 #include "net/SendCommand.h"
+#include "proto/Messages.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 #include "table/TableWindow.h"
@@ -33,7 +34,7 @@ void wireBankWays(AppContext& ctx)
         wireBankMenus(ctx, window);
         // The star shows while there is bonus credit to move: ask once the player is in; an
         // operator's grant later comes as the same answer.
-        Global::SendCommand(ctx, "bnc:");
+        Global::SendCommand(ctx, msg::compose(msg::BonusQuery{}));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "net/Dispatcher.h"
 #include "proto/JackpotDigits.h"
+#include "proto/Messages.h"
 #include "startup/MsgBoxKu.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
@@ -51,7 +52,7 @@ void OnJoinAnswer(TableContext& ctx, const msg::Message& m)
         return;
     }
     ctx.g.Busy = false;
-    ctx.dispatch("a:" + (rest.size() > 2 ? rest.substr(2) : std::string()));
+    ctx.dispatch(msg::compose(msg::TableList{.list = rest.size() > 2 ? rest.substr(2) : std::string()}));
     const auto row = static_cast<size_t>(ctx.g.JoiningTableRow);
     if (row >= 1 && row < ctx.g.TableList.size() && !ctx.g.TableList[row].Occupant.empty())
         MsgBoxKu::ShowBox(ctx, "Meja sedang ditempati pemain lain, silakan pilih meja yang lain",

@@ -239,7 +239,8 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
                               {now, kindCode(kind), std::string(player), total, pay.total(),
                                store::cardsText(round.cards.data(), round.cards.size())});
         table.marks = pushMark(table.marks, markCode(kind));
-        broadcast("t:" + fieldText(announcement(kind, player, round.tableNo), 500));
+        broadcast(msg::compose(
+            msg::Announcement{.text = fieldText(announcement(kind, player, round.tableNo), 500)}));
     }
     store::saveTable(db_, table);
     store::updateRound(db_, round);
