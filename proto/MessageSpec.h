@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace msg {
 
@@ -43,7 +44,7 @@ struct Number
     double val() const { return Val(text); }
     // Val rounded half to even into the signed 32-bit range (msg::ValInt).
     int32_t valInt() const { return ValInt(text); }
-    // The value when it is a plain number within [low, high] (a fraction is cut), else nothing.
+    // The lenient reading when it lies within [low, high] (a fraction cut), else nothing.
     std::optional<int64_t> whole(int64_t low, int64_t high) const
     {
         const double v = Val(text);
@@ -224,8 +225,8 @@ template <Definition M> std::optional<M> read(std::string_view text)
     return read<M>(*message);
 }
 
-// Whether every field keeps to its limits: numbers plain decimal within [low, high] (an empty
-// number field counts when the definition may leave it out), texts no longer than allowed and
+// Whether every field keeps to its limits: numbers plain decimal within [low, high] or empty
+// (a field left out: the readers take it as 0 or as missing), texts no longer than allowed and
 // without ";".
 template <Definition M> bool withinLimits(const M& m)
 {
