@@ -2,68 +2,19 @@
 // client composed them before the messages had one definition) read through the definitions and
 // composed again: the reader on the other side gets every field, and the composer writes the
 // same bytes.
+#include "WireFrames.h"
 #include "proto/Messages.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
 
 namespace {
 
-struct Recorded
-{
-    msg::Direction direction;
-    std::string word;
-    std::string text;
-    int line;
-};
+using wire::recorded;
+using wire::Recorded;
 
-std::string unescaped(const std::string& s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 >= s.size()) {
-            out += s[i];
-        } else if (s[i + 1] == '\\') {
-            out += '\\';
-            ++i;
-        } else if (s[i + 1] == 'x' && i + 3 < s.size()) {
-            out += static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16));
-            i += 3;
-        }
-    }
-    return out;
-}
-
-const std::vector<Recorded>& recorded()
-{
-    static const std::vector<Recorded> all = [] {
-        std::vector<Recorded> out;
-        std::ifstream in(KELVIRA_WIRE_FRAMES, std::ios::binary);
-        std::string line;
-        int n = 0;
-        while (std::getline(in, line)) {
-            ++n;
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::istringstream fields(line);
-            std::string side, word, text;
-            std::getline(fields, side, '\t');
-            std::getline(fields, word, '\t');
-            std::getline(fields, text);
-            out.push_back({side == "server" ? msg::Direction::ToClient : msg::Direction::ToServer, word,
-                           unescaped(text), n});
-        }
-        return out;
-    }();
-    return all;
-}
-
-// Reads a recorded text through its definition and composes it again; false when no
-// definition has its word.
+// Reads a recorded text through its definition and composes it again.
 struct RoundTrip
 {
     bool defined = false;
