@@ -30,6 +30,8 @@ inline constexpr int64_t PayRows = 10;
 
 // Server to client
 
+// "a:" and the room's list, one line per table ("no.status.occupant.figures.marks\r"), or a
+// short notice.
 struct TableList
 {
     static constexpr Spec spec{"a", Direction::ToClient, "table list of a room"};
@@ -37,6 +39,7 @@ struct TableList
     static constexpr std::tuple fields{msg::rest(&TableList::list, "list", Payload)};
 };
 
+// "b:1" seated; "b:0\r" and the room's list (a whole "a:" text) or a notice: refused.
 struct JoinAnswer
 {
     static constexpr Spec spec{"b", Direction::ToClient, "answer to a table-join request"};
@@ -44,6 +47,7 @@ struct JoinAnswer
     static constexpr std::tuple fields{msg::rest(&JoinAnswer::answer, "answer", Payload)};
 };
 
+// "c:" and the table's special hands, records "time#kind#player#bet#score#cards" between ";".
 struct SpecialHands
 {
     static constexpr Spec spec{"c", Direction::ToClient, "special hands of one table"};
@@ -51,6 +55,7 @@ struct SpecialHands
     static constexpr std::tuple fields{msg::rest(&SpecialHands::hands, "hands", Payload)};
 };
 
+// "d:" the figures in base-79 digits, the step's cards, then one character whose code is the step.
 struct StepCards
 {
     static constexpr Spec spec{"d", Direction::ToClient, "cards of a round step"};
@@ -58,6 +63,7 @@ struct StepCards
     static constexpr std::tuple fields{msg::rest(&StepCards::cards, "cards", Payload)};
 };
 
+// "his:" and the rounds, rows of ";"-separated cells between "*".
 struct History
 {
     static constexpr Spec spec{"his", Direction::ToClient, "game history"};
@@ -65,6 +71,7 @@ struct History
     static constexpr std::tuple fields{msg::rest(&History::rounds, "rounds", Payload)};
 };
 
+// The round's result; cards: the ones the client has not seen at that step.
 struct RoundResult
 {
     static constexpr Spec spec{"e", Direction::ToClient, "round result"};
@@ -132,6 +139,8 @@ struct CreditAdded
                                        msg::number(&CreditAdded::balance, "balance", 0, MaxCoins)};
 };
 
+// outcome "0" refused, "1" or "3" stopped (notice: why), "2" in (notice: the announcement),
+// "4" back at a table (its number, room and figures follow). The first four always go out.
 struct LoginAnswer
 {
     static constexpr Spec spec{"i", Direction::ToClient, "login answer", 4};
@@ -160,6 +169,7 @@ struct LoginAnswer
         msg::text(&LoginAnswer::unused11, "unused11", 0)};
 };
 
+// The three resume messages begin with the table's fields; amounts in coins.
 struct ResumeRound
 {
     static constexpr Spec spec{"j", Direction::ToClient, "table state on resuming a table (betting steps)"};
@@ -252,6 +262,7 @@ struct ResumeResult
         msg::text(&ResumeResult::unused24, "unused24", 0)};
 };
 
+// row: the double-up row's cards.
 struct ResumeGamble
 {
     static constexpr Spec spec{"k", Direction::ToClient, "table state on resuming a table (double-up)"};
@@ -335,6 +346,7 @@ struct ResetAnswer
                                        msg::text(&ResetAnswer::text, "text", Payload)};
 };
 
+// history: rows "date|kind|player|amount|#" one after the other.
 struct BankHistory
 {
     static constexpr Spec spec{"o", Direction::ToClient, "account number and bank history"};
@@ -348,6 +360,7 @@ struct BankHistory
                                        msg::text(&BankHistory::history, "history", Payload)};
 };
 
+// code "1" done, "2" wrong password, "3" refused, "4" refused with the balance held.
 struct WithdrawalAnswer
 {
     static constexpr Spec spec{"p", Direction::ToClient, "answer to a withdrawal"};
@@ -427,6 +440,7 @@ struct OperatorName
     static constexpr std::tuple fields{msg::text(&OperatorName::name, "name", Payload)};
 };
 
+// show empty: the line may open the player's chat window.
 struct ChatLine
 {
     static constexpr Spec spec{"s", Direction::ToClient, "chat line from the operator"};
@@ -461,6 +475,7 @@ struct UpdateOffer
                                        msg::text(&UpdateOffer::page, "page", 1000)};
 };
 
+// ends "1": the client ends after the box; "0" only shows it.
 struct Notice
 {
     static constexpr Spec spec{"m", Direction::ToClient, "notice, optionally ending the program"};
@@ -470,6 +485,7 @@ struct Notice
                                        msg::text(&Notice::text, "text", Payload)};
 };
 
+// mode empty: shown; "1" capitalised; "2" a forced exit.
 struct UserNotice
 {
     static constexpr Spec spec{"u", Direction::ToClient, "notice, optionally forcing an exit"};
@@ -485,6 +501,7 @@ struct HeartbeatAnswer
     static constexpr std::tuple<> fields{};
 };
 
+// Read and ignored by the client; this server does not send it.
 struct Gui
 {
     static constexpr Spec spec{"gui", Direction::ToClient, "ignored"};
@@ -650,6 +667,7 @@ struct Transfer
                                        msg::text(&Transfer::mobile, "mobile", Payload)};
 };
 
+// mark: always "tikus".
 struct Registration
 {
     static constexpr Spec spec{"rb", Direction::ToServer, "registration"};
@@ -682,6 +700,7 @@ struct PasswordReset
                                        msg::text(&PasswordReset::bankAccount, "bankAccount", Payload)};
 };
 
+// line: everything after the second ";" (a player may type ";").
 struct ChatSend
 {
     static constexpr Spec spec{"s", Direction::ToServer, "chat line to the operator"};
