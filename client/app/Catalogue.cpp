@@ -26,15 +26,17 @@ namespace {
 using enum Direction;
 using enum Route;
 
-// A handler that reads the text itself, where its name also has an overload.
-using Reads = void (*)(ClientContext&, const msg::Message&);
+// The handlers whose name also has a form that takes the whole text.
+using TableListHandler = void (*)(ClientContext&, const msg::TableList&);
+using SpecialHandsHandler = void (*)(ClientContext&, const msg::SpecialHands&);
 
 constexpr CatalogueEntry ServerRows[] = {
-    {ToClient, "a", PrefixWhole, -1, "table list of a room", on<static_cast<Reads>(&OnTableList)>},
+    {ToClient, "a", PrefixWhole, -1, "table list of a room", on<static_cast<TableListHandler>(&OnTableList)>},
     {ToClient, "b", PrefixWhole, -1, "answer to a table-join request", on<&OnJoinAnswer>},
-    {ToClient, "c", PrefixWhole, -1, "special hands of one table", on<static_cast<Reads>(&OnSpecialHands)>},
-    {ToClient, "d", PrefixAfter, -1, "cards of a round step", on<&OnStepCards>},
-    {ToClient, "his", PrefixAfter, -1, "game history", on<&OnHistory>},
+    {ToClient, "c", PrefixWhole, -1, "special hands of one table",
+     on<static_cast<SpecialHandsHandler>(&OnSpecialHands)>},
+    {ToClient, "d", PrefixWhole, -1, "cards of a round step", on<&OnStepCards>},
+    {ToClient, "his", PrefixWhole, -1, "game history", on<&OnHistory>},
     {ToClient, "e", Word, 17, "round result", on<&OnRoundResult>},
     {ToClient, "f", Word, 1, "cards of the gamble row", on<&OnGambleCards>},
     {ToClient, "g", Word, 3, "outcome of a gamble guess", on<&OnGambleResult>},

@@ -11,8 +11,9 @@
 namespace MessageHandler {
 
 // Each handler takes the part of the context it uses (the application context is every part)
-// and its message: typed by its definition (proto/Messages.h), read here from the split text,
-// or the split text itself for the handlers that read their own text (prefix-routed lists).
+// and its message, typed by its definition (proto/Messages.h) and read here from the routed
+// text (a prefix-routed list gets its whole text: the definition's one field is what follows
+// the prefix). A handler may take the routed msg::Message itself.
 template <class H> struct HandlerOf;
 template <class Ctx, class M> struct HandlerOf<void (*)(Ctx&, const M&)>
 {

@@ -57,10 +57,10 @@ void OnChatLock(AppContext& ctx, const msg::ChatLock& m)
     app::ChatWindow(ctx).OnChatLock(m.allowed.text);
 }
 
-void OnHistory(AppContext& ctx, const msg::Message& m)
+void OnHistory(AppContext& ctx, const msg::History& m)
 {
     if (frmHistory* form = frmHistory::of(ctx))
-        form->OnHistory(m.text);
+        form->OnHistory(m.rounds);
 }
 
 } // namespace MessageHandler

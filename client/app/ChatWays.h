@@ -27,6 +27,6 @@ void OnOperatorName(AppContext& ctx, const msg::OperatorName& m);
 // "lc": field 1 "1" allows sending, "0" stops it.
 void OnChatLock(AppContext& ctx, const msg::ChatLock& m);
 // "his": the text after "his:"; ignored when the history window is not open.
-void OnHistory(AppContext& ctx, const msg::Message& m);
+void OnHistory(AppContext& ctx, const msg::History& m);
 
 } // namespace MessageHandler

@@ -44,9 +44,9 @@ std::vector<int> remainingPositions(int step)
 
 namespace MessageHandler {
 
-void OnJoinAnswer(TableContext& ctx, const msg::Message& m)
+void OnJoinAnswer(TableContext& ctx, const msg::JoinAnswer& m)
 {
-    const std::string rest = m.text.size() > 2 ? m.text.substr(2) : std::string();
+    const std::string& rest = m.answer;
     if (!rest.empty() && rest[0] == '1') {
         ctx.table().onJoined();
         return;
@@ -59,10 +59,10 @@ void OnJoinAnswer(TableContext& ctx, const msg::Message& m)
                           MsgBoxKu::Information, "Meja Ada Pemain");
 }
 
-void OnStepCards(TableContext& ctx, const msg::Message& m)
+void OnStepCards(TableContext& ctx, const msg::StepCards& m)
 {
     GameState& s = ctx.game;
-    std::string text = m.text;
+    std::string text = m.cards;
     if (text.empty())
         return;
     const int code = static_cast<unsigned char>(text.back());

@@ -7,8 +7,8 @@ class TableContext;
 
 namespace MessageHandler {
 
-void OnJoinAnswer(TableContext& ctx, const msg::Message& m);
-void OnStepCards(TableContext& ctx, const msg::Message& m);
+void OnJoinAnswer(TableContext& ctx, const msg::JoinAnswer& m);
+void OnStepCards(TableContext& ctx, const msg::StepCards& m);
 void OnRoundResult(TableContext& ctx, const msg::RoundResult& m);
 
 } // namespace MessageHandler
