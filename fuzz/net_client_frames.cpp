@@ -1,5 +1,7 @@
 // Arbitrary bytes from the server: cut into reads, reassembled into frames, deciphered and
-// dispatched to the client's handlers. Nothing may crash, hang or read out of bounds.
+// dispatched to the client's handlers (each reads its message through its definition). Nothing
+// may crash, hang or read out of bounds.
+#include "DefinitionCheck.h"
 #include "app/AppContext.h"
 #include "app/Catalogue.h"
 #include "net/Connection.h"
@@ -43,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     AppContext direct;
     direct.boxPresenter = [](const BoxRequest&) { return 1; };
     const std::string text(stream, length);
+    checkThroughDefinition(msg::Direction::ToClient, text);
     MessageHandler::Dispatch(direct, text);
     (void)frame::Encode(text, 1);
     return 0;

@@ -3,8 +3,10 @@
 // still add up; a failure traps.
 //
 // Input: the first byte picks the mode. Even: lines, each starting with a byte that picks the
-// session and (often) the command word, the rest of the line its fields. Odd: the rest is a
+// session and (often) the command word, the rest of the line its fields. Every request is also
+// read through its message definition, which must compose back to what it read. Odd: the rest is a
 // byte stream cut into frames for the first player's session.
+#include "DefinitionCheck.h"
 #include "game/Dealer.h"
 #include "game/Game.h"
 #include "proto/Frame.h"
@@ -14,10 +16,12 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,9 +102,26 @@ struct World
     int inputs = 0;
 };
 
-const char* const Words[] = {"n:", "d:",  "e:", "f:ani;1;", "g:ani;1;", "f:budi;481;", "g:budi;481;",
-                             "v:", "w:",  "m:", "b:",       "a:",       "c:",          "his:",
-                             "y:", "kk:", "i:", "d:2",      "d:3",      "d:4",         "e:4"};
+const char* const GameWords[] = {"n:", "d:",  "e:", "f:ani;1;", "g:ani;1;", "f:budi;481;", "g:budi;481;",
+                                 "v:", "w:",  "m:", "b:",       "a:",       "c:",          "his:",
+                                 "y:", "kk:", "i:", "d:2",      "d:3",      "d:4",         "e:4"};
+
+// The game words above (first, so the picks of older inputs stay), then every other request the
+// definitions know: the bank, the account and the chat.
+const std::vector<std::string>& words()
+{
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> out(std::begin(GameWords), std::end(GameWords));
+        for (const msg::DefinitionInfo& d : msg::definitions()) {
+            const std::string word = std::string(d.word) + ":";
+            if (d.direction == msg::Direction::ToServer &&
+                std::find(out.begin(), out.end(), word) == out.end())
+                out.push_back(word);
+        }
+        return out;
+    }();
+    return all;
+}
 
 } // namespace
 
@@ -118,8 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         frame::Reader reader;
         reader.append(reinterpret_cast<const char*>(data + 1), size - 1);
         std::string text;
-        while (reader.next(text) == frame::Reader::Status::Message)
+        while (reader.next(text) == frame::Reader::Status::Message) {
+            checkThroughDefinition(msg::Direction::ToServer, text);
             w.game->received(1, text);
+        }
     } else {
         size_t i = 1;
         while (i < size) {
@@ -129,8 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 ++end;
             std::string text(reinterpret_cast<const char*>(data + i), end - i);
             const size_t pick = head >> 2;
-            if (pick < std::size(Words))
-                text = Words[pick] + text;
+            if (pick < words().size())
+                text = words()[pick] + text;
+            checkThroughDefinition(msg::Direction::ToServer, text);
             const game::SessionId session = 1 + head % 3;
             if (head % 4 == 3) {
                 w.now += 3600; // time passes: idle notices, hung credit, stale connections

@@ -6,22 +6,22 @@
 
 namespace MessageHandler {
 
-void OnPasswordChanged(ClientContext& ctx, const msg::Message& m)
+void OnPasswordChanged(ClientContext& ctx, const msg::PasswordAnswer& m)
 {
     if (frmPassword* form = frmPassword::of(ctx))
-        form->passwordChanged(m.field(1));
+        form->passwordChanged(m.outcome.text);
 }
 
-void OnResetResult(ClientContext& ctx, const msg::Message& m)
+void OnResetResult(ClientContext& ctx, const msg::ResetAnswer& m)
 {
     if (frmLupaPass* form = frmLupaPass::of(ctx))
-        form->resetResult(m.field(1), m.field(2));
+        form->resetResult(m.code.text, m.text);
 }
 
-void OnRegisterResult(ClientContext& ctx, const msg::Message& m)
+void OnRegisterResult(ClientContext& ctx, const msg::RegisterAnswer& m)
 {
     if (frmDaftar* form = frmDaftar::of(ctx))
-        form->registerResult(m.field(1), m.field(2));
+        form->registerResult(m.code.text, m.text);
 }
 
 } // namespace MessageHandler

@@ -1,6 +1,7 @@
 #include "account/BankRules.h"
 
 #include "account/BankFormat.h"
+#include "proto/Messages.h"
 #include "proto/Text1252.h"
 
 #include <limits>
@@ -90,19 +91,21 @@ QString depositQuestion(const QString& amount, const QLocale& locale)
 
 std::string withdrawalRequest(const QString& amount, const QString& password)
 {
-    return "p:" + toWire(amount.trimmed()) + ";" + toWire(password);
+    return msg::compose(msg::Withdrawal{.amount = toWire(amount.trimmed()), .password = toWire(password)});
 }
 
 std::string transferRequest(const QString& recipient, const QString& amount, const QString& password,
                             const QString& mobile)
 {
-    return "q:" + toWire(recipient.trimmed()) + ";" + toWire(amount.trimmed()) + ";" + toWire(password) +
-           ";" + toWire(mobile);
+    return msg::compose(msg::Transfer{.recipient = toWire(recipient.trimmed()),
+                                      .amount = toWire(amount.trimmed()),
+                                      .password = toWire(password),
+                                      .mobile = toWire(mobile)});
 }
 
 std::string depositRequest(const QString& amount)
 {
-    return "kdp:" + toWire(amount);
+    return msg::compose(msg::DepositConfirm{.amount = toWire(amount)});
 }
 
 QString doneText(bool transfer, std::string_view balance, const QLocale& locale)

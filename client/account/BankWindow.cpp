@@ -6,7 +6,7 @@
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
 #include "platform/GridFit.h"
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 
@@ -137,7 +137,7 @@ void BankWindow::openOver(QWidget* tableWindow)
     }
     setEnabled(true);
     show();
-    Global::SendCommand(connection_, "o:");
+    Global::SendCommand(connection_, msg::compose(msg::BankHistoryQuery{}));
 }
 
 void BankWindow::setWaiting(bool waiting, bool forResult)
@@ -148,15 +148,15 @@ void BankWindow::setWaiting(bool waiting, bool forResult)
         cmdOK->setEnabled(!waiting);
 }
 
-void BankWindow::historyArrived(const msg::Message& m)
+void BankWindow::historyArrived(const msg::BankHistory& m)
 {
-    if (m.field(1) == "0") {
+    if (m.outcome == "0") {
         MsgBoxKu::ShowBox(ctx_, "Data transaksi bank gagal ditarik!", MsgBoxKu::Critical, "");
         return;
     }
     if (kind_ == Kind::Withdrawal)
-        txtAccount->setText(fromWire(m.field(2)));
-    for (const BankHistory::Cell& cell : BankHistory::walk(m.field(4))) {
+        txtAccount->setText(fromWire(m.bankAccount));
+    for (const BankHistory::Cell& cell : BankHistory::walk(m.history)) {
         if (gridBank->rowCount() < cell.row)
             gridBank->setRowCount(cell.row);
         auto* item = new QTableWidgetItem(cell.text);

@@ -21,7 +21,7 @@ class QPushButton;
 class QTableWidget;
 
 namespace msg {
-struct Message;
+struct BankHistory;
 }
 
 class BankWindow : public QWidget
@@ -43,7 +43,7 @@ class BankWindow : public QWidget
 
     // The history answer "o": status, account number, (unread), rows. Status "0" shows the
     // failure and keeps waiting.
-    void historyArrived(const msg::Message& m);
+    void historyArrived(const msg::BankHistory& m);
     // An answer to this window's request: "1" closes the window; a refusal ends the waiting
     // and lets the player try again ("4" also brings the balance the server holds).
     void resultArrived(const std::string& code, const std::string& balance);

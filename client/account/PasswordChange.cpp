@@ -1,5 +1,6 @@
 #include "account/PasswordChange.h"
 
+#include "proto/Messages.h"
 #include "proto/Text1252.h"
 
 #include <algorithm>
@@ -46,7 +47,8 @@ std::optional<Failure> check(const QString& oldPassword, const QString& newPassw
 
 std::string Request(const std::string& user, const QString& oldPassword, const QString& newPassword)
 {
-    return "l:" + user + ";" + toWire(oldPassword) + ";" + toWire(newPassword);
+    return msg::compose(msg::PasswordChange{
+        .user = user, .oldPassword = toWire(oldPassword), .newPassword = toWire(newPassword)});
 }
 
 } // namespace PasswordChange

@@ -1,5 +1,6 @@
 #include "account/Registration.h"
 
+#include "proto/Messages.h"
 #include "proto/Text1252.h"
 
 #include <algorithm>
@@ -82,10 +83,15 @@ std::optional<Failure> check(const Fields& f)
 
 std::string Request(const Fields& f)
 {
-    const QString text = QStringLiteral("rb:") + f.nick + ';' + f.mobile + ';' + f.account + ';' + f.holder +
-                         ';' + f.password + ';' + f.sponsor + ';' + f.email + ';' + f.bank +
-                         QStringLiteral(";tikus");
-    return toWire(text);
+    return msg::compose(msg::Registration{.name = toWire(f.nick),
+                                          .mobile = toWire(f.mobile),
+                                          .bankAccount = toWire(f.account),
+                                          .bankHolder = toWire(f.holder),
+                                          .password = toWire(f.password),
+                                          .sponsor = toWire(f.sponsor),
+                                          .email = toWire(f.email),
+                                          .bankName = toWire(f.bank),
+                                          .mark = "tikus"});
 }
 
 } // namespace Registration

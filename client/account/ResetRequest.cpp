@@ -1,5 +1,6 @@
 #include "account/ResetRequest.h"
 
+#include "proto/Messages.h"
 #include "proto/Text1252.h"
 
 namespace ResetRequest {
@@ -15,7 +16,7 @@ std::optional<Failure> check(const QString& holder, const QString& account)
 
 std::string Request(const QString& holder, const QString& account)
 {
-    return "rx:" + toWire(holder) + ";" + toWire(account);
+    return msg::compose(msg::PasswordReset{.bankHolder = toWire(holder), .bankAccount = toWire(account)});
 }
 
 } // namespace ResetRequest

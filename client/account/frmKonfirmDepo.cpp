@@ -5,7 +5,7 @@
 #include "account/DialogWindow.h"
 #include "context/ClientContext.h"
 #include "net/SendCommand.h"
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 #include "proto/Text1252.h"
 #include "startup/LoginInput.h"
 #include "startup/MsgBoxKu.h"
@@ -115,13 +115,13 @@ void frmKonfirmDepo::openWindow(QWidget* tableWindow)
     txtJumlah->setFocus();
 }
 
-void frmKonfirmDepo::depositAccount(const msg::Message& m)
+void frmKonfirmDepo::depositAccount(const msg::DepositAccount& m)
 {
-    QString number = fromWire(m.field(3));
-    if (!m.field(1).empty())
-        number += QStringLiteral(" (") + fromWire(m.field(1)) + QLatin1Char(')');
+    QString number = fromWire(m.account);
+    if (!m.bank.empty())
+        number += QStringLiteral(" (") + fromWire(m.bank) + QLatin1Char(')');
     txtNomorRek->setText(number);
-    txtNamaRek->setText(fromWire(m.field(2)));
+    txtNamaRek->setText(fromWire(m.holder));
 }
 
 void frmKonfirmDepo::cmdOk_Click()

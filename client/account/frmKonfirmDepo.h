@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace msg {
-struct Message;
+struct DepositAccount;
 }
 
 class frmKonfirmDepo : public QWidget
@@ -30,7 +30,7 @@ class frmKonfirmDepo : public QWidget
     // Shows the window centred over the table window, which it disables, with an empty amount.
     void openWindow(QWidget* tableWindow);
     // "rdp": bank name, holder's name, account number.
-    void depositAccount(const msg::Message& m);
+    void depositAccount(const msg::DepositAccount& m);
     // Submits the confirmation (the button, or Enter in the amount box).
     void cmdOk_Click();
 

@@ -6,6 +6,7 @@
 #include "context/ClientContext.h"
 #include "net/ConnectionContext.h"
 #include "net/SendCommand.h"
+#include "proto/Messages.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/OpenDocument.h"
@@ -72,7 +73,7 @@ frmPoin::frmPoin(ClientContext& ctx, ConnectionContext& connection, QWidget* own
 
     cmdTransfer->setEnabled(false);
     cmdPetunjuk->setEnabled(false);
-    Global::SendCommand(connection_, "bnc:");
+    Global::SendCommand(connection_, msg::compose(msg::BonusQuery{}));
 }
 
 frmPoin* frmPoin::openWindow(ClientContext& ctx, ConnectionContext& connection, QWidget* tableWindow)
@@ -116,7 +117,7 @@ void frmPoin::cmdTransfer_Click()
                              QStringLiteral("c ke credit game ?");
     if (MsgBoxKu::ShowBox(ctx_, toWire(question), MsgBoxKu::QuestionYesNo, "Konfirmasi") ==
         MsgBoxKu::ResultYes) {
-        Global::SendCommand(connection_, "tbc:");
+        Global::SendCommand(connection_, msg::compose(msg::BonusTransfer{}));
         close();
         return;
     }

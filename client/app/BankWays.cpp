@@ -7,7 +7,7 @@
 #include "account/frmPoin.h"
 #include "app/AppContext.h"
 #include "net/SendCommand.h"
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
 #include "table/TableWindow.h"
@@ -34,7 +34,7 @@ void wireBankWays(AppContext& ctx)
         wireBankMenus(ctx, window);
         // The star shows while there is bonus credit to move: ask once the player is in; an
         // operator's grant later comes as the same answer.
-        Global::SendCommand(ctx, "bnc:");
+        Global::SendCommand(ctx, msg::compose(msg::BonusQuery{}));
     });
 }
 
@@ -54,22 +54,27 @@ void wireBankMenus(AppContext& ctx, frmPlay& window)
 
 namespace MessageHandler {
 
-void OnBankHistory(AppContext& ctx, const msg::Message& m)
+void OnBankHistory(AppContext& ctx, const msg::BankHistory& m)
 {
     BankMessages::OnBankHistory(ctx, m);
 }
 
-void OnBankResult(AppContext& ctx, const msg::Message& m)
+void OnBankResult(AppContext& ctx, const msg::WithdrawalAnswer& m)
 {
     BankMessages::OnBankResult(ctx, ctx, m, redrawOf(ctx));
 }
 
-void OnBalanceNotice(AppContext& ctx, const msg::Message& m)
+void OnBankResult(AppContext& ctx, const msg::TransferAnswer& m)
+{
+    BankMessages::OnBankResult(ctx, ctx, m, redrawOf(ctx));
+}
+
+void OnBalanceNotice(AppContext& ctx, const msg::BalanceNotice& m)
 {
     BankMessages::OnBalanceNotice(ctx, ctx, m, redrawOf(ctx));
 }
 
-void OnDepositAccount(AppContext& ctx, const msg::Message& m)
+void OnDepositAccount(AppContext& ctx, const msg::DepositAccount& m)
 {
     QWidget* table = ctx.tableWindow.data();
     if (BankMessages::OnDepositAccount(ctx, ctx, table, m) && !table)
@@ -77,22 +82,22 @@ void OnDepositAccount(AppContext& ctx, const msg::Message& m)
             ctx.adoptWindow(form);
 }
 
-void OnDepositAnswer(AppContext& ctx, const msg::Message& m)
+void OnDepositAnswer(AppContext& ctx, const msg::DepositAnswer& m)
 {
     BankMessages::OnDepositAnswer(ctx, m);
 }
 
-void OnBonusCredit(AppContext& ctx, const msg::Message& m)
+void OnBonusCredit(AppContext& ctx, const msg::BonusCredit& m)
 {
     BankMessages::OnBonusCredit(ctx, m);
     if (TableWindow* board = TableWindow::of(ctx))
-        board->showBonusWays(msg::Val(m.field(1)) > 0);
+        board->showBonusWays(m.amount.val() > 0);
 }
 
-void OnBonusTransferResult(AppContext& ctx, const msg::Message& m)
+void OnBonusTransferResult(AppContext& ctx, const msg::BonusTransferAnswer& m)
 {
     BankMessages::OnBonusTransferResult(ctx, ctx, m, redrawOf(ctx));
-    if (m.field(1) == "1")
+    if (m.outcome == "1")
         if (TableWindow* board = TableWindow::of(ctx))
             board->showBonusWays(false);
 }

@@ -2,7 +2,7 @@
 // The table window's ways into the bank windows, and the bank messages' handlers as the
 // catalogue calls them (with the board redrawn after a balance change).
 
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 
 class AppContext;
 class frmPlay;
@@ -18,12 +18,13 @@ void wireBankWays(AppContext& ctx);
 
 namespace MessageHandler {
 
-void OnBankHistory(AppContext& ctx, const msg::Message& m);         // "o"
-void OnBankResult(AppContext& ctx, const msg::Message& m);          // "p" and "q"
-void OnBalanceNotice(AppContext& ctx, const msg::Message& m);       // "r"
-void OnDepositAccount(AppContext& ctx, const msg::Message& m);      // "rdp"
-void OnDepositAnswer(AppContext& ctx, const msg::Message& m);       // "kdp"
-void OnBonusCredit(AppContext& ctx, const msg::Message& m);         // "bnc"
-void OnBonusTransferResult(AppContext& ctx, const msg::Message& m); // "tbc"
+void OnBankHistory(AppContext& ctx, const msg::BankHistory& m);                 // "o"
+void OnBankResult(AppContext& ctx, const msg::WithdrawalAnswer& m);             // "p"
+void OnBankResult(AppContext& ctx, const msg::TransferAnswer& m);               // "q"
+void OnBalanceNotice(AppContext& ctx, const msg::BalanceNotice& m);             // "r"
+void OnDepositAccount(AppContext& ctx, const msg::DepositAccount& m);           // "rdp"
+void OnDepositAnswer(AppContext& ctx, const msg::DepositAnswer& m);             // "kdp"
+void OnBonusCredit(AppContext& ctx, const msg::BonusCredit& m);                 // "bnc"
+void OnBonusTransferResult(AppContext& ctx, const msg::BonusTransferAnswer& m); // "tbc"
 
 } // namespace MessageHandler

@@ -1,6 +1,6 @@
 // The message catalogue of both directions, with the handler of every server
 // message. Subsystems add their handler here as they are built; a null handler
-// ignores the word.
+// ignores the word. The client-to-server rows come from the message definitions.
 
 #include "app/Catalogue.h"
 #include "account/AccountHandlers.h"
@@ -8,6 +8,7 @@
 #include "app/ChatWays.h"
 #include "app/Notices.h"
 #include "lobby/LobbyHandlers.h"
+#include "proto/Messages.h"
 #include "table/Announcement.h"
 #include "table/CreditMessages.h"
 #include "table/GambleMessages.h"
@@ -16,6 +17,8 @@
 #include "table/RoundMessages.h"
 #include "update/UpdateTrigger.h"
 
+#include <array>
+
 namespace MessageHandler {
 
 namespace {
@@ -23,13 +26,17 @@ namespace {
 using enum Direction;
 using enum Route;
 
-constexpr CatalogueEntry Entries[] = {
-    // Server to client
-    {ToClient, "a", PrefixWhole, -1, "table list of a room", on<&OnTableList>},
+// The handlers whose name also has a form that takes the whole text.
+using TableListHandler = void (*)(ClientContext&, const msg::TableList&);
+using SpecialHandsHandler = void (*)(ClientContext&, const msg::SpecialHands&);
+
+constexpr CatalogueEntry ServerRows[] = {
+    {ToClient, "a", PrefixWhole, -1, "table list of a room", on<static_cast<TableListHandler>(&OnTableList)>},
     {ToClient, "b", PrefixWhole, -1, "answer to a table-join request", on<&OnJoinAnswer>},
-    {ToClient, "c", PrefixWhole, -1, "special hands of one table", on<&OnSpecialHands>},
-    {ToClient, "d", PrefixAfter, -1, "cards of a round step", on<&OnStepCards>},
-    {ToClient, "his", PrefixAfter, -1, "game history", on<&OnHistory>},
+    {ToClient, "c", PrefixWhole, -1, "special hands of one table",
+     on<static_cast<SpecialHandsHandler>(&OnSpecialHands)>},
+    {ToClient, "d", PrefixWhole, -1, "cards of a round step", on<&OnStepCards>},
+    {ToClient, "his", PrefixWhole, -1, "game history", on<&OnHistory>},
     {ToClient, "e", Word, 17, "round result", on<&OnRoundResult>},
     {ToClient, "f", Word, 1, "cards of the gamble row", on<&OnGambleCards>},
     {ToClient, "g", Word, 3, "outcome of a gamble guess", on<&OnGambleResult>},
@@ -45,8 +52,10 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "rb", Word, 2, "answer to a registration", on<&OnRegisterResult>},
     {ToClient, "rx", Word, 2, "answer to a password reset", on<&OnResetResult>},
     {ToClient, "o", Word, 4, "account number and bank history", on<&OnBankHistory>},
-    {ToClient, "p", Word, 3, "answer to a withdrawal", on<&OnBankResult>},
-    {ToClient, "q", Word, 3, "answer to a transfer between players", on<&OnBankResult>},
+    {ToClient, "p", Word, 3, "answer to a withdrawal",
+     on<static_cast<void (*)(AppContext&, const msg::WithdrawalAnswer&)>(&OnBankResult)>},
+    {ToClient, "q", Word, 3, "answer to a transfer between players",
+     on<static_cast<void (*)(AppContext&, const msg::TransferAnswer&)>(&OnBankResult)>},
     {ToClient, "r", Word, 3, "notice with a new balance", on<&OnBalanceNotice>},
     {ToClient, "rdp", Word, 3, "deposit account data for the deposit confirmation form",
      on<&OnDepositAccount>},
@@ -62,40 +71,57 @@ constexpr CatalogueEntry Entries[] = {
     {ToClient, "u", Word, 2, "notice, optionally forcing an exit", on<&OnUserNotice>},
     {ToClient, "y", Word, 0, "heartbeat answer, ignored", nullptr},
     {ToClient, "gui", Word, 0, "ignored", nullptr},
-
-    // Client to server
-    {ToServer, "a", Word, 1, "request the table list of a room", nullptr},
-    {ToServer, "b", Word, 2, "join a table (table number, user name)", nullptr},
-    {ToServer, "c", Word, 1, "request the special hands of a table", nullptr},
-    {ToServer, "d", Word, 1, "request the cards of a round step", nullptr},
-    {ToServer, "e", Word, 1, "request the cards of a round step with all cards opened", nullptr},
-    {ToServer, "f", Word, 3, "start a gamble (user name, table number, stake choice)", nullptr},
-    {ToServer, "g", Word, 3, "gamble guess or take (user name, table number, choice)", nullptr},
-    {ToServer, "his", Word, 0, "request the game history", nullptr},
-    {ToServer, "i", Word, 5, "login", nullptr},
-    {ToServer, "kk", Word, 1, "the player leaves after the hang-coin time (user name)", nullptr},
-    {ToServer, "kdp", Word, 1, "deposit confirmation", nullptr},
-    {ToServer, "l", Word, 3, "password change", nullptr},
-    {ToServer, "m", Word, 2, "leave the table (table number, user name)", nullptr},
-    {ToServer, "n", Word, 1, "start a new round (full-house rank)", nullptr},
-    {ToServer, "o", Word, 0, "request account number and bank history", nullptr},
-    {ToServer, "p", Word, 2, "withdrawal", nullptr},
-    {ToServer, "q", Word, 4, "transfer to another player", nullptr},
-    {ToServer, "rb", Word, 9, "registration", nullptr},
-    {ToServer, "rx", Word, 2, "password reset", nullptr},
-    {ToServer, "s", Word, 3, "chat line to the operator", nullptr},
-    {ToServer, "tbc", Word, 0, "transfer bonus credit to game credit", nullptr},
-    {ToServer, "bnc", Word, 0, "request the bonus credit amount", nullptr},
-    {ToServer, "v", Word, 0, "put credit on the table", nullptr},
-    {ToServer, "w", Word, 1, "take credit off the table (bet ceiling)", nullptr},
-    {ToServer, "y", Word, 0, "heartbeat or answer check", nullptr},
 };
+
+// The client-to-server rows are the protocol's definitions (proto/Messages.h) of that direction.
+constexpr size_t ClientRowCount = []<class... M>(std::tuple<M...>*) {
+    return ((M::spec.direction == msg::Direction::ToServer ? size_t{1} : size_t{0}) + ...);
+}(static_cast<msg::All*>(nullptr));
+
+constexpr auto Entries = [] {
+    std::array<CatalogueEntry, std::size(ServerRows) + ClientRowCount> out{};
+    size_t n = 0;
+    for (const CatalogueEntry& e : ServerRows)
+        out[n++] = e;
+    [&]<class... M>(std::tuple<M...>*) {
+        ((M::spec.direction == msg::Direction::ToServer
+              ? void(
+                    out[n++] = {ToServer, M::spec.word, Word, msg::fieldCount<M>(), M::spec.meaning, nullptr})
+              : void()),
+         ...);
+    }(static_cast<msg::All*>(nullptr));
+    return out;
+}();
+
+// Every server-to-client row has the definition of its word, with no more fields than defined,
+// and every server-to-client definition has its row.
+consteval bool rowsMatchDefinitions()
+{
+    for (const CatalogueEntry& e : ServerRows) {
+        const int defined = msg::fieldCountOf(msg::Direction::ToClient, e.word);
+        if (defined < 0 || e.direction != ToClient || (e.route == Word && e.fields > defined))
+            return false;
+    }
+    return []<class... M>(std::tuple<M...>*) {
+        auto listed = []<class D>(D*) {
+            if (D::spec.direction != msg::Direction::ToClient)
+                return true;
+            for (const CatalogueEntry& e : ServerRows)
+                if (std::string_view(e.word) == D::spec.word)
+                    return true;
+            return false;
+        };
+        return (listed(static_cast<M*>(nullptr)) && ...);
+    }(static_cast<msg::All*>(nullptr));
+}
+static_assert(rowsMatchDefinitions(),
+              "a catalogue row differs from the message definitions in proto/Messages.h");
 
 } // namespace
 
 std::span<const CatalogueEntry> catalogue()
 {
-    return {Entries, std::size(Entries)};
+    return {Entries.data(), Entries.size()};
 }
 
 } // namespace MessageHandler

@@ -4,24 +4,29 @@
 
 #include "app/AppContext.h"
 #include "net/Dispatcher.h"
+#include "proto/Messages.h"
+
+#include <type_traits>
 
 namespace MessageHandler {
 
-// Each handler takes the part of the context it uses; the application context is every part.
-template <void (*handler)(ClientContext&, const msg::Message&)>
-void on(ConnectionContext& ctx, const msg::Message& m)
+// Each handler takes the part of the context it uses (the application context is every part)
+// and its message, typed by its definition (proto/Messages.h) and read here from the routed
+// text (a prefix-routed list gets its whole text: the definition's one field is what follows
+// the prefix). A handler may take the routed msg::Message itself.
+template <class H> struct HandlerOf;
+template <class Ctx, class M> struct HandlerOf<void (*)(Ctx&, const M&)>
 {
-    handler(static_cast<AppContext&>(ctx), m);
-}
-template <void (*handler)(TableContext&, const msg::Message&)>
-void on(ConnectionContext& ctx, const msg::Message& m)
+    using Message = M;
+};
+
+template <auto handler> void on(ConnectionContext& ctx, const msg::Message& m)
 {
-    handler(static_cast<AppContext&>(ctx), m);
-}
-template <void (*handler)(AppContext&, const msg::Message&)>
-void on(ConnectionContext& ctx, const msg::Message& m)
-{
-    handler(static_cast<AppContext&>(ctx), m);
+    using M = typename HandlerOf<decltype(handler)>::Message;
+    if constexpr (std::is_same_v<M, msg::Message>)
+        handler(static_cast<AppContext&>(ctx), m);
+    else
+        handler(static_cast<AppContext&>(ctx), msg::read<M>(m));
 }
 
 // The catalogue of both directions.

@@ -41,26 +41,26 @@ void wireChatAndHistory(AppContext& ctx)
 
 namespace MessageHandler {
 
-void OnChatMessage(AppContext& ctx, const msg::Message& m)
+void OnChatMessage(AppContext& ctx, const msg::ChatLine& m)
 {
     const bool autoShow = !ctx.hasTable() || ctx.table().ChatAutoShow;
-    app::ChatWindow(ctx).OnChatMessage(m.field(1), m.field(2), autoShow);
+    app::ChatWindow(ctx).OnChatMessage(m.line, m.show, autoShow);
 }
 
-void OnOperatorName(AppContext& ctx, const msg::Message& m)
+void OnOperatorName(AppContext& ctx, const msg::OperatorName& m)
 {
-    app::ChatWindow(ctx).OnOperatorName(m.field(1));
+    app::ChatWindow(ctx).OnOperatorName(m.name);
 }
 
-void OnChatLock(AppContext& ctx, const msg::Message& m)
+void OnChatLock(AppContext& ctx, const msg::ChatLock& m)
 {
-    app::ChatWindow(ctx).OnChatLock(m.field(1));
+    app::ChatWindow(ctx).OnChatLock(m.allowed.text);
 }
 
-void OnHistory(AppContext& ctx, const msg::Message& m)
+void OnHistory(AppContext& ctx, const msg::History& m)
 {
     if (frmHistory* form = frmHistory::of(ctx))
-        form->OnHistory(m.text);
+        form->OnHistory(m.rounds);
 }
 
 } // namespace MessageHandler

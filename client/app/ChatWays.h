@@ -3,7 +3,7 @@
 // context, the table window's "Chat Room" and "Histori Game" items, the lobby's special hands,
 // and the handlers of the chat and history messages.
 
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 
 class AppContext;
 class frmChat;
@@ -21,12 +21,12 @@ void wireChatAndHistory(AppContext& ctx);
 namespace MessageHandler {
 
 // "s": field 1 the line ("name>text" or a notice), field 2 empty when it may open the window.
-void OnChatMessage(AppContext& ctx, const msg::Message& m);
+void OnChatMessage(AppContext& ctx, const msg::ChatLine& m);
 // "ma": field 1 the operator on duty.
-void OnOperatorName(AppContext& ctx, const msg::Message& m);
+void OnOperatorName(AppContext& ctx, const msg::OperatorName& m);
 // "lc": field 1 "1" allows sending, "0" stops it.
-void OnChatLock(AppContext& ctx, const msg::Message& m);
+void OnChatLock(AppContext& ctx, const msg::ChatLock& m);
 // "his": the text after "his:"; ignored when the history window is not open.
-void OnHistory(AppContext& ctx, const msg::Message& m);
+void OnHistory(AppContext& ctx, const msg::History& m);
 
 } // namespace MessageHandler

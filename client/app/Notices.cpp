@@ -8,10 +8,10 @@
 
 namespace MessageHandler {
 
-void OnNotice(AppContext& ctx, const msg::Message& m)
+void OnNotice(AppContext& ctx, const msg::Notice& m)
 {
-    const std::string& mode = m.field(1);
-    const std::string& text = m.field(2);
+    const std::string& mode = m.ends.text;
+    const std::string& text = m.text;
     if (mode == "1") {
         if (ctx.closeMusicPlayer)
             ctx.closeMusicPlayer();
@@ -22,10 +22,10 @@ void OnNotice(AppContext& ctx, const msg::Message& m)
     }
 }
 
-void OnUserNotice(AppContext& ctx, const msg::Message& m)
+void OnUserNotice(AppContext& ctx, const msg::UserNotice& m)
 {
-    const std::string& text = m.field(1);
-    const std::string& mode = m.field(2);
+    const std::string& text = m.text;
+    const std::string& mode = m.mode;
     if (mode.empty()) {
         // A refused password change tells its reason this way before its answer, which may
         // arrive while this box is open.

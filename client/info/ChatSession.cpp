@@ -1,6 +1,6 @@
 #include "info/ChatSession.h"
 
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 
 #include <initializer_list>
 
@@ -33,7 +33,8 @@ std::optional<ChatSession::Sent> ChatSession::send(std::string_view userName, st
     if (!sendEnabled_ || operatorName.empty() || line.find_first_not_of(" \t\r\n") == std::string_view::npos)
         return std::nullopt;
     Sent sent;
-    sent.command = joined({"s:", userName, ";", operatorName, ";", line});
+    sent.command = msg::compose(msg::ChatSend{
+        .user = std::string(userName), .operatorName = std::string(operatorName), .line = std::string(line)});
     sent.pieces = {{PieceKind::PlayerHeading, joined({"\n", msg::ToLower(userName), "> "})},
                    {PieceKind::PlayerLine, std::string(line)}};
     if (++unanswered_ >= UnansweredLimit) {

@@ -6,6 +6,7 @@
 #include "net/SendCommand.h"
 #include "platform/FontMap.h"
 #include "platform/GridFit.h"
+#include "proto/Messages.h"
 #include "proto/Text1252.h"
 
 #include <QFontMetrics>
@@ -140,7 +141,7 @@ frmHistory* frmHistory::of(ClientContext& ctx)
 void frmHistory::Timer1_Timer()
 {
     Timer1.stop();
-    Global::SendCommand(connection_, "his:");
+    Global::SendCommand(connection_, msg::compose(msg::HistoryQuery{}));
 }
 
 void frmHistory::OnHistory(const std::string& text)

@@ -1,6 +1,7 @@
 #include "lobby/JoinRules.h"
 
 #include "model/Globals.h"
+#include "proto/Messages.h"
 
 #include <cstdint>
 
@@ -46,7 +47,8 @@ JoinCheck checkJoin(const Globals& g, int row)
 std::string joinRequest(const Globals& g, int row)
 {
     const TableEntry* entry = entryAt(g, row);
-    return "b:" + (entry ? entry->TableNo : std::string()) + ";" + g.UserName;
+    return msg::compose(
+        msg::JoinTable{.tableNo = entry ? entry->TableNo : std::string(), .user = g.UserName});
 }
 
 std::string joiningText(const Globals& g, int row)

@@ -19,9 +19,9 @@ std::string_view afterCommand(const std::string& text)
 
 } // namespace
 
-void OnTableList(ClientContext& ctx, const std::string& text)
+void OnTableList(ClientContext& ctx, const msg::TableList& m)
 {
-    const std::string_view list = afterCommand(text);
+    const std::string_view list = m.list;
     if (list.size() < lobby::MinListLength) {
         MsgBoxKu::ShowBox(ctx, std::string(list), MsgBoxKu::Exclamation, "Info");
         return;
@@ -38,14 +38,14 @@ void OnTableList(ClientContext& ctx, const std::string& text)
         window->showList(rows);
 }
 
-void OnTableList(ClientContext& ctx, const msg::Message& message)
+void OnTableList(ClientContext& ctx, const std::string& text)
 {
-    OnTableList(ctx, message.text);
+    OnTableList(ctx, msg::TableList{.list = std::string(afterCommand(text))});
 }
 
-void OnSpecialHands(ClientContext& ctx, const std::string& text)
+void OnSpecialHands(ClientContext& ctx, const msg::SpecialHands& m)
 {
-    std::vector<SpecialHand> hands = lobby::parseSpecialHands(afterCommand(text));
+    std::vector<SpecialHand> hands = lobby::parseSpecialHands(m.hands);
     ctx.g.SpecialHands.assign(1, SpecialHand{}); // entry 0 is not a record
     for (SpecialHand& hand : hands)
         ctx.g.SpecialHands.push_back(std::move(hand));
@@ -55,9 +55,9 @@ void OnSpecialHands(ClientContext& ctx, const std::string& text)
         links.showSpecialHands(ctx, links.window.data());
 }
 
-void OnSpecialHands(ClientContext& ctx, const msg::Message& message)
+void OnSpecialHands(ClientContext& ctx, const std::string& text)
 {
-    OnSpecialHands(ctx, message.text);
+    OnSpecialHands(ctx, msg::SpecialHands{.hands = std::string(afterCommand(text))});
 }
 
 } // namespace MessageHandler

@@ -10,6 +10,7 @@
 #include "lobby/ShowTableList.h"
 #include "net/SendCommand.h"
 #include "platform/DialogKeys.h"
+#include "proto/Messages.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 
@@ -215,7 +216,7 @@ void frmTables::SSTab1_Click()
 void frmTables::Timer1_Timer()
 {
     Timer1.stop();
-    Global::SendCommand(ctx_, "a:" + std::to_string(ctx_.g.RoomValue));
+    Global::SendCommand(ctx_, msg::compose(msg::TableListQuery{.room = ctx_.g.RoomValue}));
 }
 
 void frmTables::showList(const std::vector<lobby::ListedTable>& rows)
@@ -300,7 +301,7 @@ void frmTables::gridTable_RightButton()
 {
     const std::string tableNo = selectedTableNo();
     if (!tableNo.empty())
-        Global::SendCommand(ctx_, "c:" + tableNo);
+        Global::SendCommand(ctx_, msg::compose(msg::SpecialHandsQuery{.tableNo = tableNo}));
 }
 
 void frmTables::cmdCancel_Click()

@@ -5,7 +5,7 @@
 #include "net/SendCommand.h"
 #include "platform/FontMap.h"
 #include "platform/SingleInstanceLock.h"
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 #include "proto/Passwords.h"
 #include "proto/Text1252.h"
 #include "proto/VeskEncrypt.h"
@@ -358,7 +358,11 @@ std::string frmLogin::loginRequest() const
 {
     const std::string user = toWire(txtUserName->text());
     const std::string password = toWire(txtPassword->text());
-    return msg::Compose("i", {user, password, "36", ctx_.g.MachineId, "kelvira"});
+    return msg::compose(msg::Login{.user = user,
+                                   .password = password,
+                                   .version = "36",
+                                   .machine = ctx_.g.MachineId,
+                                   .product = "kelvira"});
 }
 
 void frmLogin::setStatusText(const std::string& text)

@@ -79,10 +79,10 @@ std::string upperCase(std::string_view text)
 
 namespace MessageHandler {
 
-void OnAnnouncement(TableContext& ctx, const msg::Message& m)
+void OnAnnouncement(TableContext& ctx, const msg::Announcement& m)
 {
     TableGame& t = ctx.table();
-    const std::string text = Announcement::upperCase(m.field(1));
+    const std::string text = Announcement::upperCase(m.text);
 
     ++t.announcements.AnnouncementCount;
     const auto entry = static_cast<size_t>(t.announcements.AnnouncementCount);

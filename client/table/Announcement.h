@@ -2,7 +2,7 @@
 // Announcements of big hands at other tables (the message "t"): the running text across the
 // strip at the top of the table window, or through its caption, and the song it queues.
 
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 
 #include <string>
 #include <string_view>
@@ -29,6 +29,6 @@ std::string upperCase(std::string_view text);
 namespace MessageHandler {
 
 // "t": the text runs across the window twice, and with music on a song is queued.
-void OnAnnouncement(TableContext& ctx, const msg::Message& m);
+void OnAnnouncement(TableContext& ctx, const msg::Announcement& m);
 
 } // namespace MessageHandler

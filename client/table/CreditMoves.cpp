@@ -2,6 +2,7 @@
 #include "table/CreditMoves.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
+#include "proto/Messages.h"
 #include "startup/MsgBoxKu.h"
 #include "table/CreditMessages.h"
 #include "table/TableContext.h"
@@ -43,7 +44,7 @@ void CreditMoves::AddCredit()
     CreditAdded = false;
     CreditWaitExpired = false;
     CreditWaitTicks = 0;
-    Global::SendCommand(ctx_, "v:");
+    Global::SendCommand(ctx_, msg::compose(msg::CreditIn{}));
     waitFor(CreditAdded);
     TimerCek2.stop();
     TableView* view = table_.view();
@@ -69,7 +70,7 @@ bool CreditMoves::CancelCredit()
     CreditRemoved = false;
     CreditWaitExpired = false;
     CreditWaitTicks = 0;
-    Global::SendCommand(ctx_, "w:" + std::to_string(s.MaxBet));
+    Global::SendCommand(ctx_, msg::compose(msg::CreditOut{.betCeiling = s.MaxBet}));
     waitFor(CreditRemoved);
     TimerCek2.stop();
     if (TableView* view = table_.view())
@@ -112,7 +113,8 @@ void TableGame::leaveTable()
     }
     g_.Busy = true;
     credit.CancelCredit();
-    Global::SendCommand(ctx_, "m:" + std::to_string(g_.CurrentTableNo) + ";" + g_.UserName);
+    Global::SendCommand(ctx_,
+                        msg::compose(msg::LeaveTable{.tableNo = g_.CurrentTableNo, .user = g_.UserName}));
     if (view_)
         view_->setGamePointer(true);
     g_.Busy = false;
@@ -120,21 +122,21 @@ void TableGame::leaveTable()
 
 namespace MessageHandler {
 
-void OnCreditAdded(TableContext& ctx, const msg::Message& m)
+void OnCreditAdded(TableContext& ctx, const msg::CreditAdded& m)
 {
     GameState& s = ctx.game;
-    s.PendingCredit = msg::RoundToInt(msg::Val(m.field(1)) / Global::CreditDivisor(s.CoinValue));
-    s.PendingBalance = msg::ValInt(m.field(2));
+    s.PendingCredit = msg::RoundToInt(m.credit.val() / Global::CreditDivisor(s.CoinValue));
+    s.PendingBalance = m.balance.valInt();
     ctx.g.Balance = s.PendingBalance;
     ctx.g.TableCredit = s.PendingCredit;
     ctx.table().credit.CreditAdded = true;
 }
 
-void OnCreditRemoved(TableContext& ctx, const msg::Message& m)
+void OnCreditRemoved(TableContext& ctx, const msg::CreditRemoved& m)
 {
     GameState& s = ctx.game;
-    ctx.g.Balance = msg::ValInt(m.field(1));
-    ctx.g.TableCredit = msg::ValInt(m.field(2));
+    ctx.g.Balance = m.balance.valInt();
+    ctx.g.TableCredit = m.credit.valInt();
     s.StepBet = {};
     s.Step = 1;
     if (TableView* v = ctx.table().view())
@@ -142,13 +144,13 @@ void OnCreditRemoved(TableContext& ctx, const msg::Message& m)
     ctx.table().credit.CreditRemoved = true;
 }
 
-void OnHangTimeout(TableContext& ctx, const msg::Message&)
+void OnHangTimeout(TableContext& ctx, const msg::HangTimeout&)
 {
     if (ctx.tableWindow)
         ctx.tableWindow->setEnabled(true);
     ctx.g.ConnectionClosing = true;
     ctx.temp().Timer_HB.stop();
-    Global::SendCommand(ctx, "kk:" + ctx.g.UserName);
+    Global::SendCommand(ctx, msg::compose(msg::HangLeave{.user = ctx.g.UserName}));
     MsgBoxKu::ShowBox(ctx, "Gantung coin lewat batas waktu yang ditentukan", MsgBoxKu::Information,
                       "Gantung Coin");
     ctx.endProgram();

@@ -1,6 +1,7 @@
 #include "table/Gamble.h"
 
 #include "net/SendCommand.h"
+#include "proto/Messages.h"
 #include "table/Controls.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
@@ -15,8 +16,13 @@ namespace {
 void send(TableContext& ctx, const char* word, char choice)
 {
     ctx.g.Busy = true;
-    Global::SendCommand(ctx, std::string(word) + ":" + ctx.g.UserName + ";" +
-                                 std::to_string(ctx.g.CurrentTableNo) + ";" + choice);
+    const std::string guess(1, choice);
+    Global::SendCommand(ctx,
+                        std::string_view(word) == "f"
+                            ? msg::compose(msg::GambleStart{
+                                  .user = ctx.g.UserName, .tableNo = ctx.g.CurrentTableNo, .choice = guess})
+                            : msg::compose(msg::GambleGuess{
+                                  .user = ctx.g.UserName, .tableNo = ctx.g.CurrentTableNo, .choice = guess}));
 }
 
 // A gamble is open (outside the guess phase: its last guess won).

@@ -22,12 +22,12 @@ uint8_t toCard(std::string_view text)
 
 namespace MessageHandler {
 
-void OnGambleCards(TableContext& ctx, const msg::Message& m)
+void OnGambleCards(TableContext& ctx, const msg::GambleCards& m)
 {
     GameState& s = ctx.game;
     if (!s.GambleActive)
         return; // no gamble was asked for: the round's cards stay as they are
-    std::string_view rest(m.field(1));
+    std::string_view rest(m.row);
     for (size_t position = 1; position < GameState::Positions && !rest.empty(); ++position) {
         const size_t bar = rest.find('|');
         s.TableCards[position] = toCard(rest.substr(0, bar));
@@ -47,20 +47,20 @@ void ShowGambleRow(TableContext& ctx)
     ctx.g.Busy = false;
 }
 
-void OnGambleResult(TableContext& ctx, const msg::Message& m)
+void OnGambleResult(TableContext& ctx, const msg::GambleResult& m)
 {
     GameState& s = ctx.game;
     if (!s.GambleActive)
         return; // no guess is outstanding
     TableGame& t = ctx.table();
     TableView* v = t.view();
-    const int turned = GambleRow::cellOf(toCard(m.field(2)));
+    const int turned = GambleRow::cellOf(toCard(m.card.text));
     if (v)
         GambleRow::turn(*v, turned, s.GambleChoice);
     t.gambleRow.turnedCell = turned;
     t.gambleRow.guess = s.GambleChoice;
     const double divisor = std::nearbyint(Global::CreditDivisor(s.CoinValue));
-    s.PendingCredit = msg::RoundToInt(msg::Val(m.field(3)) / (divisor > 0 ? divisor : 1));
+    s.PendingCredit = msg::RoundToInt(m.credit.val() / (divisor > 0 ? divisor : 1));
 
     if (s.GambleChoice.empty()) {
         // The stake was taken: it is counted into the credit.
@@ -68,7 +68,7 @@ void OnGambleResult(TableContext& ctx, const msg::Message& m)
         s.GambleEnded = true;
         s.PayingWin = true;
         t.transfer.TransferMoney();
-    } else if (m.field(1) != "l") {
+    } else if (m.outcome != "l") {
         s.GambleStake = s.GambleStake > INT32_MAX / 2 ? INT32_MAX : s.GambleStake * 2;
         s.GambleWon = true;
     } else {

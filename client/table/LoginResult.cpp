@@ -61,53 +61,55 @@ void hideLogin(TableContext& ctx)
         ctx.loginWindow->hide();
 }
 
-void admitted(TableContext& ctx, const msg::Message& m)
+void admitted(TableContext& ctx, const msg::LoginAnswer& m)
 {
     Globals& g = ctx.g;
-    g.Balance = toLong(msg::Val(m.field(3)));
-    g.TableCredit = toLong(msg::Val(m.field(2)));
+    g.Balance = toLong(m.balance.val());
+    g.TableCredit = toLong(m.credit.val());
     frmPlay& play = frmPlay::get(ctx);
     const int64_t total = int64_t{g.Balance} + g.TableCredit;
     toLong(static_cast<double>(total)); // the sum is a 32-bit amount too
     play.lbluser->setText(Global::userLabelText(g.UserName, total));
     hideLogin(ctx);
-    g.AnnouncementText = m.field(4);
+    g.AnnouncementText = m.notice;
     Global::LoadSettings(ctx);
     play.show();
     play.mnPilihMeja->setEnabled(true);
     play.mnPengumuman->trigger();
 }
 
-void backAtTable(TableContext& ctx, const msg::Message& m)
+void backAtTable(TableContext& ctx, const msg::LoginAnswer& m)
 {
     Globals& g = ctx.g;
     GameState& s = ctx.game;
     frmPlay& play = frmPlay::get(ctx);
     play.lbluser->setText(QStringLiteral("Sedang mengambil data meja..."));
-    g.Balance = toLong(msg::Val(m.field(3)));
-    g.CurrentTableNo = toLong(msg::Val(m.field(5)));
-    g.RoomValue = toLong(msg::Val(m.field(6)));
-    s.CoinValue = m.field(6);
-    g.TableCredit = toLong(msg::Val(m.field(2)) / Global::CreditDivisor(m.field(6)));
+    g.Balance = toLong(m.balance.val());
+    g.CurrentTableNo = toLong(m.tableNo.val());
+    g.RoomValue = toLong(m.room.val());
+    s.CoinValue = m.room.text;
+    g.TableCredit = toLong(m.credit.val() / Global::CreditDivisor(m.room.text));
     hideLogin(ctx);
-    g.AnnouncementText = m.field(4);
+    g.AnnouncementText = m.notice;
     s.Rejoining = true;
     Global::LoadSettings(ctx);
     play.show();
+    const std::array<const msg::Number*, GameState::JackpotRows> figures{
+        &m.royalFigure, &m.fiveKindFigure, &m.straightFlushFigure, &m.fourKindFigure};
     for (int row = 1; row <= GameState::JackpotRows; ++row)
-        s.Jackpot[static_cast<size_t>(row)] = toInteger(msg::Val(m.field(6 + row)));
-    Global::SendCommand(ctx, "b:" + m.field(5) + ";" + g.UserName);
+        s.Jackpot[static_cast<size_t>(row)] = toInteger(figures[static_cast<size_t>(row - 1)]->val());
+    Global::SendCommand(ctx, msg::compose(msg::JoinTable{.tableNo = m.tableNo, .user = g.UserName}));
 }
 
-void handle(TableContext& ctx, const msg::Message& m)
+void handle(TableContext& ctx, const msg::LoginAnswer& m)
 {
-    const std::string& outcome = m.field(1);
+    const std::string& outcome = m.outcome.text;
     if (outcome == "0") {
-        refused(ctx, m.field(4));
+        refused(ctx, m.notice);
         return;
     }
     if (outcome == "1" || outcome == "3") {
-        MsgBoxKu::showPlainBox(ctx, m.field(4), MsgBoxKu::Critical);
+        MsgBoxKu::showPlainBox(ctx, m.notice, MsgBoxKu::Critical);
         ctx.endProgram();
         return;
     }
@@ -128,7 +130,7 @@ void handle(TableContext& ctx, const msg::Message& m)
 
 namespace MessageHandler {
 
-void OnLoginResult(TableContext& ctx, const msg::Message& m)
+void OnLoginResult(TableContext& ctx, const msg::LoginAnswer& m)
 {
     try {
         handle(ctx, m);

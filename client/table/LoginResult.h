@@ -1,7 +1,7 @@
 #pragma once
 // The login answer "i": refused, stopped, admitted, or admitted back at a table.
 
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ namespace MessageHandler {
 // Outcome "0" returns the login form to input, "1" and "3" stop the program, "2" opens the
 // table window, "4" opens it and asks to rejoin the table the server still holds. An error
 // while the answer is handled (an amount out of range) ends the program without a word.
-void OnLoginResult(TableContext& ctx, const msg::Message& m);
+void OnLoginResult(TableContext& ctx, const msg::LoginAnswer& m);
 
 } // namespace MessageHandler
 

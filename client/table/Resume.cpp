@@ -46,22 +46,25 @@ struct TableFields
     std::string announcement;
 };
 
-// creditField: the field of the table credit (server amount).
-TableFields readFields(const msg::Message& m, int creditField)
+// The table fields of "j", "pg" or "k"; credit: the field of the table credit (server amount).
+template <class M> TableFields readFields(const M& m, const msg::Number& credit)
 {
     TableFields f;
-    f.room = m.field(14);
+    f.room = m.room.text;
     f.divisor = std::nearbyint(Global::CreditDivisor(f.room));
     if (f.divisor < 1)
         f.divisor = 1;
-    f.tableNo = whole<int32_t>(msg::Val(m.field(1)));
+    f.tableNo = whole<int32_t>(m.tableNo.val());
+    const std::array<const msg::Number*, GameState::Steps> bets{&m.bet1, &m.bet2, &m.bet3, &m.bet4};
     for (int i = 1; i <= GameState::Steps; ++i)
-        f.bets[static_cast<size_t>(i)] = whole<uint8_t>(msg::Val(m.field(2 + i)) / f.divisor);
-    f.rank = whole<uint8_t>(msg::Val(m.field(7)));
-    f.credit = whole<int32_t>(msg::Val(m.field(creditField)) / f.divisor);
-    f.balance = whole<int32_t>(msg::Val(m.field(9)));
+        f.bets[static_cast<size_t>(i)] = whole<uint8_t>(bets[static_cast<size_t>(i - 1)]->val() / f.divisor);
+    f.rank = whole<uint8_t>(m.fullHouseRank.val());
+    f.credit = whole<int32_t>(credit.val() / f.divisor);
+    f.balance = whole<int32_t>(m.balance.val());
+    const std::array<const msg::Number*, GameState::JackpotRows> figures{
+        &m.royalFigure, &m.fiveKindFigure, &m.straightFlushFigure, &m.fourKindFigure};
     for (int r = 1; r <= GameState::JackpotRows; ++r)
-        f.jackpot[static_cast<size_t>(r)] = whole<int16_t>(msg::Val(m.field(9 + r)));
+        f.jackpot[static_cast<size_t>(r)] = whole<int16_t>(figures[static_cast<size_t>(r - 1)]->val());
     f.maxBet = std::min<int16_t>(whole<int16_t>(msg::Val(f.room) / f.divisor), 50);
     return f;
 }
@@ -130,14 +133,14 @@ void redraw(TableContext& ctx)
 
 namespace MessageHandler {
 
-void OnResumeRound(TableContext& ctx, const msg::Message& m)
+void OnResumeRound(TableContext& ctx, const msg::ResumeRound& m)
 {
-    TableFields f = readFields(m, 8);
-    f.announcement = m.field(15);
+    TableFields f = readFields(m, m.credit);
+    f.announcement = m.announcement;
     GameState& s = ctx.game;
     TableGame& t = ctx.table();
     storeFields(ctx, f);
-    storeCards(s, m.field(2), 0);
+    storeCards(s, m.cards, 0);
     startTable(ctx, f, true);
 
     s.AwaitingCards = false;
@@ -158,14 +161,14 @@ void OnResumeRound(TableContext& ctx, const msg::Message& m)
     finish(ctx);
 }
 
-void OnResumeResult(TableContext& ctx, const msg::Message& m)
+void OnResumeResult(TableContext& ctx, const msg::ResumeResult& m)
 {
-    TableFields f = readFields(m, 22);
-    f.announcement = m.field(23);
+    TableFields f = readFields(m, m.creditLeft);
+    f.announcement = m.announcement;
     GameState& s = ctx.game;
     TableGame& t = ctx.table();
     storeFields(ctx, f);
-    storeCards(s, m.field(2), 0);
+    storeCards(s, m.cards, 0);
     const int dealingInterval = t.round.dealingInterval();
     s.ShowLastRound = false;
     startTable(ctx, f, false);
@@ -188,12 +191,23 @@ void OnResumeResult(TableContext& ctx, const msg::Message& m)
 
     // The result as the round's own result message brought it, answering step 1: the cards
     // are in place already.
-    const auto at = [&m](int n) { return std::string_view(m.field(n)); };
-    const std::optional<msg::Message> result =
-        msg::Split(msg::Compose("e", {at(15), at(16), at(17), at(10), at(11), at(12), at(13), at(8), at(9),
-                                      at(18), at(19), at(20), at(21), at(2), "1", at(24), "0"}));
-    if (result)
-        OnRoundResult(ctx, *result);
+    OnRoundResult(ctx, msg::RoundResult{.handRow = m.handRow,
+                                        .spare = m.spare,
+                                        .unused3 = m.unused17,
+                                        .royalFigure = m.royalFigure,
+                                        .fiveKindFigure = m.fiveKindFigure,
+                                        .straightFlushFigure = m.straightFlushFigure,
+                                        .fourKindFigure = m.fourKindFigure,
+                                        .credit = m.credit,
+                                        .balance = m.balance,
+                                        .fullHouseBonus = m.fullHouseBonus,
+                                        .prize = m.prize,
+                                        .murni = m.murni,
+                                        .hitRow = m.hitRow,
+                                        .cards = m.cards,
+                                        .step = 1,
+                                        .unused16 = m.unused24,
+                                        .unused17 = "0"});
 
     // All seven cards are dealt quickly and the round ends as any round does.
     t.round.setDealingInterval(10);
@@ -204,20 +218,20 @@ void OnResumeResult(TableContext& ctx, const msg::Message& m)
 
     s.Step = firstUnbet;
     redraw(ctx);
-    if (m.field(15) == "0")
+    if (m.handRow == "0")
         s.IdleDelayTicks = 4;
     s.RoundActive = true;
     t.round.setDealingInterval(dealingInterval);
     finish(ctx);
 }
 
-void OnResumeGamble(TableContext& ctx, const msg::Message& m)
+void OnResumeGamble(TableContext& ctx, const msg::ResumeGamble& m)
 {
-    TableFields f = readFields(m, 8);
-    const std::string& announcement = m.field(17);
+    TableFields f = readFields(m, m.credit);
+    const std::string& announcement = m.announcement;
     f.announcement = announcement.substr(0, announcement.find("}%"));
-    const int32_t stake = whole<int32_t>(msg::Val(m.field(15)) / f.divisor);
-    const int hand = msg::ValInt(m.field(16));
+    const int32_t stake = whole<int32_t>(m.stake.val() / f.divisor);
+    const int hand = m.handRow.valInt();
     GameState& s = ctx.game;
     Globals& g = ctx.g;
     TableGame& t = ctx.table();
@@ -226,7 +240,7 @@ void OnResumeGamble(TableContext& ctx, const msg::Message& m)
     s.PendingBalance = f.balance;
     s.GambleStake = stake;
     s.HandCode = static_cast<uint8_t>(hand >= 1 && hand <= GameState::PayRows ? hand : 0);
-    storeCards(s, m.field(2), 1);
+    storeCards(s, m.row, 1);
     startTable(ctx, f, true);
     // The row's jackpot figure is the server's after the round: the end of the transfer keeps it.
     if (s.HandCode >= 1 && s.HandCode <= GameState::JackpotRows)

@@ -4,7 +4,7 @@
 // double-up waiting for its guess). Each rebuilds the table and replays what the player had
 // seen; the client sends nothing to resume.
 
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 
 class TableContext;
 
@@ -13,11 +13,11 @@ namespace MessageHandler {
 // "j", 16 fields. The steps with a bet are dealt again one after the other. A fourth step
 // with a bet has no cards without its result, so the replay stops after the third: the table
 // waits at step 4 with its bet placed, and the ordinary deal asks for the result.
-void OnResumeRound(TableContext& ctx, const msg::Message& m);
+void OnResumeRound(TableContext& ctx, const msg::ResumeRound& m);
 // "pg", 24 fields: the result is applied and all seven cards are dealt quickly; the round
 // ends as any round does.
-void OnResumeResult(TableContext& ctx, const msg::Message& m);
+void OnResumeResult(TableContext& ctx, const msg::ResumeResult& m);
 // "k", 18 fields: the double-up row is shown and the player is in the guess phase.
-void OnResumeGamble(TableContext& ctx, const msg::Message& m);
+void OnResumeGamble(TableContext& ctx, const msg::ResumeGamble& m);
 
 } // namespace MessageHandler

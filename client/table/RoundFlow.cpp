@@ -2,6 +2,7 @@
 #include "table/RoundFlow.h"
 #include "net/Connection.h"
 #include "net/SendCommand.h"
+#include "proto/Messages.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
@@ -47,7 +48,7 @@ void PlaceBet(TableContext& ctx, int amount, bool dealOnly)
         s.AwaitingCards = true;
         s.StepWaitTicks = 0;
         s.TableCards = {};
-        sendStepRequest(ctx, "n:" + std::to_string(s.FullHouseRank));
+        sendStepRequest(ctx, msg::compose(msg::NewRound{.rank = s.FullHouseRank}));
     }
     if (!s.NewRoundPending && !s.AwaitingCards && g.TableCredit == 0)
         ctx.table().round.Draw_Card(s.Step);
@@ -112,9 +113,9 @@ void RoundFlow::Draw_Card_Real(int step, bool skipPrevBet)
         }
         ctx_.temp().idle = 0;
         if (OpenAllCard)
-            sendStepRequest(ctx_, "e:" + std::to_string(s_.Step));
+            sendStepRequest(ctx_, msg::compose(msg::OpenAllQuery{.step = s_.Step}));
         else if (s_.Step > 1)
-            sendStepRequest(ctx_, "d:" + std::to_string(s_.Step));
+            sendStepRequest(ctx_, msg::compose(msg::StepQuery{.step = s_.Step}));
     }
     switch (step) {
     case 1:

@@ -2,6 +2,7 @@
 
 #include "net/Dispatcher.h"
 #include "proto/JackpotDigits.h"
+#include "proto/Messages.h"
 #include "startup/MsgBoxKu.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
@@ -43,25 +44,25 @@ std::vector<int> remainingPositions(int step)
 
 namespace MessageHandler {
 
-void OnJoinAnswer(TableContext& ctx, const msg::Message& m)
+void OnJoinAnswer(TableContext& ctx, const msg::JoinAnswer& m)
 {
-    const std::string rest = m.text.size() > 2 ? m.text.substr(2) : std::string();
+    const std::string& rest = m.answer;
     if (!rest.empty() && rest[0] == '1') {
         ctx.table().onJoined();
         return;
     }
     ctx.g.Busy = false;
-    ctx.dispatch("a:" + (rest.size() > 2 ? rest.substr(2) : std::string()));
+    ctx.dispatch(msg::compose(msg::TableList{.list = rest.size() > 2 ? rest.substr(2) : std::string()}));
     const auto row = static_cast<size_t>(ctx.g.JoiningTableRow);
     if (row >= 1 && row < ctx.g.TableList.size() && !ctx.g.TableList[row].Occupant.empty())
         MsgBoxKu::ShowBox(ctx, "Meja sedang ditempati pemain lain, silakan pilih meja yang lain",
                           MsgBoxKu::Information, "Meja Ada Pemain");
 }
 
-void OnStepCards(TableContext& ctx, const msg::Message& m)
+void OnStepCards(TableContext& ctx, const msg::StepCards& m)
 {
     GameState& s = ctx.game;
-    std::string text = m.text;
+    std::string text = m.cards;
     if (text.empty())
         return;
     const int code = static_cast<unsigned char>(text.back());
@@ -107,23 +108,23 @@ void OnStepCards(TableContext& ctx, const msg::Message& m)
         v->redrawBoard(false);
 }
 
-void OnRoundResult(TableContext& ctx, const msg::Message& m)
+void OnRoundResult(TableContext& ctx, const msg::RoundResult& m)
 {
     GameState& s = ctx.game;
     Globals& g = ctx.g;
     TableGame& table = ctx.table();
-    if (msg::ValInt(m.field(15)) != s.Step || s.Step < 1 || s.Step > 4 || s.StepAnswered[s.Step])
+    if (m.step.valInt() != s.Step || s.Step < 1 || s.Step > 4 || s.StepAnswered[s.Step])
         return;
     s.StepAnswered[s.Step] = true;
     s.LastStepRequest.clear();
     s.ResultReceived = true;
     g.Busy = true;
-    const int hand = msg::ValInt(m.field(1));
+    const int hand = m.handRow.valInt();
     // A row outside the pay table is no win.
     s.HandCode = static_cast<uint8_t>(hand >= 1 && hand <= GameState::PayRows ? hand : 0);
 
-    if (!m.field(14).empty()) {
-        const auto cards = msg::SplitAt(m.field(14), '|');
+    if (!m.cards.empty()) {
+        const auto cards = msg::SplitAt(m.cards, '|');
         const std::vector<int> positions = remainingPositions(s.Step);
         for (size_t i = 0; i < positions.size() && i < cards.size(); ++i)
             s.TableCards[static_cast<size_t>(positions[i])] = toCard(cards[i]);
@@ -131,13 +132,15 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
     s.PureHand = false;
     s.PayingWin = true;
     const double divisor = Global::CreditDivisor(s.CoinValue);
+    const std::array<const msg::Number*, 4> figures{&m.royalFigure, &m.fiveKindFigure, &m.straightFlushFigure,
+                                                    &m.fourKindFigure};
     for (int r = 1; r <= 4; ++r)
-        s.Jackpot[static_cast<size_t>(r)] = toInt16(msg::ValInt(m.field(3 + r)));
+        s.Jackpot[static_cast<size_t>(r)] = toInt16(figures[static_cast<size_t>(r - 1)]->valInt());
 
     if (s.HandCode != 0) {
-        s.FullHouseBonus = m.field(10).empty() ? '0' : m.field(10)[0];
+        s.FullHouseBonus = m.fullHouseBonus.empty() ? '0' : m.fullHouseBonus.text[0];
         s.WinCounter = s.PayMultiplier[s.HandCode] * s.totalBet();
-        const auto spares = msg::SplitAt(m.field(2), '|');
+        const auto spares = msg::SplitAt(m.spare, '|');
         auto spare = [](std::string_view t) {
             if (t.empty())
                 return uint8_t{7};
@@ -150,25 +153,25 @@ void OnRoundResult(TableContext& ctx, const msg::Message& m)
         if (s.HandCode <= 4) {
             s.PayingWin = false;
             s.JackpotAfter = s.Jackpot[s.HandCode];
-            if (m.field(13) == "0")
-                s.Jackpot[s.HandCode] = toInt16(msg::ValInt(m.field(11)));
-            const bool pure = m.field(12) == "1";
+            if (m.hitRow == "0")
+                s.Jackpot[s.HandCode] = toInt16(m.prize.valInt());
+            const bool pure = m.murni == "1";
             s.PureHand = pure;
             s.ShowHandPanel = pure;
             if (pure)
                 s.WinCounter *= 2;
         }
-        const int target = msg::ValInt(m.field(13));
-        s.JackpotHit = m.field(13) > std::string("0") && target >= 1 && target <= GameState::PayRows;
+        const int target = m.hitRow.valInt();
+        s.JackpotHit = m.hitRow.text > std::string("0") && target >= 1 && target <= GameState::PayRows;
         if (s.JackpotHit) {
             s.JackpotTargetRow = static_cast<uint8_t>(target);
             table.round.startRedraw();
         }
-        s.PendingBalance = msg::ValInt(m.field(9));
-        s.PendingCredit = msg::RoundToInt(msg::Val(m.field(8)) / divisor);
+        s.PendingBalance = m.balance.valInt();
+        s.PendingCredit = msg::RoundToInt(m.credit.val() / divisor);
     } else {
-        g.Balance = msg::ValInt(m.field(9));
-        g.TableCredit = msg::RoundToInt(msg::Val(m.field(8)) / divisor);
+        g.Balance = m.balance.valInt();
+        g.TableCredit = msg::RoundToInt(m.credit.val() / divisor);
         s.DimPending = false;
         g.WinPending = false;
     }

@@ -23,15 +23,15 @@ bool isWebAddress(const QString& address)
 
 } // namespace
 
-std::string updaterCommandLine(const msg::Message& m)
+std::string updaterCommandLine(const msg::UpdateOffer& m)
 {
-    return m.field(1) + ";" + m.field(2) + ";" + m.field(3);
+    return m.url + ";" + m.size.text + ";" + m.page;
 }
 
-void startUpdate(ClientContext& ctx, const msg::Message& m, const QString& folder)
+void startUpdate(ClientContext& ctx, const msg::UpdateOffer& m, const QString& folder)
 {
     if (!startUpdaterHidden(folder, fromWire(updaterCommandLine(m)))) {
-        const std::string& manualPage = m.field(3);
+        const std::string& manualPage = m.page;
         MsgBoxKu::ShowBox(ctx, "Proses update gagal.\r\nLakukan update melalui download: " + manualPage,
                           MsgBoxKu::Exclamation, "");
         const QString page = fromWire(manualPage).trimmed();
@@ -45,7 +45,7 @@ void startUpdate(ClientContext& ctx, const msg::Message& m, const QString& folde
 
 namespace MessageHandler {
 
-void OnUpdate(ClientContext& ctx, const msg::Message& m)
+void OnUpdate(ClientContext& ctx, const msg::UpdateOffer& m)
 {
     update::startUpdate(ctx, m, QCoreApplication::applicationDirPath());
 }

@@ -1,29 +1,26 @@
 #include "bot/Player.h"
 
 #include "hand/HandEval.h"
-#include "proto/MessageText.h"
+#include "proto/Messages.h"
 #include "proto/Rooms.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace bot {
 
 namespace {
 
-std::vector<std::string> fieldsOf(const std::string& text)
+// A message read through its definition; empty fields when it does not read.
+template <class M> M fieldsOf(const std::string& text)
 {
-    std::vector<std::string> out;
-    if (const std::optional<msg::Message> m = msg::Split(text))
-        for (int i = 1; i <= msg::MaxFields; ++i)
-            out.push_back(m->field(i));
-    out.resize(msg::MaxFields);
-    return out;
+    return msg::read<M>(text).value_or(M{});
 }
 
-int64_t num(const std::string& s)
+int64_t num(const msg::Number& n)
 {
-    return static_cast<int64_t>(msg::Val(s));
+    return static_cast<int64_t>(n.val());
 }
 
 } // namespace
@@ -41,7 +38,12 @@ Player::Player(PlayerConfig config, QObject* parent)
     connect(&connection_, &Connection::closed, this, &Player::onClosed);
     connect(&connection_, &Connection::connected, this, [this] {
         phase_ = Phase::Login;
-        request("i:" + config_.name + ";" + config_.password + ";36;bot;kelvira", "login");
+        request(msg::compose(msg::Login{.user = config_.name,
+                                        .password = config_.password,
+                                        .version = "36",
+                                        .machine = "bot",
+                                        .product = "kelvira"}),
+                "login");
     });
     clock_.start();
 }
@@ -149,11 +151,11 @@ void Player::onMessage(const std::string& text)
         }
         phase_ = Phase::CreditIn;
     } else if (word == "h") {
-        const auto f = fieldsOf(text);
-        credit_ = num(f[0]);
-        if (num(f[1]) > balance_)
+        const auto f = fieldsOf<msg::CreditAdded>(text);
+        credit_ = num(f.credit);
+        if (num(f.balance) > balance_)
             problem("balance grew on a credit move");
-        balance_ = num(f[1]);
+        balance_ = num(f.balance);
         phase_ = Phase::Betting;
     } else if (word == "d") {
         onStep(text);
@@ -183,43 +185,54 @@ void Player::checkResumedMoney(const std::vector<int64_t>& allowed)
 
 void Player::onLogin(const std::string& word, const std::string& text)
 {
-    const auto f = fieldsOf(text);
     const int d = divisor();
+    // The table fields "j", "pg" and "k" begin with.
+    const auto table = [&](const auto& f) {
+        if (num(f.tableNo) != config_.table)
+            problem("resumed at another table");
+        const std::array<const msg::Number*, 4> bets{&f.bet1, &f.bet2, &f.bet3, &f.bet4};
+        for (size_t k = 0; k < 4; ++k)
+            bets_[k] = static_cast<int>(num(*bets[k]) / d);
+        credit_ = num(f.credit);
+        balance_ = num(f.balance);
+    };
+    const auto result = fieldsOf<msg::ResumeResult>(text);
     if (word == "i") {
-        if (f[0] != "2" && f[0] != "4") {
+        const auto f = fieldsOf<msg::LoginAnswer>(text);
+        if (f.outcome != "2" && f.outcome != "4") {
             problem("login refused: " + text);
             finish();
             return;
         }
-        balance_ = num(f[2]);
-        credit_ = f[0] == "4" ? num(f[1]) : 0;
+        balance_ = num(f.balance);
+        credit_ = f.outcome == "4" ? num(f.credit) : 0;
         stake_ = 0;
         step_ = 0;
         phase_ = Phase::Join;
     } else if (word == "j" || word == "pg" || word == "k") {
         ++stats_.resumes;
-        if (num(f[0]) != config_.table)
-            problem("resumed at another table");
-        for (size_t k = 0; k < 4; ++k)
-            bets_[k] = static_cast<int>(num(f[2 + k]) / d);
-        credit_ = num(f[7]);
-        balance_ = num(f[8]);
+        if (word == "j")
+            table(fieldsOf<msg::ResumeRound>(text));
+        else if (word == "pg")
+            table(result);
+        else
+            table(fieldsOf<msg::ResumeGamble>(text));
         stake_ = 0;
         step_ = 0;
         if (word == "j") {
             step_ = static_cast<int>(std::count_if(bets_.begin(), bets_.end(), [](int b) { return b > 0; }));
             phase_ = Phase::Betting;
         } else if (word == "pg") {
-            const int row = static_cast<int>(num(f[14]));
-            const int hit = static_cast<int>(num(f[20]));
-            const bool murni = f[19] == "1";
+            const int row = static_cast<int>(num(result.handRow));
+            const int hit = static_cast<int>(num(result.hitRow));
+            const bool murni = result.murni == "1";
             const int total = bets_[0] + bets_[1] + bets_[2] + bets_[3];
             win_ = hit ? (hand::multiplier(hit) + hand::multiplier(row)) * total
                        : hand::multiplier(row) * total * (murni && row <= 4 ? 2 : 1);
             gambleable_ = hit != 0 || row >= 4;
             phase_ = Phase::Result;
         } else {
-            stake_ = num(f[14]);
+            stake_ = num(fieldsOf<msg::ResumeGamble>(text).stake);
             phase_ = Phase::Gamble;
         }
     } else {
@@ -236,8 +249,10 @@ void Player::onLogin(const std::string& word, const std::string& text)
             allowed.push_back(moneyAtLoss_ - bet);
             if (word == "pg")
                 allowed.push_back(moneyAtLoss_ - bet +
-                                  payoutOf(static_cast<int>(num(f[14])), static_cast<int>(num(f[20])),
-                                           f[19] == "1", static_cast<int>(num(f[18])), f[17] == "1"));
+                                  payoutOf(static_cast<int>(num(result.handRow)),
+                                           static_cast<int>(num(result.hitRow)), result.murni == "1",
+                                           static_cast<int>(num(result.prize)),
+                                           result.fullHouseBonus == "1"));
         } else if (lost.rfind("g:", 0) == 0 && lost.back() != 'x') {
             allowed.push_back(moneyAtLoss_ + lostStake_);
             allowed.push_back(moneyAtLoss_ - lostStake_);
@@ -288,8 +303,8 @@ int64_t Player::payoutOf(int row, int hitRow, bool murni, int prize, bool fullHo
 
 void Player::onResult(const std::string& text)
 {
-    const auto f = fieldsOf(text);
-    const int s = static_cast<int>(num(f[14]));
+    const auto f = fieldsOf<msg::RoundResult>(text);
+    const int s = static_cast<int>(num(f.step));
     const int d = divisor();
     // A "d:" of the last step bets before the result; "e:" or no credit bets nothing.
     if (pendingText_.rfind("d:", 0) == 0 && s >= 2) {
@@ -297,15 +312,16 @@ void Player::onResult(const std::string& text)
         bets_[static_cast<size_t>(s - 1)] = bet;
         credit_ -= static_cast<int64_t>(bet) * d;
     }
-    const int row = static_cast<int>(num(f[0]));
-    const int hit = static_cast<int>(num(f[12]));
-    const bool murni = f[11] == "1";
-    const int64_t pay = payoutOf(row, hit, murni, static_cast<int>(num(f[10])), f[9] == "1");
-    if (num(f[7]) != credit_ + pay)
-        problem("result credit " + f[7] + ", expected " + std::to_string(credit_ + pay) + " in " + text);
-    if (num(f[8]) != balance_)
-        problem("result balance " + f[8] + ", expected " + std::to_string(balance_));
-    credit_ = num(f[7]);
+    const int row = static_cast<int>(num(f.handRow));
+    const int hit = static_cast<int>(num(f.hitRow));
+    const bool murni = f.murni == "1";
+    const int64_t pay = payoutOf(row, hit, murni, static_cast<int>(num(f.prize)), f.fullHouseBonus == "1");
+    if (num(f.credit) != credit_ + pay)
+        problem("result credit " + f.credit.text + ", expected " + std::to_string(credit_ + pay) + " in " +
+                text);
+    if (num(f.balance) != balance_)
+        problem("result balance " + f.balance.text + ", expected " + std::to_string(balance_));
+    credit_ = num(f.credit);
     ++stats_.rounds;
     const int total = bets_[0] + bets_[1] + bets_[2] + bets_[3];
     win_ = hit ? (hand::multiplier(hit) + hand::multiplier(row)) * total
@@ -338,14 +354,14 @@ void Player::onGambleRow(const std::string& text)
 
 void Player::onGuess(const std::string& text)
 {
-    const auto f = fieldsOf(text);
+    const auto f = fieldsOf<msg::GambleResult>(text);
     const std::string choice = pendingText_.substr(pendingText_.size() - 1);
     if (choice == "x") {
         credit_ += stake_;
         stake_ = 0;
         step_ = 0;
         phase_ = Phase::Betting;
-    } else if (f[0] == "l") {
+    } else if (f.outcome == "l") {
         stake_ = 0;
         step_ = 0;
         phase_ = Phase::Betting;
@@ -353,31 +369,31 @@ void Player::onGuess(const std::string& text)
         stake_ *= 2;
         phase_ = Phase::GambleWon;
     }
-    if (num(f[2]) != credit_ + stake_)
-        problem("guess credit " + f[2] + ", expected " + std::to_string(credit_ + stake_));
-    const int card = static_cast<int>(num(f[1]));
+    if (num(f.credit) != credit_ + stake_)
+        problem("guess credit " + f.credit.text + ", expected " + std::to_string(credit_ + stake_));
+    const int card = static_cast<int>(num(f.card));
     if (choice != "x" && card >= 1 && card <= 54) {
         const int rank = card > 52 ? 0 : (card - 1) % 13 + 1;
         const bool shouldWin = choice == "b" ? rank >= 8 : rank >= 1 && rank <= 6;
-        if (shouldWin != (f[0] != "l"))
-            problem("guess " + choice + " on card " + f[1] + " answered " + f[0]);
+        if (shouldWin != (f.outcome != "l"))
+            problem("guess " + choice + " on card " + f.card.text + " answered " + f.outcome);
     }
 }
 
 void Player::next()
 {
     const int d = divisor();
-    const std::string who = config_.name + ";" + std::to_string(config_.table) + ";";
+
     switch (phase_) {
     case Phase::Login:
     case Phase::Stopped:
         return;
     case Phase::Join:
-        request("b:" + std::to_string(config_.table) + ";" + config_.name, "b");
+        request(msg::compose(msg::JoinTable{.tableNo = config_.table, .user = config_.name}), "b");
         return;
     case Phase::CreditIn:
         if (credit_ / d < maxBet() && balance_ >= (d == 1 ? 1 : 100 * d) && credit_ / d + 100 <= 100000) {
-            request("v:", "h");
+            request(msg::compose(msg::CreditIn{}), "h");
             return;
         }
         phase_ = Phase::Betting;
@@ -398,16 +414,17 @@ void Player::next()
                 return;
             }
             bets_ = {};
-            request("n:" + std::to_string(std::uniform_int_distribution<int>(1, 13)(rng_)), "d");
+            request(msg::compose(msg::NewRound{.rank = std::uniform_int_distribution<int>(1, 13)(rng_)}),
+                    "d");
             return;
         }
         {
             const int s = step_ + 1;
             const int bet = std::min<int>(bets_[static_cast<size_t>(s - 2)], static_cast<int>(credit_ / d));
             if (chance(config_.openAllChance))
-                request("e:" + std::to_string(s), "e");
+                request(msg::compose(msg::OpenAllQuery{.step = s}), "e");
             else
-                request("d:" + std::to_string(s), s < 4 && bet > 0 ? "d" : "e");
+                request(msg::compose(msg::StepQuery{.step = s}), s < 4 && bet > 0 ? "d" : "e");
         }
         return;
     case Phase::Result:
@@ -422,7 +439,9 @@ void Player::next()
                 choice = "b";
             else if (r == 2 && amount / 2 > 0)
                 choice = "s";
-            request("f:" + who + choice, "f");
+            request(msg::compose(
+                        msg::GambleStart{.user = config_.name, .tableNo = config_.table, .choice = choice}),
+                    "f");
             return;
         }
         // Collect: nothing is sent; the next request tells the server.
@@ -435,7 +454,12 @@ void Player::next()
     }
     case Phase::Gamble: {
         const int r = std::uniform_int_distribution<int>(0, 9)(rng_);
-        request("g:" + who + (r == 0 ? "x" : r <= 5 ? "b" : "s"), "g");
+        request(msg::compose(msg::GambleGuess{.user = config_.name,
+                                              .tableNo = config_.table,
+                                              .choice = r == 0   ? "x"
+                                                        : r <= 5 ? "b"
+                                                                 : "s"}),
+                "g");
         return;
     }
     }

@@ -1,5 +1,7 @@
 #include "bot/SyncClient.h"
 
+#include "proto/Messages.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -76,7 +78,8 @@ bool SyncClient::waitClosed(int ms)
 std::optional<std::string> SyncClient::login(const std::string& name, const std::string& password,
                                              const std::string& version, const std::string& product)
 {
-    send("i:" + name + ";" + password + ";" + version + ";machine;" + product);
+    send(msg::compose(msg::Login{
+        .user = name, .password = password, .version = version, .machine = "machine", .product = product}));
     std::optional<std::string> found;
     pump(10000, [&] {
         for (auto it = inbox_.begin(); it != inbox_.end(); ++it) {

@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/GameLog.h"
+#include "proto/Messages.h"
 #include "store/Db.h"
 #include "store/Profiles.h"
 
@@ -98,7 +99,7 @@ void Game::onRegister(Context& c)
     if (guest)
         c.session.served = true; // one request, then the connection closes
     const auto answer = [this](Context& to, const char* code, const char* text, bool closeAfter) {
-        send(to.id, msg::Compose("rb", {code, text}));
+        send(to.id, msg::compose(msg::RegisterAnswer{.code = code, .text = text}));
         if (closeAfter)
             commit_.closeAfter(to.id);
     };
@@ -111,15 +112,16 @@ void Game::onRegister(Context& c)
         return;
     }
     store::recordRegistrationAttempt(db_, c.session.address, c.now, hourAgo);
+    const auto request = msg::read<msg::Registration>(c.message);
     store::Registration r;
-    r.name = store::normaliseName(c.field(1));
-    r.mobile = mobileDigits(c.field(2));
-    r.bankAccount = trimmed(c.field(3));
-    r.bankHolder = upper(trimmed(c.field(4)));
-    const std::string& password = c.field(5);
-    r.sponsor = fieldText(trimmed(c.field(6)), 20);
-    r.email = fieldText(trimmed(c.field(7)), 64);
-    r.bankName = upper(trimmed(c.field(8)));
+    r.name = store::normaliseName(request.name);
+    r.mobile = mobileDigits(request.mobile);
+    r.bankAccount = trimmed(request.bankAccount);
+    r.bankHolder = upper(trimmed(request.bankHolder));
+    const std::string& password = request.password;
+    r.sponsor = fieldText(trimmed(request.sponsor), 20);
+    r.email = fieldText(trimmed(request.email), 64);
+    r.bankName = upper(trimmed(request.bankName));
     r.address = c.session.address;
     // Each field's own rules first; whether the nickname or the account number is taken is
     // told only for a registration that could otherwise go through.
@@ -158,44 +160,47 @@ void Game::onResetRequest(Context& c)
     commit_.closeAfter(c.id);
     // The same answer whether or not anything matches: the request cannot tell which accounts
     // exist. The operator confirms by calling the registered number and sets the password.
-    const std::string holder = upper(fieldText(trimmed(c.field(1)), 30));
-    const std::string number = fieldText(trimmed(c.field(2)), 20);
+    const auto request = msg::read<msg::PasswordReset>(c.message);
+    const std::string holder = upper(fieldText(trimmed(request.bankHolder), 30));
+    const std::string number = fieldText(trimmed(request.bankAccount), 20);
     if (!holder.empty() && !number.empty() &&
         store::resetRequestsFrom(db_, c.session.address, c.now - 3600) < settings_.registrationsPerHour)
         store::recordResetRequest(db_, holder, number, store::accountByBank(db_, holder, number),
                                   c.session.address, c.now);
-    send(c.id, msg::Compose("rx", {"1", ResetReceived}));
+    send(c.id, msg::compose(msg::ResetAnswer{.code = 1, .text = ResetReceived}));
 }
 
 void Game::onPasswordChange(Context& c)
 {
     const int64_t account = c.session.accountId;
     if (store::passwordChangeLocked(db_, account, c.now)) {
-        send(c.id, msg::Compose("u", {ChangeLocked, ""}));
-        send(c.id, "l:0");
+        send(c.id, msg::compose(msg::UserNotice{.text = ChangeLocked, .mode = ""}));
+        send(c.id, msg::compose(msg::PasswordAnswer{.outcome = 0}));
         return;
     }
     // The old password is checked, then the new one hashed, both off the event loop; the
     // session's later requests wait for the answer.
-    checkThen(c, c.field(2), [this, newPassword = c.field(3)](Context& checked, bool oldOk) {
-        if (!oldOk) {
-            store::recordPasswordFailure(db_, checked.session.accountId, checked.now);
-            send(checked.id, "l:0");
-            return;
-        }
-        if (!store::validNewPassword(newPassword)) {
-            // The answer has no refusal of its own: the reason goes first as a notice.
-            send(checked.id, msg::Compose("u", {WeakPassword, ""}));
-            send(checked.id, "l:0");
-            return;
-        }
-        hashThen(checked, newPassword, [this](Context& hashed, std::string newHash) {
-            store::clearPasswordFailures(db_, hashed.session.accountId);
-            store::setPasswordHash(db_, hashed.session.accountId, newHash);
-            qCInfo(lcGame, "password changed for %s", hashed.session.name.c_str());
-            send(hashed.id, "l:1");
-        });
-    });
+    const auto request = msg::read<msg::PasswordChange>(c.message);
+    checkThen(c, request.oldPassword,
+              [this, newPassword = request.newPassword](Context& checked, bool oldOk) {
+                  if (!oldOk) {
+                      store::recordPasswordFailure(db_, checked.session.accountId, checked.now);
+                      send(checked.id, msg::compose(msg::PasswordAnswer{.outcome = 0}));
+                      return;
+                  }
+                  if (!store::validNewPassword(newPassword)) {
+                      // The answer has no refusal of its own: the reason goes first as a notice.
+                      send(checked.id, msg::compose(msg::UserNotice{.text = WeakPassword, .mode = ""}));
+                      send(checked.id, msg::compose(msg::PasswordAnswer{.outcome = 0}));
+                      return;
+                  }
+                  hashThen(checked, newPassword, [this](Context& hashed, std::string newHash) {
+                      store::clearPasswordFailures(db_, hashed.session.accountId);
+                      store::setPasswordHash(db_, hashed.session.accountId, newHash);
+                      qCInfo(lcGame, "password changed for %s", hashed.session.name.c_str());
+                      send(hashed.id, msg::compose(msg::PasswordAnswer{.outcome = 1}));
+                  });
+              });
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "game/GameLog.h"
 #include "game/Messages.h"
 #include "proto/Frame.h"
+#include "proto/Messages.h"
 #include "store/Bank.h"
 #include "store/Db.h"
 #include "store/Profiles.h"
@@ -96,15 +97,16 @@ std::string mobileDigits(std::string_view text)
 std::string historyAnswer(const std::string& bankAccount, int64_t balance,
                           const std::vector<store::BankRow>& rows)
 {
-    std::string out = msg::Compose("o", {"1", bankAccount, std::to_string(balance), ""});
+    msg::BankHistory answer{.outcome = 1, .bankAccount = bankAccount, .balance = balance, .history = {}};
+    const size_t head = msg::compose(answer).size();
     for (const store::BankRow& r : rows) {
         const std::string row =
             out::timeText(r.at) + "|" + r.kind + "|" + r.player + "|" + std::to_string(r.amount) + "|#";
-        if (out.size() + row.size() > static_cast<size_t>(frame::MaxPayload))
+        if (head + answer.history.size() + row.size() > static_cast<size_t>(frame::MaxPayload))
             break;
-        out += row;
+        answer.history += row;
     }
-    return out;
+    return msg::compose(answer);
 }
 
 } // namespace
@@ -113,7 +115,7 @@ void Game::onBankHistory(Context& c)
 {
     const std::optional<store::Account> account = store::accountById(db_, c.session.accountId);
     if (!account) {
-        send(c.id, "o:0;;;");
+        send(c.id, msg::compose(msg::BankHistory{.outcome = 0}));
         return;
     }
     send(c.id, historyAnswer(fieldText(store::bankAccountOf(db_, account->id), 20), account->balance,
@@ -122,16 +124,17 @@ void Game::onBankHistory(Context& c)
 
 void Game::onWithdraw(Context& c)
 {
+    const auto request = msg::read<msg::Withdrawal>(c.message);
     const int64_t id = c.session.accountId;
     const int64_t balance = store::accountById(db_, id)->balance;
     const auto answer = [&](const char* code, int64_t b, const std::string& text) {
-        send(c.id, msg::Compose("p", {code, std::to_string(b), text}));
+        send(c.id, msg::compose(msg::WithdrawalAnswer{.code = code, .balance = b, .text = text}));
     };
     if (store::passwordChangeLocked(db_, id, c.now)) {
         answer("3", balance, PasswordLocked);
         return;
     }
-    const Amount amount = amountField(c.field(1), 1000);
+    const Amount amount = amountField(request.amount.text, 1000);
     if (amount.verdict == Amount::BadStep) {
         answer("3", balance, WithdrawalStep);
         return;
@@ -140,7 +143,7 @@ void Game::onWithdraw(Context& c)
         answer("4", balance, WithdrawalTooLarge + coinText(balance));
         return;
     }
-    checkThen(c, c.field(2),
+    checkThen(c, request.password,
               [this, amount = amount.value](Context& later, bool ok) { finishWithdraw(later, amount, ok); });
 }
 
@@ -150,7 +153,7 @@ void Game::finishWithdraw(Context& c, int64_t amount, bool passwordOk)
     const int64_t id = c.session.accountId;
     const int64_t balance = store::accountById(db_, id)->balance;
     const auto answer = [&](const char* code, int64_t b, const std::string& text) {
-        send(c.id, msg::Compose("p", {code, std::to_string(b), text}));
+        send(c.id, msg::compose(msg::WithdrawalAnswer{.code = code, .balance = b, .text = text}));
     };
     if (!passwordOk) {
         store::recordPasswordFailure(db_, id, c.now);
@@ -168,16 +171,17 @@ void Game::finishWithdraw(Context& c, int64_t amount, bool passwordOk)
 
 void Game::onTransfer(Context& c)
 {
+    const auto request = msg::read<msg::Transfer>(c.message);
     const int64_t id = c.session.accountId;
     const int64_t balance = store::accountById(db_, id)->balance;
     const auto answer = [&](const char* code, int64_t b, const std::string& text) {
-        send(c.id, msg::Compose("q", {code, std::to_string(b), text}));
+        send(c.id, msg::compose(msg::TransferAnswer{.code = code, .balance = b, .text = text}));
     };
     if (store::passwordChangeLocked(db_, id, c.now)) {
         answer("3", balance, PasswordLocked);
         return;
     }
-    const Amount amount = amountField(c.field(2), 500);
+    const Amount amount = amountField(request.amount.text, 500);
     if (amount.verdict == Amount::BadStep) {
         answer("3", balance, TransferStep);
         return;
@@ -186,7 +190,7 @@ void Game::onTransfer(Context& c)
         answer("4", balance, TransferTooLarge + coinText(balance));
         return;
     }
-    const std::string name = store::normaliseName(c.field(1));
+    const std::string name = store::normaliseName(request.recipient);
     const std::optional<store::Account> recipient =
         store::validName(name) ? store::findAccount(db_, name) : std::nullopt;
     if (!recipient) {
@@ -201,8 +205,8 @@ void Game::onTransfer(Context& c)
         answer("3", balance, NoMobile); // nothing the player can type: the operator records it
         return;
     }
-    checkThen(c, c.field(3),
-              [this, amount = amount.value, to = recipient->id, mobile = mobileDigits(c.field(4))](
+    checkThen(c, request.password,
+              [this, amount = amount.value, to = recipient->id, mobile = mobileDigits(request.mobile)](
                   Context& later, bool ok) { finishTransfer(later, amount, to, mobile, ok); });
 }
 
@@ -214,7 +218,7 @@ void Game::finishTransfer(Context& c, int64_t amount, int64_t to, const std::str
     const int64_t balance = store::accountById(db_, id)->balance;
     const std::optional<store::Account> recipient = store::accountById(db_, to);
     const auto answer = [&](const char* code, int64_t b, const std::string& text) {
-        send(c.id, msg::Compose("q", {code, std::to_string(b), text}));
+        send(c.id, msg::compose(msg::TransferAnswer{.code = code, .balance = b, .text = text}));
     };
     if (!passwordOk) {
         store::recordPasswordFailure(db_, id, c.now);
@@ -247,28 +251,29 @@ void Game::finishTransfer(Context& c, int64_t amount, int64_t to, const std::str
         store::transfer(db_, id, c.session.name, recipient->id, recipient->name, amount, c.now);
     answer("1", after, Transferred);
     const std::string text = "Anda menerima transfer " + coinText(amount) + " dari " + c.session.name;
-    pushTo(recipient->id, msg::Compose("r", {text, std::to_string(recipient->balance + amount), TransferIn}));
+    pushTo(recipient->id, msg::compose(msg::BalanceNotice{
+                              .text = text, .balance = recipient->balance + amount, .title = TransferIn}));
 }
 
 void Game::onDepositConfirm(Context& c)
 {
     const int64_t id = c.session.accountId;
-    const Amount amount = amountField(c.field(1), 1);
+    const Amount amount = amountField(msg::read<msg::DepositConfirm>(c.message).amount.text, 1);
     if (amount.verdict != Amount::Taken || amount.value < MinDeposit || amount.value > MaxDeposit) {
-        send(c.id, msg::Compose("kdp", {"0", DepositRange}));
+        send(c.id, msg::compose(msg::DepositAnswer{.code = 0, .text = DepositRange}));
         return;
     }
     if (store::pendingConfirmations(db_, id) >= OpenConfirmations) {
-        send(c.id, msg::Compose("kdp", {"2", DepositWaiting}));
+        send(c.id, msg::compose(msg::DepositAnswer{.code = 2, .text = DepositWaiting}));
         return;
     }
     store::recordDepositConfirmation(db_, id, amount.value, c.now);
-    send(c.id, msg::Compose("kdp", {"1", DepositTaken}));
+    send(c.id, msg::compose(msg::DepositAnswer{.code = 1, .text = DepositTaken}));
 }
 
 void Game::onBonusQuery(Context& c)
 {
-    send(c.id, "bnc:" + std::to_string(store::bonusOf(db_, c.session.accountId)));
+    send(c.id, msg::compose(msg::BonusCredit{.amount = store::bonusOf(db_, c.session.accountId)}));
 }
 
 void Game::onBonusTransfer(Context& c)
@@ -278,11 +283,12 @@ void Game::onBonusTransfer(Context& c)
     const int64_t bonus = store::bonusOf(db_, id);
     const char* refusal = bonus <= 0 ? NoBonus : balance + bonus > store::MaxBalance ? BonusTooMuch : nullptr;
     if (refusal) {
-        send(c.id, msg::Compose("tbc", {"0", refusal, std::to_string(balance)}));
+        send(c.id, msg::compose(msg::BonusTransferAnswer{.outcome = 0, .text = refusal, .balance = balance}));
         return;
     }
     store::moveBonus(db_, id, c.now);
-    send(c.id, msg::Compose("tbc", {"1", BonusMoved, std::to_string(balance + bonus)}));
+    send(c.id, msg::compose(
+                   msg::BonusTransferAnswer{.outcome = 1, .text = BonusMoved, .balance = balance + bonus}));
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/GameLog.h"
+#include "proto/Messages.h"
 #include "store/Chat.h"
 #include "store/Db.h"
 
@@ -13,15 +14,6 @@ namespace game {
 namespace {
 
 constexpr size_t MaxLine = 150; // the client's input box
-
-// The line is everything after the second ";": a player may type ";" into it.
-std::string_view lineOf(std::string_view text)
-{
-    size_t at = text.find(':');
-    for (int k = 0; k < 2 && at != std::string_view::npos; ++k)
-        at = text.find(';', at + 1);
-    return at == std::string_view::npos ? std::string_view() : text.substr(at + 1);
-}
 
 // Printable ASCII only (the client sends nothing else), at most MaxLine characters.
 std::string cleanLine(std::string_view line)
@@ -40,15 +32,16 @@ std::string cleanLine(std::string_view line)
 
 void Game::onChat(Context& c)
 {
+    const auto request = msg::read<msg::ChatSend>(c.message); // the line may hold ";"
     const int64_t id = c.session.accountId;
-    const std::string line = cleanLine(lineOf(c.message.text));
+    const std::string line = cleanLine(request.line);
     if (line.find_first_not_of(' ') == std::string::npos || store::chatLocked(db_, id))
         return;
     if (store::playerLinesSince(db_, id, c.now - 60) >= settings_.chatLinesPerMinute) {
         qCInfo(lcGame, "chat lines of %s dropped: too many", c.session.name.c_str());
         return;
     }
-    store::addChatLine(db_, id, true, fieldText(c.field(2), 20), line, c.now);
+    store::addChatLine(db_, id, true, fieldText(request.operatorName, 20), line, c.now);
     qCInfo(lcGame, "chat line from %s", c.session.name.c_str()); // never the line itself
 }
 

@@ -5,6 +5,7 @@
 #include "game/GameContext.h"
 #include "hand/HandEval.h"
 #include "proto/Cards.h"
+#include "proto/Messages.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 
@@ -17,10 +18,11 @@ namespace {
 constexpr int64_t DoubleLimit = 5000; // the most a stake may be when doubling from the credit
 constexpr int64_t StakeLimit = 10000; // the most for the other choices
 
-// True when this request comes from the player at their own table.
-bool sameTable(const Game::Context& c, const store::Round& round)
+// True when this request ("f" or "g") comes from the player at their own table.
+template <class Request>
+bool sameTable(const Game::Context& c, const Request& request, const store::Round& round)
 {
-    return store::normaliseName(c.field(1)) == c.session.name && msg::ValInt(c.field(2)) == round.tableNo;
+    return store::normaliseName(request.user) == c.session.name && request.tableNo.valInt() == round.tableNo;
 }
 
 } // namespace
@@ -28,8 +30,9 @@ bool sameTable(const Game::Context& c, const store::Round& round)
 void Game::onGambleStart(Context& c)
 {
     using S = store::RoundState;
+    const auto request = msg::read<msg::GambleStart>(c.message);
     std::optional<store::Round> round = store::latestRound(db_, c.session.accountId);
-    if (!round || !sameTable(c, *round))
+    if (!round || !sameTable(c, request, *round))
         return;
     const std::string text = c.message.text;
     if (round->state == S::GambleOpen) {
@@ -37,7 +40,7 @@ void Game::onGambleStart(Context& c)
             send(c.id, round->gambleAnswer);
         return;
     }
-    const std::string choice = msg::ToLower(c.field(3));
+    const std::string choice = msg::ToLower(request.choice);
     const int64_t d = rooms::creditDivisor(round->room);
     const int64_t credit = store::seatOf(db_, round->accountId)->credit;
     // What moves from the credit to the stake (negative: from the stake back to the credit).
@@ -80,7 +83,7 @@ void Game::onGambleStart(Context& c)
     round->state = S::GambleOpen;
     dealGambleRow(*round, dealer_);
     round->gambleRequest = text;
-    round->gambleAnswer = "f:" + round->gambleRow;
+    round->gambleAnswer = msg::compose(msg::GambleCards{.row = round->gambleRow});
     store::updateRound(db_, *round);
     store::touchSeat(db_, round->accountId, c.now);
     send(c.id, round->gambleAnswer);
@@ -89,8 +92,9 @@ void Game::onGambleStart(Context& c)
 void Game::onGambleGuess(Context& c)
 {
     using S = store::RoundState;
+    const auto request = msg::read<msg::GambleGuess>(c.message);
     std::optional<store::Round> round = store::latestRound(db_, c.session.accountId);
-    if (!round || !sameTable(c, *round))
+    if (!round || !sameTable(c, request, *round))
         return;
     const std::string text = c.message.text;
     if (round->state != S::GambleOpen) {
@@ -98,7 +102,7 @@ void Game::onGambleGuess(Context& c)
             send(c.id, round->gambleAnswer); // answered already
         return;
     }
-    const std::string choice = msg::ToLower(c.field(3));
+    const std::string choice = msg::ToLower(request.choice);
     if (choice != "b" && choice != "s" && choice != "x")
         return;
     const int64_t stake = round->stake;
@@ -153,7 +157,8 @@ void Game::onGambleGuess(Context& c)
     round->finalWin = win;
     round->creditAfter = creditShown;
     round->gambleRequest = text;
-    round->gambleAnswer = msg::Compose("g", {outcome, std::to_string(card), std::to_string(creditShown)});
+    round->gambleAnswer =
+        msg::compose(msg::GambleResult{.outcome = outcome, .card = card, .credit = creditShown});
     store::updateRound(db_, *round);
     store::touchSeat(db_, round->accountId, c.now);
     send(c.id, round->gambleAnswer);

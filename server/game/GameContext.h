@@ -22,6 +22,8 @@ struct Game::Context
     const msg::Message& message;
     int64_t now;
 
+    // Left for the owner lock of a join (Game::ownersOf); handlers read their request by name
+    // through its definition, msg::read<msg::JoinTable>(message) and the like (proto/Messages.h).
     const std::string& field(int n) const { return message.field(n); }
 };
 

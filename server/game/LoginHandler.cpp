@@ -6,6 +6,7 @@
 #include "game/GameContext.h"
 #include "game/GameLog.h"
 #include "game/Messages.h"
+#include "proto/Messages.h"
 #include "store/AccountLock.h"
 #include "store/Books.h"
 #include "store/Db.h"
@@ -28,6 +29,12 @@ constexpr const char* AddressLocked =
 constexpr const char* Busy = "Server sedang sibuk, silakan coba lagi sebentar";
 constexpr const char* AccountLocked = "Akun Anda dikunci oleh operator. Silakan hubungi operator";
 
+// A login answer without a table: the outcome, no credit or balance, and why.
+std::string refusal(int outcome, const char* text)
+{
+    return msg::compose(msg::LoginAnswer{.outcome = outcome, .credit = 0, .balance = 0, .notice = text});
+}
+
 } // namespace
 
 bool Game::addressLocked(const std::string& address)
@@ -37,7 +44,7 @@ bool Game::addressLocked(const std::string& address)
 
 std::string Game::addressRefusal()
 {
-    return msg::Compose("i", {"0", "0", "0", AddressLocked});
+    return refusal(0, AddressLocked);
 }
 
 void Game::refuseLogin(Context& c, const std::string& answer)
@@ -51,17 +58,18 @@ void Game::refuseLogin(Context& c, const std::string& answer)
 
 void Game::onLogin(Context& c)
 {
-    if (msg::ToLower(c.field(5)) != settings_.product) {
-        refuseLogin(c, msg::Compose("i", {"3", "0", "0", OtherProduct}));
+    const auto request = msg::read<msg::Login>(c.message);
+    if (msg::ToLower(request.product) != settings_.product) {
+        refuseLogin(c, refusal(3, OtherProduct));
         return;
     }
-    if (msg::Val(c.field(3)) < settings_.minVersion) {
+    if (request.version.val() < settings_.minVersion) {
         if (!settings_.updateUrl.empty())
-            refuseLogin(c, msg::Compose("au", {fieldText(settings_.updateUrl, 1000),
-                                               std::to_string(settings_.updateSize),
-                                               fieldText(settings_.updatePage, 1000)}));
+            refuseLogin(c, msg::compose(msg::UpdateOffer{.url = fieldText(settings_.updateUrl, 1000),
+                                                         .size = settings_.updateSize,
+                                                         .page = fieldText(settings_.updatePage, 1000)}));
         else
-            refuseLogin(c, msg::Compose("i", {"3", "0", "0", OldVersion}));
+            refuseLogin(c, refusal(3, OldVersion));
         return;
     }
     if (loginLimits_.locked(c.session.address, c.now)) {
@@ -69,16 +77,16 @@ void Game::onLogin(Context& c)
         return;
     }
     if (static_cast<int>(queuedChecks_.size()) >= settings_.loginQueue) {
-        refuseLogin(c, msg::Compose("i", {"0", "0", "0", Busy}));
+        refuseLogin(c, refusal(0, Busy));
         return;
     }
-    LoginAttempt attempt{c.id, store::normaliseName(c.field(1)), 0, c.session.address};
+    LoginAttempt attempt{c.id, store::normaliseName(request.user), 0, c.session.address};
     // Unknown and malformed names are checked against a dummy hash: every refusal costs the
     // same, so the time of an answer does not tell which names exist.
     std::string hash = dummyHash_;
     if (store::validName(attempt.name)) {
         if (store::loginLocked(db_, attempt.name, c.now)) {
-            refuseLogin(c, msg::Compose("i", {"0", "0", "0", LockedLogin}));
+            refuseLogin(c, refusal(0, LockedLogin));
             return;
         }
         if (const std::optional<store::Account> account = store::findAccount(db_, attempt.name)) {
@@ -87,7 +95,7 @@ void Game::onLogin(Context& c)
         }
     }
     // The check is queued once this request is committed; the session's later requests wait.
-    commit_.afterCommit([this, attempt, hash = std::move(hash), password = c.field(2)]() mutable {
+    commit_.afterCommit([this, attempt, hash = std::move(hash), password = request.password]() mutable {
         const auto s = sessions_.find(attempt.session);
         if (s == sessions_.end())
             return;
@@ -234,7 +242,7 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
             store::recordLoginFailure(db_, attempt.name, c.now);
             qCInfo(lcGame, "login refused for %s", attempt.name.c_str());
         }
-        refuseLogin(c, msg::Compose("i", {"0", "0", "0", WrongLogin}));
+        refuseLogin(c, refusal(0, WrongLogin));
         return;
     }
     const std::string& name = account->name;
@@ -242,7 +250,7 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
     // Told only after the right password: the lock does not show who has an account.
     if (store::accountLocked(db_, account->id)) {
         qCInfo(lcGame, "login of %s refused: the account is locked", name.c_str());
-        refuseLogin(c, msg::Compose("i", {"0", "0", "0", AccountLocked}));
+        refuseLogin(c, refusal(0, AccountLocked));
         return;
     }
 
@@ -251,7 +259,7 @@ void Game::finishLogin(Context& c, const LoginAttempt& attempt, bool ok)
     const auto previous = online_.find(account->id);
     if (previous != online_.end() && previous->second != c.id) {
         replaced = previous->second;
-        send(*replaced, msg::Compose("u", {SecondLogin, "2"}));
+        send(*replaced, msg::compose(msg::UserNotice{.text = SecondLogin, .mode = "2"}));
         commit_.closeAfter(*replaced);
     }
     markOnline(account->id, c.id);
@@ -315,16 +323,22 @@ void Game::welcome(Context& c, const store::Account& account)
         }
         if (seat->credit > 0) {
             const out::TableFigures t = tableFigures(*seat, account.balance);
-            send(c.id,
-                 msg::Compose("i", {"4", std::to_string(seat->credit), std::to_string(account.balance),
-                                    settings_.announcement, std::to_string(t.tableNo), std::to_string(t.room),
-                                    std::to_string(t.figures[0]), std::to_string(t.figures[1]),
-                                    std::to_string(t.figures[2]), std::to_string(t.figures[3])}));
+            send(c.id, msg::compose(msg::LoginAnswer{.outcome = 4,
+                                                     .credit = seat->credit,
+                                                     .balance = account.balance,
+                                                     .notice = settings_.announcement,
+                                                     .tableNo = t.tableNo,
+                                                     .room = t.room,
+                                                     .royalFigure = t.figures[0],
+                                                     .fiveKindFigure = t.figures[1],
+                                                     .straightFlushFigure = t.figures[2],
+                                                     .fourKindFigure = t.figures[3]}));
             return;
         }
         store::freeSeat(db_, seat->tableNo);
     }
-    send(c.id, msg::Compose("i", {"2", "0", std::to_string(account.balance), settings_.announcement}));
+    send(c.id, msg::compose(msg::LoginAnswer{
+                   .outcome = 2, .credit = 0, .balance = account.balance, .notice = settings_.announcement}));
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/Messages.h"
 
 #include "proto/Frame.h"
+#include "proto/Messages.h"
 #include "proto/Rooms.h"
 #include "proto/VeskEncrypt.h"
 
@@ -14,19 +15,6 @@ namespace {
 std::string num(int64_t v)
 {
     return std::to_string(v);
-}
-
-// Joins fields with ";" after "word:".
-std::string compose(std::string_view word, const std::vector<std::string>& fields)
-{
-    std::string out(word);
-    out += ':';
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i)
-            out += ';';
-        out += fields[i];
-    }
-    return out;
 }
 
 // Appends pieces after head, separated by sep, for as long as they fit one frame.
@@ -43,18 +31,38 @@ std::string fitted(std::string head, const std::vector<std::string>& pieces, cha
     return head;
 }
 
-std::string figuresText(const std::array<int, 4>& f, size_t k)
-{
-    return num(f[k]);
-}
-
-std::vector<std::string> betsInCoins(const store::Round& r)
+std::array<int64_t, 4> betsInCoins(const store::Round& r)
 {
     const int d = rooms::creditDivisor(r.room);
-    std::vector<std::string> out;
-    for (int b : r.bets)
-        out.push_back(num(static_cast<int64_t>(b) * d));
+    std::array<int64_t, 4> out{};
+    for (size_t i = 0; i < out.size() && i < r.bets.size(); ++i)
+        out[i] = static_cast<int64_t>(r.bets[i]) * d;
     return out;
+}
+
+// The fields "j", "pg" and "k" begin with; cards: the face-up cards (or the double-up row).
+template <class M> M tableFields(const store::Round& r, const TableFigures& t, std::string cards)
+{
+    const std::array<int64_t, 4> bets = betsInCoins(r);
+    M m{};
+    m.tableNo = t.tableNo;
+    if constexpr (requires { m.row; })
+        m.row = std::move(cards);
+    else
+        m.cards = std::move(cards);
+    m.bet1 = bets[0];
+    m.bet2 = bets[1];
+    m.bet3 = bets[2];
+    m.bet4 = bets[3];
+    m.fullHouseRank = r.fullHouseRank;
+    m.credit = t.credit;
+    m.balance = t.balance;
+    m.royalFigure = t.figures[0];
+    m.fiveKindFigure = t.figures[1];
+    m.straightFlushFigure = t.figures[2];
+    m.fourKindFigure = t.figures[3];
+    m.room = t.room;
+    return m;
 }
 
 } // namespace
@@ -66,7 +74,7 @@ std::string jackpotDigits(const std::array<int, 4>& f)
 
 std::string stepCards(const std::array<int, 4>& figures, int step, const std::array<uint8_t, 7>& c)
 {
-    std::string out = "d:" + jackpotDigits(figures);
+    std::string out = jackpotDigits(figures);
     if (step == 1)
         out += num(c[0]) + "|" + num(c[2]);
     else if (step == 2)
@@ -74,7 +82,7 @@ std::string stepCards(const std::array<int, 4>& figures, int step, const std::ar
     else
         out += num(c[5]);
     out += static_cast<char>(step);
-    return out;
+    return msg::compose(msg::StepCards{.cards = out});
 }
 
 std::string result(const ResultFields& r)
@@ -93,16 +101,29 @@ std::string result(const ResultFields& r)
             cards += '|';
         cards += num(r.cards[static_cast<size_t>(p)]);
     }
-    return compose("e", {num(r.handRow), r.spare, "", figuresText(r.figures, 0), figuresText(r.figures, 1),
-                         figuresText(r.figures, 2), figuresText(r.figures, 3), num(r.credit), num(r.balance),
-                         r.fullHouseBonus ? "1" : "0", num(r.prize), r.murni ? "1" : "0", num(r.hitRow),
-                         cards, num(r.step), "", ""});
+    return msg::compose(msg::RoundResult{.handRow = r.handRow,
+                                         .spare = r.spare,
+                                         .unused3 = "",
+                                         .royalFigure = r.figures[0],
+                                         .fiveKindFigure = r.figures[1],
+                                         .straightFlushFigure = r.figures[2],
+                                         .fourKindFigure = r.figures[3],
+                                         .credit = r.credit,
+                                         .balance = r.balance,
+                                         .fullHouseBonus = r.fullHouseBonus,
+                                         .prize = r.prize,
+                                         .murni = r.murni,
+                                         .hitRow = r.hitRow,
+                                         .cards = cards,
+                                         .step = r.step,
+                                         .unused16 = "",
+                                         .unused17 = ""});
 }
 
 std::string tableList(const std::vector<store::ListEntry>& entries)
 {
     auto build = [&](size_t marks) {
-        std::string out = "a:";
+        std::string out = msg::compose(msg::TableList{});
         for (const store::ListEntry& e : entries) {
             const std::string m = e.marks.substr(0, marks);
             out += num(e.tableNo) + "." + num(e.status) + "." + e.occupant + "." + jackpotDigits(e.jackpot) +
@@ -131,7 +152,7 @@ std::string specialHands(const std::vector<store::SpecialHand>& hands)
     for (const store::SpecialHand& h : hands)
         records.push_back(timeText(h.at) + "#" + h.kind + "#" + h.player + "#" + num(h.bet) + "#" +
                           num(h.score) + "#" + h.cards);
-    return fitted("c:", records, ';');
+    return fitted(msg::compose(msg::SpecialHands{}), records, ';');
 }
 
 std::string history(const std::vector<store::Round>& rounds)
@@ -146,7 +167,7 @@ std::string history(const std::vector<store::Round>& rounds)
                        num(r.creditAfter / rd) + ";" + store::cardsText(r.cards.data(), r.cards.size()) +
                        ";" + code);
     }
-    return fitted("his:", rows, '*');
+    return fitted(msg::compose(msg::History{}), rows, '*');
 }
 
 std::string timeText(int64_t epochSeconds)
@@ -170,50 +191,32 @@ std::string resumeBetting(const store::Round& r, const TableFigures& t)
         seen[4] = r.cards[4];
     if (r.step >= 3)
         seen[5] = r.cards[5];
-    const std::vector<std::string> bets = betsInCoins(r);
-    return compose("j", {num(t.tableNo), store::cardsText(seen.data(), seen.size()), bets[0], bets[1],
-                         bets[2], bets[3], num(r.fullHouseRank), num(t.credit), num(t.balance),
-                         figuresText(t.figures, 0), figuresText(t.figures, 1), figuresText(t.figures, 2),
-                         figuresText(t.figures, 3), num(t.room), t.announcement, ""});
+    auto m = tableFields<msg::ResumeRound>(r, t, store::cardsText(seen.data(), seen.size()));
+    m.announcement = t.announcement;
+    return msg::compose(m);
 }
 
 std::string resumeResult(const store::Round& r, const TableFigures& t)
 {
-    const std::vector<std::string> bets = betsInCoins(r);
-    return compose("pg", {num(t.tableNo),
-                          store::cardsText(r.cards.data(), r.cards.size()),
-                          bets[0],
-                          bets[1],
-                          bets[2],
-                          bets[3],
-                          num(r.fullHouseRank),
-                          num(t.credit),
-                          num(t.balance),
-                          figuresText(t.figures, 0),
-                          figuresText(t.figures, 1),
-                          figuresText(t.figures, 2),
-                          figuresText(t.figures, 3),
-                          num(t.room),
-                          num(r.handRow),
-                          r.spare,
-                          "",
-                          r.fullHouseBonus ? "1" : "0",
-                          num(r.prize),
-                          r.murni ? "1" : "0",
-                          num(r.hitRow),
-                          num(std::max<int64_t>(0, t.credit - r.payout)),
-                          t.announcement,
-                          ""});
+    auto m = tableFields<msg::ResumeResult>(r, t, store::cardsText(r.cards.data(), r.cards.size()));
+    m.handRow = r.handRow;
+    m.spare = r.spare;
+    m.fullHouseBonus = r.fullHouseBonus;
+    m.prize = r.prize;
+    m.murni = r.murni;
+    m.hitRow = r.hitRow;
+    m.creditLeft = std::max<int64_t>(0, t.credit - r.payout);
+    m.announcement = t.announcement;
+    return msg::compose(m);
 }
 
 std::string resumeGamble(const store::Round& r, const TableFigures& t)
 {
-    const std::vector<std::string> bets = betsInCoins(r);
-    return compose("k",
-                   {num(t.tableNo), r.gambleRow, bets[0], bets[1], bets[2], bets[3], num(r.fullHouseRank),
-                    num(t.credit), num(t.balance), figuresText(t.figures, 0), figuresText(t.figures, 1),
-                    figuresText(t.figures, 2), figuresText(t.figures, 3), num(t.room), num(r.stake),
-                    num(r.hitRow ? r.hitRow : r.handRow), t.announcement, ""});
+    auto m = tableFields<msg::ResumeGamble>(r, t, r.gambleRow);
+    m.stake = r.stake;
+    m.handRow = r.hitRow ? r.hitRow : r.handRow;
+    m.announcement = t.announcement;
+    return msg::compose(m);
 }
 
 } // namespace game::out

@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/Messages.h"
+#include "proto/Messages.h"
 #include "store/Db.h"
 #include "store/Tables.h"
 
@@ -13,7 +14,9 @@ bool Game::kick(std::string_view player, std::string_view text)
     bool sent = false;
     commit_.transact([&] {
         if (const std::optional<store::Account> account = accountNamed(player))
-            sent = pushTo(account->id, msg::Compose("u", {fieldText(text, 200), "2"}), PushKind::Kick);
+            sent =
+                pushTo(account->id, msg::compose(msg::UserNotice{.text = fieldText(text, 200), .mode = "2"}),
+                       PushKind::Kick);
     });
     return sent;
 }
@@ -21,14 +24,16 @@ bool Game::kick(std::string_view player, std::string_view text)
 int Game::announce(std::string_view text, int64_t tableNo)
 {
     int count = 0;
-    commit_.transact([&] { count = sendToAll(msg::Compose("t", {fieldText(text, 200)}), tableNo); });
+    commit_.transact(
+        [&] { count = sendToAll(msg::compose(msg::Announcement{.text = fieldText(text, 200)}), tableNo); });
     return count;
 }
 
 int Game::noticeAll(std::string_view text)
 {
     int count = 0;
-    commit_.transact([&] { count = sendToAll(msg::Compose("u", {fieldText(text, 200), ""})); });
+    commit_.transact(
+        [&] { count = sendToAll(msg::compose(msg::UserNotice{.text = fieldText(text, 200), .mode = ""})); });
     return count;
 }
 
@@ -36,7 +41,7 @@ int Game::message(std::string_view text, std::string_view player)
 {
     int count = 0;
     commit_.transact([&] {
-        const std::string m = msg::Compose("m", {"0", fieldText(text, 200)});
+        const std::string m = msg::compose(msg::Notice{.ends = 0, .text = fieldText(text, 200)});
         if (!player.empty()) {
             const std::optional<store::Account> account = accountNamed(player);
             count = account && pushTo(account->id, m) ? 1 : 0;

@@ -3,6 +3,7 @@
 // balance, the bonus credit, a chat reply, the chat lock).
 #include "game/Game.h"
 #include "game/GameContext.h"
+#include "proto/Messages.h"
 #include "store/Bank.h"
 #include "store/Chat.h"
 #include "store/Db.h"
@@ -24,7 +25,7 @@ std::string operatorName(std::string_view name)
 // An operator's reply as a chat line. Field 2 empty: the line may open the player's chat window.
 std::string chatLine(std::string_view from, std::string_view text)
 {
-    return msg::Compose("s", {operatorName(from) + ">" + fieldText(text, 150), ""});
+    return msg::compose(msg::ChatLine{.line = operatorName(from) + ">" + fieldText(text, 150), .show = ""});
 }
 
 } // namespace
@@ -36,14 +37,14 @@ std::optional<store::Account> Game::accountNamed(std::string_view player)
 
 void Game::servicesAfterLogin(Context& c, const store::Account& account)
 {
-    send(c.id, msg::Compose("ma", {operatorName(settings_.chatOperator)}));
+    send(c.id, msg::compose(msg::OperatorName{.name = operatorName(settings_.chatOperator)}));
     if (store::chatLocked(db_, account.id))
-        send(c.id, "lc:0");
+        send(c.id, msg::compose(msg::ChatLock{.allowed = 0}));
     sendWaitingReplies(c.id, account.id);
     if (!settings_.depositAccount.empty())
-        send(c.id, msg::Compose("rdp",
-                                {fieldText(settings_.depositBank, 30), fieldText(settings_.depositHolder, 50),
-                                 fieldText(settings_.depositAccount, 30)}));
+        send(c.id, msg::compose(msg::DepositAccount{.bank = fieldText(settings_.depositBank, 30),
+                                                    .holder = fieldText(settings_.depositHolder, 50),
+                                                    .account = fieldText(settings_.depositAccount, 30)}));
 }
 
 bool Game::pushBalance(std::string_view player, std::string_view text)
@@ -52,7 +53,8 @@ bool Game::pushBalance(std::string_view player, std::string_view text)
     commit_.transact([&] {
         if (const std::optional<store::Account> account = accountNamed(player))
             sent = pushTo(account->id,
-                          msg::Compose("r", {fieldText(text, 200), std::to_string(account->balance), ""}));
+                          msg::compose(msg::BalanceNotice{
+                              .text = fieldText(text, 200), .balance = account->balance, .title = ""}));
     });
     return sent;
 }
@@ -62,7 +64,8 @@ bool Game::pushBonus(std::string_view player)
     bool sent = false;
     commit_.transact([&] {
         if (const std::optional<store::Account> account = accountNamed(player))
-            sent = pushTo(account->id, "bnc:" + std::to_string(store::bonusOf(db_, account->id)));
+            sent = pushTo(account->id,
+                          msg::compose(msg::BonusCredit{.amount = store::bonusOf(db_, account->id)}));
     });
     return sent;
 }
@@ -95,7 +98,7 @@ bool Game::pushChatLock(std::string_view player, bool locked)
     bool sent = false;
     commit_.transact([&] {
         if (const std::optional<store::Account> account = accountNamed(player))
-            sent = pushTo(account->id, locked ? "lc:0" : "lc:1");
+            sent = pushTo(account->id, msg::compose(msg::ChatLock{.allowed = !locked}));
     });
     return sent;
 }

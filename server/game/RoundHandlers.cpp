@@ -10,6 +10,7 @@
 #include "game/Settle.h"
 #include "game/UnseenAhead.h"
 #include "hand/BestHand.h"
+#include "proto/Messages.h"
 #include "store/Books.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
@@ -58,7 +59,7 @@ void Game::onNewRound(Context& c)
 {
     const int64_t accountId = c.session.accountId;
     std::optional<store::Seat> seat = store::seatOf(db_, accountId);
-    const std::optional<int64_t> rank = wholeField(c.field(1), 1, 13);
+    const std::optional<int64_t> rank = msg::read<msg::NewRound>(c.message).rank.whole(1, 13);
     if (!seat || !rank)
         return; // the client always names a full-house rank, ace 1 to king 13
     std::optional<store::Round> last = store::latestRound(db_, accountId);
@@ -119,7 +120,8 @@ void Game::onNewRound(Context& c)
 void Game::onStep(Context& c)
 {
     const int64_t accountId = c.session.accountId;
-    const std::optional<int64_t> step = wholeField(c.field(1), 1, 4);
+    // "e" (msg::OpenAllQuery) has the same field as "d".
+    const std::optional<int64_t> step = msg::read<msg::StepQuery>(c.message).step.whole(1, 4);
     std::optional<store::Round> round = store::latestRound(db_, accountId);
     if (!step || !round)
         return;
@@ -236,7 +238,8 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
                               {now, kindCode(kind), std::string(player), total, pay.total(),
                                store::cardsText(round.cards.data(), round.cards.size())});
         table.marks = pushMark(table.marks, markCode(kind));
-        broadcast("t:" + fieldText(announcement(kind, player, round.tableNo), 500));
+        broadcast(msg::compose(
+            msg::Announcement{.text = fieldText(announcement(kind, player, round.tableNo), 500)}));
     }
     store::saveTable(db_, table);
     store::updateRound(db_, round);

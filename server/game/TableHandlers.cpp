@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/Messages.h"
+#include "proto/Messages.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
 
@@ -23,21 +24,21 @@ constexpr const char* BalanceFull =
 // The refused join carries a list (or a short notice) after two characters the client skips.
 std::string refusedJoin(const std::string& listOrNotice)
 {
-    return "b:0\r" + listOrNotice;
+    return msg::compose(msg::JoinAnswer{.answer = "0\r" + listOrNotice});
 }
 
 } // namespace
 
 void Game::onHeartbeat(Context& c)
 {
-    send(c.id, "y:");
+    send(c.id, msg::compose(msg::HeartbeatAnswer{}));
 }
 
 void Game::onTableList(Context& c)
 {
-    const rooms::Room* room = rooms::roomByValue(msg::ValInt(c.field(1)));
+    const rooms::Room* room = rooms::roomByValue(msg::read<msg::TableListQuery>(c.message).room.valInt());
     if (!room) {
-        send(c.id, std::string("a:") + NoRoom);
+        send(c.id, msg::compose(msg::TableList{.list = NoRoom}));
         return;
     }
     send(c.id, out::tableList(store::roomList(db_, room->value)));
@@ -45,7 +46,8 @@ void Game::onTableList(Context& c)
 
 void Game::onSpecialHands(Context& c)
 {
-    const std::optional<int64_t> table = wholeField(c.field(1), rooms::FirstTable, rooms::LastTable);
+    const std::optional<int64_t> table =
+        msg::read<msg::SpecialHandsQuery>(c.message).tableNo.whole(rooms::FirstTable, rooms::LastTable);
     send(c.id,
          out::specialHands(table ? store::specialHands(db_, *table, 50) : std::vector<store::SpecialHand>{}));
 }
@@ -57,7 +59,8 @@ void Game::onHistory(Context& c)
 
 void Game::onJoin(Context& c)
 {
-    const std::optional<int64_t> tableNo = wholeField(c.field(1), rooms::FirstTable, rooms::LastTable);
+    const std::optional<int64_t> tableNo =
+        msg::read<msg::JoinTable>(c.message).tableNo.whole(rooms::FirstTable, rooms::LastTable);
     const std::optional<store::TableState> table = tableNo ? store::loadTable(db_, *tableNo) : std::nullopt;
     if (!table) {
         send(c.id, refusedJoin(NoTable));
@@ -66,7 +69,7 @@ void Game::onJoin(Context& c)
     const int64_t account = c.session.accountId;
     const std::optional<store::Seat> mine = store::seatOf(db_, account);
     if (mine && mine->tableNo == table->tableNo) {
-        send(c.id, "b:1");
+        send(c.id, msg::compose(msg::JoinAnswer{.answer = "1"}));
         return;
     }
     if (table->closed) {
@@ -91,7 +94,7 @@ void Game::onJoin(Context& c)
     }
     store::takeSeat(db_, table->tableNo, account, c.now);
     c.session.idleNoticeSent = false;
-    send(c.id, "b:1");
+    send(c.id, msg::compose(msg::JoinAnswer{.answer = "1"}));
 }
 
 void Game::onCreditIn(Context& c)
@@ -117,7 +120,7 @@ void Game::onCreditIn(Context& c)
                      c.now);
     const int64_t credit = seat->credit + (allowed ? amount : 0);
     const int64_t balance = account->balance - (allowed ? amount : 0);
-    send(c.id, msg::Compose("h", {std::to_string(credit), std::to_string(balance)}));
+    send(c.id, msg::compose(msg::CreditAdded{.credit = credit, .balance = balance}));
 }
 
 void Game::onCreditOut(Context& c)
@@ -143,9 +146,9 @@ void Game::onCreditOut(Context& c)
                      c.now);
     const int64_t balance = account.balance + moved;
     const int64_t credit = seat->credit - moved;
-    send(c.id, msg::Compose("w", {std::to_string(balance), std::to_string(credit / d)}));
+    send(c.id, msg::compose(msg::CreditRemoved{.balance = balance, .credit = credit / d}));
     if (!roundOpen && credit > 0)
-        send(c.id, msg::Compose("u", {BalanceFull, ""}));
+        send(c.id, msg::compose(msg::UserNotice{.text = BalanceFull, .mode = ""}));
 }
 
 void Game::onLeave(Context& c)
@@ -155,16 +158,16 @@ void Game::onLeave(Context& c)
     if (seat) {
         std::optional<store::Round> round = store::latestRound(db_, accountId);
         if (round && round->open() && !settleCollected(*round)) {
-            send(c.id, msg::Compose("m", {"0", RoundOpen}));
+            send(c.id, msg::compose(msg::Notice{.ends = 0, .text = RoundOpen}));
             return;
         }
         if (store::seatOf(db_, accountId)->credit > 0) {
-            send(c.id, msg::Compose("m", {"0", CreditLeft}));
+            send(c.id, msg::compose(msg::Notice{.ends = 0, .text = CreditLeft}));
             return;
         }
         store::freeSeat(db_, seat->tableNo);
     }
-    send(c.id, msg::Compose("m", {"1", Goodbye}));
+    send(c.id, msg::compose(msg::Notice{.ends = 1, .text = Goodbye}));
 }
 
 void Game::onHangLeave(Context& c)

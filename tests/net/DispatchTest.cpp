@@ -9,25 +9,28 @@
 
 using MessageHandler::resolve;
 
-TEST(Dispatch, PrefixRoutingIgnoresCaseAndPassesWholeOrRest)
+TEST(Dispatch, PrefixRoutingIgnoresCaseAndHandsTheRestAfterThePrefix)
 {
     struct Case
     {
         const char* text;
         const char* word;
-        const char* handed;
+        const char* rest; // the definition's one field: what follows the prefix
     };
     const Case cases[] = {
-        {"a:500;x", "a", "a:500;x"}, {"A:500;x", "a", "A:500;x"}, {"b:1;2", "b", "b:1;2"},
-        {"C:7", "c", "C:7"},         {"d:1;2;3", "d", "1;2;3"},   {"D:9", "d", "9"},
-        {"his:1;2", "his", "1;2"},   {"HIS:x", "his", "x"},
+        {"a:500;x", "a", "500;x"}, {"A:500;x", "a", "500;x"}, {"b:1;2", "b", "1;2"},
+        {"C:7", "c", "7"},         {"d:1;2;3", "d", "1;2;3"}, {"D:9", "d", "9"},
+        {"his:1;2", "his", "1;2"}, {"HIS:x", "his", "x"},     {"b:0\ra:1.2", "b", "0\ra:1.2"},
     };
     for (const Case& c : cases) {
         auto r = resolve(c.text);
         ASSERT_TRUE(r) << c.text;
         EXPECT_STREQ(r->entry->word, c.word) << c.text;
-        EXPECT_EQ(r->message.text, c.handed) << c.text;
+        EXPECT_EQ(r->message.text, c.text) << c.text;
+        EXPECT_EQ(msg::restFrom(r->message.text, 1), c.rest) << c.text;
     }
+    EXPECT_EQ(msg::read<msg::StepCards>(resolve("D:9")->message).cards, "9");
+    EXPECT_EQ(msg::read<msg::History>(resolve("his:1;2")->message).rounds, "1;2");
 }
 
 TEST(Dispatch, WordRoutingLowerCasesTheWord)

@@ -204,8 +204,8 @@ TEST_F(LoginAnswer, AnswerWithoutALoginFormOrTableIsHandled)
 {
     // The answer may arrive in any state; a bare context must not crash.
     ClientHarness bare;
-    MessageHandler::OnLoginResult(bare.ctx, *msg::Split("i:0;0;0;x"));
+    MessageHandler::OnLoginResult(bare.ctx, *msg::read<msg::LoginAnswer>("i:0;0;0;x"));
     ASSERT_EQ(bare.boxes.size(), 1u);
-    MessageHandler::OnLoginResult(bare.ctx, *msg::Split("i:4;abc;;;;;99999999999;;;"));
+    MessageHandler::OnLoginResult(bare.ctx, *msg::read<msg::LoginAnswer>("i:4;abc;;;;;99999999999;;;"));
     EXPECT_TRUE(bare.ctx.programEnded());
 }

@@ -43,11 +43,11 @@ class UrlRecorder : public QObject
     void open(const QUrl& url) { opened << url; }
 };
 
-msg::Message au(const std::string& text)
+msg::UpdateOffer au(const std::string& text)
 {
-    auto m = msg::Split(text);
+    auto m = msg::read<msg::UpdateOffer>(text);
     EXPECT_TRUE(m);
-    return m ? *m : msg::Message{};
+    return m ? *m : msg::UpdateOffer{};
 }
 
 class UpdateTriggerTest : public ::testing::Test
