@@ -4,6 +4,7 @@
 #include "net/ConnectionOwner.h"
 #include "net/NetLog.h"
 #include "net/SendCommand.h"
+#include "proto/Messages.h"
 
 #include <QString>
 
@@ -101,11 +102,11 @@ void frmTemp::Timer1_Timer()
 void frmTemp::Timer_HB_Timer()
 {
     if (!ctx_.loginWindowShown())
-        Global::SendCommand(ctx_, "y:");
+        Global::SendCommand(ctx_, msg::compose(msg::Heartbeat{}));
     ++idle;
     if (idle >= IdleLimit && !ctx_.g.WinPending) {
         Timer_HB.stop();
-        Global::SendCommand(ctx_, "kk:" + ctx_.g.UserName);
+        Global::SendCommand(ctx_, msg::compose(msg::HangLeave{.user = ctx_.g.UserName}));
         ctx_.reportTrouble(ConnectionTrouble::IdleTimeout);
         ctx_.endProgram();
     }

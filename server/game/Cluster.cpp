@@ -10,6 +10,7 @@
 #include "game/GameContext.h"
 #include "game/GameLog.h"
 #include "proto/MessageText.h"
+#include "proto/Messages.h"
 #include "store/Db.h"
 #include "store/Processes.h"
 #include "store/Rounds.h"
@@ -39,7 +40,8 @@ void Game::markOnline(int64_t accountId, SessionId session)
     if (shared()) {
         const std::optional<int64_t> previous = store::onlineProcess(db_, accountId);
         if (previous && *previous != cluster_.processId)
-            publish(static_cast<char>(PushKind::Replaced), accountId, msg::Compose("u", {SecondLogin, "2"}));
+            publish(static_cast<char>(PushKind::Replaced), accountId,
+                    msg::compose(msg::UserNotice{.text = SecondLogin, .mode = "2"}));
     }
     store::setOnline(db_, accountId, cluster_.processId, session);
 }

@@ -4,6 +4,7 @@
 #include "game/GameLog.h"
 #include "game/Messages.h"
 #include "proto/Frame.h"
+#include "proto/Messages.h"
 #include "store/Books.h"
 #include "store/Db.h"
 #include "store/Gauges.h"
@@ -56,6 +57,12 @@ struct Route
     unsigned reads = 0;
 };
 
+// The table a join asks for, when its number is one.
+std::optional<int64_t> joinedTable(const Game::Context& c)
+{
+    return msg::read<msg::JoinTable>(c.message).tableNo.whole(rooms::FirstTable, rooms::LastTable);
+}
+
 // A request's owners: none unless it changes only its own rows.
 Game::Owners ownersOf(Store store, const Game::Context& c)
 {
@@ -63,7 +70,7 @@ Game::Owners ownersOf(Store store, const Game::Context& c)
         return {};
     Game::Owners owners{c.session.accountId};
     if (store == Store::OwnRowsAndTable)
-        if (const std::optional<int64_t> t = wholeField(c.field(1), rooms::FirstTable, rooms::LastTable))
+        if (const std::optional<int64_t> t = joinedTable(c))
             owners.push_back(Game::tableOwner(*t));
     return owners;
 }
@@ -129,7 +136,7 @@ void Game::broadcast(const std::string& text)
 
 void Game::endForStorage(SessionId session)
 {
-    transport_.deliver(session, msg::Compose("u", {StorageDown, "2"}));
+    transport_.deliver(session, msg::compose(msg::UserNotice{.text = StorageDown, .mode = "2"}));
     transport_.close(session);
     const auto it = sessions_.find(session);
     if (it != sessions_.end())
@@ -202,7 +209,7 @@ void Game::received(SessionId id, std::string_view text)
         Context c{id, session->second, *message, clock_()};
         const auto began = Metrics::Clock::now();
         if (r.store == OwnRowsAndTable)
-            if (const std::optional<int64_t> t = wholeField(c.field(1), rooms::FirstTable, rooms::LastTable))
+            if (const std::optional<int64_t> t = joinedTable(c))
                 c.session.tableHint = *t;
         if (r.store == None)
             commit_.withoutStore([&] { (this->*r.handler)(c); });
@@ -290,7 +297,7 @@ void Game::tick()
             Session& s = sessions_[online->second];
             if (!s.idleNoticeSent) {
                 s.idleNoticeSent = true;
-                send(online->second, "wg:");
+                send(online->second, msg::compose(msg::HangTimeout{}));
             }
         }
     });

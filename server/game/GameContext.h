@@ -21,20 +21,9 @@ struct Game::Context
     Session& session;
     const msg::Message& message;
     int64_t now;
-
-    // Left for the owner lock of a join (Game::ownersOf); handlers read their request by name
-    // through its definition, msg::read<msg::JoinTable>(message) and the like (proto/Messages.h).
-    const std::string& field(int n) const { return message.field(n); }
+    // Handlers read their request by name through its definition,
+    // msg::read<msg::JoinTable>(message) and the like (proto/Messages.h).
 };
-
-// A whole number field read the lenient way, or nothing when it is not a plain number in range.
-inline std::optional<int64_t> wholeField(const std::string& text, int64_t low, int64_t high)
-{
-    const double v = msg::Val(text);
-    if (!(v >= static_cast<double>(low) && v <= static_cast<double>(high)))
-        return std::nullopt;
-    return static_cast<int64_t>(v);
-}
 
 // Coins of table credit that fit into a balance below its ceiling, in whole table credits.
 inline int64_t creditThatFits(int64_t balance, int64_t divisor)
