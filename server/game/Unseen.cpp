@@ -36,24 +36,10 @@ int classOf(int row, bool murni, bool bonus)
     return row * 4 + (murni ? 2 : 0) + (bonus ? 1 : 0);
 }
 
-// 0..12 for the ranks, 13 for the jokers.
-size_t rankKey(uint8_t card, const hand::detail::Tables& t)
+// 0..12 for the ranks (deuce first), 13 for the jokers.
+size_t rankKey(uint8_t c)
 {
-    const uint64_t bits = t.cardBits[card];
-    return bits == 0 ? 13 : static_cast<size_t>(std::countr_zero(bits) % 16);
-}
-
-uint32_t jokersIn(const hand::detail::Masks& m)
-{
-    return (m.counts >> 16) & 0xF;
-}
-
-uint32_t mostOfOneSuit(const hand::detail::Masks& m)
-{
-    uint32_t most = 0;
-    for (int suit = 0; suit < 4; ++suit)
-        most = std::max(most, (m.counts >> (4 * suit)) & 0xF);
-    return most;
+    return card::isNatural(c) ? static_cast<size_t>(card::highBitOf(card::rankOf(c))) : 13;
 }
 
 bool bonusRank(uint16_t ranks, int fullHouseRank)
@@ -88,45 +74,41 @@ Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank)
     const hand::detail::Tables& t = hand::detail::tables();
     keys_.resize(n);
     for (size_t c = 0; c < n; ++c) {
-        keys_[c] = static_cast<uint8_t>(rankKey(rest_[c], t));
+        keys_[c] = static_cast<uint8_t>(rankKey(rest_[c]));
         cardsOfKey_[keys_[c]][ofKey_[keys_[c]]++] = static_cast<uint8_t>(c);
     }
     pairs_.reserve(n * (n - 1) / 2);
-    const auto add = [&](hand::detail::Masks m, uint8_t card) {
-        return hand::detail::Masks{m.bits | t.cardBits[card], m.counts + t.cardCount[card]};
-    };
     // The masks grow a card at a time: the shown four, then the pair, then position 6; the first
     // five (for MURNI) are positions 0, 2 and 4 with the pair.
-    hand::detail::Masks shown{0, 0};
+    hand::Cards shown;
     for (int p : ShownAt)
-        shown = add(shown, cards[static_cast<size_t>(p)]);
-    hand::detail::Masks shownFirst{0, 0};
+        shown.add(cards[static_cast<size_t>(p)], t);
+    hand::Cards shownFirst;
     for (int p : {0, 2, 4})
-        shownFirst = add(shownFirst, cards[static_cast<size_t>(p)]);
+        shownFirst.add(cards[static_cast<size_t>(p)], t);
     // A full house can only pay the bonus when the chosen rank can make its three of a kind.
-    const uint64_t rankColumn = fullHouseRank >= 1 && fullHouseRank <= 13
-                                    ? 0x0001000100010001ull << card::highBitOf(fullHouseRank)
-                                    : 0;
+    const bool anyRank = fullHouseRank < 1 || fullHouseRank > 13;
+    const int rankBit = anyRank ? 0 : card::highBitOf(fullHouseRank);
     std::array<int32_t, RankKeys * RankKeys> rowOfRanks;
     rowOfRanks.fill(-1);
     std::vector<uint32_t> rowUses; // pairs per row of byRank_
     std::array<uint8_t, 7> h = cards;
     for (size_t a = 0; a < n; ++a) {
         h[1] = rest_[a];
-        const hand::detail::Masks withA = add(shown, rest_[a]);
-        const hand::detail::Masks firstWithA = add(shownFirst, rest_[a]);
+        const hand::Cards withA = shown.with(rest_[a], t);
+        const hand::Cards firstWithA = shownFirst.with(rest_[a], t);
         for (size_t b = a + 1; b < n; ++b) {
             h[3] = rest_[b];
-            const hand::detail::Masks withPair = add(withA, rest_[b]);
-            const hand::Row firstFive = hand::detail::rowOf(add(firstWithA, rest_[b]), t);
+            const hand::Cards withPair = withA.with(rest_[b], t);
+            const hand::Row firstFive = hand::rowOf(firstWithA.with(rest_[b], t), t);
             const auto classWith = [&](size_t c) {
-                const hand::detail::Masks all = add(withPair, rest_[c]);
-                const hand::Row row = hand::detail::rowOf(all, t);
+                const hand::Cards all = withPair.with(rest_[c], t);
+                const hand::Row row = hand::rowOf(all, t);
                 const bool murni = row != hand::NoWin && row <= hand::FourKind && firstFive == row;
                 bool bonus = false;
                 if (row == hand::FullHouse) {
-                    const int ofRank = std::popcount(all.bits & rankColumn);
-                    if (rankColumn == 0 || (ofRank >= 1 && ofRank + static_cast<int>(jokersIn(all)) >= 3)) {
+                    const int ofRank = all.ofRankBit(rankBit);
+                    if (anyRank || (ofRank >= 1 && ofRank + all.jokers() >= 3)) {
                         h[6] = rest_[c];
                         bonus = bonusRank(hand::fullHouseTripsRanks(h.data(), 7), fullHouseRank);
                     }
@@ -135,12 +117,11 @@ Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank)
             };
             // When a suit can reach five with the last card, a card of that suit (or a joker)
             // is worked out on its own; a card of any other suit gives the class of its rank.
-            const uint32_t j = jokersIn(withPair);
-            if (mostOfOneSuit(withPair) + j + 1 >= 5) {
-                uint32_t flushSuits = 0;
-                for (int suit = 0; suit < 4; ++suit)
-                    if (((withPair.counts >> (4 * suit)) & 0xF) + j + 1 >= 5)
-                        flushSuits |= 1u << suit;
+            uint32_t flushSuits = 0;
+            for (int suit = 0; suit < 4; ++suit)
+                if (withPair.ofSuitWithJokers(suit) + 1 >= 5)
+                    flushSuits |= 1u << suit;
+            if (flushSuits != 0) {
                 std::array<int8_t, RankKeys> ofRank;
                 ofRank.fill(-1);
                 pairs_.push_back({true, static_cast<uint32_t>(perCard_.size())});

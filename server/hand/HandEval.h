@@ -3,9 +3,16 @@
 // Rows: 1 royal flush, 2 five of a kind, 3 straight flush, 4 four of a kind, 5 full house,
 // 6 flush, 7 straight (A-2-3-4-5 and 10-J-Q-K-A count), 8 three of a kind, 9 two pair whose
 // higher pair is tens or better, 10 a pair of aces; 0 no win.
+//
+// A row is two table lookups and no branch on the cards. Every row but the flushes and
+// straight flushes follows from how many cards of each rank there are (and the jokers); every
+// flush row from the one suit that can reach five. The rows are numbered so that the better
+// row has the smaller number, so the row of a hand is the smaller of the two, no win counted
+// as the worst.
 
 #include "proto/Cards.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -28,122 +35,100 @@ enum Row : uint8_t
     AcePair = 10
 };
 
-// The usual poker classes (straight flush includes the royal), plus five of a kind.
-enum class Category : uint8_t
+namespace detail {
+
+// What a card adds to a hand (see Cards below).
+struct CardBits
 {
-    HighCard,
-    OnePair,
-    TwoPair,
-    Trips,
-    Straight,
-    Flush,
-    FullHouse,
-    Quads,
-    StraightFlush,
-    FiveKind
+    uint64_t key = 0;
+    uint64_t mask = 0;
 };
 
-namespace detail {
+// The rank part of a key goes to a perfect hash: the upper bits of (rank part) * HashMul pick a
+// bucket whose offset places it in the table of rows, so that no two rank counts with
+// different rows share a place.
+inline constexpr uint64_t HashMul = 0x9E3779B97F4A7C15ull;
+inline constexpr int BucketBits = 14;
+inline constexpr int SlotBits = 17;
 
 struct Tables
 {
-    // Per card code: one bit at suit * 16 + high-bit rank; 0 for jokers and invalid codes.
-    std::array<uint64_t, 256> cardBits{};
-    // Per card code: 1 in the suit's nibble (bits 4 * suit) for natural cards, 1 << 16 for a joker.
-    std::array<uint32_t, 256> cardCount{};
-    // For a 13-bit rank mask and 0..2 jokers: the top high-bit of the best straight + 1, 0 for none.
-    std::array<std::array<uint8_t, 8192>, 3> straightTop{};
+    // Per card code; zero for codes that are no card.
+    std::array<CardBits, 256> cards{};
+    std::array<uint32_t, size_t{1} << BucketBits> offsets{};
+    std::array<uint8_t, size_t{1} << SlotBits> rankRows{};
+    // Per suit field of the mask (ranks in bits 0..12, the jokers in 13 and 14): the flush row it
+    // makes, 0 when it holds fewer than five.
+    std::array<uint8_t, size_t{1} << 15> flushRows{};
 };
 
+// Built on first use (a few milliseconds).
 const Tables& tables();
 
-constexpr uint32_t AceBit = 1u << 12;
-constexpr uint32_t TenBit = 1u << 8;
-constexpr int AceTop = 13; // straightTop value of an ace-high straight
+} // namespace detail
 
-struct Masks
+// Up to seven cards as two words, the sums of the cards' own. The key: suit counters in bits
+// 0..15 (a nibble per suit starting at 3, so that bit 3 of a nibble is set from the fifth card,
+// each joker counting in every suit), 3 bits per rank count from bit 16 (deuce first, ace
+// last), the jokers' count at bit 55. The mask: a 16-bit field per suit with a bit per rank
+// (deuce 0 .. ace 12), the red joker's bit 13 and the black joker's bit 14 in every field.
+struct Cards
 {
-    uint64_t bits;   // the four 13-bit suit masks at 16-bit strides
-    uint32_t counts; // cards per suit in nibbles 0..3, jokers in nibble 4
+    uint64_t key = 0x3333;
+    uint64_t mask = 0;
+
+    void add(uint8_t code, const detail::Tables& t)
+    {
+        key += t.cards[code].key;
+        mask |= t.cards[code].mask;
+    }
+    Cards with(uint8_t code, const detail::Tables& t) const
+    {
+        Cards c = *this;
+        c.add(code, t);
+        return c;
+    }
+    int jokers() const { return static_cast<int>(key >> 55) & 3; }
+    // Cards of the suit, the jokers included.
+    int ofSuitWithJokers(int suit) const { return static_cast<int>((key >> (4 * suit)) & 0xF) - 3; }
+    // Natural cards of the rank (bit b: deuce 0 .. ace 12).
+    int ofRankBit(int bit) const { return static_cast<int>((key >> (16 + 3 * bit)) & 7); }
 };
 
-inline uint32_t suitMask(uint64_t bits, int suit)
+// The row of cards that take part in full (at most seven from one deck: a joker never hurts,
+// and at most one suit can reach a flush).
+inline Row rowOf(const Cards& c, const detail::Tables& t)
 {
-    return static_cast<uint32_t>(bits >> (16 * suit)) & 0x1FFF;
+    const uint64_t ranks = c.key >> 16;
+    const uint32_t h = static_cast<uint32_t>((ranks * detail::HashMul) >> 32);
+    const uint32_t slot = (h + t.offsets[h >> (32 - detail::BucketBits)]) & ((1u << detail::SlotBits) - 1);
+    const uint8_t byRanks = t.rankRows[slot];
+    // The suit whose counter reached 8 (suit 3 when none did: then its field holds fewer than
+    // five and is masked off anyway, so that the no-flush lookup stays on one cache line).
+    const uint32_t flushBits = static_cast<uint32_t>(c.key) & 0x8888u;
+    const int shift = 16 * (std::countr_zero(flushBits | 0x8000u) >> 2);
+    const uint32_t field =
+        static_cast<uint32_t>(c.mask >> shift) & 0x7FFFu & (0u - (flushBits != 0 ? 1u : 0u));
+    const uint8_t byFlush = t.flushRows[field];
+    // 0 (no win) wraps to the largest before the smaller is taken.
+    return static_cast<Row>(static_cast<uint8_t>(
+        std::min<uint8_t>(static_cast<uint8_t>(byRanks - 1), static_cast<uint8_t>(byFlush - 1)) + 1));
 }
-
-// The row for at most seven cards, all of which take part (a joker never hurts): at most one
-// suit can reach a flush.
-inline Row rowOf(const Masks& m, const Tables& t)
-{
-    const uint32_t j = (m.counts >> 16) & 0xF;
-    if (j > 2)
-        return NoWin; // not a hand from one deck
-    const uint32_t s = suitMask(m.bits, 0), h = suitMask(m.bits, 1), d = suitMask(m.bits, 2),
-                   c = suitMask(m.bits, 3);
-    const uint32_t any = s | h | d | c;
-    const uint32_t two = (s & (h | d | c)) | (h & (d | c)) | (d & c);
-    const uint32_t three = (s & h & (d | c)) | ((s | h) & d & c);
-    const uint32_t four = s & h & d & c;
-    // A suit holds a flush when its count plus the jokers reaches 5: add 3 more and test bit 3.
-    const uint32_t flushNibbles = ((m.counts & 0xFFFF) + j * 0x1111u + 0x3333u) & 0x8888u;
-    const int sf = flushNibbles ? t.straightTop[j][suitMask(m.bits, std::countr_zero(flushNibbles) / 4)] : 0;
-    if (sf == AceTop)
-        return RoyalFlush;
-    const uint32_t maxCount = four ? 4 : three ? 3 : two ? 2 : 1;
-    if (maxCount + j >= 5)
-        return FiveKind;
-    if (sf)
-        return StraightFlush;
-    if (maxCount + j >= 4)
-        return FourKind;
-    const bool twoPairs = (two & (two - 1)) != 0;
-    if (twoPairs && (j == 1 || three))
-        return FullHouse;
-    if (flushNibbles)
-        return Flush;
-    if (t.straightTop[j][any])
-        return Straight;
-    if (maxCount + j >= 3)
-        return ThreeKind;
-    if (j == 0) {
-        if (twoPairs)
-            return two >= TenBit ? TwoPairTens : NoWin; // the higher pair decides
-        return (two & AceBit) ? AcePair : NoWin;
-    }
-    // One joker and no pair: it pairs the ace when there is one.
-    return (any & AceBit) ? AcePair : NoWin;
-}
-
-inline Masks masksOf(const uint8_t* cards, int n, const Tables& t)
-{
-    Masks m{0, 0};
-    for (int i = 0; i < n; ++i) {
-        m.bits |= t.cardBits[cards[i]];
-        m.counts += t.cardCount[cards[i]];
-    }
-    return m;
-}
-
-} // namespace detail
 
 // The row of the best five of seven cards (codes 1..54, all different). The hot path.
 inline Row rowOf7(const uint8_t* cards)
 {
     const detail::Tables& t = detail::tables();
-    const detail::Masks m{
-        t.cardBits[cards[0]] | t.cardBits[cards[1]] | t.cardBits[cards[2]] | t.cardBits[cards[3]] |
-            t.cardBits[cards[4]] | t.cardBits[cards[5]] | t.cardBits[cards[6]],
-        t.cardCount[cards[0]] + t.cardCount[cards[1]] + t.cardCount[cards[2]] + t.cardCount[cards[3]] +
-            t.cardCount[cards[4]] + t.cardCount[cards[5]] + t.cardCount[cards[6]]};
-    return detail::rowOf(m, t);
+    const detail::CardBits* b = t.cards.data();
+    const Cards c{0x3333 + b[cards[0]].key + b[cards[1]].key + b[cards[2]].key + b[cards[3]].key +
+                      b[cards[4]].key + b[cards[5]].key + b[cards[6]].key,
+                  b[cards[0]].mask | b[cards[1]].mask | b[cards[2]].mask | b[cards[3]].mask |
+                      b[cards[4]].mask | b[cards[5]].mask | b[cards[6]].mask};
+    return rowOf(c, t);
 }
 
-// The row of the best five of n cards (n from 5 to 7).
+// The row of the best five of n cards (n from 5 to 7, all different).
 Row rowOf(const uint8_t* cards, int n);
-
-// The usual poker class of the best five of n natural cards (no jokers), n from 5 to 7.
-Category categoryOf(const uint8_t* cards, int n);
 
 // For a hand whose row is a full house: the ranks (bit r - 1 for rank r, ace 1 .. king 13) that
 // the three of a kind of a best full house can have. 0 when no full house can be made.
