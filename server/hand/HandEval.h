@@ -4,11 +4,10 @@
 // 6 flush, 7 straight (A-2-3-4-5 and 10-J-Q-K-A count), 8 three of a kind, 9 two pair whose
 // higher pair is tens or better, 10 a pair of aces; 0 no win.
 //
-// A row is two table lookups and no branch on the cards. Every row but the flushes and
+// A row is a few table lookups and no branch on the cards. Every row but the flushes and
 // straight flushes follows from how many cards of each rank there are (and the jokers); every
-// flush row from the one suit that can reach five. The rows are numbered so that the better
-// row has the smaller number, so the row of a hand is the smaller of the two, no win counted
-// as the worst.
+// flush row from the one suit that can reach five; the row of the hand is the better of the
+// two.
 
 #include "proto/Cards.h"
 
@@ -17,6 +16,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hand {
 
@@ -37,44 +40,59 @@ enum Row : uint8_t
 
 namespace detail {
 
-// What a card adds to a hand (see Cards below).
-struct CardBits
-{
-    uint64_t key = 0;
-    uint64_t mask = 0;
-};
-
-// The rank part of a key goes to a perfect hash: the upper bits of (rank part) * HashMul pick a
-// bucket whose offset places it in the table of rows, so that no two rank counts with
-// different rows share a place.
-inline constexpr uint64_t HashMul = 0x9E3779B97F4A7C15ull;
-inline constexpr int BucketBits = 14;
-inline constexpr int SlotBits = 17;
+// Every count of ranks (at most four of each, the jokers at most two, seven cards at most) has a
+// sum of these weights of its own: deuce to ace, then the joker.
+inline constexpr std::array<uint32_t, 14> RankWeights{0x1,     0x5,      0x18,     0x70,    0x209,
+                                                      0x8c7,   0x241c,   0x7867,   0x1929a, 0x3d12a,
+                                                      0xa2f3d, 0x174a57, 0x34b250, 0x730235};
+// A sum goes to the table of rows by a perfect hash: its row of 2^RowShift sums (sum >>
+// RowShift) has an offset that places it among the others so that no two sums with different
+// rows share a place.
+inline constexpr int RowShift = 12;
+inline constexpr int SlotBits = 18;
+// Offsets for every sum seven codes can make, repeats included, so that no input reads outside.
+inline constexpr size_t OffsetCount = ((7 * size_t{0x730235}) >> RowShift) + 1;
 
 struct Tables
 {
-    // Per card code; zero for codes that are no card.
-    std::array<CardBits, 256> cards{};
-    std::array<uint32_t, size_t{1} << BucketBits> offsets{};
-    std::array<uint8_t, size_t{1} << SlotBits> rankRows{};
+    // Per card code (zero for codes that are no card): what it adds to Cards::key and mask.
+    struct alignas(16) CardWords
+    {
+        uint64_t key = 0;
+        uint64_t mask = 0;
+    };
+    std::array<CardWords, 256> cards{};
+    std::array<uint32_t, OffsetCount> offsets{};
+    // Each row of sums starts at most at 2^SlotBits - 1 and is 2^RowShift wide.
+    // Per place: the row, less one (no win wraps to 255), of the rank counts whose sums land there.
+    std::array<uint8_t, (size_t{1} << SlotBits) + (size_t{1} << RowShift)> rankRows{};
     // Per suit field of the mask (ranks in bits 0..12, the jokers in 13 and 14): the flush row it
-    // makes, 0 when it holds fewer than five.
+    // makes, less one as in rankRows.
     std::array<uint8_t, size_t{1} << 15> flushRows{};
 };
 
-// Built on first use (a few milliseconds).
-const Tables& tables();
+// Works the tables out (a tenth of a second); the program's own are worked out at build time
+// (kelvira-hand-tables) and are constant data.
+Tables buildTables();
+extern const Tables tableData;
+
+inline const Tables& tables()
+{
+    return tableData;
+}
 
 } // namespace detail
 
-// Up to seven cards as two words, the sums of the cards' own. The key: suit counters in bits
-// 0..15 (a nibble per suit starting at 3, so that bit 3 of a nibble is set from the fifth card,
-// each joker counting in every suit), 3 bits per rank count from bit 16 (deuce first, ace
-// last), the jokers' count at bit 55. The mask: a 16-bit field per suit with a bit per rank
-// (deuce 0 .. ace 12), the red joker's bit 13 and the black joker's bit 14 in every field.
+// Up to seven cards as two words, the sums of the cards' own. The key: the sum of the rank
+// weights in bits 0..31; suit counters in bits 48..63 (a nibble per suit, suit 0 lowest,
+// starting at 3 so that bit 3 of a nibble is set from the fifth card, each joker counting in
+// every suit). The mask: a 16-bit field per suit (suit 0 highest) with a bit per rank (deuce 0
+// .. ace 12), the red joker's bit 13 and the black joker's bit 14 in every field.
 struct Cards
 {
-    uint64_t key = 0x3333;
+    static constexpr uint64_t Empty = uint64_t{0x3333} << 48;
+    static constexpr uint64_t FlushBits = uint64_t{0x8888} << 48;
+    uint64_t key = Empty;
     uint64_t mask = 0;
 
     void add(uint8_t code, const detail::Tables& t)
@@ -88,43 +106,67 @@ struct Cards
         c.add(code, t);
         return c;
     }
-    int jokers() const { return static_cast<int>(key >> 55) & 3; }
+    int jokers() const { return std::popcount((mask >> 13) & 3); }
     // Cards of the suit, the jokers included.
-    int ofSuitWithJokers(int suit) const { return static_cast<int>((key >> (4 * suit)) & 0xF) - 3; }
+    int ofSuitWithJokers(int suit) const { return static_cast<int>((key >> (48 + 4 * suit)) & 0xF) - 3; }
     // Natural cards of the rank (bit b: deuce 0 .. ace 12).
-    int ofRankBit(int bit) const { return static_cast<int>((key >> (16 + 3 * bit)) & 7); }
+    int ofRankBit(int bit) const { return std::popcount(mask & (0x0001000100010001ull << bit)); }
 };
+
+namespace detail {
+
+// The row from the sum of the rank weights, and the field of the suit that can reach five.
+inline Row rowOf(uint32_t sum, uint32_t field, const Tables& t)
+{
+    const uint32_t slot = sum + t.offsets[sum >> RowShift];
+    // Rows less one (no win wraps to the largest): the smaller is the better.
+    const uint8_t byRanks = t.rankRows[slot];
+    const uint8_t byFlush = t.flushRows[field & 0x7FFFu];
+    return static_cast<Row>(static_cast<uint8_t>(std::min(byRanks, byFlush) + 1));
+}
+
+// How far the mask goes right to bring the field of the suit whose counter reached 8 to the
+// bottom, found from the counter's place; with none, 60: the top four bits make no flush.
+inline int flushShift(uint64_t key)
+{
+    return (4 * std::countl_zero((key & Cards::FlushBits) | 1)) & 63;
+}
+
+} // namespace detail
 
 // The row of cards that take part in full (at most seven from one deck: a joker never hurts,
 // and at most one suit can reach a flush).
 inline Row rowOf(const Cards& c, const detail::Tables& t)
 {
-    const uint64_t ranks = c.key >> 16;
-    const uint32_t h = static_cast<uint32_t>((ranks * detail::HashMul) >> 32);
-    const uint32_t slot = (h + t.offsets[h >> (32 - detail::BucketBits)]) & ((1u << detail::SlotBits) - 1);
-    const uint8_t byRanks = t.rankRows[slot];
-    // The suit whose counter reached 8 (suit 3 when none did: then its field holds fewer than
-    // five and is masked off anyway, so that the no-flush lookup stays on one cache line).
-    const uint32_t flushBits = static_cast<uint32_t>(c.key) & 0x8888u;
-    const int shift = 16 * (std::countr_zero(flushBits | 0x8000u) >> 2);
-    const uint32_t field =
-        static_cast<uint32_t>(c.mask >> shift) & 0x7FFFu & (0u - (flushBits != 0 ? 1u : 0u));
-    const uint8_t byFlush = t.flushRows[field];
-    // 0 (no win) wraps to the largest before the smaller is taken.
-    return static_cast<Row>(static_cast<uint8_t>(
-        std::min<uint8_t>(static_cast<uint8_t>(byRanks - 1), static_cast<uint8_t>(byFlush - 1)) + 1));
+    return detail::rowOf(static_cast<uint32_t>(c.key),
+                         static_cast<uint32_t>(c.mask >> detail::flushShift(c.key)), t);
 }
 
-// The row of the best five of seven cards (codes 1..54, all different). The hot path.
+// The row of the best five of seven cards (codes 1..54, all different). The hot path: the
+// cards' two words are added as one (the masks of different cards never overlap).
 inline Row rowOf7(const uint8_t* cards)
 {
     const detail::Tables& t = detail::tables();
-    const detail::CardBits* b = t.cards.data();
-    const Cards c{0x3333 + b[cards[0]].key + b[cards[1]].key + b[cards[2]].key + b[cards[3]].key +
-                      b[cards[4]].key + b[cards[5]].key + b[cards[6]].key,
-                  b[cards[0]].mask | b[cards[1]].mask | b[cards[2]].mask | b[cards[3]].mask |
-                      b[cards[4]].mask | b[cards[5]].mask | b[cards[6]].mask};
+#if defined(__SSE2__)
+    const auto at = [&](int i) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(&t.cards[cards[i]]));
+    };
+    const __m128i sum = _mm_add_epi64(
+        _mm_add_epi64(
+            _mm_add_epi64(_mm_add_epi64(_mm_set_epi64x(0, static_cast<int64_t>(Cards::Empty)), at(0)),
+                          _mm_add_epi64(at(1), at(2))),
+            _mm_add_epi64(at(3), at(4))),
+        _mm_add_epi64(at(5), at(6)));
+    const uint64_t key = static_cast<uint64_t>(_mm_cvtsi128_si64(sum));
+    const uint64_t mask = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum)));
+    return detail::rowOf(static_cast<uint32_t>(key), static_cast<uint32_t>(mask >> detail::flushShift(key)),
+                         t);
+#else
+    Cards c;
+    for (int i = 0; i < 7; ++i)
+        c.add(cards[i], t);
     return rowOf(c, t);
+#endif
 }
 
 // The row of the best five of n cards (n from 5 to 7, all different).
