@@ -89,23 +89,35 @@ int classOfCode(Code code, int fullHouseRank)
 // that the three of a kind of a full house can take.
 uint16_t tripsRanks(const hand::Cards& all)
 {
-    std::array<int, 13> count{}; // by rank, ace 1 first
-    for (int r = 1; r <= 13; ++r)
-        count[static_cast<size_t>(r - 1)] = all.ofRankBit(card::highBitOf(r));
+    // Rank masks (deuce 0 .. ace 12) of the ranks held once, twice and three times or more.
+    const auto field = [&](int suit) { return static_cast<uint32_t>(all.mask >> (16 * suit)) & 0x1FFFu; };
+    const uint32_t s = field(0), h = field(1), d = field(2), c = field(3);
+    const uint32_t one = s | h | d | c;
+    const uint32_t two = (s & (h | d | c)) | (h & (d | c)) | (d & c);
+    const uint32_t three = (s & h & (d | c)) | ((s | h) & d & c);
     const int jokers = all.jokers();
-    uint16_t ranks = 0;
-    for (size_t r = 0; r < 13; ++r) {
-        const int missing = count[r] >= 3 ? 0 : 3 - count[r];
-        if (missing > jokers || count[r] == 0)
-            continue;
-        const int left = jokers - missing;
-        for (size_t p = 0; p < 13; ++p)
-            if (p != r && count[p] > 0 && count[p] + left >= 2) {
-                ranks = static_cast<uint16_t>(ranks | (1u << r));
-                break;
-            }
+    // A rank can be the three of a kind when the jokers fill it up; what they leave must pair
+    // another rank held: any other rank when one joker is left over, else another pair.
+    const bool twoRanks = (one & (one - 1)) != 0;
+    uint32_t ranks = 0;
+    const auto withPairBesides = [&](uint32_t candidates) {
+        uint32_t out = 0;
+        for (uint32_t m = candidates; m; m &= m - 1) {
+            const uint32_t bit = m & (0u - m);
+            if (two & ~bit)
+                out |= bit;
+        }
+        return out;
+    };
+    if (jokers == 0) {
+        ranks = withPairBesides(three);
+    } else if (jokers == 1) {
+        ranks = (twoRanks ? three : 0) | withPairBesides(two & ~three);
+    } else {
+        ranks = (twoRanks ? two : 0) | withPairBesides(one & ~two);
     }
-    return ranks;
+    // From deuce 0 .. ace 12 to ace 0, deuce 1 .. king 12.
+    return static_cast<uint16_t>(((ranks << 1) & 0x1FFEu) | ((ranks >> 12) & 1u));
 }
 
 // The completions of one set of shown cards, a pair at a time: the codes of the cards left for
@@ -121,6 +133,7 @@ class PairWalk
         n_ = rest_.size();
         for (size_t c = 0; c < n_; ++c) {
             keys_[c] = static_cast<uint8_t>(rankKey(rest_[c]));
+            suits_[c] = static_cast<int8_t>(card::suitOf(rest_[c]));
             cardsOfKey_[keys_[c]][ofKey_[keys_[c]]++] = static_cast<uint8_t>(c);
         }
         for (int p : ShownAt)
@@ -167,7 +180,7 @@ class PairWalk
             for (size_t c = 0; c < n_; ++c) {
                 if (c == a || c == b)
                     continue;
-                const int suit = card::suitOf(rest_[c]);
+                const int suit = suits_[c];
                 if (suit >= 0 && !((flushSuits >> suit) & 1)) {
                     int32_t& known = ofRank[keys_[c]];
                     if (known < 0)
@@ -199,6 +212,7 @@ class PairWalk
     std::vector<uint8_t> rest_; // the cards not shown, ascending
     size_t n_ = 0;
     std::array<uint8_t, card::DeckSize> keys_{}; // the rank key of each card of rest_
+    std::array<int8_t, card::DeckSize> suits_{}; // and its suit, -1 for a joker
     std::array<uint32_t, RankKeys> ofKey_{};     // cards of each rank key in rest_
     std::array<std::array<uint8_t, 4>, RankKeys> cardsOfKey_{};
     hand::Cards shown_, shownFirst_;
@@ -222,12 +236,11 @@ struct ShownCounts
             return;
         }
         fullHouses += times;
-        const uint16_t ranks = code & 0x1FFF;
+        uint32_t ranks = code & 0x1FFFu;
         if (ranks)
             fullHousesAnyRank += times;
-        for (size_t r = 0; r < 13; ++r)
-            if ((ranks >> r) & 1)
-                fullHousesOfRank[r] += times;
+        for (; ranks; ranks &= ranks - 1)
+            fullHousesOfRank[static_cast<size_t>(std::countr_zero(ranks))] += times;
     }
     std::array<uint32_t, Completions::Classes> forRank(int fullHouseRank) const
     {

@@ -106,11 +106,15 @@ struct Cards
         c.add(code, t);
         return c;
     }
-    int jokers() const { return std::popcount((mask >> 13) & 3); }
+    int jokers() const { return static_cast<int>(((mask >> 13) & 1) + ((mask >> 14) & 1)); }
     // Cards of the suit, the jokers included.
     int ofSuitWithJokers(int suit) const { return static_cast<int>((key >> (48 + 4 * suit)) & 0xF) - 3; }
     // Natural cards of the rank (bit b: deuce 0 .. ace 12).
-    int ofRankBit(int bit) const { return std::popcount(mask & (0x0001000100010001ull << bit)); }
+    int ofRankBit(int bit) const
+    {
+        const uint64_t m = mask >> bit;
+        return static_cast<int>((m & 1) + ((m >> 16) & 1) + ((m >> 32) & 1) + ((m >> 48) & 1));
+    }
 };
 
 namespace detail {

@@ -65,8 +65,8 @@ TEST(ExpectedPayout, CountsPrizeBonusesAndTheHitChance)
 
 // The counts kept per set of shown cards, and the completions walked out of them, are the ones
 // the full walk of every pair gave: for sets of each kind, the same sets with suits renamed and
-// positions 0, 2 and 4 in another order (which share the kept counts), every full-house rank
-// kind, and draws at the start, middle and end of each class and past it.
+// positions 0, 2 and 4 in another order (which share the kept counts), every full-house rank,
+// and draws at the start, middle and end of each class and past it.
 TEST(Completions, CountsAndDrawsAreThoseOfTheFullWalk)
 {
     std::vector<std::array<uint8_t, 7>> sets;
@@ -92,6 +92,9 @@ TEST(Completions, CountsAndDrawsAreThoseOfTheFullWalk)
         sets.push_back({other(c[4]), 0, other(c[0]), 0, other(c[2]), other(c[5]), 0});
     }
     for (const auto& cards : sets) {
+        for (int rank = 0; rank <= 13; ++rank)
+            ASSERT_EQ(Completions(cards, rank).counts(), unseenbefore::Completions(cards, rank).counts())
+                << rank;
         for (const int rank : {0, 1, 7, 13}) {
             SCOPED_TRACE(::testing::Message() << int(cards[0]) << ' ' << int(cards[2]) << ' ' << int(cards[4])
                                               << ' ' << int(cards[5]) << " rank " << rank);
