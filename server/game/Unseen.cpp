@@ -292,8 +292,8 @@ uint32_t shownKey(const std::array<uint8_t, 7>& cards)
     return best;
 }
 
-// The counts of the shown cards, worked out once per key and kept (about 60,000 keys of a
-// quarter of a kilobyte).
+// The counts of the shown cards, worked out once per key and kept: 70,525 keys in all, about
+// 20 MB once every set has been seen.
 ShownCounts countsOf(const std::array<uint8_t, 7>& cards)
 {
     static std::mutex mutex;
