@@ -1,5 +1,16 @@
 # Server benchmarks: hand evaluation throughput, and the bot load run against a live server.
 kelvira_bench(bench_server_hand SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_hand.cpp LIBS kelvira_hand)
+# Its reference, OMPEval's seven-card rank, from a source tree given at configure time (not part of
+# this tree: https://github.com/zekyll/OMPEval, ISC licence); compiled only into the benchmark,
+# its own warnings off.
+set(KELVIRA_OMPEVAL_DIR "" CACHE PATH "An OMPEval source tree: the reference of bench_server_hand")
+if(KELVIRA_OMPEVAL_DIR)
+    add_library(bench_ompeval STATIC ${KELVIRA_OMPEVAL_DIR}/omp/HandEvaluator.cpp)
+    target_include_directories(bench_ompeval SYSTEM PUBLIC ${KELVIRA_OMPEVAL_DIR})
+    target_compile_options(bench_ompeval PRIVATE -w)
+    target_link_libraries(bench_server_hand PRIVATE bench_ompeval)
+    target_compile_definitions(bench_server_hand PRIVATE KELVIRA_OMPEVAL=1)
+endif()
 
 # 500 bot players against a kelvira-server process on loopback.
 kelvira_bench(bench_server_load SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_load.cpp

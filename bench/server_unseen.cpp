@@ -1,6 +1,8 @@
 // The work a round's cards take: dealing shown cards that can still lose from a seed, and
-// drawing the unseen cards under the deal weights (58,800 completions evaluated); and the part
-// left to the result when the completions were worked out ahead.
+// drawing the unseen cards under the deal weights (58,800 completions counted, unless the set of
+// shown cards was counted before); the result once the counts of its shown cards are kept (as
+// they are once the server has gone through every set); and the part left to the result when
+// the completions were worked out ahead.
 // Run: build*/bin/bench_server_unseen (items_per_second is results per second on one core).
 #include "game/Dealer.h"
 #include "game/SeededDeal.h"
@@ -27,6 +29,28 @@ void BM_DealAndChooseUnseen(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_DealAndChooseUnseen)->Unit(benchmark::kMicrosecond);
+
+// The result of a round whose shown cards were counted before: the kept counts, the weights and
+// the draw.
+void BM_ResultWithCountsKept(benchmark::State& state)
+{
+    const game::DealInputs in{7, jackpot::Seed, 95};
+    std::vector<std::pair<game::Seed, std::array<uint8_t, 7>>> rounds;
+    game::Seed seed = game::randomSeed();
+    for (int i = 0; i < 256; ++i) {
+        seed = game::hashOf(seed);
+        rounds.emplace_back(seed, game::dealFrom(seed));
+        benchmark::DoNotOptimize(game::Completions(rounds.back().second, in.fullHouseRank).counts());
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        std::array<uint8_t, 7> cards = rounds[k].second;
+        benchmark::DoNotOptimize(game::chooseUnseen(cards, in, rounds[k].first).mean);
+        k = (k + 1) % rounds.size();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_ResultWithCountsKept)->Unit(benchmark::kMicrosecond);
 
 // What the result does on the event loop once the completions were worked out ahead (while the
 // player bet): the weights and the draw.

@@ -27,6 +27,11 @@ double expectedPayout(const hand::BestHand& best, const PayBasis& basis);
 // The completions of the shown cards (positions 0, 2, 4 and 5), grouped into classes by what
 // they pay: the row, MURNI and the full-house bonus. Positions 1 and 3 are counted as one
 // unordered pair: both lie in the first five, so their order never changes the payout.
+//
+// The counts are worked out once per set of shown cards up to a renaming of suits and an order
+// of positions 0, 2 and 4 (with the full houses counted per rank their three of a kind can
+// take, so that one count serves every full-house rank) and kept; pick walks the completions
+// in order only as far as the one drawn.
 class Completions
 {
   public:
@@ -37,29 +42,14 @@ class Completions
     const std::array<uint32_t, Classes>& counts() const { return counts_; }
     // The payout per table credit bet of each class.
     std::array<double, Classes> multipliers(const PayBasis& basis) const;
-    // The j-th completion (0-based) of a class: the pair for positions 1 and 3, then position 6.
+    // The j-th completion (0-based) of a class, the pairs for positions 1 and 3 in order of their
+    // cards' codes, each followed by the cards left for position 6 in order: the pair, then
+    // position 6. Past the end, the last completion of all.
     std::array<uint8_t, 3> pick(int cls, uint32_t j) const;
 
   private:
-    static constexpr size_t RankKeys = 14; // the thirteen ranks and the jokers
-
-    // The classes of one pair's completions, the pairs in the order of the loops over rest_:
-    // per rank of the last card when its suit cannot matter, else per card (n - 2, in order).
-    struct PairClasses
-    {
-        bool bySuit = false;
-        uint32_t at = 0; // into byRank_ (RankKeys entries) or perCard_ (n - 2 entries)
-    };
-    // How many of the cards left for position 6 have the rank key k, a and b taken out.
-    uint32_t left(size_t k, size_t a, size_t b) const;
-
-    std::vector<uint8_t> rest_;                                 // the cards not shown, ascending
-    std::vector<uint8_t> keys_;                                 // the rank key of each card of rest_
-    std::array<uint32_t, RankKeys> ofKey_{};                    // cards of each rank key in rest_
-    std::array<std::array<uint8_t, 4>, RankKeys> cardsOfKey_{}; // their places in rest_
-    std::vector<PairClasses> pairs_;
-    std::vector<uint8_t> byRank_;
-    std::vector<uint8_t> perCard_;
+    std::array<uint8_t, 7> cards_;
+    int fullHouseRank_;
     std::array<uint32_t, Classes> counts_{};
 };
 

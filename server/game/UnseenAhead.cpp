@@ -109,13 +109,21 @@ std::shared_ptr<const Completions> UnseenAhead::take(const std::array<uint8_t, 7
     return result;
 }
 
-bool UnseenAhead::learnCanLose(int sets)
+bool UnseenAhead::learnShownSets(int sets)
 {
     std::array<uint8_t, 4>& c = nextSet_;
     for (; sets > 0; --sets) {
         if (c[0] > card::DeckSize - 3)
             return false;
         canLose({c[0], 0, c[1], 0, c[2], c[3], 0});
+        // The kept counts of the set with each of its cards at position 5.
+        for (size_t last = 0; last < 4; ++last) {
+            std::array<uint8_t, 4> first{};
+            for (size_t k = 0, f = 0; k < 4; ++k)
+                if (k != last)
+                    first[f++] = c[k];
+            Completions({first[0], 0, first[1], 0, first[2], c[last], 0}, 1);
+        }
         // The next set in increasing order: the last card that can still grow grows, the ones
         // after it follow on.
         int i = 3;
@@ -147,7 +155,7 @@ void UnseenAhead::run()
             return;
         if (queue_.empty()) {
             lock.unlock();
-            const bool more = learnCanLose(64);
+            const bool more = learnShownSets(16);
             lock.lock();
             learned_ = !more;
             continue;

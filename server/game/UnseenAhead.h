@@ -1,11 +1,11 @@
 #pragma once
 // Works out the completions of a round's shown cards on a thread of its own while the player
 // is still betting. They depend on the shown cards and the full-house rank alone, both fixed at
-// the deal, and they are the bulk of a result's work: done ahead, the result only weighs and
-// draws, and the event loop is free for the other players' answers. Once rounds are dealt, the
-// thread goes through every set of four shown cards while nothing is queued (about a second of
-// work, once), so that a deal finds whether its shown cards can lose already known
-// (game::canLose keeps it).
+// the deal: done ahead, the result finds their counts ready and only weighs and draws, and the
+// event loop is free for the other players' answers. Once rounds are dealt, the thread goes
+// through every set of four shown cards while nothing is queued (a few seconds of work, once),
+// so that a deal finds whether its shown cards can lose, and every result its counts, already
+// known (game::canLose and game::Completions keep them).
 
 #include "game/Unseen.h"
 
@@ -24,8 +24,8 @@ namespace game {
 class UnseenAhead
 {
   public:
-    // At most `keep` sets are held (about 30 KB each); past that the oldest not under way is
-    // dropped and its result works them out itself.
+    // At most `keep` sets are held (a few hundred bytes each); past that the oldest not under
+    // way is dropped and its result works them out itself.
     explicit UnseenAhead(size_t keep = 1024);
     ~UnseenAhead(); // waits for the set under way; the rest is dropped
 
@@ -58,7 +58,7 @@ class UnseenAhead
     void workOut(std::unique_lock<std::mutex>& lock, uint64_t key);
     void dropOldest(); // mutex_ held
     // Looks at the next `sets` sets of four shown cards; false once all have been seen.
-    bool learnCanLose(int sets);
+    bool learnShownSets(int sets);
 
     const size_t keep_;
     mutable std::mutex mutex_;
@@ -69,7 +69,7 @@ class UnseenAhead
     std::deque<std::pair<uint64_t, uint64_t>> aged_; // (order, key), oldest first
     uint64_t next_ = 0;
     bool stop_ = false;
-    bool dealt_ = false; // a round was dealt: learning which shown sets can lose is worth it
+    bool dealt_ = false; // a round was dealt: learning the shown sets is worth it
     bool learned_ = false;
     std::array<uint8_t, 4> nextSet_{1, 2, 3, 4}; // the thread's own
 

@@ -3,13 +3,23 @@
 // Rows: 1 royal flush, 2 five of a kind, 3 straight flush, 4 four of a kind, 5 full house,
 // 6 flush, 7 straight (A-2-3-4-5 and 10-J-Q-K-A count), 8 three of a kind, 9 two pair whose
 // higher pair is tens or better, 10 a pair of aces; 0 no win.
+//
+// A row is a few table lookups and no branch on the cards. Every row but the flushes and
+// straight flushes follows from how many cards of each rank there are (and the jokers); every
+// flush row from the one suit that can reach five; the row of the hand is the better of the
+// two.
 
 #include "proto/Cards.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hand {
 
@@ -28,122 +38,143 @@ enum Row : uint8_t
     AcePair = 10
 };
 
-// The usual poker classes (straight flush includes the royal), plus five of a kind.
-enum class Category : uint8_t
-{
-    HighCard,
-    OnePair,
-    TwoPair,
-    Trips,
-    Straight,
-    Flush,
-    FullHouse,
-    Quads,
-    StraightFlush,
-    FiveKind
-};
-
 namespace detail {
+
+// Every count of ranks (at most four of each, the jokers at most two, seven cards at most) has a
+// sum of these weights of its own: deuce to ace, then the joker.
+inline constexpr std::array<uint32_t, 14> RankWeights{0x1,     0x5,      0x18,     0x70,    0x209,
+                                                      0x8c7,   0x241c,   0x7867,   0x1929a, 0x3d12a,
+                                                      0xa2f3d, 0x174a57, 0x34b250, 0x730235};
+// A sum goes to the table of rows by a perfect hash: its row of 2^RowShift sums (sum >>
+// RowShift) has an offset that places it among the others so that no two sums with different
+// rows share a place.
+inline constexpr int RowShift = 12;
+inline constexpr int SlotBits = 18;
+// Offsets for every sum seven codes can make, repeats included, so that no input reads outside.
+inline constexpr size_t OffsetCount = ((7 * size_t{0x730235}) >> RowShift) + 1;
 
 struct Tables
 {
-    // Per card code: one bit at suit * 16 + high-bit rank; 0 for jokers and invalid codes.
-    std::array<uint64_t, 256> cardBits{};
-    // Per card code: 1 in the suit's nibble (bits 4 * suit) for natural cards, 1 << 16 for a joker.
-    std::array<uint32_t, 256> cardCount{};
-    // For a 13-bit rank mask and 0..2 jokers: the top high-bit of the best straight + 1, 0 for none.
-    std::array<std::array<uint8_t, 8192>, 3> straightTop{};
+    // Per card code (zero for codes that are no card): what it adds to Cards::key and mask.
+    struct alignas(16) CardWords
+    {
+        uint64_t key = 0;
+        uint64_t mask = 0;
+    };
+    std::array<CardWords, 256> cards{};
+    std::array<uint32_t, OffsetCount> offsets{};
+    // Each row of sums starts at most at 2^SlotBits - 1 and is 2^RowShift wide.
+    // Per place: the row, less one (no win wraps to 255), of the rank counts whose sums land there.
+    std::array<uint8_t, (size_t{1} << SlotBits) + (size_t{1} << RowShift)> rankRows{};
+    // Per suit field of the mask (ranks in bits 0..12, the jokers in 13 and 14): the flush row it
+    // makes, less one as in rankRows.
+    std::array<uint8_t, size_t{1} << 15> flushRows{};
 };
 
-const Tables& tables();
+// Works the tables out (a tenth of a second); the program's own are worked out at build time
+// (kelvira-hand-tables) and are constant data.
+Tables buildTables();
+extern const Tables tableData;
 
-constexpr uint32_t AceBit = 1u << 12;
-constexpr uint32_t TenBit = 1u << 8;
-constexpr int AceTop = 13; // straightTop value of an ace-high straight
-
-struct Masks
+inline const Tables& tables()
 {
-    uint64_t bits;   // the four 13-bit suit masks at 16-bit strides
-    uint32_t counts; // cards per suit in nibbles 0..3, jokers in nibble 4
-};
-
-inline uint32_t suitMask(uint64_t bits, int suit)
-{
-    return static_cast<uint32_t>(bits >> (16 * suit)) & 0x1FFF;
-}
-
-// The row for at most seven cards, all of which take part (a joker never hurts): at most one
-// suit can reach a flush.
-inline Row rowOf(const Masks& m, const Tables& t)
-{
-    const uint32_t j = (m.counts >> 16) & 0xF;
-    if (j > 2)
-        return NoWin; // not a hand from one deck
-    const uint32_t s = suitMask(m.bits, 0), h = suitMask(m.bits, 1), d = suitMask(m.bits, 2),
-                   c = suitMask(m.bits, 3);
-    const uint32_t any = s | h | d | c;
-    const uint32_t two = (s & (h | d | c)) | (h & (d | c)) | (d & c);
-    const uint32_t three = (s & h & (d | c)) | ((s | h) & d & c);
-    const uint32_t four = s & h & d & c;
-    // A suit holds a flush when its count plus the jokers reaches 5: add 3 more and test bit 3.
-    const uint32_t flushNibbles = ((m.counts & 0xFFFF) + j * 0x1111u + 0x3333u) & 0x8888u;
-    const int sf = flushNibbles ? t.straightTop[j][suitMask(m.bits, std::countr_zero(flushNibbles) / 4)] : 0;
-    if (sf == AceTop)
-        return RoyalFlush;
-    const uint32_t maxCount = four ? 4 : three ? 3 : two ? 2 : 1;
-    if (maxCount + j >= 5)
-        return FiveKind;
-    if (sf)
-        return StraightFlush;
-    if (maxCount + j >= 4)
-        return FourKind;
-    const bool twoPairs = (two & (two - 1)) != 0;
-    if (twoPairs && (j == 1 || three))
-        return FullHouse;
-    if (flushNibbles)
-        return Flush;
-    if (t.straightTop[j][any])
-        return Straight;
-    if (maxCount + j >= 3)
-        return ThreeKind;
-    if (j == 0) {
-        if (twoPairs)
-            return two >= TenBit ? TwoPairTens : NoWin; // the higher pair decides
-        return (two & AceBit) ? AcePair : NoWin;
-    }
-    // One joker and no pair: it pairs the ace when there is one.
-    return (any & AceBit) ? AcePair : NoWin;
-}
-
-inline Masks masksOf(const uint8_t* cards, int n, const Tables& t)
-{
-    Masks m{0, 0};
-    for (int i = 0; i < n; ++i) {
-        m.bits |= t.cardBits[cards[i]];
-        m.counts += t.cardCount[cards[i]];
-    }
-    return m;
+    return tableData;
 }
 
 } // namespace detail
 
-// The row of the best five of seven cards (codes 1..54, all different). The hot path.
+// Up to seven cards as two words, the sums of the cards' own. The key: the sum of the rank
+// weights in bits 0..31; suit counters in bits 48..63 (a nibble per suit, suit 0 lowest,
+// starting at 3 so that bit 3 of a nibble is set from the fifth card, each joker counting in
+// every suit). The mask: a 16-bit field per suit (suit 0 highest) with a bit per rank (deuce 0
+// .. ace 12), the red joker's bit 13 and the black joker's bit 14 in every field.
+struct Cards
+{
+    static constexpr uint64_t Empty = uint64_t{0x3333} << 48;
+    static constexpr uint64_t FlushBits = uint64_t{0x8888} << 48;
+    uint64_t key = Empty;
+    uint64_t mask = 0;
+
+    void add(uint8_t code, const detail::Tables& t)
+    {
+        key += t.cards[code].key;
+        mask |= t.cards[code].mask;
+    }
+    Cards with(uint8_t code, const detail::Tables& t) const
+    {
+        Cards c = *this;
+        c.add(code, t);
+        return c;
+    }
+    int jokers() const { return static_cast<int>(((mask >> 13) & 1) + ((mask >> 14) & 1)); }
+    // Cards of the suit, the jokers included.
+    int ofSuitWithJokers(int suit) const { return static_cast<int>((key >> (48 + 4 * suit)) & 0xF) - 3; }
+    // Natural cards of the rank (bit b: deuce 0 .. ace 12).
+    int ofRankBit(int bit) const
+    {
+        const uint64_t m = mask >> bit;
+        return static_cast<int>((m & 1) + ((m >> 16) & 1) + ((m >> 32) & 1) + ((m >> 48) & 1));
+    }
+};
+
+namespace detail {
+
+// The row from the sum of the rank weights, and the field of the suit that can reach five.
+inline Row rowOf(uint32_t sum, uint32_t field, const Tables& t)
+{
+    const uint32_t slot = sum + t.offsets[sum >> RowShift];
+    // Rows less one (no win wraps to the largest): the smaller is the better.
+    const uint8_t byRanks = t.rankRows[slot];
+    const uint8_t byFlush = t.flushRows[field & 0x7FFFu];
+    return static_cast<Row>(static_cast<uint8_t>(std::min(byRanks, byFlush) + 1));
+}
+
+// How far the mask goes right to bring the field of the suit whose counter reached 8 to the
+// bottom, found from the counter's place; with none, 60: the top four bits make no flush.
+inline int flushShift(uint64_t key)
+{
+    return (4 * std::countl_zero((key & Cards::FlushBits) | 1)) & 63;
+}
+
+} // namespace detail
+
+// The row of cards that take part in full (at most seven from one deck: a joker never hurts,
+// and at most one suit can reach a flush).
+inline Row rowOf(const Cards& c, const detail::Tables& t)
+{
+    return detail::rowOf(static_cast<uint32_t>(c.key),
+                         static_cast<uint32_t>(c.mask >> detail::flushShift(c.key)), t);
+}
+
+// The row of the best five of seven cards (codes 1..54, all different). The hot path: the
+// cards' two words are added as one (the masks of different cards never overlap).
 inline Row rowOf7(const uint8_t* cards)
 {
     const detail::Tables& t = detail::tables();
-    const detail::Masks m{
-        t.cardBits[cards[0]] | t.cardBits[cards[1]] | t.cardBits[cards[2]] | t.cardBits[cards[3]] |
-            t.cardBits[cards[4]] | t.cardBits[cards[5]] | t.cardBits[cards[6]],
-        t.cardCount[cards[0]] + t.cardCount[cards[1]] + t.cardCount[cards[2]] + t.cardCount[cards[3]] +
-            t.cardCount[cards[4]] + t.cardCount[cards[5]] + t.cardCount[cards[6]]};
-    return detail::rowOf(m, t);
+#if defined(__SSE2__)
+    const auto at = [&](int i) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(&t.cards[cards[i]]));
+    };
+    const __m128i sum = _mm_add_epi64(
+        _mm_add_epi64(
+            _mm_add_epi64(_mm_add_epi64(_mm_set_epi64x(0, static_cast<int64_t>(Cards::Empty)), at(0)),
+                          _mm_add_epi64(at(1), at(2))),
+            _mm_add_epi64(at(3), at(4))),
+        _mm_add_epi64(at(5), at(6)));
+    const uint64_t key = static_cast<uint64_t>(_mm_cvtsi128_si64(sum));
+    const uint64_t mask = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum)));
+    return detail::rowOf(static_cast<uint32_t>(key), static_cast<uint32_t>(mask >> detail::flushShift(key)),
+                         t);
+#else
+    Cards c;
+    for (int i = 0; i < 7; ++i)
+        c.add(cards[i], t);
+    return rowOf(c, t);
+#endif
 }
 
-// The row of the best five of n cards (n from 5 to 7).
+// The row of the best five of n cards (n from 5 to 7, all different).
 Row rowOf(const uint8_t* cards, int n);
-
-// The usual poker class of the best five of n natural cards (no jokers), n from 5 to 7.
-Category categoryOf(const uint8_t* cards, int n);
 
 // For a hand whose row is a full house: the ranks (bit r - 1 for rank r, ace 1 .. king 13) that
 // the three of a kind of a best full house can have. 0 when no full house can be made.

@@ -1,5 +1,7 @@
-// The evaluator against hands worked out by hand and against the brute-force reference.
+// The evaluator against hands worked out by hand, against the brute-force reference and against
+// the evaluator it replaced.
 #include "CardText.h"
+#include "HandEvalBefore.h"
 #include "HandReference.h"
 #include "HandSampling.h"
 #include "hand/BestHand.h"
@@ -90,6 +92,88 @@ int samples(int fallback)
 {
     const char* env = std::getenv("KELVIRA_HAND_SAMPLES");
     return env ? std::max(1, std::atoi(env)) : fallback;
+}
+
+// Hands where the jokers, the wheel or a flush in reach decide the row.
+TEST(HandEval, JokersWheelsAndFlushesGiveTheRowsTheyDidBefore)
+{
+    const struct
+    {
+        const char* cards;
+        int row;
+    } rows[] = {
+        {"As 2h 3d 4c BJ 9s Jd", 7}, // the joker ends a wheel
+        {"Ac BJ RJ 7s 9c 2d 4h", 7}, // two jokers: a wheel beats three aces
+        {"Ac 2d 3h 4s 5c 9c Kc", 7}, // a wheel, four clubs
+        {"2s 3s 4s BJ RJ 9h Kd", 3}, // a straight flush at the bottom with two jokers
+        {"Ac 2c 3c 4c 5c 6c 7d", 3}, // six-high straight flush over the wheel
+        {"As Ks Qs BJ RJ 2d 7c", 1}, // royal with both jokers
+        {"Ts Js Qs BJ RJ 2h 2d", 1}, // royal over four deuces
+        {"Th Jh Qh Kh BJ 2c 3d", 1}, // the joker is the ace
+        {"9h Th Jh Qh BJ Ac Ad", 3}, // one joker cannot be both king and ace of hearts
+        {"Qs Js BJ RJ 9s 2h 2d", 3}, // a straight flush beats four deuces
+        {"Ad Kd Qd Jd Td 9d BJ", 1},
+        {"7s 7h 7d 7c BJ 2s 3h", 2},
+        {"7s 7h 7d BJ RJ 2s 3h", 2},
+        {"As Ah Ad Ac BJ RJ 2s", 2}, // five aces, not a royal: three spades and two jokers is four
+        {"As Ks BJ RJ 2d 7c 9h", 8}, // four spades only
+        {"5h 6h 7h 9h BJ Kc Kd", 3}, // the joker fills the straight flush, not the kings
+        {"2h 5h 9h Jh BJ 3c 4d", 6}, // a flush beats the straight the joker could make
+        {"Tc Td 4h 4s BJ 2d 8h", 5}, // two pair and a joker
+        {"9c 9d 4h 4s 3c 3d BJ", 5},
+        {"Tc Td 4h 4s 3c 3d Ah", 9},
+        {"9c 9d 8h 8s 3c 3d Ah", 0}, // three pairs below tens
+        {"Ac Ad 8h 8s 3c 4d Kh", 9}, // the higher pair decides
+        {"Kc 3d BJ 7s 9c 2d Jh", 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.cards);
+        const auto cards = cardtext::cards<7>(r.cards);
+        EXPECT_EQ(hand::rowOf7(cards.data()), handbefore::rowOf(cards.data(), 7));
+        EXPECT_EQ(hand::rowOf7(cards.data()), r.row);
+        EXPECT_EQ(hand::rowOf(cards.data(), 7), r.row);
+    }
+}
+
+// A large sample of seven-card hands, and every hand of five, against the evaluator replaced.
+TEST(HandEval, RowsAreTheOnesTheEvaluatorBeforeGave)
+{
+    std::mt19937 rng(33);
+    std::vector<uint8_t> deck;
+    for (int c = 1; c <= 54; ++c)
+        deck.push_back(static_cast<uint8_t>(c));
+    int changed = 0;
+    for (int i = 0; i < samples(12000) * 100 && changed < 10; ++i) {
+        // A partial shuffle: the first seven of the deck are a random hand.
+        for (size_t k = 0; k < 7; ++k)
+            std::swap(deck[k], deck[std::uniform_int_distribution<size_t>(k, deck.size() - 1)(rng)]);
+        for (const int n : {7, 6}) {
+            const int before = handbefore::rowOf(deck.data(), n);
+            const int now = n == 7 ? hand::rowOf7(deck.data()) : hand::rowOf(deck.data(), n);
+            if (now != before) {
+                ++changed;
+                ADD_FAILURE() << n << " cards from " << int(deck[0]) << ' ' << int(deck[1]) << ' '
+                              << int(deck[2]) << ' ' << int(deck[3]) << ' ' << int(deck[4]) << ' '
+                              << int(deck[5]) << ' ' << int(deck[6]) << ": row " << now << ", before "
+                              << before;
+            }
+        }
+    }
+    std::array<uint8_t, 5> h{1, 2, 3, 4, 5};
+    for (;;) {
+        if (hand::rowOf(h.data(), 5) != handbefore::rowOf(h.data(), 5) && ++changed <= 10)
+            ADD_FAILURE() << "five cards " << int(h[0]) << ' ' << int(h[1]) << ' ' << int(h[2]) << ' '
+                          << int(h[3]) << ' ' << int(h[4]);
+        size_t i = 5;
+        while (i > 0 && h[i - 1] == 54 - (5 - i))
+            --i;
+        if (i == 0)
+            break;
+        ++h[i - 1];
+        for (size_t k = i; k < 5; ++k)
+            h[k] = static_cast<uint8_t>(h[k - 1] + 1);
+    }
+    EXPECT_EQ(changed, 0);
 }
 
 TEST(HandEval, AgreesWithTheReferenceOnRandomHands)

@@ -3,6 +3,7 @@
 #include "game/Unseen.h"
 #include "CardText.h"
 #include "GameFixture.h"
+#include "UnseenBefore.h"
 #include "game/GambleDeal.h"
 #include "game/RoundProof.h"
 #include "game/SeedChains.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 
 namespace servertest {
@@ -58,6 +60,56 @@ TEST(ExpectedPayout, CountsPrizeBonusesAndTheHitChance)
         game::PayBasis basis = Basis;
         basis.totalBet = r.totalBet;
         EXPECT_NEAR(game::expectedPayout(best, basis), r.expected, 1e-6);
+    }
+}
+
+// The counts kept per set of shown cards, and the completions walked out of them, are the ones
+// the full walk of every pair gave: for sets of each kind, the same sets with suits renamed and
+// positions 0, 2 and 4 in another order (which share the kept counts), every full-house rank,
+// and draws at the start, middle and end of each class and past it.
+TEST(Completions, CountsAndDrawsAreThoseOfTheFullWalk)
+{
+    std::vector<std::array<uint8_t, 7>> sets;
+    for (const char* text : {"2s 3s 4s BJ", "Ah Kh Qh 2c", "2c Kh Qh Ah", "BJ RJ 7h 7d", "9c 2d Ks 5h",
+                             "5s 5d Jc 2h", "Th Jh 9h 8h", "As Ad Ah Ac", "RJ 2c 2d 9s"})
+        sets.push_back(shown(text));
+    std::mt19937 rng(34);
+    std::vector<uint8_t> deck;
+    for (int c = 1; c <= 54; ++c)
+        deck.push_back(static_cast<uint8_t>(c));
+    for (int i = 0; i < 12; ++i) {
+        std::shuffle(deck.begin(), deck.end(), rng);
+        sets.push_back({deck[0], 0, deck[1], 0, deck[2], deck[3], 0});
+    }
+    const size_t original = sets.size();
+    for (size_t i = 0; i < original; ++i) {
+        const auto& r = game::suitRenamings()[(i * 7 + 5) % 24];
+        const auto& c = sets[i];
+        const auto other = [&](uint8_t code) {
+            return card::isNatural(code) ? game::renamed(r, code)
+                                         : static_cast<uint8_t>(code == 53 ? 54 : 53);
+        };
+        sets.push_back({other(c[4]), 0, other(c[0]), 0, other(c[2]), other(c[5]), 0});
+    }
+    for (const auto& cards : sets) {
+        for (int rank = 0; rank <= 13; ++rank)
+            ASSERT_EQ(Completions(cards, rank).counts(), unseenbefore::Completions(cards, rank).counts())
+                << rank;
+        for (const int rank : {0, 1, 7, 13}) {
+            SCOPED_TRACE(::testing::Message() << int(cards[0]) << ' ' << int(cards[2]) << ' ' << int(cards[4])
+                                              << ' ' << int(cards[5]) << " rank " << rank);
+            const unseenbefore::Completions before(cards, rank);
+            const Completions now(cards, rank);
+            ASSERT_EQ(now.counts(), before.counts());
+            for (int cls = 0; cls < Completions::Classes; ++cls) {
+                const uint32_t n = before.counts()[static_cast<size_t>(cls)];
+                for (const uint32_t j : {0u, n / 3, n / 2, n > 0 ? n - 1 : 0u, n}) {
+                    if (n == 0 && j > 0)
+                        continue;
+                    EXPECT_EQ(now.pick(cls, j), before.pick(cls, j)) << "class " << cls << " j " << j;
+                }
+            }
+        }
     }
 }
 
