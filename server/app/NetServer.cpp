@@ -137,6 +137,9 @@ NetServer::~NetServer()
 
 bool NetServer::listen(const QHostAddress& address, quint16 port)
 {
+    // Thousands of players may connect within a second (after a restart): the kernel keeps
+    // that many waiting for the accept instead of dropping their first attempts.
+    server_.setListenBacklogSize(std::clamp(limits_.total, 50, 4096));
     return server_.listen(address, port);
 }
 

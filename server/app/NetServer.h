@@ -68,7 +68,7 @@ bool descriptorsLeft();
 // Caps on connections, so that idle or hostile ones cannot take every descriptor.
 struct ConnectionLimits
 {
-    int total = 1000;          // connections at once; more are closed as soon as they are accepted
+    int total = 12000;         // connections at once; more are closed as soon as they are accepted
     int perAddress = 32;       // connections from one address at once
     int busyGuestSeconds = 10; // near the total cap, connections not logged in this long are closed
 };

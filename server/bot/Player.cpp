@@ -40,6 +40,7 @@ Player::Player(PlayerConfig config, QObject* parent)
     connect(&connection_, &Connection::message, this, &Player::onMessage);
     connect(&connection_, &Connection::closed, this, &Player::onClosed);
     connect(&connection_, &Connection::connected, this, [this] {
+        connectedOnce_ = true;
         phase_ = Phase::Login;
         request("i:" + config_.name + ";" + config_.password + ";36;bot;kelvira", "login");
     });
@@ -99,7 +100,7 @@ void Player::onClosed()
 {
     if (done_ || !config_.reconnect) {
         if (!done_) {
-            problem("connection lost");
+            problem(connectedOnce_ ? "connection lost" : "cannot connect");
             finish();
         }
         return;
@@ -128,7 +129,7 @@ void Player::onClosed()
 void Player::onMessage(const std::string& text)
 {
     const std::string word = wordOf(text);
-    if (expect_.empty() || word == "t" || word == "y" || word == "wg")
+    if (expect_.empty() || word == "t" || (word == "y" && expect_ != "y") || word == "wg")
         return;
     const bool loginAnswer = word == "i" || word == "j" || word == "pg" || word == "k" || word == "au";
     if (expect_ == "login" ? !loginAnswer : word != expect_) {
@@ -373,7 +374,21 @@ void Player::next()
     case Phase::Stopped:
         return;
     case Phase::Join:
+        if (config_.table == 0) {
+            phase_ = Phase::Lobby;
+            next();
+            return;
+        }
         request("b:" + std::to_string(config_.table) + ";" + config_.name, "b");
+        return;
+    case Phase::Lobby:
+        // A heartbeat counts as a round here: the player's run ends after `rounds` of them.
+        if (stats_.rounds >= config_.rounds) {
+            finish();
+            return;
+        }
+        ++stats_.rounds;
+        request("y:", "y");
         return;
     case Phase::CreditIn:
         if (credit_ / d < maxBet() && balance_ >= (d == 1 ? 1 : 100 * d) && credit_ / d + 100 <= 100000) {
@@ -415,13 +430,13 @@ void Player::next()
         const int64_t amount = phase_ == Phase::Result ? win_ : stake_ / d;
         const bool may = phase_ == Phase::GambleWon || (gambleable_ && win_ > 0);
         if (may && amount <= 10000 && chance(phase_ == Phase::Result ? config_.gambleChance : 0.5)) {
-            std::string choice = "d";
+            char choice = 'd';
             const int r = std::uniform_int_distribution<int>(0, 2)(rng_);
             const int64_t creditLeft = phase_ == Phase::Result ? credit_ - amount * d : credit_;
             if (r == 1 && amount <= 5000 && creditLeft >= amount * d)
-                choice = "b";
+                choice = 'b';
             else if (r == 2 && amount / 2 > 0)
-                choice = "s";
+                choice = 's';
             request("f:" + who + choice, "f");
             return;
         }
