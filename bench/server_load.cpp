@@ -16,7 +16,7 @@
 //   KELVIRA_LOAD_SERVER (another kelvira-server program to measure, e.g. an older build),
 //   KELVIRA_BEAT_CONNECTIONS (100), KELVIRA_BEAT_SECONDS (5 per server), KELVIRA_BEAT_THREADS (2),
 //   KELVIRA_LOAD_10K_PLAYERS (10000), KELVIRA_LOAD_10K_ROUNDS (3 rounds, or 15 heartbeats in the
-//   lobby), KELVIRA_LOAD_10K_THREADS (10),
+//   lobby), KELVIRA_LOAD_10K_THREADS (10), KELVIRA_LOAD_10K_AT_TABLES (600),
 //   KELVIRA_LOAD_PG (a PostgreSQL address for BM_ServerLoadPostgres, one and two processes, each
 //   run on a fresh schema there),
 //   KELVIRA_LOAD_PG_PLAYERS (300: players of the one-process PostgreSQL run),
@@ -357,6 +357,7 @@ void BM_ServerLoad10k(benchmark::State& state)
     shape.spreadPercent = 50;
     shape.threads = benchenv::setting("KELVIRA_LOAD_10K_THREADS", 10);
     shape.lobbyBeats = shape.rounds * 5;
+    shape.atTables = benchenv::setting("KELVIRA_LOAD_10K_AT_TABLES", 600);
     serverLoad(state, false, 1, benchenv::setting("KELVIRA_LOAD_10K_PLAYERS", 10000), shape);
 }
 BENCHMARK(BM_ServerLoad10k)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -28,6 +28,8 @@ constexpr qint64 MaxPendingOutput = 1 << 20;
 // waiting to be deciphered (a client waits for its answers: a few frames at most).
 constexpr int MaxFramesPerTurn = 16;
 constexpr size_t MaxUnreadInput = 256 * 1024;
+// Connections written per pass from the notices' queue (a few milliseconds of writes).
+constexpr int LaterPerPass = 1024;
 
 } // namespace
 
@@ -250,7 +252,15 @@ void NetServer::finishTurn()
         flushQueued();
         reapEnded();
     }
-    if (!toFlush_.empty() || !ended_.empty())
+    for (game::SessionId id : asked_) {
+        const auto it = connections_.find(id);
+        if (it != connections_.end())
+            it->second->asked = false;
+    }
+    asked_.clear();
+    flushLater();
+    reapEnded();
+    if (!toFlush_.empty() || !ended_.empty() || !later_.empty())
         schedulePass();
 }
 
@@ -334,14 +344,21 @@ void NetServer::handlePending()
     auto requests = std::move(pending_);
     pending_.clear();
     if (game_) {
+        handling_ = true;
         game_->beginBatch();
         for (auto& [id, text] : requests) {
             // A session closed meanwhile (a bad frame, a second login) asks nothing more.
             const auto it = connections_.find(id);
-            if (it != connections_.end() && !it->second->closing)
+            if (it != connections_.end() && !it->second->closing) {
+                if (!it->second->asked) {
+                    it->second->asked = true;
+                    asked_.push_back(id);
+                }
                 game_->received(id, text);
+            }
         }
         game_->endBatch();
+        handling_ = false;
     }
     const auto backlog = std::move(backlog_);
     backlog_.clear();
@@ -374,6 +391,28 @@ void NetServer::flushQueued()
             continue;
         Connection& c = *it->second;
         c.queued = false;
+        if (!c.urgent && !c.closing) {
+            if (!c.later) {
+                c.later = true;
+                later_.push_back(id);
+            }
+            continue;
+        }
+        if (c.fd >= 0 && !c.writeWatched)
+            flush(id, c);
+    }
+}
+
+void NetServer::flushLater()
+{
+    for (int n = 0; n < LaterPerPass && !later_.empty(); ++n) {
+        const game::SessionId id = later_.front();
+        later_.pop_front();
+        const auto it = connections_.find(id);
+        if (it == connections_.end())
+            continue;
+        Connection& c = *it->second;
+        c.later = false; // perhaps written with an answer meanwhile: then nothing is left
         if (c.fd >= 0 && !c.writeWatched)
             flush(id, c);
     }
@@ -381,6 +420,7 @@ void NetServer::flushQueued()
 
 bool NetServer::flush(game::SessionId id, Connection& c)
 {
+    c.urgent = false;
     while (c.outHead < c.out.size()) {
         const ssize_t n = ::send(c.fd, c.out.data() + c.outHead, c.out.size() - c.outHead, MSG_NOSIGNAL);
         if (n > 0) {
@@ -432,6 +472,10 @@ void NetServer::deliver(game::SessionId id, const std::string& text)
     if (f.empty())
         return; // longer than a frame: the game never composes such a text
     c.out += f;
+    // What goes out while a turn's requests are handled, to a session that asked nothing, is a
+    // notice to many: written after the answers.
+    if (!handling_ || c.asked)
+        c.urgent = true;
     // Only the command word is kept for the log (a payload may be private).
     c.lastWord.assign(text, 0, std::min<size_t>(text.find(':'), 8));
     if (c.out.size() - c.outHead > MaxPendingOutput) {
@@ -521,6 +565,8 @@ void NetServer::shutdown()
     }
     ended_.clear();
     toFlush_.clear();
+    later_.clear();
+    asked_.clear();
     pending_.clear();
     backlog_.clear();
 }

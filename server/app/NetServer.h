@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,6 +102,9 @@ class NetServer : public QObject, public game::Transport
         size_t outHead = 0;   // bytes of out already sent
         bool closing = false; // closed by the game: no more requests, out goes first
         bool queued = false;  // in toFlush_
+        bool later = false;   // in later_
+        bool asked = false;   // a request of it was handled in this turn
+        bool urgent = false;  // holds an answer to it (or to something outside requests): written first
         bool writeWatched = false;
         std::string lastWord;    // the command word of the last answer, for the log of a close
         std::string closeReason; // why the server closes it, logged when it ends
@@ -127,8 +131,12 @@ class NetServer : public QObject, public game::Transport
     void finishTurn();
     // Closes a connection for why once its answers are written.
     void closeFor(game::SessionId id, Connection& c, std::string why);
-    // Writes each queued connection's answers in one call, and finishes the closes.
+    // Writes each queued connection's answers in one call, and finishes the closes. Writes to
+    // connections that asked nothing in this turn (a notice to everyone online) go to later_.
     void flushQueued();
+    // Writes a slice of later_: a notice to ten thousand players does not hold up the answers
+    // of the next turns until every one of them is written.
+    void flushLater();
     // False when the connection ended on a write error.
     bool flush(game::SessionId id, Connection& c);
     void watchWrites(game::SessionId id, Connection& c, bool on);
@@ -154,10 +162,13 @@ class NetServer : public QObject, public game::Transport
     std::vector<std::pair<game::SessionId, std::string>> pending_;
     std::unordered_set<game::SessionId> backlog_; // connections with frames not yet deciphered
     std::vector<game::SessionId> toFlush_;        // connections with answers to write
+    std::deque<game::SessionId> later_;           // connections with only notices to write
+    std::vector<game::SessionId> asked_;          // connections whose requests this turn handled
     std::vector<game::SessionId> ended_;          // closed, the game not yet told
     int epoll_ = -1;
     std::unique_ptr<QSocketNotifier> ready_;
     bool inTurn_ = false;       // inside a turn: its end writes what was delivered
+    bool handling_ = false;     // the game is handling a turn's requests
     bool passScheduled_ = false; // a pass for work outside a turn is posted
 };
 
