@@ -3,8 +3,8 @@
 #include "bot/Connection.h"
 #include "proto/Frame.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>

@@ -23,10 +23,10 @@
 //   KELVIRA_LOAD_PLAYERS_TWO (players of the two-process run, 1.6 times KELVIRA_LOAD_PG_PLAYERS;
 //   at most 600, the number of tables).
 #include "bench_env.h"
-#include "epoll_beats.h"
 #include "bot/Connection.h"
 #include "bot/LoadRun.h"
 #include "bot/ProcessTime.h"
+#include "epoll_beats.h"
 #include "heartbeats.h"
 #include "store/Accounts.h"
 #include "store/Db.h"
@@ -70,7 +70,8 @@ void prepare(const QTemporaryDir& dir, const std::string& db, int players)
     config.open(QIODevice::WriteOnly);
     // Every bot comes from 127.0.0.1: the per-address caps would turn most of them away.
     config.write(("[General]\npwhash_ops=1\npwhash_mem_kib=8\nmax_connections=" + room +
-                  "\nmax_connections_per_address=" + room + "\nlogin_checks_per_address=8\nlogin_queue=" + room + "\n")
+                  "\nmax_connections_per_address=" + room +
+                  "\nlogin_checks_per_address=8\nlogin_queue=" + room + "\n")
                      .c_str());
 }
 

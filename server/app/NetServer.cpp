@@ -67,7 +67,8 @@ void UnbufferedTcpServer::incomingConnection(qintptr descriptor)
     socklen_t length = sizeof peer;
     const bool known =
         ::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr*>(&peer), &length) == 0;
-    const QHostAddress address = known ? QHostAddress(reinterpret_cast<const sockaddr*>(&peer)) : QHostAddress();
+    const QHostAddress address =
+        known ? QHostAddress(reinterpret_cast<const sockaddr*>(&peer)) : QHostAddress();
     if (refuse && known && refuse(address)) {
         turnAway(static_cast<int>(descriptor));
         return;

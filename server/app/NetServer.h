@@ -167,8 +167,8 @@ class NetServer : public QObject, public game::Transport
     std::vector<game::SessionId> ended_;          // closed, the game not yet told
     int epoll_ = -1;
     std::unique_ptr<QSocketNotifier> ready_;
-    bool inTurn_ = false;       // inside a turn: its end writes what was delivered
-    bool handling_ = false;     // the game is handling a turn's requests
+    bool inTurn_ = false;        // inside a turn: its end writes what was delivered
+    bool handling_ = false;      // the game is handling a turn's requests
     bool passScheduled_ = false; // a pass for work outside a turn is posted
 };
 
