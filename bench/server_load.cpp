@@ -268,6 +268,8 @@ void serverLoad(benchmark::State& state, bool postgres, int processes, int playe
         std::vector<quint16> ports;
         std::vector<std::unique_ptr<QProcess>> servers;
         const char* program = std::getenv("KELVIRA_LOAD_SERVER");
+        QElapsedTimer starting;
+        starting.start();
         for (int p = 0; p < processes; ++p) {
             ports.push_back(freePort());
             auto server = std::make_unique<QProcess>();
@@ -285,6 +287,8 @@ void serverLoad(benchmark::State& state, bool postgres, int processes, int playe
         bool listening = true;
         for (size_t p = 0; p < servers.size(); ++p)
             listening = waitListening(*servers[p], ports[p]) && listening;
+        // How long the last process took to listen (a start on PostgreSQL waits for the database).
+        state.counters["start_ms"] = static_cast<double>(starting.elapsed());
         if (!listening) {
             state.SkipWithError("a kelvira-server process did not start listening");
             break;
