@@ -45,3 +45,11 @@ add_dependencies(bench_server_console_attack kelvira-server)
 
 # The operator's books over a month of 500 players (about 10 million rounds): each report's time.
 kelvira_bench(bench_server_books SOURCES ${CMAKE_CURRENT_LIST_DIR}/server_books.cpp LIBS kelvira_server_game)
+
+# The floor of the heartbeat figures: a bare epoll echo server on the same framing, without the
+# cipher or Qt, and the epoll heartbeat generator that bench_server_load measures servers with.
+add_executable(bench_epoll_echo ${CMAKE_CURRENT_LIST_DIR}/epoll_echo.cpp)
+target_link_libraries(bench_epoll_echo PRIVATE kelvira_warnings)
+target_sources(bench_server_load PRIVATE ${CMAKE_CURRENT_LIST_DIR}/epoll_beats.cpp)
+target_compile_definitions(bench_server_load PRIVATE KELVIRA_EPOLL_ECHO_BIN="$<TARGET_FILE:bench_epoll_echo>")
+add_dependencies(bench_server_load bench_epoll_echo)

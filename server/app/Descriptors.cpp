@@ -23,8 +23,13 @@ void fitDescriptorLimit(int connections)
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return;
     const rlim_t wanted = static_cast<rlim_t>(connections) + Reserve;
-    if (limit.rlim_cur < wanted && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = std::min(wanted, limit.rlim_max);
+    // Up to the hard limit whatever the caps ask: the console, the database and the pages take
+    // descriptors beside the players', and a soft limit below the hard one protects nothing here.
+    // An unlimited hard limit still has the kernel's cap per process, which is not known here:
+    // then only what the caps need is asked for.
+    const rlim_t target = limit.rlim_max == RLIM_INFINITY ? std::max(wanted, limit.rlim_cur) : limit.rlim_max;
+    if (limit.rlim_cur < target) {
+        limit.rlim_cur = target;
         setrlimit(RLIMIT_NOFILE, &limit);
         getrlimit(RLIMIT_NOFILE, &limit);
     }

@@ -3,9 +3,9 @@
 
 namespace app {
 
-// Raises the soft limit of open descriptors up to the hard one when it is below what
-// `connections` need (plus a few for the database and the event loop), and warns when even
-// the hard limit is below that: accepting then pauses whenever descriptors run out.
+// Raises the soft limit of open descriptors to the hard one, and warns when even the hard limit
+// is below what `connections` need (plus a few for the database and the event loop): accepting
+// then pauses whenever descriptors run out.
 void fitDescriptorLimit(int connections);
 
 } // namespace app

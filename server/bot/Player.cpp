@@ -37,6 +37,7 @@ Player::Player(PlayerConfig config, QObject* parent)
     connect(&connection_, &Connection::message, this, &Player::onMessage);
     connect(&connection_, &Connection::closed, this, &Player::onClosed);
     connect(&connection_, &Connection::connected, this, [this] {
+        connectedOnce_ = true;
         phase_ = Phase::Login;
         request(msg::compose(msg::Login{.user = config_.name,
                                         .password = config_.password,
@@ -101,7 +102,7 @@ void Player::onClosed()
 {
     if (done_ || !config_.reconnect) {
         if (!done_) {
-            problem("connection lost");
+            problem(connectedOnce_ ? "connection lost" : "cannot connect");
             finish();
         }
         return;
@@ -130,7 +131,7 @@ void Player::onClosed()
 void Player::onMessage(const std::string& text)
 {
     const std::string word = wordOf(text);
-    if (expect_.empty() || word == "t" || word == "y" || word == "wg")
+    if (expect_.empty() || word == "t" || (word == "y" && expect_ != "y") || word == "wg")
         return;
     const bool loginAnswer = word == "i" || word == "j" || word == "pg" || word == "k" || word == "au";
     if (expect_ == "login" ? !loginAnswer : word != expect_) {
@@ -389,7 +390,21 @@ void Player::next()
     case Phase::Stopped:
         return;
     case Phase::Join:
+        if (config_.table == 0) {
+            phase_ = Phase::Lobby;
+            next();
+            return;
+        }
         request(msg::compose(msg::JoinTable{.tableNo = config_.table, .user = config_.name}), "b");
+        return;
+    case Phase::Lobby:
+        // A heartbeat counts as a round here: the player's run ends after `rounds` of them.
+        if (stats_.rounds >= config_.rounds) {
+            finish();
+            return;
+        }
+        ++stats_.rounds;
+        request(msg::compose(msg::Heartbeat{}), "y");
         return;
     case Phase::CreditIn:
         if (credit_ / d < maxBet() && balance_ >= (d == 1 ? 1 : 100 * d) && credit_ / d + 100 <= 100000) {

@@ -25,7 +25,7 @@ struct PlayerConfig
     quint16 port = 7979;
     std::string name;
     std::string password;
-    int table = 481;
+    int table = 481;            // 0: stays in the lobby and sends heartbeats, `rounds` of them
     int rounds = 100;           // rounds to finish, then the player stops
     double gambleChance = 0.3;  // of gambling a win that may be gambled
     double openAllChance = 0.1; // of opening all cards at a step instead of betting
@@ -66,6 +66,7 @@ class Player : public QObject
     {
         Login,
         Join,
+        Lobby,
         CreditIn,
         Betting,
         Result,
@@ -102,6 +103,7 @@ class Player : public QObject
     QElapsedTimer clock_;
     PlayerStats stats_;
     std::atomic<bool> done_{false};
+    bool connectedOnce_ = false; // a player that never got a connection is told apart from a lost one
 
     Phase phase_ = Phase::Login;
     std::string expect_; // the word the pending request is answered with; empty when none

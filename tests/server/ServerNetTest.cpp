@@ -1,5 +1,6 @@
 // The server's sockets with real frames: bad streams close only their own connection,
-// frames may arrive in any pieces, a second login replaces the first, and a stop keeps seats.
+// frames may arrive in any pieces, a second login replaces the first, a stop keeps seats, and
+// every session's end is logged with its reason.
 #include "GameFixture.h"
 
 #include "app/Control.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTcpSocket>
 
 namespace servertest {
@@ -262,6 +264,81 @@ TEST_F(NetTest, TheControlSocketPushesToOnlinePlayersAndRefusesBadRequests)
     control.reset();
     EXPECT_TRUE(second.listen(path));
     EXPECT_TRUE(second.serving());
+}
+
+// The lines of kelvira.server.net while it lives.
+class NetLog
+{
+  public:
+    NetLog()
+    {
+        lines() = {};
+        previous_ =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+                if (context.category && QByteArray(context.category) == "kelvira.server.net")
+                    lines().push_back(text.toStdString());
+            });
+    }
+    ~NetLog() { qInstallMessageHandler(previous_); }
+    NetLog(const NetLog&) = delete;
+    NetLog& operator=(const NetLog&) = delete;
+    static std::vector<std::string>& lines()
+    {
+        static std::vector<std::string> all;
+        return all;
+    }
+    // Waits (handling events) for a line that holds `part`.
+    static bool waitFor(const std::string& part)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000) {
+            for (const std::string& l : lines())
+                if (l.find(part) != std::string::npos)
+                    return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return false;
+    }
+
+  private:
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(NetTest, TheEndOfEverySessionIsLoggedWithItsReason)
+{
+    addPlayer("ani", 1000);
+    const NetLog log;
+    {
+        auto peer = client("ani");
+        peer->connection().close();
+        EXPECT_TRUE(NetLog::waitFor("ended: peer closed"));
+    }
+    {
+        auto bad = client("");
+        bad->sendRaw("00\x01garbage");
+        EXPECT_TRUE(bad->waitClosed());
+        EXPECT_TRUE(NetLog::waitFor("ended: sent a malformed frame"));
+    }
+    {
+        auto first = client("ani");
+        auto second = client("ani");
+        EXPECT_TRUE(first->waitClosed());
+        EXPECT_TRUE(NetLog::waitFor("ended: closed by the game after its answer \"u\""));
+    }
+    {
+        auto wrong = client("");
+        EXPECT_EQ(wrong->login("ani", "salah-sekali").value_or("").substr(0, 2), "i:");
+        EXPECT_TRUE(wrong->waitClosed());
+        EXPECT_TRUE(NetLog::waitFor("ended: closed by the game after its answer \"i\""));
+    }
+    const auto last = client("ani");
+    net_.shutdown();
+    EXPECT_TRUE(NetLog::waitFor("sessions ended: process shutdown"));
+    for (const std::string& line : NetLog::lines()) {
+        EXPECT_EQ(line.find("rahasia1"), std::string::npos) << line;
+        EXPECT_EQ(line.find("salah-sekali"), std::string::npos) << line;
+    }
 }
 
 } // namespace
