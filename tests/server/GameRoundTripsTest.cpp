@@ -61,5 +61,23 @@ TEST_F(RoundTripsTest, ARequestAtPlayTakesOneRoundTripAndItsBatchOneMore)
     expectMoneyAddsUp();
 }
 
+TEST_F(RoundTripsTest, ARoundLostAndOpenedWithoutBetsTakesOneRoundTripAStep)
+{
+    if (!database_.postgres())
+        GTEST_SKIP() << "SQLite runs in the process: no round trips";
+    const game::SessionId s = seated("ani", 481, 1000);
+    for (int pass = 0; pass < 2; ++pass) {    // the first prepares the statements
+        dealer_.next("2s 9h 3s 4d Jc 6s Kc"); // nothing: no payout
+        for (const char* text : {"n:1", "d:2", "e:3", "w:", "v:"}) {
+            const Trips t = batched(s, text);
+            if (pass == 1) {
+                EXPECT_LE(t.request, 1u) << text;
+                EXPECT_LE(t.commit, 1u) << text;
+            }
+        }
+    }
+    expectMoneyAddsUp();
+}
+
 } // namespace
 } // namespace servertest
