@@ -71,15 +71,17 @@ void Game::onGambleStart(Context& c)
     } else {
         return;
     }
+    if (toStake > credit)
+        return; // more than the table holds (the moves below are never refused)
     if (toStake != 0)
-        store::apply(db_,
-                     {.accountId = round->accountId,
-                      .kind = "STAKE",
-                      .credit = -toStake,
-                      .stake = toStake,
-                      .tableNo = round->tableNo,
-                      .roundId = round->id},
-                     c.now);
+        store::applyLater(db_,
+                          {.accountId = round->accountId,
+                           .kind = "STAKE",
+                           .credit = -toStake,
+                           .stake = toStake,
+                           .tableNo = round->tableNo,
+                           .roundId = round->id},
+                          c.now);
     round->state = S::GambleOpen;
     dealGambleRow(*round, dealer_);
     round->gambleRequest = text;
@@ -114,39 +116,39 @@ void Game::onGambleGuess(Context& c)
     // as collected, as the board counts it) and the credit the answer shows.
     int64_t win = round->shownWin();
     if (choice == "x") {
-        store::apply(db_,
-                     {.accountId = round->accountId,
-                      .kind = "STAKE_TAKEN",
-                      .credit = stake,
-                      .stake = -stake,
-                      .tableNo = round->tableNo,
-                      .roundId = round->id},
-                     c.now);
+        store::applyLater(db_,
+                          {.accountId = round->accountId,
+                           .kind = "STAKE_TAKEN",
+                           .credit = stake,
+                           .stake = -stake,
+                           .tableNo = round->tableNo,
+                           .roundId = round->id},
+                          c.now);
         round->state = S::Closed;
         outcome = "x";
         creditShown = credit + stake;
     } else {
         const bool won = guessWins(choice[0], card);
         if (won) {
-            store::apply(db_,
-                         {.accountId = round->accountId,
-                          .kind = "GAMBLE_WIN",
-                          .stake = stake,
-                          .tableNo = round->tableNo,
-                          .roundId = round->id},
-                         c.now);
+            store::applyLater(db_,
+                              {.accountId = round->accountId,
+                               .kind = "GAMBLE_WIN",
+                               .stake = stake,
+                               .tableNo = round->tableNo,
+                               .roundId = round->id},
+                              c.now);
             round->state = S::GambleWon;
             outcome = "w";
             creditShown = credit + 2 * stake;
             win += stake;
         } else {
-            store::apply(db_,
-                         {.accountId = round->accountId,
-                          .kind = "GAMBLE_LOSS",
-                          .stake = -stake,
-                          .tableNo = round->tableNo,
-                          .roundId = round->id},
-                         c.now);
+            store::applyLater(db_,
+                              {.accountId = round->accountId,
+                               .kind = "GAMBLE_LOSS",
+                               .stake = -stake,
+                               .tableNo = round->tableNo,
+                               .roundId = round->id},
+                              c.now);
             round->state = S::Closed;
             outcome = "l";
             creditShown = credit;

@@ -264,8 +264,12 @@ class Game
     // Rounds.
     // Settles a round whose result or won stake the client has taken without telling us
     // (any later request means it was collected). Returns false while a step or a guess is due.
-    bool settleCollected(store::Round& round);
-    void finishRound(store::Round& round, int step, const store::Seat& seat, std::string_view player);
+    // seat, when given, is the player's seat as read: the stake taken onto it is added.
+    bool settleCollected(store::Round& round, store::Seat* seat = nullptr);
+    // The round's result: credit and balance are the player's figures now, table the table's
+    // state now (with this step's bet fed in); nothing of them is read again.
+    void finishRound(store::Round& round, int step, int64_t credit, int64_t balance, store::TableState table,
+                     std::string_view player);
     void settleHung(const store::Seat& seat);
     // The answer to an accepted login: "i" outcome 2 or 4, or the resume message of an open round.
     void welcome(Context& c, const store::Account& account);

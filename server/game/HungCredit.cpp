@@ -25,7 +25,8 @@ void Game::settleHung(const store::Seat& hung)
     std::optional<store::Round> round = store::latestRound(db_, hung.accountId);
     if (round && round->state == store::RoundState::Betting) {
         // Every remaining card is opened without another bet, as "e:" would.
-        finishRound(*round, std::min(round->step + 1, 4), *seat, account->name);
+        finishRound(*round, std::min(round->step + 1, 4), seat->credit, account->balance,
+                    *store::loadTable(db_, round->tableNo), account->name);
     }
     if (round && round->state == store::RoundState::GambleOpen) {
         store::apply(db_,

@@ -33,20 +33,23 @@ void storeFigures(store::TableState& t, const JackpotFigures& j)
 
 } // namespace
 
-bool Game::settleCollected(store::Round& round)
+bool Game::settleCollected(store::Round& round, store::Seat* seat)
 {
     using S = store::RoundState;
     if (round.state == S::Betting || round.state == S::GambleOpen)
         return false;
-    if (round.state == S::GambleWon && round.stake > 0)
-        store::apply(db_,
-                     {.accountId = round.accountId,
-                      .kind = "STAKE_TAKEN",
-                      .credit = round.stake,
-                      .stake = -round.stake,
-                      .tableNo = round.tableNo,
-                      .roundId = round.id},
-                     clock_());
+    if (round.state == S::GambleWon && round.stake > 0) {
+        store::applyLater(db_,
+                          {.accountId = round.accountId,
+                           .kind = "STAKE_TAKEN",
+                           .credit = round.stake,
+                           .stake = -round.stake,
+                           .tableNo = round.tableNo,
+                           .roundId = round.id},
+                          clock_());
+        if (seat)
+            seat->credit += round.stake;
+    }
     if (round.state != S::Closed) {
         round.state = S::Closed;
         round.stake = 0;
@@ -67,9 +70,8 @@ void Game::onNewRound(Context& c)
         send(c.id, last->answer); // the watchdog's repeat
         return;
     }
-    if (last && last->open() && !settleCollected(*last))
+    if (last && last->open() && !settleCollected(*last, &*seat))
         return; // a step or a guess is due, not a new round
-    seat = store::seatOf(db_, accountId);
     std::optional<store::TableState> table = store::loadTable(db_, seat->tableNo);
     const rooms::Room* room = rooms::roomByValue(table->room);
     const int64_t d = rooms::creditDivisor(table->room);
@@ -104,7 +106,8 @@ void Game::onNewRound(Context& c)
     store::saveTable(db_, *table);
     r.answer = out::stepCards(table->jackpot, 1, r.cards);
     r.id = store::insertRound(db_, r);
-    store::apply(
+    // Never refused: the bet is at most the credit read under the player's lock.
+    store::applyLater(
         db_,
         {.accountId = accountId, .kind = "BET", .credit = -bet * d, .tableNo = r.tableNo, .roundId = r.id},
         c.now);
@@ -139,23 +142,31 @@ void Game::onStep(Context& c)
     int bet = 0;
     if (msg::ToLower(c.message.word) == "d")
         bet = static_cast<int>(std::min<int64_t>(round->bets[static_cast<size_t>(s - 2)], seat->credit / d));
+    // Everything is read before the first write: what the request writes is worked out here, not
+    // read back (on PostgreSQL a read after a write is a round trip of its own).
+    store::TableState table = *store::loadTable(db_, round->tableNo);
     // A step without a bet (no credit left, or "e:") opens every remaining card.
+    const bool finishing = bet == 0 || s == 4;
+    const std::optional<store::Account> account =
+        finishing ? store::accountById(db_, accountId) : std::nullopt;
+    int64_t credit = seat->credit;
     if (bet > 0) {
-        store::TableState table = *store::loadTable(db_, round->tableNo);
         JackpotFigures figures = figuresOf(table);
         feed(figures, bet);
         storeFigures(table, figures);
         store::saveTable(db_, table);
         round->bets[static_cast<size_t>(s - 1)] = bet;
-        store::apply(db_,
-                     {.accountId = accountId,
-                      .kind = "BET",
-                      .credit = -bet * d,
-                      .tableNo = round->tableNo,
-                      .roundId = round->id},
-                     c.now);
+        // Never refused: the bet is at most the credit read under the player's lock.
+        store::applyLater(db_,
+                          {.accountId = accountId,
+                           .kind = "BET",
+                           .credit = -bet * d,
+                           .tableNo = round->tableNo,
+                           .roundId = round->id},
+                          c.now);
+        credit -= bet * d;
         commit_.afterCommit([this, room = round->room, coins = bet * d] { metrics_.bet(room, coins); });
-        if (s < 4) {
+        if (!finishing) {
             round->step = s;
             round->answer = out::stepCards(table.jackpot, s, round->cards);
             store::updateRound(db_, *round);
@@ -164,17 +175,17 @@ void Game::onStep(Context& c)
             return;
         }
     }
-    finishRound(*round, s, *store::seatOf(db_, accountId), c.session.name);
+    finishRound(*round, s, credit, account ? account->balance : 0, std::move(table), c.session.name);
     store::touchSeat(db_, accountId, c.now);
     send(c.id, round->answer);
 }
 
-void Game::finishRound(store::Round& round, int step, const store::Seat& seat, std::string_view player)
+void Game::finishRound(store::Round& round, int step, int64_t credit, int64_t balance,
+                       store::TableState table, std::string_view player)
 {
     const int64_t now = clock_();
     const int64_t d = rooms::creditDivisor(round.room);
     const int total = round.totalBet();
-    store::TableState table = *store::loadTable(db_, round.tableNo);
     JackpotFigures figures = figuresOf(table);
 
     const std::shared_ptr<const Completions> ready =
@@ -201,28 +212,27 @@ void Game::finishRound(store::Round& round, int step, const store::Seat& seat, s
     round.maxBetBonus = pay.maxBetBonus;
     round.win = pay.win;
     round.payout = static_cast<int64_t>(pay.total()) * d;
-    round.creditAfter = seat.credit + round.payout;
+    round.creditAfter = credit + round.payout;
     round.finishedAt = now;
     round.state = pay.row ? store::RoundState::Result : store::RoundState::Closed;
     if (round.payout > 0)
-        store::apply(db_,
-                     {.accountId = round.accountId,
-                      .kind = "PAYOUT",
-                      .credit = round.payout,
-                      .tableNo = round.tableNo,
-                      .roundId = round.id},
-                     now);
+        store::applyLater(db_,
+                          {.accountId = round.accountId,
+                           .kind = "PAYOUT",
+                           .credit = round.payout,
+                           .tableNo = round.tableNo,
+                           .roundId = round.id},
+                          now);
     store::countRound(db_, round, d, now);
     if (round.payout > 0)
         commit_.afterCommit([this, room = round.room, coins = round.payout] { metrics_.win(room, coins); });
 
-    const std::optional<store::Account> account = store::accountById(db_, round.accountId);
     out::ResultFields f;
     f.handRow = pay.row;
     f.spare = round.spare;
     f.figures = table.jackpot;
     f.credit = round.creditAfter;
-    f.balance = account ? account->balance : 0;
+    f.balance = balance; // no move of the round touches the balance
     f.fullHouseBonus = pay.fullHouseBonusWon;
     f.prize = pay.prize;
     f.murni = pay.murni;

@@ -2,15 +2,90 @@
 
 #include "store/SeedChains.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
 
 namespace {
+
+// A chain as kept in memory: every Step-th seed from the anchor up, and the top seed (about a
+// kilobyte for a thousand seeds, where the whole chain takes 32). A seed is then at most Step - 1
+// hashes below the next one kept.
+class KeptChain
+{
+  public:
+    static constexpr int Step = 32;
+
+    KeptChain(std::string top, const std::vector<Seed>& chain)
+        : topSeed(std::move(top)), length_(static_cast<int>(chain.size()) - 1)
+    {
+        for (int i = 0; i < length_; i += Step)
+            kept_.push_back(chain[static_cast<size_t>(i)]);
+        kept_.push_back(chain.back());
+    }
+
+    Seed seed(int index) const
+    {
+        const int above = std::min((index + Step - 1) / Step * Step, length_);
+        Seed s = above == length_ ? kept_.back() : kept_[static_cast<size_t>(above / Step)];
+        for (int i = above; i > index; --i)
+            s = hashOf(s);
+        return s;
+    }
+
+    const std::string topSeed; // as stored: the chain it is, whatever database the id is of
+
+  private:
+    int length_;
+    std::vector<Seed> kept_;
+};
+
+// Chains worked out, by id; the oldest go first past a few thousand (every table's current and
+// next chain).
+class ChainCache
+{
+  public:
+    std::shared_ptr<const KeptChain> get(const store::SeedChain& c)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (const auto it = chains_.find(c.id); it != chains_.end() && it->second->topSeed == c.topSeed)
+                return it->second;
+        }
+        const std::optional<Seed> top = seedFromHex(c.topSeed);
+        if (!top || c.length < 1 || c.length > 1000000)
+            return nullptr;
+        return put(c.id, c.topSeed, chainFrom(*top, c.length));
+    }
+
+    std::shared_ptr<const KeptChain> put(int64_t id, std::string topSeed, const std::vector<Seed>& chain)
+    {
+        auto kept = std::make_shared<const KeptChain>(std::move(topSeed), chain);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (chains_.size() >= Kept)
+            chains_.erase(chains_.begin());
+        chains_.insert_or_assign(id, kept);
+        return kept;
+    }
+
+  private:
+    static constexpr size_t Kept = 4096;
+    std::mutex mutex_;
+    std::map<int64_t, std::shared_ptr<const KeptChain>> chains_;
+};
+
+ChainCache& cache()
+{
+    static ChainCache c;
+    return c;
+}
 
 int64_t makeChain(store::Db& db, int64_t tableNo, int64_t now)
 {
@@ -22,41 +97,10 @@ int64_t makeChain(store::Db& db, int64_t tableNo, int64_t now)
     c.anchor = hexOf(chain.front());
     c.length = ChainLength;
     c.madeAt = now;
-    return store::insertChain(db, c);
-}
-
-// Chains worked out, by id; the oldest go first past a few hundred (about 32 KB each).
-class ChainCache
-{
-  public:
-    std::shared_ptr<const std::vector<Seed>> get(const store::SeedChain& c)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (const auto it = chains_.find(c.id); it != chains_.end())
-                return it->second;
-        }
-        const std::optional<Seed> top = seedFromHex(c.topSeed);
-        if (!top || c.length < 1 || c.length > 1000000)
-            return nullptr;
-        auto seeds = std::make_shared<const std::vector<Seed>>(chainFrom(*top, c.length));
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (chains_.size() >= Kept)
-            chains_.erase(chains_.begin());
-        chains_.emplace(c.id, seeds);
-        return seeds;
-    }
-
-  private:
-    static constexpr size_t Kept = 256;
-    std::mutex mutex_;
-    std::map<int64_t, std::shared_ptr<const std::vector<Seed>>> chains_;
-};
-
-ChainCache& cache()
-{
-    static ChainCache c;
-    return c;
+    const int64_t id = store::insertChain(db, c);
+    // Kept for its rounds (the cache knows a chain by its id and top seed).
+    cache().put(id, c.topSeed, chain);
+    return id;
 }
 
 } // namespace
@@ -65,10 +109,10 @@ std::optional<Seed> seedOf(const store::SeedChain& chain, int index)
 {
     if (index < 0 || index > chain.length)
         return std::nullopt;
-    const auto seeds = cache().get(chain);
-    if (!seeds)
+    const auto kept = cache().get(chain);
+    if (!kept)
         return std::nullopt;
-    return (*seeds)[static_cast<size_t>(index)];
+    return kept->seed(index);
 }
 
 TakenSeed takeSeed(store::Db& db, int64_t tableNo, int64_t now)

@@ -111,13 +111,13 @@ void Game::onCreditIn(Context& c)
     const bool allowed =
         amount > 0 && account->balance >= amount && seat->credit / d + amount / d <= MaxTableCredits;
     if (allowed)
-        store::apply(db_,
-                     {.accountId = account->id,
-                      .kind = "CREDIT_IN",
-                      .balance = -amount,
-                      .credit = amount,
-                      .tableNo = seat->tableNo},
-                     c.now);
+        store::applyLater(db_,
+                          {.accountId = account->id,
+                           .kind = "CREDIT_IN",
+                           .balance = -amount,
+                           .credit = amount,
+                           .tableNo = seat->tableNo},
+                          c.now);
     const int64_t credit = seat->credit + (allowed ? amount : 0);
     const int64_t balance = account->balance - (allowed ? amount : 0);
     send(c.id, msg::compose(msg::CreditAdded{.credit = credit, .balance = balance}));
@@ -129,21 +129,21 @@ void Game::onCreditOut(Context& c)
     std::optional<store::Seat> seat = store::seatOf(db_, accountId);
     if (!seat)
         return;
+    // Everything is read before the first write, and the moves' figures worked out here.
     std::optional<store::Round> round = store::latestRound(db_, accountId);
-    const bool roundOpen = round && round->open() && !settleCollected(*round);
-    seat = store::seatOf(db_, accountId);
     const store::Account account = *store::accountById(db_, accountId);
     const int64_t d = rooms::creditDivisor(store::loadTable(db_, seat->tableNo)->room);
+    const bool roundOpen = round && round->open() && !settleCollected(*round, &*seat);
     // Up to the balance's ceiling; what does not fit stays on the table.
     const int64_t moved = roundOpen ? 0 : std::min(seat->credit, creditThatFits(account.balance, d));
     if (moved > 0)
-        store::apply(db_,
-                     {.accountId = accountId,
-                      .kind = "CREDIT_OUT",
-                      .balance = moved,
-                      .credit = -moved,
-                      .tableNo = seat->tableNo},
-                     c.now);
+        store::applyLater(db_,
+                          {.accountId = accountId,
+                           .kind = "CREDIT_OUT",
+                           .balance = moved,
+                           .credit = -moved,
+                           .tableNo = seat->tableNo},
+                          c.now);
     const int64_t balance = account.balance + moved;
     const int64_t credit = seat->credit - moved;
     send(c.id, msg::compose(msg::CreditRemoved{.balance = balance, .credit = credit / d}));

@@ -23,12 +23,18 @@ void moveBonus(Db& db, const Move& m, int64_t ledgerId)
 namespace {
 
 // PostgreSQL: the whole move in one statement (kelvira_move, see the schema's migrations).
-int64_t moveInOne(Db& db, const Move& m, int64_t now)
+Stmt moveStatement(Db& db, const Move& m, int64_t now)
 {
     Stmt s = db.query("SELECT kelvira_move(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     s.bind(1, now).bind(2, m.accountId).bind(3, m.kind).bind(4, m.balance).bind(5, m.credit);
     s.bind(6, m.stake).bind(7, m.tableNo).bind(8, m.roundId).bind(9, m.note).bind(10, m.bonus);
     s.bind(11, MaxBalance);
+    return s;
+}
+
+int64_t moveInOne(Db& db, const Move& m, int64_t now)
+{
+    Stmt s = moveStatement(db, m, now);
     if (!s.step())
         throw DbError("a money move returned no ledger line");
     const int64_t id = s.integer(0);
@@ -111,6 +117,16 @@ int64_t apply(Db& db, const Move& m, int64_t now)
         moveBonus(db, m, id);
     countMove(db, m, now);
     return id;
+}
+
+void applyLater(Db& db, const Move& m, int64_t now)
+{
+    if (db.dialect() != Dialect::Postgres) {
+        apply(db, m, now);
+        return;
+    }
+    moveStatement(db, m, now).runLater();
+    countMove(db, m, now);
 }
 
 } // namespace store

@@ -27,4 +27,11 @@ struct Move
 // Returns the id of the ledger row.
 int64_t apply(Db& db, const Move& move, int64_t now);
 
+// The same for a move nobody reads back, whose figures the caller worked out from what it read
+// in this transaction (under the owner's lock, so nothing else moved them since): on PostgreSQL
+// it goes with the next statement that waits for an answer (Stmt::runLater), and a refusal is
+// reported there (DbError::later), failing the batch when the request was already answered.
+// On SQLite it runs now, as apply does.
+void applyLater(Db& db, const Move& move, int64_t now);
+
 } // namespace store

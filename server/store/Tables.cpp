@@ -173,7 +173,7 @@ void addSpecialHand(Db& db, int64_t tableNo, const SpecialHand& h)
     Stmt s = db.query("INSERT INTO special_hands(table_no, at, kind, player, bet, score, cards) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?)");
     s.bind(1, tableNo).bind(2, h.at).bind(3, h.kind).bind(4, h.player).bind(5, h.bet).bind(6, h.score);
-    s.bind(7, h.cards).run();
+    s.bind(7, h.cards).runLater(); // nobody reads it back in the request
 }
 
 std::vector<SpecialHand> specialHands(Db& db, int64_t tableNo, int limit)

@@ -1,7 +1,7 @@
 // On PostgreSQL every wait for the database server holds the event loop: a request at play
-// takes at most two round trips in a batch (its reads sent ahead, its money move), and the
-// batch's commit one more. The result step and a credit out after a won guess read again what
-// their first money move changed (the seat, the table's figures, the balance): more.
+// takes one round trip in a batch (its savepoint, locks and reads sent ahead, behind the last
+// request's writes), as what it writes is worked out from what it read, never read back; the
+// batch's commit takes one more.
 #include "GameFixture.h"
 
 #include "store/Db.h"
@@ -34,34 +34,47 @@ class RoundTripsTest : public GameTest
         return {handled - before, db_->roundTrips() - handled};
     }
 
-    struct Request
-    {
-        const char* text;
-        uint64_t most; // round trips of its own
-    };
-    // A round won at its result (a pair of aces), then a guess that wins.
-    std::vector<Request> round()
+    // A round won at its result (a pair of aces), then a guess that wins, the credit taken off
+    // the table and put back.
+    std::vector<std::string> round()
     {
         dealer_.next("Ac 3d Ah 7s Kc 2d 8h");
         dealer_.next("2c");
         dealer_.next("2c 3c 4c 5c 6c 9d");
-        return {{"n:1", 2},         {"d:2", 2},         {"d:3", 2}, {"d:4", 6},
-                {"f:ani;481;d", 2}, {"g:ani;481;s", 2}, {"w:", 6},  {"v:", 2}};
+        return {"n:1", "d:2", "d:3", "d:4", "f:ani;481;d", "g:ani;481;s", "w:", "v:"};
     }
 };
 
-TEST_F(RoundTripsTest, ARequestAtPlayTakesAtMostTwoRoundTripsUnlessItReadsWhatItWroteAndItsBatchOneMore)
+TEST_F(RoundTripsTest, ARequestAtPlayTakesOneRoundTripAndItsBatchOneMore)
 {
     if (!database_.postgres())
         GTEST_SKIP() << "SQLite runs in the process: no round trips";
     const game::SessionId s = seated("ani", 481, 1000);
     // The first round prepares the statements on the connection.
-    for (const Request& r : round())
-        batched(s, r.text);
-    for (const Request& r : round()) {
-        const Trips t = batched(s, r.text);
-        EXPECT_LE(t.request, r.most) << r.text;
-        EXPECT_LE(t.commit, 1u) << r.text;
+    for (const std::string& text : round())
+        batched(s, text);
+    for (const std::string& text : round()) {
+        const Trips t = batched(s, text);
+        EXPECT_LE(t.request, 1u) << text;
+        EXPECT_LE(t.commit, 1u) << text;
+    }
+    expectMoneyAddsUp();
+}
+
+TEST_F(RoundTripsTest, ARoundLostAndOpenedWithoutBetsTakesOneRoundTripAStep)
+{
+    if (!database_.postgres())
+        GTEST_SKIP() << "SQLite runs in the process: no round trips";
+    const game::SessionId s = seated("ani", 481, 1000);
+    for (int pass = 0; pass < 2; ++pass) {    // the first prepares the statements
+        dealer_.next("2s 9h 3s 4d Jc 6s Kc"); // nothing: no payout
+        for (const char* text : {"n:1", "d:2", "e:3", "w:", "v:"}) {
+            const Trips t = batched(s, text);
+            if (pass == 1) {
+                EXPECT_LE(t.request, 1u) << text;
+                EXPECT_LE(t.commit, 1u) << text;
+            }
+        }
     }
     expectMoneyAddsUp();
 }
