@@ -233,6 +233,12 @@ void RequestCommit::finishBatch()
         // Nothing of the batch is kept: no answer goes out, and the sessions that asked are
         // closed, since what they hold in memory may no longer match the database.
         qCWarning(lcGame, "a batch of requests failed to commit: %s", e.what());
+        // What the last request left queued goes first, and may fail: the ROLLBACK then
+        // still ends the transaction, or the next batch would begin inside a failed one.
+        try {
+            db_.flush();
+        } catch (const std::exception&) {
+        }
         try {
             db_.exec("ROLLBACK");
         } catch (const std::exception&) {

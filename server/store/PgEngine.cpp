@@ -498,6 +498,14 @@ std::vector<pg_result*> PgEngine::sync(int kept)
         inTransaction_ = PQtransactionStatus(conn_) != PQTRANS_IDLE;
     if (!failed)
         return results;
+    // The reads sent ahead in this queue are not kept: one at or after the failure never ran,
+    // and its slot still holds an earlier send's rows, perhaps of other bindings.
+    for (const Pending& p : pending) {
+        if (p.keep) {
+            PQclear(*p.keep);
+            *p.keep = nullptr;
+        }
+    }
     for (pg_result* r : results)
         PQclear(r);
     DbError error = errorOf(failure, "a statement run later failed");

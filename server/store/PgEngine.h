@@ -63,7 +63,7 @@ class PgEngine : public Engine
     void sendLater(const std::string& name, const std::vector<const char*>& values,
                    const std::vector<std::string>& writes);
     // Queues a prepared read whose result goes to *slot when the queue is sent (replacing what
-    // was there), unless a statement before it failed.
+    // was there); when a statement of the queue failed, the slot is emptied instead.
     void sendAhead(const std::string& name, const std::vector<const char*>& values, pg_result** slot);
     // Whether a result for the slot is still to come.
     bool awaits(pg_result* const* slot) const;

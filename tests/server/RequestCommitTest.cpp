@@ -196,6 +196,39 @@ TEST_F(RequestCommitTest, ALateWriteThatFailsNeverLeavesAnAnsweredRequestHalfKep
     EXPECT_TRUE(lost_.empty());
 }
 
+// A batch already lost whose last request leaves a failing write queued: the batch's rollback
+// still ends its transaction, and the next batch is not lost with it.
+TEST_F(RequestCommitTest, ALostBatchEndsItsTransactionEvenWhenItsLastWriteFailsToo)
+{
+    db_.query("INSERT INTO notes(k, v) VALUES (9, 'x')").run();
+    const auto failLater = [&](SessionId s) {
+        commit_.transact(
+            [&] {
+                db_.query("INSERT INTO notes(k, v) VALUES (9, 'again')").runLater();
+                commit_.send(s, std::to_string(s));
+            },
+            s);
+        commit_.asked(s);
+    };
+    commit_.beginBatch();
+    failLater(1);
+    note(2, 2); // on PostgreSQL the write of 1 fails here: the batch is lost
+    failLater(3);
+    commit_.endBatch();
+    // Where the engine sends each write at once (SQLite) the failing requests fail alone.
+    std::set<int64_t> kept = database_.postgres() ? std::set<int64_t>{9} : std::set<int64_t>{2, 9};
+    EXPECT_EQ(notes(), kept);
+
+    lost_.clear();
+    commit_.beginBatch();
+    note(4, 4);
+    commit_.endBatch();
+    EXPECT_EQ(sentTo(4), std::vector<std::string>{"4"});
+    EXPECT_TRUE(lost_.empty());
+    kept.insert(4);
+    EXPECT_EQ(notes(), kept);
+}
+
 TEST_F(RequestCommitTest, AnExclusiveRequestEndsTheSharedPartOfABatchBeforeItRuns)
 {
     if (!db_.sharesWriters())

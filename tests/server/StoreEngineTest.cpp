@@ -248,6 +248,28 @@ TEST_F(StoreEngineTest, ACommitNeverReportsSuccessForWorkThatWasNotKept)
     EXPECT_EQ(rows(), committed ? 2 : 1);
 }
 
+// A read sent ahead again with other bindings replaces the first one's rows only when it
+// succeeds: when it failed, its run must not take the rows the first one left behind.
+TEST_F(StoreEngineTest, AReadSentAheadThatFailedNeverServesTheRowsOfEarlierBindings)
+{
+    db_.query("INSERT INTO t(id, n) VALUES (1, 5)").run();
+    const char* sql = "SELECT n FROM t WHERE id = ?";
+    db_.query(sql).bind(1, 1).ahead();
+    db_.query(sql).bind(1, "not a number").ahead(); // refused by PostgreSQL when it runs
+    try {
+        db_.flush();
+    } catch (const store::DbError&) {
+    }
+    store::Stmt s = db_.query(sql);
+    s.bind(1, "not a number");
+    bool found = false;
+    try {
+        found = s.step();
+    } catch (const store::DbError&) {
+    }
+    EXPECT_FALSE(found) << "the rows of id 1 were served for another id";
+}
+
 TEST_F(StoreEngineTest, AWriterWaitsForTheOneBeforeIt)
 {
     store::Db other(database_.address());
