@@ -178,11 +178,16 @@ void SocketControl::readable()
     bool ended = false;
     int error = 0;
     char chunk[16384];
-    for (;;) {
+    // At most this much per round of the event loop: a peer that sends without pause must not
+    // keep the windows from drawing. What is left is still there, and the notifier fires again.
+    constexpr int MostChunks = 64;
+    for (int chunks = 0;;) {
         const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
         if (n > 0) {
             readBuffer_.append(chunk, n);
             arrived = true;
+            if (++chunks == MostChunks)
+                break;
             continue;
         }
         if (n == 0) {

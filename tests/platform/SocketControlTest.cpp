@@ -1,7 +1,7 @@
 // The client socket against a loopback server: a host name is looked up and its addresses tried
 // in turn; data that came before the peer closed is announced first and stays readable; our
-// own close sends what is pending and reports nothing; a refused connect is an error that
-// stays until the next close; a socket may go away in any state.
+// own close sends what is pending and reports nothing; a flood is read a slice at a time; a refused connect
+// is an error that stays until the next close; a socket may go away in any state.
 #include "platform/SocketControl.h"
 #include "support/Wait.h"
 
@@ -90,6 +90,32 @@ TEST_F(Socket, DataBeforeThePeerClosesIsAnnouncedFirstAndStaysReadable)
     EXPECT_EQ(socket.readAll(), QByteArray("last words"));
     EXPECT_EQ(socket.state(), SocketControl::State::Closed);
     socket.send("into nothing"); // ignored
+}
+
+// A peer that sends without pause is read a slice per round of the event loop, so the windows
+// keep drawing; every byte still arrives, in order, before the close.
+TEST_F(Socket, AFloodIsReadInSlicesAndArrivesWhole)
+{
+    QTcpSocket* peer = connectAs(QStringLiteral("127.0.0.1"));
+    ASSERT_NE(peer, nullptr);
+    QByteArray sent(3 << 20, '\0');
+    for (qsizetype i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>(i * 7 + i / 4096);
+    QByteArray got;
+    int arrivals = 0;
+    bool closed = false;
+    QObject::connect(&socket, &SocketControl::dataArrival, [&] {
+        ++arrivals;
+        got += socket.readAll();
+    });
+    QObject::connect(&socket, &SocketControl::closedByPeer, [&] { closed = true; });
+    peer->write(sent);
+    peer->disconnectFromHost();
+    ASSERT_TRUE(support::waitFor([&] { return closed; }, 10000));
+    got += socket.readAll();
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent);
+    EXPECT_GE(arrivals, 3); // at most 1 MiB a round
 }
 
 TEST_F(Socket, OwnCloseSendsWhatIsPendingAndReportsNothing)
