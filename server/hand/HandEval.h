@@ -57,6 +57,8 @@ inline constexpr size_t OffsetCount = ((7 * size_t{0x730235}) >> RowShift) + 1;
 // The suit counters of Cards::key: a byte per suit from this bit on (the weights sum to less).
 inline constexpr int CounterShift = 32;
 
+// Places of the rank rows: where rows of sums may start, and one row of sums more.
+inline constexpr size_t RankPlaces = RowStarts + (size_t{1} << RowShift);
 // The flush rows by kind (kind 0: no flush).
 inline constexpr int FlushKinds = 4;
 inline constexpr std::array<uint8_t, FlushKinds> FlushRowOfKind{NoWin, Flush, StraightFlush, RoyalFlush};
@@ -73,14 +75,13 @@ struct Tables
     // The same with Cards::Empty added: the first card of a hand starts the sums.
     std::array<CardWords, 256> firstCards{};
     std::array<uint32_t, OffsetCount> offsets{};
-    // Each row of sums starts below RowStarts and is 2^RowShift wide.
-    // Per place: the row of the rank counts whose sums land there, times FlushKinds.
-    std::array<uint8_t, RowStarts + (size_t{1} << RowShift)> rankRows{};
+    // Per place: the row of the rank counts whose sums land there (each row of sums starts below
+    // RowStarts and is 2^RowShift wide); then the same places again for each kind of flush, each
+    // holding the better of that row and the flush.
+    std::array<uint8_t, FlushKinds * RankPlaces> rows{};
     // Per suit field of the mask (ranks in bits 0..12, the jokers in 13 and 14; bit 15 only from
-    // repeated codes): the kind of flush it makes (an index into FlushRowOfKind).
-    std::array<uint8_t, size_t{1} << 16> flushRows{};
-    // Per rankRows entry plus flushRows entry: the better of the two rows.
-    std::array<uint8_t, 64> rows{};
+    // repeated codes): where the places of the kind of flush it makes start (0 for no flush).
+    std::array<uint32_t, size_t{1} << 16> flushPlaces{};
 };
 
 // Works the tables out (a tenth of a second); the program's own are worked out at build time
@@ -137,8 +138,8 @@ namespace detail {
 // The row from the sum of the rank weights, and the field of the suit that can reach five.
 inline Row rowOf(uint32_t sum, uint32_t field, const Tables& t)
 {
-    const uint32_t slot = sum + t.offsets[sum >> RowShift];
-    return static_cast<Row>(t.rows[uint32_t{t.rankRows[slot]} + uint32_t{t.flushRows[field & 0xFFFFu]}]);
+    // One place decides: the rank row's, among the places of the flush the suit makes.
+    return static_cast<Row>(t.rows[sum + t.offsets[sum >> RowShift] + t.flushPlaces[field & 0xFFFFu]]);
 }
 
 // The field of the suit whose counter reached 8, or 0 (no flush) when none did. The counter's

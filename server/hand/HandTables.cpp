@@ -75,11 +75,6 @@ uint8_t flushRowOf(uint32_t field)
     return top == AceTop ? RoyalFlush : top ? StraightFlush : Flush;
 }
 
-uint8_t rankCodeOf(uint8_t row)
-{
-    return static_cast<uint8_t>(row * FlushKinds);
-}
-
 uint8_t flushKindOf(uint8_t row)
 {
     return static_cast<uint8_t>(std::find(FlushRowOfKind.begin(), FlushRowOfKind.end(), row) -
@@ -117,7 +112,7 @@ void placeRows(std::vector<RankEntry> entries, Tables& t)
 {
     constexpr uint32_t Slots = RowStarts;
     constexpr uint32_t Width = 1u << RowShift;
-    t.rankRows.fill(rankCodeOf(NoWin)); // places no count reaches
+    std::fill(t.rows.begin(), t.rows.begin() + RankPlaces, NoWin); // places no count reaches
     std::sort(entries.begin(), entries.end(),
               [](const RankEntry& x, const RankEntry& y) { return x.sum < y.sum; });
     for (size_t i = 1; i < entries.size(); ++i)
@@ -143,7 +138,7 @@ void placeRows(std::vector<RankEntry> entries, Tables& t)
             at = static_cast<uint32_t>(holding[row[0].row] - row[0].sum % Width);
         const auto fits = [&](const RankEntry& e) {
             const uint32_t slot = e.sum % Width + at;
-            return !used[slot] || t.rankRows[slot] == rankCodeOf(e.row);
+            return !used[slot] || t.rows[slot] == e.row;
         };
         for (uint32_t tried = 0; !std::all_of(row.begin(), row.end(), fits); ++tried) {
             if (tried == Slots)
@@ -153,7 +148,7 @@ void placeRows(std::vector<RankEntry> entries, Tables& t)
         for (const RankEntry& e : row) {
             const uint32_t slot = e.sum % Width + at;
             used[slot] = true;
-            t.rankRows[slot] = rankCodeOf(e.row);
+            t.rows[slot] = e.row;
             holding[e.row] = slot;
         }
         t.offsets[r] = at - r * Width; // sum + offset = sum % Width + at (modulo 2^32)
@@ -177,21 +172,22 @@ Tables buildTables()
         t.cards[static_cast<size_t>(joker)].mask =
             joker == card::RedJoker ? 0x2000200020002000ull : 0x4000400040004000ull;
     }
-    for (uint32_t field = 0; field < t.flushRows.size(); ++field)
-        t.flushRows[field] = flushKindOf(flushRowOf(field));
-    for (uint8_t ranks = 0; ranks <= AcePair; ++ranks)
-        for (uint8_t kind = 0; kind < FlushKinds; ++kind) {
-            // A flush row beats the rank row unless that row is better (smaller) and a win.
-            const uint8_t flush = FlushRowOfKind[kind];
-            const bool flushWins = flush != NoWin && (ranks == NoWin || flush < ranks);
-            t.rows[rankCodeOf(ranks) + kind] = flushWins ? flush : ranks;
-        }
+    for (uint32_t field = 0; field < t.flushPlaces.size(); ++field)
+        t.flushPlaces[field] = static_cast<uint32_t>(flushKindOf(flushRowOf(field)) * RankPlaces);
     for (uint32_t code = 0; code < t.cards.size(); ++code)
         t.firstCards[code] = {t.cards[code].key + Cards::Empty, t.cards[code].mask};
     std::vector<RankEntry> entries;
     std::array<int, 13> count{};
     allRankCounts(count, 0, 0, entries);
     placeRows(std::move(entries), t);
+    for (size_t kind = 1; kind < FlushKinds; ++kind) {
+        const uint8_t flush = FlushRowOfKind[kind];
+        for (size_t place = 0; place < RankPlaces; ++place) {
+            // The flush row unless the rank row is a better (smaller) win.
+            const uint8_t ranks = t.rows[place];
+            t.rows[kind * RankPlaces + place] = ranks != NoWin && ranks < flush ? ranks : flush;
+        }
+    }
     return t;
 }
 

@@ -50,9 +50,8 @@ int main(int argc, char** argv)
         writeWords(out, t->cards);
         writeWords(out, t->firstCards);
         writeArray(out, t->offsets);
-        writeArray(out, t->rankRows);
-        writeArray(out, t->flushRows);
         writeArray(out, t->rows);
+        writeArray(out, t->flushPlaces);
         out << "};\n\n} // namespace hand::detail\n";
         if (!out) {
             std::cerr << "kelvira-hand-tables: cannot write " << tmp << "\n";
