@@ -49,9 +49,9 @@ inline constexpr std::array<uint32_t, 14> RankWeights{0x1,     0x5,      0x18,  
 // A sum goes to the table of rows by a perfect hash: its row of 2^RowShift sums (sum >>
 // RowShift) has an offset that places it among the others so that no two sums with different
 // rows share a place.
-inline constexpr int RowShift = 12;
+inline constexpr int RowShift = 9;
 // Where a row of sums may start: below this (the placement packs them into less).
-inline constexpr uint32_t RowStarts = 155 * 1024;
+inline constexpr uint32_t RowStarts = 30 * 1024;
 // Offsets for every sum seven codes can make, repeats included, so that no input reads outside.
 inline constexpr size_t OffsetCount = ((7 * size_t{0x730235}) >> RowShift) + 1;
 // The suit counters of Cards::key: a byte per suit from this bit on (the weights sum to less).
@@ -173,8 +173,14 @@ inline Row rowOf7(const uint8_t* cards)
     const auto c = [&](int i) { return at(t.cards[cards[i]]); };
     // One chain of adds: each takes its card's words straight from the table.
     __m128i sum = at(t.firstCards[cards[0]]);
-    for (int i = 1; i < 7; ++i)
+    for (int i = 1; i < 7; ++i) {
         sum = _mm_add_epi64(sum, c(i));
+#if defined(__GNUC__)
+        // Kept as one chain (the compiler would split it in two and add the halves: one
+        // instruction more for a hand whose adds overlap with the next hand's anyway).
+        __asm__("" : "+x"(sum));
+#endif
+    }
     const uint64_t key = static_cast<uint64_t>(_mm_cvtsi128_si64(sum));
     const uint64_t mask = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum)));
 #else
