@@ -7,7 +7,7 @@
 // A row is a few table lookups and no branch on the cards. Every row but the flushes and
 // straight flushes follows from how many cards of each rank there are (and the jokers); every
 // flush row from the one suit that can reach five; the row of the hand is the better of the
-// two.
+// two, which the tables hold at one place.
 
 #include "proto/Cards.h"
 
