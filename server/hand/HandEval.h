@@ -7,7 +7,7 @@
 // A row is a few table lookups and no branch on the cards. Every row but the flushes and
 // straight flushes follows from how many cards of each rank there are (and the jokers); every
 // flush row from the one suit that can reach five; the row of the hand is the better of the
-// two.
+// two, which the tables hold at one place.
 
 #include "proto/Cards.h"
 
@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -48,10 +49,19 @@ inline constexpr std::array<uint32_t, 14> RankWeights{0x1,     0x5,      0x18,  
 // A sum goes to the table of rows by a perfect hash: its row of 2^RowShift sums (sum >>
 // RowShift) has an offset that places it among the others so that no two sums with different
 // rows share a place.
-inline constexpr int RowShift = 12;
-inline constexpr int SlotBits = 18;
+inline constexpr int RowShift = 9;
+// Where a row of sums may start: below this (the placement packs them into less).
+inline constexpr uint32_t RowStarts = 30 * 1024;
 // Offsets for every sum seven codes can make, repeats included, so that no input reads outside.
 inline constexpr size_t OffsetCount = ((7 * size_t{0x730235}) >> RowShift) + 1;
+// The suit counters of Cards::key: a byte per suit from this bit on (the weights sum to less).
+inline constexpr int CounterShift = 32;
+
+// Places of the rank rows: where rows of sums may start, and one row of sums more.
+inline constexpr size_t RankPlaces = RowStarts + (size_t{1} << RowShift);
+// The flush rows by kind (kind 0: no flush).
+inline constexpr int FlushKinds = 4;
+inline constexpr std::array<uint8_t, FlushKinds> FlushRowOfKind{NoWin, Flush, StraightFlush, RoyalFlush};
 
 struct Tables
 {
@@ -62,13 +72,16 @@ struct Tables
         uint64_t mask = 0;
     };
     std::array<CardWords, 256> cards{};
+    // The same with Cards::Empty added: the first card of a hand starts the sums.
+    std::array<CardWords, 256> firstCards{};
     std::array<uint32_t, OffsetCount> offsets{};
-    // Each row of sums starts at most at 2^SlotBits - 1 and is 2^RowShift wide.
-    // Per place: the row, less one (no win wraps to 255), of the rank counts whose sums land there.
-    std::array<uint8_t, (size_t{1} << SlotBits) + (size_t{1} << RowShift)> rankRows{};
-    // Per suit field of the mask (ranks in bits 0..12, the jokers in 13 and 14): the flush row it
-    // makes, less one as in rankRows.
-    std::array<uint8_t, size_t{1} << 15> flushRows{};
+    // Per place: the row of the rank counts whose sums land there (each row of sums starts below
+    // RowStarts and is 2^RowShift wide); then the same places again for each kind of flush, each
+    // holding the better of that row and the flush.
+    std::array<uint8_t, FlushKinds * RankPlaces> rows{};
+    // Per suit field of the mask (ranks in bits 0..12, the jokers in 13 and 14; bit 15 only from
+    // repeated codes): where the places of the kind of flush it makes start (0 for no flush).
+    std::array<uint32_t, size_t{1} << 16> flushPlaces{};
 };
 
 // Works the tables out (a tenth of a second); the program's own are worked out at build time
@@ -84,14 +97,14 @@ inline const Tables& tables()
 } // namespace detail
 
 // Up to seven cards as two words, the sums of the cards' own. The key: the sum of the rank
-// weights in bits 0..31; suit counters in bits 48..63 (a nibble per suit, suit 0 lowest,
-// starting at 3 so that bit 3 of a nibble is set from the fifth card, each joker counting in
-// every suit). The mask: a 16-bit field per suit (suit 0 highest) with a bit per rank (deuce 0
+// weights in bits 0..31; suit counters from bit 32 on (a byte per suit, suit 0 lowest, starting
+// at 3 so that bit 3 of the byte is set from the fifth card, each joker counting in every suit). The mask: a
+// 16-bit field per suit (suit 0 highest) with a bit per rank (deuce 0
 // .. ace 12), the red joker's bit 13 and the black joker's bit 14 in every field.
 struct Cards
 {
-    static constexpr uint64_t Empty = uint64_t{0x3333} << 48;
-    static constexpr uint64_t FlushBits = uint64_t{0x8888} << 48;
+    static constexpr uint64_t Empty = uint64_t{0x03030303} << detail::CounterShift;
+    static constexpr uint64_t FlushBits = uint64_t{0x08080808} << detail::CounterShift;
     uint64_t key = Empty;
     uint64_t mask = 0;
 
@@ -108,7 +121,10 @@ struct Cards
     }
     int jokers() const { return static_cast<int>(((mask >> 13) & 1) + ((mask >> 14) & 1)); }
     // Cards of the suit, the jokers included.
-    int ofSuitWithJokers(int suit) const { return static_cast<int>((key >> (48 + 4 * suit)) & 0xF) - 3; }
+    int ofSuitWithJokers(int suit) const
+    {
+        return static_cast<int>((key >> (detail::CounterShift + 8 * suit)) & 0xF) - 3;
+    }
     // Natural cards of the rank (bit b: deuce 0 .. ace 12).
     int ofRankBit(int bit) const
     {
@@ -122,18 +138,17 @@ namespace detail {
 // The row from the sum of the rank weights, and the field of the suit that can reach five.
 inline Row rowOf(uint32_t sum, uint32_t field, const Tables& t)
 {
-    const uint32_t slot = sum + t.offsets[sum >> RowShift];
-    // Rows less one (no win wraps to the largest): the smaller is the better.
-    const uint8_t byRanks = t.rankRows[slot];
-    const uint8_t byFlush = t.flushRows[field & 0x7FFFu];
-    return static_cast<Row>(static_cast<uint8_t>(std::min(byRanks, byFlush) + 1));
+    // One place decides: the rank row's, among the places of the flush the suit makes.
+    return static_cast<Row>(t.rows[sum + t.offsets[sum >> RowShift] + t.flushPlaces[field & 0xFFFFu]]);
 }
 
-// How far the mask goes right to bring the field of the suit whose counter reached 8 to the
-// bottom, found from the counter's place; with none, 60: the top four bits make no flush.
-inline int flushShift(uint64_t key)
+// The field of the suit whose counter reached 8, or 0 (no flush) when none did. The counter's
+// bit taken down to bit 8 * suit, squared, is 2^(16 * suit): the product with the mask has that
+// suit's field on top (suit 0's field is the highest). A multiply, not a branch or a bit scan.
+inline uint32_t flushField(uint64_t key, uint64_t mask)
 {
-    return (4 * std::countl_zero((key & Cards::FlushBits) | 1)) & 63;
+    const uint64_t bit = (key >> (CounterShift + 3)) & 0x01010101u;
+    return static_cast<uint32_t>((mask * (bit * bit)) >> 48);
 }
 
 } // namespace detail
@@ -142,35 +157,41 @@ inline int flushShift(uint64_t key)
 // and at most one suit can reach a flush).
 inline Row rowOf(const Cards& c, const detail::Tables& t)
 {
-    return detail::rowOf(static_cast<uint32_t>(c.key),
-                         static_cast<uint32_t>(c.mask >> detail::flushShift(c.key)), t);
+    return detail::rowOf(static_cast<uint32_t>(c.key), detail::flushField(c.key, c.mask), t);
 }
 
-// The row of the best five of seven cards (codes 1..54, all different). The hot path: the
-// cards' two words are added as one (the masks of different cards never overlap).
+// The row of the best five of seven cards (codes 1..54, all different; other codes give some
+// row). The hot path: the cards' two words are added as one (the masks of different cards never
+// overlap).
 inline Row rowOf7(const uint8_t* cards)
 {
     const detail::Tables& t = detail::tables();
 #if defined(__SSE2__)
-    const auto at = [&](int i) {
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(&t.cards[cards[i]]));
+    const auto at = [](const detail::Tables::CardWords& w) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(&w));
     };
-    const __m128i sum = _mm_add_epi64(
-        _mm_add_epi64(
-            _mm_add_epi64(_mm_add_epi64(_mm_set_epi64x(0, static_cast<int64_t>(Cards::Empty)), at(0)),
-                          _mm_add_epi64(at(1), at(2))),
-            _mm_add_epi64(at(3), at(4))),
-        _mm_add_epi64(at(5), at(6)));
+    const auto c = [&](int i) { return at(t.cards[cards[i]]); };
+    // One chain of adds: each takes its card's words straight from the table.
+    __m128i sum = at(t.firstCards[cards[0]]);
+    for (int i = 1; i < 7; ++i) {
+        sum = _mm_add_epi64(sum, c(i));
+#if defined(__GNUC__)
+        // Kept as one chain (the compiler would split it in two and add the halves: one
+        // instruction more for a hand whose adds overlap with the next hand's anyway).
+        __asm__("" : "+x"(sum));
+#endif
+    }
     const uint64_t key = static_cast<uint64_t>(_mm_cvtsi128_si64(sum));
     const uint64_t mask = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum)));
-    return detail::rowOf(static_cast<uint32_t>(key), static_cast<uint32_t>(mask >> detail::flushShift(key)),
-                         t);
 #else
-    Cards c;
-    for (int i = 0; i < 7; ++i)
-        c.add(cards[i], t);
-    return rowOf(c, t);
+    uint64_t key = t.firstCards[cards[0]].key;
+    uint64_t mask = t.firstCards[cards[0]].mask;
+    for (int i = 1; i < 7; ++i) {
+        key += t.cards[cards[i]].key;
+        mask += t.cards[cards[i]].mask;
+    }
 #endif
+    return detail::rowOf(static_cast<uint32_t>(key), detail::flushField(key, mask), t);
 }
 
 // The row of the best five of n cards (n from 5 to 7, all different).

@@ -75,6 +75,12 @@ uint8_t flushRowOf(uint32_t field)
     return top == AceTop ? RoyalFlush : top ? StraightFlush : Flush;
 }
 
+uint8_t flushKindOf(uint8_t row)
+{
+    return static_cast<uint8_t>(std::find(FlushRowOfKind.begin(), FlushRowOfKind.end(), row) -
+                                FlushRowOfKind.begin());
+}
+
 struct RankEntry
 {
     uint32_t sum;
@@ -104,9 +110,9 @@ void allRankCounts(std::array<int, 13>& count, int bit, int cards, std::vector<R
 // share a sum (the weights above never do).
 void placeRows(std::vector<RankEntry> entries, Tables& t)
 {
-    constexpr uint32_t Slots = 1u << SlotBits;
+    constexpr uint32_t Slots = RowStarts;
     constexpr uint32_t Width = 1u << RowShift;
-    t.rankRows.fill(static_cast<uint8_t>(NoWin - 1)); // places no count reaches
+    std::fill(t.rows.begin(), t.rows.begin() + RankPlaces, NoWin); // places no count reaches
     std::sort(entries.begin(), entries.end(),
               [](const RankEntry& x, const RankEntry& y) { return x.sum < y.sum; });
     for (size_t i = 1; i < entries.size(); ++i)
@@ -124,29 +130,25 @@ void placeRows(std::vector<RankEntry> entries, Tables& t)
     // A place already holding each row: a row of sums with one sum goes there.
     std::array<int64_t, 16> holding;
     holding.fill(-1);
-    uint32_t lastAt = 0;
     for (const uint32_t r : order) {
         const std::vector<RankEntry>& row = rows[r];
-        // Where the row's first sum (r * Width) lands: tried from where the row before went on,
-        // then from the start (the rows before have mostly filled what lies lower).
-        uint32_t at = lastAt;
+        // Where the row's first sum (r * Width) lands: the first place that fits, from the start.
+        uint32_t at = 0;
         if (row.size() == 1 && holding[row[0].row] >= row[0].sum % Width)
             at = static_cast<uint32_t>(holding[row[0].row] - row[0].sum % Width);
         const auto fits = [&](const RankEntry& e) {
             const uint32_t slot = e.sum % Width + at;
-            return !used[slot] || t.rankRows[slot] == static_cast<uint8_t>(e.row - 1);
+            return !used[slot] || t.rows[slot] == e.row;
         };
         for (uint32_t tried = 0; !std::all_of(row.begin(), row.end(), fits); ++tried) {
             if (tried == Slots)
                 std::abort();
             at = at + 1 == Slots ? 0 : at + 1;
         }
-        if (row.size() > 1)
-            lastAt = at;
         for (const RankEntry& e : row) {
             const uint32_t slot = e.sum % Width + at;
             used[slot] = true;
-            t.rankRows[slot] = static_cast<uint8_t>(e.row - 1);
+            t.rows[slot] = e.row;
             holding[e.row] = slot;
         }
         t.offsets[r] = at - r * Width; // sum + offset = sum % Width + at (modulo 2^32)
@@ -162,20 +164,30 @@ Tables buildTables()
         const int suit = card::suitOf(code);
         const int bit = card::highBitOf(card::rankOf(code));
         t.cards[static_cast<size_t>(code)] = {RankWeights[static_cast<size_t>(bit)] +
-                                                  (uint64_t{1} << (48 + 4 * suit)),
+                                                  (uint64_t{1} << (CounterShift + 8 * suit)),
                                               uint64_t{1} << (16 * (3 - suit) + bit)};
     }
     for (const int joker : {card::RedJoker, card::BlackJoker}) {
-        t.cards[static_cast<size_t>(joker)].key = RankWeights[13] + (uint64_t{0x1111} << 48);
+        t.cards[static_cast<size_t>(joker)].key = RankWeights[13] + (uint64_t{0x01010101} << CounterShift);
         t.cards[static_cast<size_t>(joker)].mask =
             joker == card::RedJoker ? 0x2000200020002000ull : 0x4000400040004000ull;
     }
-    for (uint32_t field = 0; field < t.flushRows.size(); ++field)
-        t.flushRows[field] = static_cast<uint8_t>(flushRowOf(field) - 1);
+    for (uint32_t field = 0; field < t.flushPlaces.size(); ++field)
+        t.flushPlaces[field] = static_cast<uint32_t>(flushKindOf(flushRowOf(field)) * RankPlaces);
+    for (uint32_t code = 0; code < t.cards.size(); ++code)
+        t.firstCards[code] = {t.cards[code].key + Cards::Empty, t.cards[code].mask};
     std::vector<RankEntry> entries;
     std::array<int, 13> count{};
     allRankCounts(count, 0, 0, entries);
     placeRows(std::move(entries), t);
+    for (size_t kind = 1; kind < FlushKinds; ++kind) {
+        const uint8_t flush = FlushRowOfKind[kind];
+        for (size_t place = 0; place < RankPlaces; ++place) {
+            // The flush row unless the rank row is a better (smaller) win.
+            const uint8_t ranks = t.rows[place];
+            t.rows[kind * RankPlaces + place] = ranks != NoWin && ranks < flush ? ranks : flush;
+        }
+    }
     return t;
 }
 

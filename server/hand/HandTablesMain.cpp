@@ -22,6 +22,15 @@ template <typename T, size_t N> void writeArray(std::ostream& out, const std::ar
     out << "}},\n";
 }
 
+template <size_t N>
+void writeWords(std::ostream& out, const std::array<hand::detail::Tables::CardWords, N>& a)
+{
+    out << "{{";
+    for (size_t i = 0; i < N; ++i)
+        out << (i % 4 == 0 ? "\n" : "") << "{" << a[i].key << "u," << a[i].mask << "u},";
+    out << "}},\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -37,13 +46,12 @@ int main(int argc, char** argv)
         out << "// Written by kelvira-hand-tables at build time: do not edit.\n"
                "#include \"hand/HandEval.h\"\n\n"
                "namespace hand::detail {\n\n"
-               "constinit const Tables tableData{\n{{";
-        for (size_t i = 0; i < t->cards.size(); ++i)
-            out << (i % 4 == 0 ? "\n" : "") << "{" << t->cards[i].key << "u," << t->cards[i].mask << "u},";
-        out << "}},\n";
+               "constinit const Tables tableData{\n";
+        writeWords(out, t->cards);
+        writeWords(out, t->firstCards);
         writeArray(out, t->offsets);
-        writeArray(out, t->rankRows);
-        writeArray(out, t->flushRows);
+        writeArray(out, t->rows);
+        writeArray(out, t->flushPlaces);
         out << "};\n\n} // namespace hand::detail\n";
         if (!out) {
             std::cerr << "kelvira-hand-tables: cannot write " << tmp << "\n";

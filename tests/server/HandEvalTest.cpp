@@ -86,6 +86,19 @@ TEST(HandEval, InvalidCodesNeverReadOutsideTheTables)
     // Codes the server never deals still give some row without touching memory they should not.
     const std::array<uint8_t, 7> junk{0, 255, 200, 55, 0, 99, 128};
     EXPECT_EQ(hand::rowOf7(junk.data()), hand::NoWin);
+    // Repeated codes overflow the sums the tables are laid out for: a joker seven times carries
+    // its mask bits into the next suit's field and sets every suit's counter; one card seven
+    // times carries its mask bit into the ranks above; four jokers and three cards set two counter
+    // bits. Still some row.
+    const std::array<std::array<uint8_t, 7>, 4> repeated{{{54, 54, 54, 54, 54, 54, 54},
+                                                          {53, 53, 53, 53, 54, 54, 54},
+                                                          {1, 1, 1, 1, 1, 1, 1},
+                                                          {53, 53, 54, 54, 1, 2, 14}}};
+    for (const auto& cards : repeated) {
+        const int row = hand::rowOf7(cards.data());
+        EXPECT_GE(row, hand::NoWin);
+        EXPECT_LE(row, hand::AcePair);
+    }
 }
 
 int samples(int fallback)
