@@ -2,9 +2,14 @@
 
 #include "proto/Cards.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace game {
 
-UnseenAhead::UnseenAhead(size_t keep) : keep_(keep < 1 ? 1 : keep), thread_([this] { run(); }) {}
+UnseenAhead::UnseenAhead(size_t keep)
+    : keep_(keep < 1 ? 1 : keep), thread_([this] { run(); }), learner_([this] { learn(); })
+{}
 
 UnseenAhead::~UnseenAhead()
 {
@@ -13,7 +18,9 @@ UnseenAhead::~UnseenAhead()
         stop_ = true;
     }
     wake_.notify_all();
+    learnWake_.notify_all();
     thread_.join();
+    learner_.join();
 }
 
 uint64_t UnseenAhead::keyOf(const std::array<uint8_t, 7>& cards, int fullHouseRank)
@@ -51,7 +58,10 @@ void UnseenAhead::prepare(const std::array<uint8_t, 7>& cards, int fullHouseRank
         if (!fresh)
             return;
         it->second.order = next_++;
-        dealt_ = true;
+        if (!dealt_) {
+            dealt_ = true;
+            learnWake_.notify_one();
+        }
         aged_.emplace_back(it->second.order, key);
         queue_.push_back(key);
         while (entries_.size() > keep_)
@@ -150,22 +160,38 @@ void UnseenAhead::run()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty() || (dealt_ && !learned_); });
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (stop_)
             return;
-        if (queue_.empty()) {
-            lock.unlock();
-            const bool more = learnShownSets(16);
-            lock.lock();
-            learned_ = !more;
-            continue;
-        }
         const uint64_t key = queue_.front();
         queue_.pop_front();
         const auto it = entries_.find(key);
         if (it == entries_.end() || it->second.running || it->second.done)
             continue; // taken or dropped meanwhile
         workOut(lock, key);
+    }
+}
+
+void UnseenAhead::learn()
+{
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        learnWake_.wait(lock, [this] { return stop_ || dealt_; });
+        if (stop_)
+            return;
+    }
+    // Only on a processor nothing else wants: on a small machine the answers and the rounds'
+    // own completions come first, and the sets are learnt in the pauses.
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stop_)
+                return;
+        }
+        if (!learnShownSets(16))
+            return;
     }
 }
 

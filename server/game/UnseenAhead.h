@@ -2,10 +2,10 @@
 // Works out the completions of a round's shown cards on a thread of its own while the player
 // is still betting. They depend on the shown cards and the full-house rank alone, both fixed at
 // the deal: done ahead, the result finds their counts ready and only weighs and draws, and the
-// event loop is free for the other players' answers. Once rounds are dealt, the thread goes
-// through every set of four shown cards while nothing is queued (a few seconds of work, once),
-// so that a deal finds whether its shown cards can lose, and every result its counts, already
-// known (game::canLose and game::Completions keep them).
+// event loop is free for the other players' answers. Once rounds are dealt, a second thread,
+// at the system's idle priority, goes through every set of four shown cards (a few seconds of
+// work, once), so that a deal finds whether its shown cards can lose, and every result its
+// counts, already known (game::canLose and game::Completions keep them).
 
 #include "game/Unseen.h"
 
@@ -53,6 +53,7 @@ class UnseenAhead
     static uint64_t keyOf(const std::array<uint8_t, 7>& cards, int fullHouseRank);
     static std::shared_ptr<const Completions> work(uint64_t key);
     void run();
+    void learn(); // the learning thread
     // Works out a queued set with the mutex released meanwhile (lock holds mutex_ on entry and
     // on return), and wakes its takers.
     void workOut(std::unique_lock<std::mutex>& lock, uint64_t key);
@@ -69,11 +70,12 @@ class UnseenAhead
     std::deque<std::pair<uint64_t, uint64_t>> aged_; // (order, key), oldest first
     uint64_t next_ = 0;
     bool stop_ = false;
-    bool dealt_ = false; // a round was dealt: learning the shown sets is worth it
-    bool learned_ = false;
-    std::array<uint8_t, 4> nextSet_{1, 2, 3, 4}; // the thread's own
+    std::condition_variable learnWake_;          // the learning thread: a round was dealt, or stop
+    bool dealt_ = false;                         // a round was dealt: learning the shown sets is worth it
+    std::array<uint8_t, 4> nextSet_{1, 2, 3, 4}; // the learning thread's own
 
     std::thread thread_;
+    std::thread learner_;
 };
 
 } // namespace game
