@@ -108,15 +108,15 @@ class QuietReporter : public benchmark::BenchmarkReporter
 
 double timeOf(QuietReporter& reporter, const char* name)
 {
-    std::string spec = "^";
+    std::string filter = "^";
     for (const char* c = name; *c; ++c) {
         if (std::strchr("\\^$.|?*+()[]{}", *c))
-            spec += '\\';
-        spec += *c;
+            filter += '\\';
+        filter += *c;
     }
-    spec += '$';
+    filter += '$';
     reporter.times.clear();
-    benchmark::RunSpecifiedBenchmarks(&reporter, spec);
+    benchmark::RunSpecifiedBenchmarks(&reporter, filter);
     return reporter.times.of(name);
 }
 

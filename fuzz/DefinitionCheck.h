@@ -10,7 +10,7 @@
 inline void checkThroughDefinition(msg::Direction direction, std::string_view text)
 {
     msg::forEachDefinition([&]<class M>(const M&) {
-        if (M::spec.direction != direction)
+        if (M::about.direction != direction)
             return;
         const std::optional<M> first = msg::read<M>(text);
         if (!first)

@@ -5,7 +5,7 @@ namespace msg {
 namespace {
 template <Definition M> DefinitionInfo infoOf()
 {
-    DefinitionInfo d{M::spec.word, M::spec.direction, M::spec.meaning, M::spec.least, {}};
+    DefinitionInfo d{M::about.word, M::about.direction, M::about.meaning, M::about.least, {}};
     std::apply(
         [&](const auto&... f) {
             (d.fields.push_back(FieldInfo{f.name, f.kind, f.low, f.high}), ...);

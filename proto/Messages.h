@@ -1,6 +1,6 @@
 #pragma once
 // Every message of the protocol, defined once for the client and the server: its word, its
-// direction and its fields in order, each with its kind and limits (proto/MessageSpec.h says how
+// direction and its fields in order, each with its kind and limits (proto/MessageDefinition.h says how
 // a definition is read and composed). A handler reads its message with msg::read<Definition>
 // and an answer is composed with msg::compose; the wire test (tests/proto/WireTest.cpp) reads
 // the recorded texts of every message through these definitions.
@@ -10,7 +10,7 @@
 #include "proto/Cards.h"
 #include "proto/Frame.h"
 #include "proto/JackpotDigits.h"
-#include "proto/MessageSpec.h"
+#include "proto/MessageDefinition.h"
 #include "proto/Rooms.h"
 
 #include <cstdint>
@@ -34,7 +34,7 @@ inline constexpr int64_t PayRows = 10;
 // short notice.
 struct TableList
 {
-    static constexpr Spec spec{"a", Direction::ToClient, "table list of a room"};
+    static constexpr About about{"a", Direction::ToClient, "table list of a room"};
     std::string list;
     static constexpr std::tuple fields{msg::rest(&TableList::list, "list", Payload)};
 };
@@ -42,7 +42,7 @@ struct TableList
 // "b:1" seated; "b:0\r" and the room's list (a whole "a:" text) or a notice: refused.
 struct JoinAnswer
 {
-    static constexpr Spec spec{"b", Direction::ToClient, "answer to a table-join request"};
+    static constexpr About about{"b", Direction::ToClient, "answer to a table-join request"};
     std::string answer;
     static constexpr std::tuple fields{msg::rest(&JoinAnswer::answer, "answer", Payload)};
 };
@@ -50,7 +50,7 @@ struct JoinAnswer
 // "c:" and the table's special hands, records "time#kind#player#bet#score#cards" between ";".
 struct SpecialHands
 {
-    static constexpr Spec spec{"c", Direction::ToClient, "special hands of one table"};
+    static constexpr About about{"c", Direction::ToClient, "special hands of one table"};
     std::string hands;
     static constexpr std::tuple fields{msg::rest(&SpecialHands::hands, "hands", Payload)};
 };
@@ -58,7 +58,7 @@ struct SpecialHands
 // "d:" the figures in base-79 digits, the step's cards, then one character whose code is the step.
 struct StepCards
 {
-    static constexpr Spec spec{"d", Direction::ToClient, "cards of a round step"};
+    static constexpr About about{"d", Direction::ToClient, "cards of a round step"};
     std::string cards;
     static constexpr std::tuple fields{msg::rest(&StepCards::cards, "cards", Payload)};
 };
@@ -66,7 +66,7 @@ struct StepCards
 // "his:" and the rounds, rows of ";"-separated cells between "*".
 struct History
 {
-    static constexpr Spec spec{"his", Direction::ToClient, "game history"};
+    static constexpr About about{"his", Direction::ToClient, "game history"};
     std::string rounds;
     static constexpr std::tuple fields{msg::rest(&History::rounds, "rounds", Payload)};
 };
@@ -74,7 +74,7 @@ struct History
 // The round's result; cards: the ones the client has not seen at that step.
 struct RoundResult
 {
-    static constexpr Spec spec{"e", Direction::ToClient, "round result"};
+    static constexpr About about{"e", Direction::ToClient, "round result"};
     Number handRow;
     std::string spare;
     std::string unused3;
@@ -114,14 +114,14 @@ struct RoundResult
 
 struct GambleCards
 {
-    static constexpr Spec spec{"f", Direction::ToClient, "cards of the gamble row"};
+    static constexpr About about{"f", Direction::ToClient, "cards of the gamble row"};
     std::string row;
     static constexpr std::tuple fields{msg::text(&GambleCards::row, "row", Payload)};
 };
 
 struct GambleResult
 {
-    static constexpr Spec spec{"g", Direction::ToClient, "outcome of a gamble guess"};
+    static constexpr About about{"g", Direction::ToClient, "outcome of a gamble guess"};
     std::string outcome;
     Number card;
     Number credit;
@@ -132,7 +132,7 @@ struct GambleResult
 
 struct CreditAdded
 {
-    static constexpr Spec spec{"h", Direction::ToClient, "credit put on the table"};
+    static constexpr About about{"h", Direction::ToClient, "credit put on the table"};
     Number credit;
     Number balance;
     static constexpr std::tuple fields{msg::number(&CreditAdded::credit, "credit", 0, MaxCoins),
@@ -143,7 +143,7 @@ struct CreditAdded
 // "4" back at a table (its number, room and figures follow). The first four always go out.
 struct LoginAnswer
 {
-    static constexpr Spec spec{"i", Direction::ToClient, "login answer", 4};
+    static constexpr About about{"i", Direction::ToClient, "login answer", 4};
     Number outcome;
     Number credit;
     Number balance;
@@ -172,7 +172,7 @@ struct LoginAnswer
 // The three resume messages begin with the table's fields; amounts in coins.
 struct ResumeRound
 {
-    static constexpr Spec spec{"j", Direction::ToClient, "table state on resuming a table (betting steps)"};
+    static constexpr About about{"j", Direction::ToClient, "table state on resuming a table (betting steps)"};
     Number tableNo;
     std::string cards;
     Number bet1;
@@ -210,7 +210,7 @@ struct ResumeRound
 
 struct ResumeResult
 {
-    static constexpr Spec spec{"pg", Direction::ToClient, "table state on resuming a table (result known)"};
+    static constexpr About about{"pg", Direction::ToClient, "table state on resuming a table (result known)"};
     Number tableNo;
     std::string cards;
     Number bet1;
@@ -265,7 +265,7 @@ struct ResumeResult
 // row: the double-up row's cards.
 struct ResumeGamble
 {
-    static constexpr Spec spec{"k", Direction::ToClient, "table state on resuming a table (double-up)"};
+    static constexpr About about{"k", Direction::ToClient, "table state on resuming a table (double-up)"};
     Number tableNo;
     std::string row;
     Number bet1;
@@ -307,7 +307,7 @@ struct ResumeGamble
 
 struct CreditRemoved
 {
-    static constexpr Spec spec{"w", Direction::ToClient, "credit taken off the table"};
+    static constexpr About about{"w", Direction::ToClient, "credit taken off the table"};
     Number balance;
     Number credit;
     static constexpr std::tuple fields{msg::number(&CreditRemoved::balance, "balance", 0, MaxCoins),
@@ -316,21 +316,21 @@ struct CreditRemoved
 
 struct HangTimeout
 {
-    static constexpr Spec spec{"wg", Direction::ToClient,
-                               "the server ends the player's stay after the hang-coin time"};
+    static constexpr About about{"wg", Direction::ToClient,
+                                 "the server ends the player's stay after the hang-coin time"};
     static constexpr std::tuple<> fields{};
 };
 
 struct PasswordAnswer
 {
-    static constexpr Spec spec{"l", Direction::ToClient, "answer to a password change"};
+    static constexpr About about{"l", Direction::ToClient, "answer to a password change"};
     Number outcome;
     static constexpr std::tuple fields{msg::number(&PasswordAnswer::outcome, "outcome", 0, 1)};
 };
 
 struct RegisterAnswer
 {
-    static constexpr Spec spec{"rb", Direction::ToClient, "answer to a registration"};
+    static constexpr About about{"rb", Direction::ToClient, "answer to a registration"};
     Number code;
     std::string text;
     static constexpr std::tuple fields{msg::number(&RegisterAnswer::code, "code", 0, 99),
@@ -339,7 +339,7 @@ struct RegisterAnswer
 
 struct ResetAnswer
 {
-    static constexpr Spec spec{"rx", Direction::ToClient, "answer to a password reset"};
+    static constexpr About about{"rx", Direction::ToClient, "answer to a password reset"};
     Number code;
     std::string text;
     static constexpr std::tuple fields{msg::number(&ResetAnswer::code, "code", 0, 99),
@@ -349,7 +349,7 @@ struct ResetAnswer
 // history: rows "date|kind|player|amount|#" one after the other.
 struct BankHistory
 {
-    static constexpr Spec spec{"o", Direction::ToClient, "account number and bank history"};
+    static constexpr About about{"o", Direction::ToClient, "account number and bank history"};
     Number outcome;
     std::string bankAccount;
     Number balance;
@@ -363,7 +363,7 @@ struct BankHistory
 // code "1" done, "2" wrong password, "3" refused, "4" refused with the balance held.
 struct WithdrawalAnswer
 {
-    static constexpr Spec spec{"p", Direction::ToClient, "answer to a withdrawal"};
+    static constexpr About about{"p", Direction::ToClient, "answer to a withdrawal"};
     Number code;
     Number balance;
     std::string text;
@@ -374,7 +374,7 @@ struct WithdrawalAnswer
 
 struct TransferAnswer
 {
-    static constexpr Spec spec{"q", Direction::ToClient, "answer to a transfer between players"};
+    static constexpr About about{"q", Direction::ToClient, "answer to a transfer between players"};
     Number code;
     Number balance;
     std::string text;
@@ -385,7 +385,7 @@ struct TransferAnswer
 
 struct BalanceNotice
 {
-    static constexpr Spec spec{"r", Direction::ToClient, "notice with a new balance"};
+    static constexpr About about{"r", Direction::ToClient, "notice with a new balance"};
     std::string text;
     Number balance;
     std::string title;
@@ -396,8 +396,8 @@ struct BalanceNotice
 
 struct DepositAccount
 {
-    static constexpr Spec spec{"rdp", Direction::ToClient,
-                               "deposit account data for the deposit confirmation form"};
+    static constexpr About about{"rdp", Direction::ToClient,
+                                 "deposit account data for the deposit confirmation form"};
     std::string bank;
     std::string holder;
     std::string account;
@@ -408,7 +408,7 @@ struct DepositAccount
 
 struct DepositAnswer
 {
-    static constexpr Spec spec{"kdp", Direction::ToClient, "answer to a deposit confirmation"};
+    static constexpr About about{"kdp", Direction::ToClient, "answer to a deposit confirmation"};
     Number code;
     std::string text;
     static constexpr std::tuple fields{msg::number(&DepositAnswer::code, "code", 0, 2),
@@ -417,7 +417,7 @@ struct DepositAnswer
 
 struct BonusTransferAnswer
 {
-    static constexpr Spec spec{"tbc", Direction::ToClient, "answer to a bonus credit transfer"};
+    static constexpr About about{"tbc", Direction::ToClient, "answer to a bonus credit transfer"};
     Number outcome;
     std::string text;
     Number balance;
@@ -428,14 +428,14 @@ struct BonusTransferAnswer
 
 struct BonusCredit
 {
-    static constexpr Spec spec{"bnc", Direction::ToClient, "bonus credit amount"};
+    static constexpr About about{"bnc", Direction::ToClient, "bonus credit amount"};
     Number amount;
     static constexpr std::tuple fields{msg::number(&BonusCredit::amount, "amount", 0, MaxCoins)};
 };
 
 struct OperatorName
 {
-    static constexpr Spec spec{"ma", Direction::ToClient, "name of the chat operator"};
+    static constexpr About about{"ma", Direction::ToClient, "name of the chat operator"};
     std::string name;
     static constexpr std::tuple fields{msg::text(&OperatorName::name, "name", Payload)};
 };
@@ -443,7 +443,7 @@ struct OperatorName
 // show empty: the line may open the player's chat window.
 struct ChatLine
 {
-    static constexpr Spec spec{"s", Direction::ToClient, "chat line from the operator"};
+    static constexpr About about{"s", Direction::ToClient, "chat line from the operator"};
     std::string line;
     std::string show;
     static constexpr std::tuple fields{msg::text(&ChatLine::line, "line", Payload),
@@ -452,21 +452,21 @@ struct ChatLine
 
 struct ChatLock
 {
-    static constexpr Spec spec{"lc", Direction::ToClient, "chat sending allowed (1) or not (0)"};
+    static constexpr About about{"lc", Direction::ToClient, "chat sending allowed (1) or not (0)"};
     Number allowed;
     static constexpr std::tuple fields{msg::number(&ChatLock::allowed, "allowed", 0, 1)};
 };
 
 struct Announcement
 {
-    static constexpr Spec spec{"t", Direction::ToClient, "announcement of a big hand at another table"};
+    static constexpr About about{"t", Direction::ToClient, "announcement of a big hand at another table"};
     std::string text;
     static constexpr std::tuple fields{msg::text(&Announcement::text, "text", Payload)};
 };
 
 struct UpdateOffer
 {
-    static constexpr Spec spec{"au", Direction::ToClient, "update available"};
+    static constexpr About about{"au", Direction::ToClient, "update available"};
     std::string url;
     Number size;
     std::string page;
@@ -478,7 +478,7 @@ struct UpdateOffer
 // ends "1": the client ends after the box; "0" only shows it.
 struct Notice
 {
-    static constexpr Spec spec{"m", Direction::ToClient, "notice, optionally ending the program"};
+    static constexpr About about{"m", Direction::ToClient, "notice, optionally ending the program"};
     Number ends;
     std::string text;
     static constexpr std::tuple fields{msg::number(&Notice::ends, "ends", 0, 1),
@@ -488,7 +488,7 @@ struct Notice
 // mode empty: shown; "1" capitalised; "2" a forced exit.
 struct UserNotice
 {
-    static constexpr Spec spec{"u", Direction::ToClient, "notice, optionally forcing an exit"};
+    static constexpr About about{"u", Direction::ToClient, "notice, optionally forcing an exit"};
     std::string text;
     std::string mode;
     static constexpr std::tuple fields{msg::text(&UserNotice::text, "text", Payload),
@@ -497,14 +497,14 @@ struct UserNotice
 
 struct HeartbeatAnswer
 {
-    static constexpr Spec spec{"y", Direction::ToClient, "heartbeat answer, ignored"};
+    static constexpr About about{"y", Direction::ToClient, "heartbeat answer, ignored"};
     static constexpr std::tuple<> fields{};
 };
 
 // Read and ignored by the client; this server does not send it.
 struct Gui
 {
-    static constexpr Spec spec{"gui", Direction::ToClient, "ignored"};
+    static constexpr About about{"gui", Direction::ToClient, "ignored"};
     static constexpr std::tuple<> fields{};
 };
 
@@ -512,14 +512,14 @@ struct Gui
 
 struct TableListQuery
 {
-    static constexpr Spec spec{"a", Direction::ToServer, "request the table list of a room"};
+    static constexpr About about{"a", Direction::ToServer, "request the table list of a room"};
     Number room;
     static constexpr std::tuple fields{msg::number(&TableListQuery::room, "room", 0, MaxCoins)};
 };
 
 struct JoinTable
 {
-    static constexpr Spec spec{"b", Direction::ToServer, "join a table (table number, user name)"};
+    static constexpr About about{"b", Direction::ToServer, "join a table (table number, user name)"};
     Number tableNo;
     std::string user;
     static constexpr std::tuple fields{
@@ -529,7 +529,7 @@ struct JoinTable
 
 struct SpecialHandsQuery
 {
-    static constexpr Spec spec{"c", Direction::ToServer, "request the special hands of a table"};
+    static constexpr About about{"c", Direction::ToServer, "request the special hands of a table"};
     Number tableNo;
     static constexpr std::tuple fields{
         msg::number(&SpecialHandsQuery::tableNo, "tableNo", rooms::FirstTable, rooms::LastTable)};
@@ -537,23 +537,23 @@ struct SpecialHandsQuery
 
 struct StepQuery
 {
-    static constexpr Spec spec{"d", Direction::ToServer, "request the cards of a round step"};
+    static constexpr About about{"d", Direction::ToServer, "request the cards of a round step"};
     Number step;
     static constexpr std::tuple fields{msg::number(&StepQuery::step, "step", 1, 4)};
 };
 
 struct OpenAllQuery
 {
-    static constexpr Spec spec{"e", Direction::ToServer,
-                               "request the cards of a round step with all cards opened"};
+    static constexpr About about{"e", Direction::ToServer,
+                                 "request the cards of a round step with all cards opened"};
     Number step;
     static constexpr std::tuple fields{msg::number(&OpenAllQuery::step, "step", 1, 4)};
 };
 
 struct GambleStart
 {
-    static constexpr Spec spec{"f", Direction::ToServer,
-                               "start a gamble (user name, table number, stake choice)"};
+    static constexpr About about{"f", Direction::ToServer,
+                                 "start a gamble (user name, table number, stake choice)"};
     std::string user;
     Number tableNo;
     std::string choice;
@@ -565,8 +565,8 @@ struct GambleStart
 
 struct GambleGuess
 {
-    static constexpr Spec spec{"g", Direction::ToServer,
-                               "gamble guess or take (user name, table number, choice)"};
+    static constexpr About about{"g", Direction::ToServer,
+                                 "gamble guess or take (user name, table number, choice)"};
     std::string user;
     Number tableNo;
     std::string choice;
@@ -578,13 +578,13 @@ struct GambleGuess
 
 struct HistoryQuery
 {
-    static constexpr Spec spec{"his", Direction::ToServer, "request the game history"};
+    static constexpr About about{"his", Direction::ToServer, "request the game history"};
     static constexpr std::tuple<> fields{};
 };
 
 struct Login
 {
-    static constexpr Spec spec{"i", Direction::ToServer, "login"};
+    static constexpr About about{"i", Direction::ToServer, "login"};
     std::string user;
     std::string password;
     Number version;
@@ -598,22 +598,22 @@ struct Login
 
 struct HangLeave
 {
-    static constexpr Spec spec{"kk", Direction::ToServer,
-                               "the player leaves after the hang-coin time (user name)"};
+    static constexpr About about{"kk", Direction::ToServer,
+                                 "the player leaves after the hang-coin time (user name)"};
     std::string user;
     static constexpr std::tuple fields{msg::text(&HangLeave::user, "user", Payload)};
 };
 
 struct DepositConfirm
 {
-    static constexpr Spec spec{"kdp", Direction::ToServer, "deposit confirmation"};
+    static constexpr About about{"kdp", Direction::ToServer, "deposit confirmation"};
     Number amount;
     static constexpr std::tuple fields{msg::number(&DepositConfirm::amount, "amount", 1, MaxCoins)};
 };
 
 struct PasswordChange
 {
-    static constexpr Spec spec{"l", Direction::ToServer, "password change"};
+    static constexpr About about{"l", Direction::ToServer, "password change"};
     std::string user;
     std::string oldPassword;
     std::string newPassword;
@@ -624,7 +624,7 @@ struct PasswordChange
 
 struct LeaveTable
 {
-    static constexpr Spec spec{"m", Direction::ToServer, "leave the table (table number, user name)"};
+    static constexpr About about{"m", Direction::ToServer, "leave the table (table number, user name)"};
     Number tableNo;
     std::string user;
     static constexpr std::tuple fields{
@@ -634,20 +634,20 @@ struct LeaveTable
 
 struct NewRound
 {
-    static constexpr Spec spec{"n", Direction::ToServer, "start a new round (full-house rank)"};
+    static constexpr About about{"n", Direction::ToServer, "start a new round (full-house rank)"};
     Number rank;
     static constexpr std::tuple fields{msg::number(&NewRound::rank, "rank", 1, 13)};
 };
 
 struct BankHistoryQuery
 {
-    static constexpr Spec spec{"o", Direction::ToServer, "request account number and bank history"};
+    static constexpr About about{"o", Direction::ToServer, "request account number and bank history"};
     static constexpr std::tuple<> fields{};
 };
 
 struct Withdrawal
 {
-    static constexpr Spec spec{"p", Direction::ToServer, "withdrawal"};
+    static constexpr About about{"p", Direction::ToServer, "withdrawal"};
     Number amount;
     std::string password;
     static constexpr std::tuple fields{msg::number(&Withdrawal::amount, "amount", 1, MaxCoins),
@@ -656,7 +656,7 @@ struct Withdrawal
 
 struct Transfer
 {
-    static constexpr Spec spec{"q", Direction::ToServer, "transfer to another player"};
+    static constexpr About about{"q", Direction::ToServer, "transfer to another player"};
     std::string recipient;
     Number amount;
     std::string password;
@@ -670,7 +670,7 @@ struct Transfer
 // mark: always "tikus".
 struct Registration
 {
-    static constexpr Spec spec{"rb", Direction::ToServer, "registration"};
+    static constexpr About about{"rb", Direction::ToServer, "registration"};
     std::string name;
     std::string mobile;
     std::string bankAccount;
@@ -693,7 +693,7 @@ struct Registration
 
 struct PasswordReset
 {
-    static constexpr Spec spec{"rx", Direction::ToServer, "password reset"};
+    static constexpr About about{"rx", Direction::ToServer, "password reset"};
     std::string bankHolder;
     std::string bankAccount;
     static constexpr std::tuple fields{msg::text(&PasswordReset::bankHolder, "bankHolder", Payload),
@@ -703,7 +703,7 @@ struct PasswordReset
 // line: everything after the second ";" (a player may type ";").
 struct ChatSend
 {
-    static constexpr Spec spec{"s", Direction::ToServer, "chat line to the operator"};
+    static constexpr About about{"s", Direction::ToServer, "chat line to the operator"};
     std::string user;
     std::string operatorName;
     std::string line;
@@ -714,32 +714,32 @@ struct ChatSend
 
 struct BonusTransfer
 {
-    static constexpr Spec spec{"tbc", Direction::ToServer, "transfer bonus credit to game credit"};
+    static constexpr About about{"tbc", Direction::ToServer, "transfer bonus credit to game credit"};
     static constexpr std::tuple<> fields{};
 };
 
 struct BonusQuery
 {
-    static constexpr Spec spec{"bnc", Direction::ToServer, "request the bonus credit amount"};
+    static constexpr About about{"bnc", Direction::ToServer, "request the bonus credit amount"};
     static constexpr std::tuple<> fields{};
 };
 
 struct CreditIn
 {
-    static constexpr Spec spec{"v", Direction::ToServer, "put credit on the table"};
+    static constexpr About about{"v", Direction::ToServer, "put credit on the table"};
     static constexpr std::tuple<> fields{};
 };
 
 struct CreditOut
 {
-    static constexpr Spec spec{"w", Direction::ToServer, "take credit off the table (bet ceiling)"};
+    static constexpr About about{"w", Direction::ToServer, "take credit off the table (bet ceiling)"};
     Number betCeiling;
     static constexpr std::tuple fields{msg::number(&CreditOut::betCeiling, "betCeiling", 0, MaxCoins)};
 };
 
 struct Heartbeat
 {
-    static constexpr Spec spec{"y", Direction::ToServer, "heartbeat or answer check"};
+    static constexpr About about{"y", Direction::ToServer, "heartbeat or answer check"};
     static constexpr std::tuple<> fields{};
 };
 
@@ -767,7 +767,7 @@ constexpr int fieldCountOf(Direction direction, std::string_view word)
 {
     int count = -1;
     [&]<class... M>(std::tuple<M...>*) {
-        ((M::spec.direction == direction && word == M::spec.word ? (count = fieldCount<M>(), 0) : 0), ...);
+        ((M::about.direction == direction && word == M::about.word ? (count = fieldCount<M>(), 0) : 0), ...);
     }(static_cast<All*>(nullptr));
     return count;
 }

@@ -75,7 +75,7 @@ constexpr CatalogueEntry ServerRows[] = {
 
 // The client-to-server rows are the protocol's definitions (proto/Messages.h) of that direction.
 constexpr size_t ClientRowCount = []<class... M>(std::tuple<M...>*) {
-    return ((M::spec.direction == msg::Direction::ToServer ? size_t{1} : size_t{0}) + ...);
+    return ((M::about.direction == msg::Direction::ToServer ? size_t{1} : size_t{0}) + ...);
 }(static_cast<msg::All*>(nullptr));
 
 constexpr auto Entries = [] {
@@ -84,9 +84,9 @@ constexpr auto Entries = [] {
     for (const CatalogueEntry& e : ServerRows)
         out[n++] = e;
     [&]<class... M>(std::tuple<M...>*) {
-        ((M::spec.direction == msg::Direction::ToServer
-              ? void(
-                    out[n++] = {ToServer, M::spec.word, Word, msg::fieldCount<M>(), M::spec.meaning, nullptr})
+        ((M::about.direction == msg::Direction::ToServer
+              ? void(out[n++] = {ToServer, M::about.word, Word, msg::fieldCount<M>(), M::about.meaning,
+                                 nullptr})
               : void()),
          ...);
     }(static_cast<msg::All*>(nullptr));
@@ -104,10 +104,10 @@ consteval bool rowsMatchDefinitions()
     }
     return []<class... M>(std::tuple<M...>*) {
         auto listed = []<class D>(D*) {
-            if (D::spec.direction != msg::Direction::ToClient)
+            if (D::about.direction != msg::Direction::ToClient)
                 return true;
             for (const CatalogueEntry& e : ServerRows)
-                if (std::string_view(e.word) == D::spec.word)
+                if (std::string_view(e.word) == D::about.word)
                     return true;
             return false;
         };

@@ -67,7 +67,7 @@ inline std::optional<std::string> recomposed(msg::Direction direction, const std
 {
     std::optional<std::string> out;
     msg::forEachDefinition([&]<class M>(const M&) {
-        if (M::spec.direction == direction)
+        if (M::about.direction == direction)
             if (const std::optional<M> m = msg::read<M>(text))
                 out = msg::compose(*m);
     });

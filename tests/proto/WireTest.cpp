@@ -25,7 +25,7 @@ RoundTrip roundTrip(const Recorded& r)
 {
     RoundTrip out;
     msg::forEachDefinition([&]<class M>(const M&) {
-        if (M::spec.direction != r.direction || r.word != M::spec.word)
+        if (M::about.direction != r.direction || r.word != M::about.word)
             return;
         const std::optional<M> m = msg::read<M>(r.text);
         if (!m)

@@ -89,9 +89,9 @@ constexpr Field<M, std::string> rest(std::string M::*member, const char* name, i
     return {member, name, Kind::Rest, 0, maxLength};
 }
 
-// What each definition declares: `static constexpr Spec spec{...}` and `static constexpr auto
+// What each definition declares: `static constexpr About about{...}` and `static constexpr auto
 // fields = std::tuple{...}`.
-struct Spec
+struct About
 {
     const char* word; // lower case, as routed
     Direction direction;
@@ -103,8 +103,8 @@ template <class M>
 concept Definition = requires
 {
     {
-        M::spec
-        } -> std::convertible_to<const Spec&>;
+        M::about
+        } -> std::convertible_to<const About&>;
     std::tuple_size<std::remove_cvref_t<decltype(M::fields)>>::value;
 };
 
@@ -147,14 +147,14 @@ template <Definition M> std::string compose(const M& m)
 {
     const auto texts = fieldTexts(m);
     size_t written = texts.size();
-    if constexpr (M::spec.least >= 0) {
+    if constexpr (M::about.least >= 0) {
         // Trailing empty fields past the ones always written are left out.
-        written = static_cast<size_t>(M::spec.least);
+        written = static_cast<size_t>(M::about.least);
         for (size_t i = written; i < texts.size(); ++i)
             if (!texts[i]->empty())
                 written = i + 1;
     }
-    std::string out(M::spec.word);
+    std::string out(M::about.word);
     out += ':';
     for (size_t i = 0; i < written; ++i) {
         if (i > 0)
@@ -219,7 +219,7 @@ template <Definition M> std::optional<M> read(std::string_view text)
     if constexpr (restField<M>() > 0)
         head = text.substr(0, text.size() - restFrom(text, restField<M>()).size());
     std::optional<Message> message = Split(head);
-    if (!message || ToLower(message->word) != M::spec.word)
+    if (!message || ToLower(message->word) != M::about.word)
         return std::nullopt;
     message->text = std::string(text);
     return read<M>(*message);
