@@ -24,6 +24,18 @@ inline const Pictures& loadedPictures()
     return pictures;
 }
 
+// The pictures with the twice-size strips as well.
+inline const Pictures& sharpPictures()
+{
+    static Pictures pictures = [] {
+        Pictures p;
+        p.load();
+        p.loadSharp();
+        return p;
+    }();
+    return pictures;
+}
+
 class BoardFixture : public ::testing::Test
 {
   protected:

@@ -11,17 +11,6 @@
 
 namespace {
 
-const Pictures& sharpPictures()
-{
-    static Pictures pictures = [] {
-        Pictures p;
-        p.load();
-        p.loadSharp();
-        return p;
-    }();
-    return pictures;
-}
-
 // The text primitive as a plain loop over the glyphs, one clipped cell at a time.
 void referenceText(QImage& surface, const Pictures& all, const Layout& L, const TextCall& t)
 {

@@ -9,17 +9,6 @@
 
 namespace {
 
-const Pictures& sharpPictures()
-{
-    static Pictures pictures = [] {
-        Pictures p;
-        p.load();
-        p.loadSharp();
-        return p;
-    }();
-    return pictures;
-}
-
 // The pixels of an image, whatever its pixel ratio.
 QImage pixelsOf(QImage image)
 {
