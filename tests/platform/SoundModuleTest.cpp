@@ -3,6 +3,7 @@
 // beside the test program a song plays for its length.
 #include "platform/AudioModule.h"
 #include "platform/AudioPlayer.h"
+#include "support/SilentWav.h"
 #include "support/Wait.h"
 
 #include <QDir>
@@ -13,31 +14,6 @@
 
 namespace {
 
-// A short silent WAV (8 kHz, 8 bit, mono).
-QByteArray silentWav(int ms)
-{
-    const quint32 samples = static_cast<quint32>(8 * ms);
-    QByteArray out;
-    auto le = [&out](quint32 v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    out.append("RIFF");
-    le(36 + samples, 4);
-    out.append("WAVEfmt ");
-    le(16, 4);
-    le(1, 2);
-    le(1, 2);
-    le(8000, 4);
-    le(8000, 4);
-    le(1, 2);
-    le(8, 2);
-    out.append("data");
-    le(samples, 4);
-    out.append(QByteArray(static_cast<int>(samples), static_cast<char>(0x80)));
-    return out;
-}
-
 class SoundModule : public ::testing::Test
 {
   protected:
@@ -47,7 +23,7 @@ class SoundModule : public ::testing::Test
         song = dir.filePath(QStringLiteral("libfile30.mp3"));
         QFile f(song);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(silentWav(400));
+        f.write(support::silentWav(400));
     }
     void TearDown() override { platform::audiomodule::setFoldersForTesting({}); }
 

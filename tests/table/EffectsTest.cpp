@@ -1,6 +1,7 @@
 // Attract mode, the jackpot highlight run, announcements and the song queue.
 #include "BoardText.h"
 #include "TableFixture.h"
+#include "support/SilentWav.h"
 
 #include "app/Catalogue.h"
 #include "net/Dispatcher.h"
@@ -20,34 +21,7 @@
 
 #include <map>
 
-namespace {
-
-// A short silent WAV (8 kHz, 8 bit, mono); the player recognises it by its content.
-QByteArray silentWav(int ms)
-{
-    const quint32 samples = static_cast<quint32>(8 * ms);
-    QByteArray out;
-    auto le = [&out](quint32 v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    out.append("RIFF");
-    le(36 + samples, 4);
-    out.append("WAVEfmt ");
-    le(16, 4);
-    le(1, 2);    // PCM
-    le(1, 2);    // mono
-    le(8000, 4); // rate
-    le(8000, 4); // bytes per second
-    le(1, 2);    // block
-    le(8, 2);    // bits
-    out.append("data");
-    le(samples, 4);
-    out.append(QByteArray(static_cast<int>(samples), static_cast<char>(0x80)));
-    return out;
-}
-
-} // namespace
+namespace {} // namespace
 
 class Effects : public TableFixture
 {
@@ -312,7 +286,7 @@ TEST_F(Effects, SongQueuePlaysOneFileAfterTheOtherAndSkipsWhatCannotPlay)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    write("libfile30.mp3", silentWav(300));
+    write("libfile30.mp3", support::silentWav(300));
     write("libfile41.mp3", QByteArray("not a sound file at all"));
     TableGame& t = table();
     t.MusicOn = true;
