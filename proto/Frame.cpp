@@ -167,6 +167,15 @@ Reader::Status Reader::finishPartial(std::string& text)
     return Status::Message;
 }
 
+size_t Reader::takeFrame(const char* head, int key, std::string& text)
+{
+    const size_t length = static_cast<size_t>(expectedLength_);
+    text.resize(length - HeaderLength);
+    m_VeskEncrypt::CipherCopy(text.data(), head + HeaderLength, length - HeaderLength, false, key);
+    expectedLength_ = 0;
+    return length;
+}
+
 Reader::Status Reader::next(std::string& text)
 {
     if (bad_)
@@ -188,11 +197,7 @@ Reader::Status Reader::next(std::string& text)
             const size_t available = buffer_.size() - head_;
             const Status status = frameAt(head, available, key);
             if (status == Status::Message) {
-                const size_t payload = static_cast<size_t>(expectedLength_) - HeaderLength;
-                text.resize(payload);
-                m_VeskEncrypt::CipherCopy(text.data(), head + HeaderLength, payload, false, key);
-                head_ += static_cast<size_t>(expectedLength_);
-                expectedLength_ = 0;
+                head_ += takeFrame(head, key, text);
                 dropTaken();
                 return Status::Message;
             }
@@ -223,11 +228,7 @@ Reader::Status Reader::next(std::string& text)
     const char* head = lent_ + lentHead_;
     const Status status = frameAt(head, lentLeft, key);
     if (status == Status::Message) {
-        const size_t payload = static_cast<size_t>(expectedLength_) - HeaderLength;
-        text.resize(payload);
-        m_VeskEncrypt::CipherCopy(text.data(), head + HeaderLength, payload, false, key);
-        lentHead_ += static_cast<size_t>(expectedLength_);
-        expectedLength_ = 0;
+        lentHead_ += takeFrame(head, key, text);
         return Status::Message;
     }
     if (status == Status::BadStream)

@@ -57,6 +57,8 @@ class Reader
   private:
     Status frameAt(const char* head, size_t available, int& key);
     Status finishPartial(std::string& text);
+    // Deciphers the whole frame at head (expectedLength_ long) into text; its length.
+    size_t takeFrame(const char* head, int key, std::string& text);
     void startPartial(const char* head, size_t available, int key);
     void addToPartial(const char* data, size_t length);
     void dropTaken();
