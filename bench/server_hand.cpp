@@ -53,14 +53,6 @@ const std::vector<std::array<uint8_t, 7>>& pool(bool withJokers)
     return withJokers ? with : without;
 }
 
-[[maybe_unused]] unsigned oursOver(const std::vector<std::array<uint8_t, 7>>& hands)
-{
-    unsigned sum = 0;
-    for (const auto& h : hands)
-        sum += hand::rowOf7(h.data());
-    return sum;
-}
-
 void rowOf7(benchmark::State& state, bool withJokers)
 {
     const auto& hands = pool(withJokers);
@@ -87,6 +79,14 @@ void BM_RowOf7_NoJokers(benchmark::State& state)
 BENCHMARK(BM_RowOf7_NoJokers);
 
 #if KELVIRA_OMPEVAL
+unsigned oursOver(const std::vector<std::array<uint8_t, 7>>& hands)
+{
+    unsigned sum = 0;
+    for (const auto& h : hands)
+        sum += hand::rowOf7(h.data());
+    return sum;
+}
+
 // The natural hands in OMPEval's card numbers (4 * rank + suit, deuce 0 .. ace 12).
 const std::vector<std::array<uint8_t, 7>>& ompPool()
 {

@@ -68,6 +68,12 @@ void resolve(const std::string& host, quint16 port, bool numericOnly, std::vecto
 
 } // namespace
 
+void HostLookup::wake(const Job& job)
+{
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(job.wake, &one, sizeof one);
+}
+
 HostLookup::HostLookup(QObject* parent) : QObject(parent) {}
 
 HostLookup::~HostLookup()
@@ -102,8 +108,7 @@ void HostLookup::start(const QString& host, quint16 port)
     resolve(name, port, true, numeric, numericError);
     if (!numeric.empty()) {
         job->addresses = std::move(numeric);
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(job->wake, &one, sizeof one);
+        wake(*job);
         return;
     }
     const auto work = [job, name, port] {
@@ -115,16 +120,14 @@ void HostLookup::start(const QString& host, quint16 port)
             job->addresses = std::move(addresses);
             job->error = std::move(error);
         }
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(job->wake, &one, sizeof one);
+        wake(*job);
     };
     try {
         std::thread(work).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the lookup fails like an unknown host.
         job->error = QStringLiteral("Host lookup failed");
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(job->wake, &one, sizeof one);
+        wake(*job);
     }
 }
 

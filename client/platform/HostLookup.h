@@ -40,6 +40,7 @@ class HostLookup : public QObject
 
   private:
     struct Job;
+    static void wake(const Job& job); // tells the notifier that the job is done
     void finish();
 
     std::shared_ptr<Job> job_;
