@@ -80,8 +80,8 @@ void SocketControl::close()
     connectTimer_.stop();
     // Whatever was sent last (a leave notice before the program ends) still goes out, as far
     // as the system takes it without waiting.
-    if (state_ == State::Connected)
-        writePending();
+    if (state_ == State::Connected && writePending())
+        discardUnread();
     dropSocket();
     addresses_.clear();
     readBuffer_.clear();
@@ -249,6 +249,21 @@ bool SocketControl::writePending()
         return false;
     }
     return true;
+}
+
+// A close with unread data in the system's buffer sends a reset instead of an orderly end, and
+// the peer may take it as a failure: what has arrived by now is read and dropped first.
+void SocketControl::discardUnread()
+{
+    char chunk[16384];
+    for (int chunks = 0; chunks < 256; ++chunks) {
+        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0)
+            continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        return;
+    }
 }
 
 // The watchers may be the ones whose signal is running: they are put out now and go later.

@@ -62,6 +62,7 @@ class SocketControl : public QObject
     void readable();
     void writable();
     bool writePending();
+    void discardUnread();
     void dropSocket();
     void peerClosed();
     void fail(const QString& description);

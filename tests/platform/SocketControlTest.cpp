@@ -1,7 +1,8 @@
 // The client socket against a loopback server: a host name is looked up and its addresses tried
 // in turn; data that came before the peer closed is announced first and stays readable; our
-// own close sends what is pending and reports nothing; a flood is read a slice at a time; a refused connect
-// is an error that stays until the next close; a socket may go away in any state.
+// own close sends what is pending, reports nothing and ends in order with data unread; a flood
+// is read a slice at a time; a refused connect is an error that stays until the next close; a
+// socket may go away in any state.
 #include "platform/SocketControl.h"
 #include "support/Wait.h"
 
@@ -12,7 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 using platform::SocketControl;
 
@@ -133,6 +141,39 @@ TEST_F(Socket, OwnCloseSendsWhatIsPendingAndReportsNothing)
     support::waitFor([] { return false; }, 50);
     EXPECT_EQ(closed.count(), 0);
     EXPECT_EQ(errors.count(), 0);
+}
+
+// Data the program never read (an answer still on its way when the player quits) must not turn
+// our close into a reset: the peer reads what we sent last and then an orderly end.
+TEST_F(Socket, OwnCloseWithUnreadDataEndsInOrder)
+{
+    QTcpSocket* peer = connectAs(QStringLiteral("127.0.0.1"));
+    ASSERT_NE(peer, nullptr);
+    // Straight through the descriptors, without the event loop, so that nothing is read.
+    const int fd = static_cast<int>(peer->socketDescriptor());
+    ASSERT_EQ(::send(fd, "unread", 6, MSG_NOSIGNAL), 6);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    socket.send("bye");
+    socket.close();
+    std::string got;
+    ssize_t last = -1;
+    int lastError = 0;
+    for (int rounds = 0; rounds < 500; ++rounds) {
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, 10);
+        char buf[64];
+        last = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (last > 0) {
+            got.append(buf, static_cast<size_t>(last));
+            continue;
+        }
+        if (last == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            lastError = last < 0 ? errno : 0;
+            break;
+        }
+    }
+    EXPECT_EQ(got, "bye");
+    EXPECT_EQ(last, 0) << "the connection ended with " << std::strerror(lastError);
 }
 
 TEST_F(Socket, RefusedConnectIsAnErrorUntilTheNextClose)
