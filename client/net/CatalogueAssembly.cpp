@@ -2,11 +2,35 @@
 
 #include "proto/Messages.h"
 
+#include <array>
 #include <string_view>
+#include <tuple>
 
 namespace MessageHandler {
 
 namespace {
+
+// What the catalogue takes of each definition, in the definitions' order; built when this file
+// compiles.
+struct Defined
+{
+    const char* word;
+    msg::Direction direction;
+    const char* meaning;
+    int fields;
+};
+constexpr auto Definitions = []<class... M>(std::tuple<M...>*) {
+    return std::array<Defined, sizeof...(M)>{
+        Defined{M::about.word, M::about.direction, M::about.meaning, msg::fieldCount<M>()}...};
+}(static_cast<msg::All*>(nullptr));
+
+bool definesServerMessage(std::string_view word)
+{
+    for (const Defined& d : Definitions)
+        if (d.direction == msg::Direction::ToClient && word == d.word)
+            return true;
+    return false;
+}
 
 std::string quoted(std::string_view word)
 {
@@ -23,16 +47,16 @@ AssembledCatalogue assembleCatalogue(std::span<const Registration> handled,
 {
     auto fail = [](std::string fault) { return AssembledCatalogue{{}, std::move(fault)}; };
     for (const Registration& r : handled)
-        if (!msg::findDefinition(msg::Direction::ToClient, r.word))
+        if (!definesServerMessage(r.word))
             return fail("a handler is registered for " + quoted(r.word) +
                         ", which no server message defines");
     for (const char* word : ignored)
-        if (!msg::findDefinition(msg::Direction::ToClient, word))
+        if (!definesServerMessage(word))
             return fail("the ignored word " + quoted(word) + " is no server message");
 
     AssembledCatalogue out;
-    for (const msg::DefinitionInfo& d : msg::definitions()) {
-        const int defined = static_cast<int>(d.fields.size());
+    for (const Defined& d : Definitions) {
+        const int defined = d.fields;
         if (d.direction == msg::Direction::ToServer) {
             out.entries.push_back({Direction::ToServer, d.word, Route::Word, defined, d.meaning, nullptr});
             continue;
