@@ -11,7 +11,11 @@
 AppContext::AppContext(QObject* parent)
     : QObject(parent),
       rng_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()))
-{}
+{
+    // Assembled now, so a message without its handler stops the program at its start, not when
+    // the first message arrives.
+    MessageHandler::catalogue();
+}
 
 AppContext::~AppContext()
 {

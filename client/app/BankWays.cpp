@@ -6,6 +6,7 @@
 #include "account/frmKonfirmDepo.h"
 #include "account/frmPoin.h"
 #include "app/AppContext.h"
+#include "net/HandlerRegistry.h"
 #include "net/SendCommand.h"
 #include "proto/Messages.h"
 #include "table/TableGame.h"
@@ -58,21 +59,26 @@ void OnBankHistory(AppContext& ctx, const msg::BankHistory& m)
 {
     BankMessages::OnBankHistory(ctx, m);
 }
+const Handles<&OnBankHistory> bankHistory;
 
 void OnBankResult(AppContext& ctx, const msg::WithdrawalAnswer& m)
 {
     BankMessages::OnBankResult(ctx, ctx, m, redrawOf(ctx));
 }
+const Handles<static_cast<void (*)(AppContext&, const msg::WithdrawalAnswer&)>(&OnBankResult)>
+    withdrawalAnswer;
 
 void OnBankResult(AppContext& ctx, const msg::TransferAnswer& m)
 {
     BankMessages::OnBankResult(ctx, ctx, m, redrawOf(ctx));
 }
+const Handles<static_cast<void (*)(AppContext&, const msg::TransferAnswer&)>(&OnBankResult)> transferAnswer;
 
 void OnBalanceNotice(AppContext& ctx, const msg::BalanceNotice& m)
 {
     BankMessages::OnBalanceNotice(ctx, ctx, m, redrawOf(ctx));
 }
+const Handles<&OnBalanceNotice> balanceNotice;
 
 void OnDepositAccount(AppContext& ctx, const msg::DepositAccount& m)
 {
@@ -81,11 +87,13 @@ void OnDepositAccount(AppContext& ctx, const msg::DepositAccount& m)
         if (frmKonfirmDepo* form = frmKonfirmDepo::of(ctx))
             ctx.adoptWindow(form);
 }
+const Handles<&OnDepositAccount> depositAccount;
 
 void OnDepositAnswer(AppContext& ctx, const msg::DepositAnswer& m)
 {
     BankMessages::OnDepositAnswer(ctx, m);
 }
+const Handles<&OnDepositAnswer> depositAnswer;
 
 void OnBonusCredit(AppContext& ctx, const msg::BonusCredit& m)
 {
@@ -93,6 +101,7 @@ void OnBonusCredit(AppContext& ctx, const msg::BonusCredit& m)
     if (TableWindow* board = TableWindow::of(ctx))
         board->showBonusWays(m.amount.val() > 0);
 }
+const Handles<&OnBonusCredit> bonusCredit;
 
 void OnBonusTransferResult(AppContext& ctx, const msg::BonusTransferAnswer& m)
 {
@@ -101,5 +110,6 @@ void OnBonusTransferResult(AppContext& ctx, const msg::BonusTransferAnswer& m)
         if (TableWindow* board = TableWindow::of(ctx))
             board->showBonusWays(false);
 }
+const Handles<&OnBonusTransferResult> bonusTransferAnswer;
 
 } // namespace MessageHandler

@@ -1,35 +1,22 @@
 #pragma once
 // The application's message catalogue: every command word with its handler, and the
-// dispatcher's routing bound to it.
+// dispatcher's routing bound to it. Each handler registers itself beside its definition in its
+// own subsystem (net/HandlerRegistry.h); the catalogue is assembled from those registrations
+// once, the first time it is asked for.
 
-#include "app/AppContext.h"
 #include "net/Dispatcher.h"
-#include "proto/Messages.h"
 
-#include <type_traits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+class ConnectionContext;
 
 namespace MessageHandler {
 
-// Each handler takes the part of the context it uses (the application context is every part)
-// and its message, typed by its definition (proto/Messages.h) and read here from the routed
-// text (a prefix-routed list gets its whole text: the definition's one field is what follows
-// the prefix). A handler may take the routed msg::Message itself.
-template <class H> struct HandlerOf;
-template <class Ctx, class M> struct HandlerOf<void (*)(Ctx&, const M&)>
-{
-    using Message = M;
-};
-
-template <auto handler> void on(ConnectionContext& ctx, const msg::Message& m)
-{
-    using M = typename HandlerOf<decltype(handler)>::Message;
-    if constexpr (std::is_same_v<M, msg::Message>)
-        handler(static_cast<AppContext&>(ctx), m);
-    else
-        handler(static_cast<AppContext&>(ctx), msg::read<M>(m));
-}
-
-// The catalogue of both directions.
+// The catalogue of both directions. A server-to-client definition with no handler, or with
+// two, ends the program with a message naming its word.
 std::span<const CatalogueEntry> catalogue();
 
 // Finds the server-to-client entry of a lower-case command word.

@@ -6,6 +6,8 @@
 #include "info/frmSpecial.h"
 #include "lobby/Lobby.h"
 #include "lobby/frmTables.h"
+#include "net/HandlerRegistry.h"
+#include "proto/Messages.h"
 #include "table/TableGame.h"
 #include "table/frmPlay.h"
 
@@ -41,26 +43,34 @@ void wireChatAndHistory(AppContext& ctx)
 
 namespace MessageHandler {
 
+// "s": field 1 the line ("name>text" or a notice), field 2 empty when it may open the window.
 void OnChatMessage(AppContext& ctx, const msg::ChatLine& m)
 {
     const bool autoShow = !ctx.hasTable() || ctx.table().ChatAutoShow;
     app::ChatWindow(ctx).OnChatMessage(m.line, m.show, autoShow);
 }
+const Handles<&OnChatMessage> chatLine;
 
+// "ma": field 1 the operator on duty.
 void OnOperatorName(AppContext& ctx, const msg::OperatorName& m)
 {
     app::ChatWindow(ctx).OnOperatorName(m.name);
 }
+const Handles<&OnOperatorName> operatorName;
 
+// "lc": field 1 "1" allows sending, "0" stops it.
 void OnChatLock(AppContext& ctx, const msg::ChatLock& m)
 {
     app::ChatWindow(ctx).OnChatLock(m.allowed.text);
 }
+const Handles<&OnChatLock> chatLock;
 
+// "his": the text after "his:"; ignored when the history window is not open.
 void OnHistory(AppContext& ctx, const msg::History& m)
 {
     if (frmHistory* form = frmHistory::of(ctx))
         form->OnHistory(m.rounds);
 }
+const Handles<&OnHistory, Route::PrefixWhole> history;
 
 } // namespace MessageHandler

@@ -1,13 +1,16 @@
-#include "app/Notices.h"
+// Server notices that no other subsystem owns.
 
 #include "account/frmPassword.h"
 #include "app/AppContext.h"
 #include "net/Connection.h"
+#include "net/HandlerRegistry.h"
+#include "proto/Messages.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 
 namespace MessageHandler {
 
+// "m": mode "1" ends the program after the box, "0" only shows it.
 void OnNotice(AppContext& ctx, const msg::Notice& m)
 {
     const std::string& mode = m.ends.text;
@@ -21,7 +24,10 @@ void OnNotice(AppContext& ctx, const msg::Notice& m)
         MsgBoxKu::ShowBox(ctx, text, MsgBoxKu::Critical, "Informasi");
     }
 }
+const Handles<&OnNotice> notice;
 
+// "u": empty mode shows the text, "1" capitalised with the exclamation icon, "2" is a forced
+// exit.
 void OnUserNotice(AppContext& ctx, const msg::UserNotice& m)
 {
     const std::string& text = m.text;
@@ -44,5 +50,6 @@ void OnUserNotice(AppContext& ctx, const msg::UserNotice& m)
         ctx.endProgram();
     }
 }
+const Handles<&OnUserNotice> userNotice;
 
 } // namespace MessageHandler

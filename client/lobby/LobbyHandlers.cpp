@@ -5,6 +5,8 @@
 #include "lobby/SpecialHands.h"
 #include "lobby/TableList.h"
 #include "lobby/frmTables.h"
+#include "net/HandlerRegistry.h"
+#include "proto/Messages.h"
 #include "startup/MsgBoxKu.h"
 
 namespace MessageHandler {
@@ -19,6 +21,8 @@ std::string_view afterCommand(const std::string& text)
 
 } // namespace
 
+// The table list. A text of fewer than 100 characters after "a:" is a notice shown in a box
+// titled "Info"; otherwise TableList is rebuilt and the open lobby shows it.
 void OnTableList(ClientContext& ctx, const msg::TableList& m)
 {
     const std::string_view list = m.list;
@@ -37,12 +41,16 @@ void OnTableList(ClientContext& ctx, const msg::TableList& m)
     if (frmTables* window = Lobby::of(ctx).window)
         window->showList(rows);
 }
+const Handles<static_cast<void (*)(ClientContext&, const msg::TableList&)>(&OnTableList), Route::PrefixWhole>
+    tableList;
 
 void OnTableList(ClientContext& ctx, const std::string& text)
 {
     OnTableList(ctx, msg::TableList{.list = std::string(afterCommand(text))});
 }
 
+// The special hands of a table: fills SpecialHands and shows the special-hands window over the
+// lobby.
 void OnSpecialHands(ClientContext& ctx, const msg::SpecialHands& m)
 {
     std::vector<SpecialHand> hands = lobby::parseSpecialHands(m.hands);
@@ -54,6 +62,9 @@ void OnSpecialHands(ClientContext& ctx, const msg::SpecialHands& m)
     if (links.showSpecialHands)
         links.showSpecialHands(ctx, links.window.data());
 }
+const Handles<static_cast<void (*)(ClientContext&, const msg::SpecialHands&)>(&OnSpecialHands),
+              Route::PrefixWhole>
+    specialHands;
 
 void OnSpecialHands(ClientContext& ctx, const std::string& text)
 {

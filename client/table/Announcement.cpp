@@ -1,5 +1,7 @@
 #include "table/Announcement.h"
 
+#include "net/HandlerRegistry.h"
+#include "proto/Messages.h"
 #include "table/RunningText.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
@@ -79,6 +81,7 @@ std::string upperCase(std::string_view text)
 
 namespace MessageHandler {
 
+// "t": the text runs across the window twice, and with music on a song is queued.
 void OnAnnouncement(TableContext& ctx, const msg::Announcement& m)
 {
     TableGame& t = ctx.table();
@@ -106,6 +109,7 @@ void OnAnnouncement(TableContext& ctx, const msg::Announcement& m)
         t.music.ListLagu.push_back(t.music.LastSong);
     }
 }
+const Handles<&OnAnnouncement> announcement;
 
 } // namespace MessageHandler
 

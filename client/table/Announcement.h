@@ -2,12 +2,8 @@
 // Announcements of big hands at other tables (the message "t"): the running text across the
 // strip at the top of the table window, or through its caption, and the song it queues.
 
-#include "proto/Messages.h"
-
 #include <string>
 #include <string_view>
-
-class TableContext;
 
 namespace Announcement {
 
@@ -25,10 +21,3 @@ int scrollLeadFor(int scaleWidth, int displayMode, bool showScrollStrip);
 std::string upperCase(std::string_view text);
 
 } // namespace Announcement
-
-namespace MessageHandler {
-
-// "t": the text runs across the window twice, and with music on a song is queued.
-void OnAnnouncement(TableContext& ctx, const msg::Announcement& m);
-
-} // namespace MessageHandler

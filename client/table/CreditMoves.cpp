@@ -1,10 +1,10 @@
 // Credit onto and off the table, the answers "h" and "w", leaving the table and "wg".
 #include "table/CreditMoves.h"
 #include "net/Connection.h"
+#include "net/HandlerRegistry.h"
 #include "net/SendCommand.h"
 #include "proto/Messages.h"
 #include "startup/MsgBoxKu.h"
-#include "table/CreditMessages.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
 #include "table/TableView.h"
@@ -131,6 +131,7 @@ void OnCreditAdded(TableContext& ctx, const msg::CreditAdded& m)
     ctx.g.TableCredit = s.PendingCredit;
     ctx.table().credit.CreditAdded = true;
 }
+const Handles<&OnCreditAdded> creditAdded;
 
 void OnCreditRemoved(TableContext& ctx, const msg::CreditRemoved& m)
 {
@@ -143,6 +144,7 @@ void OnCreditRemoved(TableContext& ctx, const msg::CreditRemoved& m)
         v->redrawBoard(false);
     ctx.table().credit.CreditRemoved = true;
 }
+const Handles<&OnCreditRemoved> creditRemoved;
 
 void OnHangTimeout(TableContext& ctx, const msg::HangTimeout&)
 {
@@ -155,5 +157,6 @@ void OnHangTimeout(TableContext& ctx, const msg::HangTimeout&)
                       "Gantung Coin");
     ctx.endProgram();
 }
+const Handles<&OnHangTimeout> hangTimeout;
 
 } // namespace MessageHandler

@@ -1,5 +1,8 @@
+// Server messages of the double-up: "f" (the row of cards) and "g" (the outcome of a guess).
 #include "table/GambleMessages.h"
 
+#include "net/HandlerRegistry.h"
+#include "proto/Messages.h"
 #include "table/GambleRow.h"
 #include "table/TableContext.h"
 #include "table/TableGame.h"
@@ -22,6 +25,7 @@ uint8_t toCard(std::string_view text)
 
 namespace MessageHandler {
 
+// "f": the card codes of the row, "|"-separated, into TableCards(1), (2), ...; then the row.
 void OnGambleCards(TableContext& ctx, const msg::GambleCards& m)
 {
     GameState& s = ctx.game;
@@ -35,6 +39,7 @@ void OnGambleCards(TableContext& ctx, const msg::GambleCards& m)
     }
     ShowGambleRow(ctx);
 }
+const Handles<&OnGambleCards> gambleCards;
 
 void ShowGambleRow(TableContext& ctx)
 {
@@ -47,6 +52,8 @@ void ShowGambleRow(TableContext& ctx)
     ctx.g.Busy = false;
 }
 
+// "g": field 1 "l" lost, anything else won; field 2 the turned card; field 3 the table credit
+// after the guess (server amount).
 void OnGambleResult(TableContext& ctx, const msg::GambleResult& m)
 {
     GameState& s = ctx.game;
@@ -86,5 +93,6 @@ void OnGambleResult(TableContext& ctx, const msg::GambleResult& m)
     }
     ctx.g.Busy = false;
 }
+const Handles<&OnGambleResult> gambleResult;
 
 } // namespace MessageHandler

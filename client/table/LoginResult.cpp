@@ -3,6 +3,7 @@
 #include "model/GameState.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
+#include "net/HandlerRegistry.h"
 #include "net/SendCommand.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
@@ -139,6 +140,7 @@ void OnLoginResult(TableContext& ctx, const msg::LoginAnswer& m)
         Global::orderlyEnd(ctx);
     }
 }
+const Handles<&OnLoginResult> loginAnswer;
 
 } // namespace MessageHandler
 

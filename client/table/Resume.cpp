@@ -1,6 +1,11 @@
-#include "table/Resume.h"
+// Resuming an unfinished table after login: the server sends, instead of the login answer,
+// "j" (a round in its betting steps), "pg" (a round whose result is known) or "k" (a
+// double-up waiting for its guess). Each rebuilds the table and replays what the player had
+// seen; the client sends nothing to resume.
 
 #include "net/Connection.h"
+#include "net/HandlerRegistry.h"
+#include "proto/Messages.h"
 #include "table/GambleMessages.h"
 #include "table/RoundMessages.h"
 #include "table/Settings.h"
@@ -133,6 +138,9 @@ void redraw(TableContext& ctx)
 
 namespace MessageHandler {
 
+// "j", 16 fields. The steps with a bet are dealt again one after the other. A fourth step
+// with a bet has no cards without its result, so the replay stops after the third: the table
+// waits at step 4 with its bet placed, and the ordinary deal asks for the result.
 void OnResumeRound(TableContext& ctx, const msg::ResumeRound& m)
 {
     TableFields f = readFields(m, m.credit);
@@ -160,7 +168,10 @@ void OnResumeRound(TableContext& ctx, const msg::ResumeRound& m)
     redraw(ctx);
     finish(ctx);
 }
+const Handles<&OnResumeRound> resumeRound;
 
+// "pg", 24 fields: the result is applied and all seven cards are dealt quickly; the round
+// ends as any round does.
 void OnResumeResult(TableContext& ctx, const msg::ResumeResult& m)
 {
     TableFields f = readFields(m, m.creditLeft);
@@ -224,7 +235,9 @@ void OnResumeResult(TableContext& ctx, const msg::ResumeResult& m)
     t.round.setDealingInterval(dealingInterval);
     finish(ctx);
 }
+const Handles<&OnResumeResult> resumeResult;
 
+// "k", 18 fields: the double-up row is shown and the player is in the guess phase.
 void OnResumeGamble(TableContext& ctx, const msg::ResumeGamble& m)
 {
     TableFields f = readFields(m, m.credit);
@@ -268,5 +281,6 @@ void OnResumeGamble(TableContext& ctx, const msg::ResumeGamble& m)
     s.CardsReady = false;
     finish(ctx);
 }
+const Handles<&OnResumeGamble> resumeGamble;
 
 } // namespace MessageHandler

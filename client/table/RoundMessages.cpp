@@ -1,6 +1,8 @@
+// Server messages of the round: the join answer "b", the step cards "d" and the result "e".
 #include "table/RoundMessages.h"
 
 #include "net/Dispatcher.h"
+#include "net/HandlerRegistry.h"
 #include "proto/JackpotDigits.h"
 #include "proto/Messages.h"
 #include "startup/MsgBoxKu.h"
@@ -58,6 +60,7 @@ void OnJoinAnswer(TableContext& ctx, const msg::JoinAnswer& m)
         MsgBoxKu::ShowBox(ctx, "Meja sedang ditempati pemain lain, silakan pilih meja yang lain",
                           MsgBoxKu::Information, "Meja Ada Pemain");
 }
+const Handles<&OnJoinAnswer, Route::PrefixWhole> joinAnswer;
 
 void OnStepCards(TableContext& ctx, const msg::StepCards& m)
 {
@@ -107,6 +110,7 @@ void OnStepCards(TableContext& ctx, const msg::StepCards& m)
     if (TableView* v = ctx.table().view())
         v->redrawBoard(false);
 }
+const Handles<&OnStepCards, Route::PrefixWhole> stepCards;
 
 void OnRoundResult(TableContext& ctx, const msg::RoundResult& m)
 {
@@ -183,5 +187,6 @@ void OnRoundResult(TableContext& ctx, const msg::RoundResult& m)
         if (TableView* v = table.view())
             v->redrawBoard(false);
 }
+const Handles<&OnRoundResult> roundResult;
 
 } // namespace MessageHandler

@@ -1,5 +1,5 @@
 #pragma once
-// Server messages of the round: the join answer "b", the step cards "d" and the result "e".
+// The round's result "e", which the resume of a table whose result is known replays too.
 
 #include "proto/Messages.h"
 
@@ -7,8 +7,6 @@ class TableContext;
 
 namespace MessageHandler {
 
-void OnJoinAnswer(TableContext& ctx, const msg::JoinAnswer& m);
-void OnStepCards(TableContext& ctx, const msg::StepCards& m);
 void OnRoundResult(TableContext& ctx, const msg::RoundResult& m);
 
 } // namespace MessageHandler

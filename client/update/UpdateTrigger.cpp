@@ -1,6 +1,7 @@
 #include "update/UpdateTrigger.h"
 
 #include "context/ClientContext.h"
+#include "net/HandlerRegistry.h"
 #include "proto/Text1252.h"
 #include "startup/MsgBoxKu.h"
 #include "startup/OpenDocument.h"
@@ -49,5 +50,6 @@ void OnUpdate(ClientContext& ctx, const msg::UpdateOffer& m)
 {
     update::startUpdate(ctx, m, QCoreApplication::applicationDirPath());
 }
+const Handles<&OnUpdate> updateOffer;
 
 } // namespace MessageHandler

@@ -1,6 +1,7 @@
 #include "app/Catalogue.h"
 #include "net/Connection.h"
 #include "net/Dispatcher.h"
+#include "proto/Messages.h"
 
 #include "support/ClientHarness.h"
 #include "support/LogCapture.h"

@@ -4,6 +4,7 @@
 
 #include "app/Catalogue.h"
 #include "net/Dispatcher.h"
+#include "net/HandlerRegistry.h"
 #include "startup/MsgBoxKu.h"
 #include "update/StartUpdater.h"
 #include "update/UpdateTrigger.h"
