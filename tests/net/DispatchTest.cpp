@@ -66,7 +66,11 @@ TEST(Dispatch, EveryServerWordIsInTheCatalogueOnce)
         ++count;
         EXPECT_EQ(MessageHandler::findServerMessage(e.word), &e) << e.word;
     }
-    EXPECT_EQ(count, 35);
+    // Every server message the protocol defines.
+    constexpr int defined = []<class... M>(std::tuple<M...>*) {
+        return ((M::about.direction == msg::Direction::ToClient ? 1 : 0) + ...);
+    }(static_cast<msg::All*>(nullptr));
+    EXPECT_EQ(count, defined);
 }
 
 // The notices "m" and "u".
