@@ -3,8 +3,8 @@
 // (KELVIRA_OMPEVAL_DIR: an OMPEval source tree).
 // Run: build*/bin/bench_server_hand (items_per_second is evaluations per second on one core).
 // After the benchmarks it times the two in interleaved pairs (reference, ours, ...; pairs from
-// KELVIRA_BENCH_PAIRS, 9 by default) and prints the min and median ratio of our hands per CPU
-// second to the reference's, against the goal (>= 1.0).
+// KELVIRA_BENCH_PAIRS, 9 by default, after one pass of each not counted) and prints the min and
+// median ratio of our hands per CPU second to the reference's, against the goal (>= 1.0).
 #include "bench_env.h"
 #include "hand/BestHand.h"
 #include "hand/HandEval.h"
@@ -199,6 +199,11 @@ void comparePairs()
         return;
     }
     const int pairs = std::max(1, benchenv::setting("KELVIRA_BENCH_PAIRS", 9));
+    // One pass of each first, not counted: the first pass over a pool pays the page faults of
+    // the table pages its hands had not reached yet (ours with jokers reaches rows of sums that
+    // the check above did not), which is no cost of an evaluation.
+    perHand(referenceOver, ompPool());
+    perHand(oursOver, pool(true));
     std::vector<double> ratios;
     for (int p = 0; p < pairs; ++p) {
         const double reference = perHand(referenceOver, ompPool());

@@ -63,6 +63,27 @@ inline constexpr size_t RankPlaces = RowStarts + (size_t{1} << RowShift);
 inline constexpr int FlushKinds = 4;
 inline constexpr std::array<uint8_t, FlushKinds> FlushRowOfKind{NoWin, Flush, StraightFlush, RoyalFlush};
 
+// The seven-card path (rowOf7) sums its own words: the rank weights in bits 0..31 of the low
+// word as in Cards::key, and a 16-bit lane per suit in bits 32..63 of both words (suits 0 and 1
+// in bits 32 and 48 of the low word, suits 2 and 3 in the same bits of the high one). A lane holds the suit's
+// ranks in bits 0..12 (deuce 0 .. ace 12) and in bits 13..15 a count that starts at 3 and takes one for each
+// card of the suit and each joker: it wraps past 7 from the fifth, so a suit that can reach five reads below
+// NoFlush (its count 0..2 is the cards beyond five), every other suit at NoFlush or above. Only that suit's
+// carry leaves its lane; it lands in the lane above, which then has at most four and only its ranks change,
+// which no one reads.
+struct SuitLanes
+{
+    static constexpr uint64_t Lane = 0x2000; // one card in a lane's count
+    static constexpr uint64_t BothLanes = (Lane << 32) | (Lane << 48);
+    static constexpr uint64_t Empty = 3 * BothLanes;
+    // Lanes below this are the suit that can reach five.
+    static constexpr uint32_t NoFlush = 0x6000 - 1;
+    // What lifts NoFlush to 0xFFFF: added with saturation, every other lane reads 0xFFFF and the
+    // suit that can reach five stays below, also as a signed 16-bit number.
+    static constexpr uint32_t Lift = 0xFFFF - NoFlush;
+};
+inline constexpr size_t SuitLaneCount = SuitLanes::NoFlush + 1;
+
 struct Tables
 {
     // Per card code (zero for codes that are no card): what it adds to Cards::key and mask.
@@ -82,6 +103,18 @@ struct Tables
     // Per suit field of the mask (ranks in bits 0..12, the jokers in 13 and 14; bit 15 only from
     // repeated codes): where the places of the kind of flush it makes start (0 for no flush).
     std::array<uint32_t, size_t{1} << 16> flushPlaces{};
+    // The seven-card path's words per card code (SuitLanes), and the same with SuitLanes::Empty
+    // added for the first card.
+    struct alignas(16) LaneWords
+    {
+        uint64_t low = 0;
+        uint64_t high = 0;
+    };
+    std::array<LaneWords, 256> laneCards{};
+    std::array<LaneWords, 256> laneFirstCards{};
+    // Per suit lane below SuitLanes::NoFlush: where the places of the kind of flush it makes
+    // start; 0 at NoFlush.
+    std::array<uint32_t, SuitLaneCount> laneFlushPlaces{};
 };
 
 // Works the tables out (a tenth of a second); the program's own are worked out at build time
@@ -160,38 +193,78 @@ inline Row rowOf(const Cards& c, const detail::Tables& t)
     return detail::rowOf(static_cast<uint32_t>(c.key), detail::flushField(c.key, c.mask), t);
 }
 
+namespace detail {
+
+// The lane of the suit that can reach five, or NoFlush: the smallest lane, each taken down to
+// NoFlush at most.
+inline uint32_t flushLane(uint64_t low, uint64_t high)
+{
+    uint32_t lane = SuitLanes::NoFlush;
+    for (const uint64_t word : {low, high})
+        for (const int shift : {32, 48})
+            lane = std::min(lane, static_cast<uint32_t>(word >> shift) & 0xFFFFu);
+    return lane;
+}
+
+inline Row rowOfLanes(uint32_t ranks, uint64_t lane, const Tables& t)
+{
+    return static_cast<Row>(t.rows[ranks + t.offsets[ranks >> RowShift] + t.laneFlushPlaces[lane]]);
+}
+
+// rowOf7 without vector instructions: the same sums in two 64-bit words, the same row for every
+// input.
+inline Row rowOf7Plain(const uint8_t* cards, const Tables& t)
+{
+    uint64_t low = t.laneFirstCards[cards[0]].low;
+    uint64_t high = t.laneFirstCards[cards[0]].high;
+    for (int i = 1; i < 7; ++i) {
+        low += t.laneCards[cards[i]].low;
+        high += t.laneCards[cards[i]].high;
+    }
+    return rowOfLanes(static_cast<uint32_t>(low), flushLane(low, high), t);
+}
+
+} // namespace detail
+
 // The row of the best five of seven cards (codes 1..54, all different; other codes give some
-// row). The hot path: the cards' two words are added as one (the masks of different cards never
-// overlap).
+// row). The hot path: seven 128-bit adds of the cards' words (detail::SuitLanes), the rank
+// weights' sum straight from the low word, the suit lanes reduced to the one that can reach five
+// by two signed minimums.
 inline Row rowOf7(const uint8_t* cards)
 {
     const detail::Tables& t = detail::tables();
 #if defined(__SSE2__)
-    const auto at = [](const detail::Tables::CardWords& w) {
+    const auto at = [](const detail::Tables::LaneWords& w) {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(&w));
     };
-    const auto c = [&](int i) { return at(t.cards[cards[i]]); };
     // One chain of adds: each takes its card's words straight from the table.
-    __m128i sum = at(t.firstCards[cards[0]]);
+    __m128i sum = at(t.laneFirstCards[cards[0]]);
     for (int i = 1; i < 7; ++i) {
-        sum = _mm_add_epi64(sum, c(i));
+        sum = _mm_add_epi64(sum, at(t.laneCards[cards[i]]));
 #if defined(__GNUC__)
         // Kept as one chain (the compiler would split it in two and add the halves: one
         // instruction more for a hand whose adds overlap with the next hand's anyway).
         __asm__("" : "+x"(sum));
 #endif
     }
-    const uint64_t key = static_cast<uint64_t>(_mm_cvtsi128_si64(sum));
-    const uint64_t mask = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum)));
-#else
-    uint64_t key = t.firstCards[cards[0]].key;
-    uint64_t mask = t.firstCards[cards[0]].mask;
-    for (int i = 1; i < 7; ++i) {
-        key += t.cards[cards[i]].key;
-        mask += t.cards[cards[i]].mask;
-    }
+    // The rank weights' sum leaves first, so that its lookups need not wait for the lanes.
+    const auto ranks = static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
+#if defined(__GNUC__)
+    // The sum is not needed after the lift: the lift may take its register.
+    __asm__("" : "+x"(sum));
 #endif
-    return detail::rowOf(static_cast<uint32_t>(key), detail::flushField(key, mask), t);
+    constexpr auto lift = static_cast<short>(detail::SuitLanes::Lift);
+    __m128i lanes = _mm_adds_epu16(sum, _mm_set_epi16(lift, lift, 0, 0, lift, lift, 0, 0));
+    // The high word's lanes against the low word's (the rank sum against itself), then the two
+    // that are left against each other: the smallest lane ends in bits 48..63 of the low word.
+    lanes = _mm_min_epi16(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(3, 3, 3, 0)));
+    lanes = _mm_min_epi16(lanes, _mm_shufflelo_epi16(lanes, _MM_SHUFFLE(2, 3, 1, 0)));
+    // (In 64 bits, so that taking the lift off folds into the table's address.)
+    const uint64_t lane = (static_cast<uint64_t>(_mm_cvtsi128_si64(lanes)) >> 48) - detail::SuitLanes::Lift;
+    return detail::rowOfLanes(ranks, lane, t);
+#else
+    return detail::rowOf7Plain(cards, t);
+#endif
 }
 
 // The row of the best five of n cards (n from 5 to 7, all different).

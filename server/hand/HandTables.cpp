@@ -1,6 +1,7 @@
 #include "hand/HandEval.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -155,6 +156,34 @@ void placeRows(std::vector<RankEntry> entries, Tables& t)
     }
 }
 
+// The seven-card path's words (SuitLanes) and the flush places of its lanes, from the flush
+// places of the mask fields.
+void buildLanes(Tables& t)
+{
+    for (int code = 1; code <= 52; ++code) {
+        const int suit = card::suitOf(code);
+        const int bit = card::highBitOf(card::rankOf(code));
+        const uint64_t lane = (SuitLanes::Lane | (uint64_t{1} << bit)) << (32 + 16 * (suit % 2));
+        t.laneCards[static_cast<size_t>(code)] = {
+            RankWeights[static_cast<size_t>(bit)] + (suit < 2 ? lane : 0), suit < 2 ? 0 : lane};
+    }
+    for (const int joker : {card::RedJoker, card::BlackJoker})
+        t.laneCards[static_cast<size_t>(joker)] = {RankWeights[13] + SuitLanes::BothLanes,
+                                                   SuitLanes::BothLanes};
+    for (size_t code = 0; code < t.laneCards.size(); ++code)
+        t.laneFirstCards[code] = {t.laneCards[code].low + SuitLanes::Empty,
+                                  t.laneCards[code].high + SuitLanes::Empty};
+    // A lane below NoFlush: five cards of the suit and its count more, the jokers among them.
+    for (uint32_t lane = 0; lane < SuitLanes::NoFlush; ++lane) {
+        const uint32_t ranks = lane & 0x1FFFu;
+        const int jokers = static_cast<int>(lane >> 13) + 5 - std::popcount(ranks);
+        if (jokers < 0 || jokers > 2)
+            continue; // no seven cards make it
+        const uint32_t field = ranks | (jokers >= 1 ? 0x2000u : 0u) | (jokers == 2 ? 0x4000u : 0u);
+        t.laneFlushPlaces[lane] = t.flushPlaces[field];
+    }
+}
+
 } // namespace
 
 Tables buildTables()
@@ -176,6 +205,7 @@ Tables buildTables()
         t.flushPlaces[field] = static_cast<uint32_t>(flushKindOf(flushRowOf(field)) * RankPlaces);
     for (uint32_t code = 0; code < t.cards.size(); ++code)
         t.firstCards[code] = {t.cards[code].key + Cards::Empty, t.cards[code].mask};
+    buildLanes(t);
     std::vector<RankEntry> entries;
     std::array<int, 13> count{};
     allRankCounts(count, 0, 0, entries);

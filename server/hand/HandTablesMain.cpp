@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -22,12 +23,15 @@ template <typename T, size_t N> void writeArray(std::ostream& out, const std::ar
     out << "}},\n";
 }
 
-template <size_t N>
-void writeWords(std::ostream& out, const std::array<hand::detail::Tables::CardWords, N>& a)
+// Two-word entries, given by the words they hold.
+template <typename T, size_t N, typename F>
+void writeWords(std::ostream& out, const std::array<T, N>& a, F words)
 {
     out << "{{";
-    for (size_t i = 0; i < N; ++i)
-        out << (i % 4 == 0 ? "\n" : "") << "{" << a[i].key << "u," << a[i].mask << "u},";
+    for (size_t i = 0; i < N; ++i) {
+        const auto [first, second] = words(a[i]);
+        out << (i % 4 == 0 ? "\n" : "") << "{" << first << "u," << second << "u},";
+    }
     out << "}},\n";
 }
 
@@ -47,11 +51,17 @@ int main(int argc, char** argv)
                "#include \"hand/HandEval.h\"\n\n"
                "namespace hand::detail {\n\n"
                "constinit const Tables tableData{\n";
-        writeWords(out, t->cards);
-        writeWords(out, t->firstCards);
+        using Tables = hand::detail::Tables;
+        const auto cardWords = [](const Tables::CardWords& w) { return std::pair{w.key, w.mask}; };
+        const auto laneWords = [](const Tables::LaneWords& w) { return std::pair{w.low, w.high}; };
+        writeWords(out, t->cards, cardWords);
+        writeWords(out, t->firstCards, cardWords);
         writeArray(out, t->offsets);
         writeArray(out, t->rows);
         writeArray(out, t->flushPlaces);
+        writeWords(out, t->laneCards, laneWords);
+        writeWords(out, t->laneFirstCards, laneWords);
+        writeArray(out, t->laneFlushPlaces);
         out << "};\n\n} // namespace hand::detail\n";
         if (!out) {
             std::cerr << "kelvira-hand-tables: cannot write " << tmp << "\n";

@@ -101,6 +101,24 @@ TEST(HandEval, InvalidCodesNeverReadOutsideTheTables)
     }
 }
 
+// The path without vector instructions gives the row of the vector one for every input, the
+// codes that are no card and repeated codes included.
+TEST(HandEval, ThePlainSevenCardPathGivesTheSameRows)
+{
+    const hand::detail::Tables& t = hand::detail::tables();
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> anyCode(0, 255), cardCode(1, 54);
+    std::array<uint8_t, 7> cards{};
+    for (int i = 0; i < 200000; ++i) {
+        // Mostly hands of the deck, one in eight with any codes.
+        for (uint8_t& c : cards)
+            c = static_cast<uint8_t>(i % 8 == 0 ? anyCode(rng) : cardCode(rng));
+        ASSERT_EQ(hand::detail::rowOf7Plain(cards.data(), t), hand::rowOf7(cards.data()))
+            << int(cards[0]) << ' ' << int(cards[1]) << ' ' << int(cards[2]) << ' ' << int(cards[3]) << ' '
+            << int(cards[4]) << ' ' << int(cards[5]) << ' ' << int(cards[6]);
+    }
+}
+
 int samples(int fallback)
 {
     const char* env = std::getenv("KELVIRA_HAND_SAMPLES");
@@ -138,6 +156,16 @@ TEST(HandEval, JokersWheelsAndFlushesGiveTheRowsTheyDidBefore)
         {"9c 9d 8h 8s 3c 3d Ah", 0}, // three pairs below tens
         {"Ac Ad 8h 8s 3c 4d Kh", 9}, // the higher pair decides
         {"Kc 3d BJ 7s 9c 2d Jh", 0},
+        // The flush suit in each place of the sums, beside suits with no card or low ranks that a
+        // carry out of the flush suit runs through.
+        {"As Ks 9s 5s Js 2h 3h", 6},
+        {"2h 5h 9h Jh Kh 3d 4d", 6},
+        {"2d 5d 9d Jd Kd 3c 4c", 6},
+        {"2c 5c 9c Jc Kc 3s 4s", 6},
+        {"Ah Kh 9h 7h 5h 3h 2h", 6}, // seven of the suit
+        {"9s Ts Js Qs Ks As 2s", 1},
+        {"2s 5s 9s BJ RJ 3h 7h", 6}, // with the jokers, five spades beside four hearts
+        {"2d 3d BJ RJ 5c 6c 7c", 3}, // and five clubs beside four diamonds
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.cards);
