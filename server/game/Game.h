@@ -132,8 +132,8 @@ class Game
     void leaveCluster();
 
     struct Context; // one request being handled (internal to the handlers)
-    // The routes of the handlers below (game/Game.cpp); the other handlers are free functions
-    // of their files (game/Routes.h).
+    // Registers the routes of the member handlers below (game/Game.cpp); the other handlers are
+    // free functions of their files (game/Routes.h).
     friend struct MemberRoutes;
 
   private:
