@@ -1,5 +1,5 @@
 // The game's request handling on one core without sockets: one player's rounds as fast as
-// they go (each request one SQLite transaction on a real file with WAL).
+// they go (each request one SQLite transaction on a real file with WAL), and heartbeats.
 // Run: build*/bin/bench_server_game
 #include "game/Dealer.h"
 #include "game/Game.h"
@@ -84,6 +84,17 @@ void BM_GameRequestsBatched(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * Players);
 }
 BENCHMARK(BM_GameRequestsBatched);
+
+// A seated player's heartbeats, the request sent most: its route and answer, no transaction.
+void BM_GameHeartbeats(benchmark::State& state)
+{
+    Bench b(1);
+    for (auto _ : state)
+        b.game.received(1, "y:");
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.counters["answers"] = static_cast<double>(b.transport.answers);
+}
+BENCHMARK(BM_GameHeartbeats);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "game/GameContext.h"
 #include "game/GameLog.h"
 #include "game/Messages.h"
+#include "game/Routes.h"
 #include "proto/Frame.h"
 #include "proto/Messages.h"
 #include "store/Bank.h"
@@ -109,18 +110,19 @@ std::string historyAnswer(const std::string& bankAccount, int64_t balance,
     return msg::compose(answer);
 }
 
-} // namespace
-
-void Game::onBankHistory(Context& c)
+void onBankHistory(Context& c)
 {
-    const std::optional<store::Account> account = store::accountById(db_, c.session.accountId);
+    const std::optional<store::Account> account = store::accountById(c.db(), c.accountId());
     if (!account) {
-        send(c.id, msg::compose(msg::BankHistory{.outcome = 0}));
+        c.answer(msg::compose(msg::BankHistory{.outcome = 0}));
         return;
     }
-    send(c.id, historyAnswer(fieldText(store::bankAccountOf(db_, account->id), 20), account->balance,
-                             store::bankRows(db_, account->id, HistoryRows)));
+    c.answer(historyAnswer(fieldText(store::bankAccountOf(c.db(), account->id), 20), account->balance,
+                           store::bankRows(c.db(), account->id, HistoryRows)));
 }
+const Routes::Add<msg::BankHistoryQuery> bankHistory{{.handler = &onBankHistory}};
+
+} // namespace
 
 void Game::onWithdraw(Context& c)
 {
@@ -255,40 +257,47 @@ void Game::finishTransfer(Context& c, int64_t amount, int64_t to, const std::str
                               .text = text, .balance = recipient->balance + amount, .title = TransferIn}));
 }
 
-void Game::onDepositConfirm(Context& c)
+namespace {
+
+void onDepositConfirm(Context& c)
 {
-    const int64_t id = c.session.accountId;
+    const int64_t id = c.accountId();
     const Amount amount = amountField(msg::read<msg::DepositConfirm>(c.message).amount.text, 1);
     if (amount.verdict != Amount::Taken || amount.value < MinDeposit || amount.value > MaxDeposit) {
-        send(c.id, msg::compose(msg::DepositAnswer{.code = 0, .text = DepositRange}));
+        c.answer(msg::compose(msg::DepositAnswer{.code = 0, .text = DepositRange}));
         return;
     }
-    if (store::pendingConfirmations(db_, id) >= OpenConfirmations) {
-        send(c.id, msg::compose(msg::DepositAnswer{.code = 2, .text = DepositWaiting}));
+    if (store::pendingConfirmations(c.db(), id) >= OpenConfirmations) {
+        c.answer(msg::compose(msg::DepositAnswer{.code = 2, .text = DepositWaiting}));
         return;
     }
-    store::recordDepositConfirmation(db_, id, amount.value, c.now);
-    send(c.id, msg::compose(msg::DepositAnswer{.code = 1, .text = DepositTaken}));
+    store::recordDepositConfirmation(c.db(), id, amount.value, c.now);
+    c.answer(msg::compose(msg::DepositAnswer{.code = 1, .text = DepositTaken}));
 }
+const Routes::Add<msg::DepositConfirm> depositConfirm{{.handler = &onDepositConfirm}};
 
-void Game::onBonusQuery(Context& c)
+void onBonusQuery(Context& c)
 {
-    send(c.id, msg::compose(msg::BonusCredit{.amount = store::bonusOf(db_, c.session.accountId)}));
+    c.answer(msg::compose(msg::BonusCredit{.amount = store::bonusOf(c.db(), c.accountId())}));
 }
+const Routes::Add<msg::BonusQuery> bonusQuery{{.handler = &onBonusQuery}};
 
-void Game::onBonusTransfer(Context& c)
+void onBonusTransfer(Context& c)
 {
-    const int64_t id = c.session.accountId;
-    const int64_t balance = store::accountById(db_, id)->balance;
-    const int64_t bonus = store::bonusOf(db_, id);
+    const int64_t id = c.accountId();
+    const int64_t balance = store::accountById(c.db(), id)->balance;
+    const int64_t bonus = store::bonusOf(c.db(), id);
     const char* refusal = bonus <= 0 ? NoBonus : balance + bonus > store::MaxBalance ? BonusTooMuch : nullptr;
     if (refusal) {
-        send(c.id, msg::compose(msg::BonusTransferAnswer{.outcome = 0, .text = refusal, .balance = balance}));
+        c.answer(msg::compose(msg::BonusTransferAnswer{.outcome = 0, .text = refusal, .balance = balance}));
         return;
     }
-    store::moveBonus(db_, id, c.now);
-    send(c.id, msg::compose(
-                   msg::BonusTransferAnswer{.outcome = 1, .text = BonusMoved, .balance = balance + bonus}));
+    store::moveBonus(c.db(), id, c.now);
+    c.answer(
+        msg::compose(msg::BonusTransferAnswer{.outcome = 1, .text = BonusMoved, .balance = balance + bonus}));
 }
+const Routes::Add<msg::BonusTransfer> bonusTransfer{{.handler = &onBonusTransfer}};
+
+} // namespace
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/GameLog.h"
+#include "game/Routes.h"
 #include "proto/Messages.h"
 #include "store/Chat.h"
 #include "store/Db.h"
@@ -28,21 +29,22 @@ std::string cleanLine(std::string_view line)
     return out;
 }
 
-} // namespace
-
-void Game::onChat(Context& c)
+void onChat(Context& c)
 {
     const auto request = msg::read<msg::ChatSend>(c.message); // the line may hold ";"
-    const int64_t id = c.session.accountId;
+    const int64_t id = c.accountId();
     const std::string line = cleanLine(request.line);
-    if (line.find_first_not_of(' ') == std::string::npos || store::chatLocked(db_, id))
+    if (line.find_first_not_of(' ') == std::string::npos || store::chatLocked(c.db(), id))
         return;
-    if (store::playerLinesSince(db_, id, c.now - 60) >= settings_.chatLinesPerMinute) {
-        qCInfo(lcGame, "chat lines of %s dropped: too many", c.session.name.c_str());
+    if (store::playerLinesSince(c.db(), id, c.now - 60) >= c.settings().chatLinesPerMinute) {
+        qCInfo(lcGame, "chat lines of %s dropped: too many", c.player().c_str());
         return;
     }
-    store::addChatLine(db_, id, true, fieldText(request.operatorName, 20), line, c.now);
-    qCInfo(lcGame, "chat line from %s", c.session.name.c_str()); // never the line itself
+    store::addChatLine(c.db(), id, true, fieldText(request.operatorName, 20), line, c.now);
+    qCInfo(lcGame, "chat line from %s", c.player().c_str()); // never the line itself
 }
+const Routes::Add<msg::ChatSend> chat{{.handler = &onChat}};
+
+} // namespace
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "game/GameContext.h"
 #include "game/GameLog.h"
 #include "game/Messages.h"
+#include "game/Routes.h"
 #include "proto/Frame.h"
 #include "proto/Messages.h"
 #include "store/Books.h"
@@ -29,34 +30,6 @@ constexpr size_t MaxWaitingRequests = 64;
 constexpr const char* StorageDown =
     "Server sedang mengalami gangguan penyimpanan data. Silakan coba lagi nanti";
 
-// When a request is taken.
-enum class Login
-{
-    Needed, // after login only
-    Before, // before login only
-    Either  // both (a registration for a friend comes after a login)
-};
-
-// What a request does to the database.
-enum class Store
-{
-    Exclusive,      // reads and writes anything: waits for every other writer
-    None,           // reads and writes nothing stored: no transaction
-    OwnRows,        // changes only the asking player's own rows (Game::Owners)
-    OwnRowsAndTable // those, and may take the free table its first field names
-};
-
-struct Route
-{
-    const char* word;
-    void (Game::*handler)(Game::Context&);
-    Login login = Login::Needed;
-    Store store = Store::Exclusive;
-    // What of the player's it reads first (Reads): sent ahead with the request's savepoint and
-    // locks (see readAhead).
-    unsigned reads = 0;
-};
-
 // The table a join asks for, when its number is one.
 std::optional<int64_t> joinedTable(const Game::Context& c)
 {
@@ -76,6 +49,54 @@ Game::Owners ownersOf(Store store, const Game::Context& c)
 }
 
 } // namespace
+
+// The routes of the requests whose handlers are members of Game: they use its sessions, its
+// players online, the password checks or the pushes. The others are registered beside their
+// handlers.
+struct MemberRoutes
+{
+    template <void (Game::*handler)(Game::Context&)> static void call(Game::Context& c)
+    {
+        (c.game.*handler)(c);
+    }
+    using enum Login;
+    using enum Store;
+
+    static inline const Routes::Add<msg::Login> login{{.handler = &call<&Game::onLogin>, .login = Before}};
+    static inline const Routes::Add<msg::JoinTable> join{
+        {.handler = &call<&Game::onJoin>, .store = OwnRowsAndTable}};
+    static inline const Routes::Add<msg::LeaveTable> leave{{.handler = &call<&Game::onLeave>}};
+    static inline const Routes::Add<msg::CreditOut> creditOut{
+        {.handler = &call<&Game::onCreditOut>,
+         .store = OwnRows,
+         .reads = reads::Seat | reads::Round | reads::Account | reads::Table}};
+    static inline const Routes::Add<msg::NewRound> newRound{
+        {.handler = &call<&Game::onNewRound>,
+         .store = OwnRows,
+         .reads = reads::Seat | reads::Round | reads::Table | reads::Chain | reads::NewRound}};
+    // The account for the balance of the result.
+    static inline const Routes::Add<msg::StepQuery> step{
+        {.handler = &call<&Game::onStep>,
+         .store = OwnRows,
+         .reads = reads::Seat | reads::Round | reads::Table | reads::Account}};
+    static inline const Routes::Add<msg::OpenAllQuery> openAll{
+        {.handler = &call<&Game::onStep>,
+         .store = OwnRows,
+         .reads = reads::Seat | reads::Round | reads::Table | reads::Account}};
+    static inline const Routes::Add<msg::GambleStart> gambleStart{
+        {.handler = &call<&Game::onGambleStart>, .store = OwnRows, .reads = reads::Seat | reads::Round}};
+    static inline const Routes::Add<msg::GambleGuess> gambleGuess{
+        {.handler = &call<&Game::onGambleGuess>, .store = OwnRows, .reads = reads::Seat | reads::Round}};
+    // Services.
+    static inline const Routes::Add<msg::Registration> registration{
+        {.handler = &call<&Game::onRegister>, .login = Either}};
+    static inline const Routes::Add<msg::PasswordReset> reset{
+        {.handler = &call<&Game::onResetRequest>, .login = Before}};
+    static inline const Routes::Add<msg::PasswordChange> passwordChange{
+        {.handler = &call<&Game::onPasswordChange>}};
+    static inline const Routes::Add<msg::Withdrawal> withdrawal{{.handler = &call<&Game::onWithdraw>}};
+    static inline const Routes::Add<msg::Transfer> transfer{{.handler = &call<&Game::onTransfer>}};
+};
 
 Game::Game(store::Db& db, Transport& transport, Dealer& dealer, Clock clock, Settings settings,
            Cluster cluster)
@@ -145,44 +166,6 @@ void Game::endForStorage(SessionId session)
 
 void Game::received(SessionId id, std::string_view text)
 {
-    using enum Login;
-    using enum Store;
-    using enum Reads;
-    static constexpr Route routes[] = {
-        {.word = "i", .handler = &Game::onLogin, .login = Before},
-        {.word = "a", .handler = &Game::onTableList},
-        {.word = "b", .handler = &Game::onJoin, .store = OwnRowsAndTable},
-        {.word = "c", .handler = &Game::onSpecialHands},
-        {.word = "m", .handler = &Game::onLeave},
-        {.word = "kk", .handler = &Game::onHangLeave},
-        {.word = "his", .handler = &Game::onHistory},
-        {.word = "y", .handler = &Game::onHeartbeat, .store = None},
-        {.word = "v", .handler = &Game::onCreditIn, .store = OwnRows, .reads = Seat | Account | Table},
-        {.word = "w",
-         .handler = &Game::onCreditOut,
-         .store = OwnRows,
-         .reads = Seat | Round | Account | Table},
-        {.word = "n",
-         .handler = &Game::onNewRound,
-         .store = OwnRows,
-         .reads = Seat | Round | Table | Chain | NewRound},
-        // The account for the balance of the result.
-        {.word = "d", .handler = &Game::onStep, .store = OwnRows, .reads = Seat | Round | Table | Account},
-        {.word = "e", .handler = &Game::onStep, .store = OwnRows, .reads = Seat | Round | Table | Account},
-        {.word = "f", .handler = &Game::onGambleStart, .store = OwnRows, .reads = Seat | Round},
-        {.word = "g", .handler = &Game::onGambleGuess, .store = OwnRows, .reads = Seat | Round},
-        // Services.
-        {.word = "rb", .handler = &Game::onRegister, .login = Either},
-        {.word = "rx", .handler = &Game::onResetRequest, .login = Before},
-        {.word = "l", .handler = &Game::onPasswordChange},
-        {.word = "o", .handler = &Game::onBankHistory},
-        {.word = "p", .handler = &Game::onWithdraw},
-        {.word = "q", .handler = &Game::onTransfer},
-        {.word = "kdp", .handler = &Game::onDepositConfirm},
-        {.word = "bnc", .handler = &Game::onBonusQuery},
-        {.word = "tbc", .handler = &Game::onBonusTransfer},
-        {.word = "s", .handler = &Game::onChat},
-    };
     const auto session = sessions_.find(id);
     if (session == sessions_.end() || session->second.refused)
         return;
@@ -201,51 +184,49 @@ void Game::received(SessionId id, std::string_view text)
     const std::optional<msg::Message> message = msg::Split(text);
     if (!message)
         return; // more than 25 fields: not a request
-    const std::string word = msg::ToLower(message->word);
-    for (const Route& r : routes) {
-        if (word != r.word)
-            continue;
-        const bool loggedIn = session->second.accountId != 0;
-        if ((r.login == Needed && !loggedIn) || (r.login == Before && loggedIn))
-            return; // before login only "i", after it everything but "i"
-        if (session->second.served)
-            return; // the connection is closing after its one request
-        Context c{id, session->second, *message, clock_()};
-        const auto began = Metrics::Clock::now();
-        if (r.store == OwnRowsAndTable)
-            if (const std::optional<int64_t> t = joinedTable(c))
-                c.session.tableHint = *t;
-        if (r.store == None)
-            commit_.withoutStore([&] { (this->*r.handler)(c); });
-        else
-            commit_.transact([&] { (this->*r.handler)(c); }, id, ownersOf(r.store, c),
-                             r.reads ? [&] { readAhead(c.session, r.reads); } : RequestCommit::ReadAhead());
+    const Route* const route = Routes::registered().find(message->word);
+    if (!route)
+        return; // not a request
+    const Route& r = *route;
+    const bool loggedIn = session->second.accountId != 0;
+    if ((r.login == Login::Needed && !loggedIn) || (r.login == Login::Before && loggedIn))
+        return; // before login only "i", after it everything but "i"
+    if (session->second.served)
+        return; // the connection is closing after its one request
+    Context c{*this, id, session->second, *message, clock_()};
+    const auto began = Metrics::Clock::now();
+    if (r.store == Store::OwnRowsAndTable)
+        if (const std::optional<int64_t> t = joinedTable(c))
+            c.session.tableHint = *t;
+    if (r.store == Store::None)
+        commit_.withoutStore([&] { r.handler(c); });
+    else
+        commit_.transact([&] { r.handler(c); }, id, ownersOf(r.store, c),
+                         r.reads ? [&] { readAhead(c.session, r.reads); } : RequestCommit::ReadAhead());
 
-        // In a batch the commit comes after: this is the request's own part.
-        metrics_.request(r.word, Metrics::secondsSince(began));
-        commit_.asked(id);
-        return;
-    }
+    // In a batch the commit comes after: this is the request's own part.
+    metrics_.request(r.word, Metrics::secondsSince(began));
+    commit_.asked(id);
 }
 
 void Game::readAhead(const Session& session, unsigned reads)
 {
     const int64_t account = session.accountId;
-    if (reads & Reads::Seat)
+    if (reads & reads::Seat)
         store::seatOfAhead(db_, account);
-    if (reads & Reads::Round)
+    if (reads & reads::Round)
         store::latestRoundAhead(db_, account);
-    if (reads & Reads::Account)
+    if (reads & reads::Account)
         store::accountByIdAhead(db_, account);
-    if (reads & Reads::NewRound)
+    if (reads & reads::NewRound)
         store::roundIdAhead(db_);
     // The table the player last asked to join: where it sits unless that was refused (then the
     // reads are not used, and the request makes its own).
     if (session.tableHint == 0)
         return;
-    if (reads & Reads::Table)
+    if (reads & reads::Table)
         store::loadTableAhead(db_, session.tableHint);
-    if ((reads & Reads::Chain) && !dealer_.keepsDealtCards())
+    if ((reads & reads::Chain) && !dealer_.keepsDealtCards())
         store::currentChainAhead(db_, session.tableHint);
 }
 

@@ -132,6 +132,9 @@ class Game
     void leaveCluster();
 
     struct Context; // one request being handled (internal to the handlers)
+    // Registers the routes of the member handlers below (game/Game.cpp); the other handlers are
+    // free functions of their files (game/Routes.h).
+    friend struct MemberRoutes;
 
   private:
     struct Session
@@ -159,16 +162,8 @@ class Game
     void endForStorage(SessionId session);
     // An answer of the request running now, sent once it is committed.
     void send(SessionId session, std::string text) { commit_.send(session, std::move(text)); }
-    // What of its player's a request reads first, sent ahead of it (RequestCommit::ReadAhead).
-    enum Reads : unsigned
-    {
-        Seat = 1,
-        Round = 2,
-        Account = 4,
-        Table = 8,    // the table the player last asked to join
-        Chain = 16,   // that table's seed chain
-        NewRound = 32 // the id of a new round
-    };
+    // What of its player's a request reads first (game/Routes.h, reads), sent ahead of it
+    // (RequestCommit::ReadAhead).
     void readAhead(const Session& session, unsigned reads);
     void broadcast(const std::string& text);
 
@@ -194,14 +189,8 @@ class Game
                     std::function<void(Context&, Outcome)> finish);
     // Handles, in order, the requests that waited behind a session's password check.
     void releaseWaiting(SessionId id);
-    void onTableList(Context& c);
     void onJoin(Context& c);
-    void onSpecialHands(Context& c);
     void onLeave(Context& c);
-    void onHangLeave(Context& c);
-    void onHistory(Context& c);
-    void onHeartbeat(Context& c);
-    void onCreditIn(Context& c);
     void onCreditOut(Context& c);
     void onNewRound(Context& c);
     void onStep(Context& c);
@@ -214,18 +203,12 @@ class Game
     // Whether the nickname or the account number is taken: the answer code and text when so.
     std::optional<std::pair<const char*, const char*>> registrationTaken(const store::Registration& r);
     // Bank.
-    void onBankHistory(Context& c);
     void onWithdraw(Context& c);
     void onTransfer(Context& c);
     // Their ends once the password is checked.
     void finishWithdraw(Context& c, int64_t amount, bool passwordOk);
     void finishTransfer(Context& c, int64_t amount, int64_t to, const std::string& givenMobile,
                         bool passwordOk);
-    void onDepositConfirm(Context& c);
-    void onBonusQuery(Context& c);
-    void onBonusTransfer(Context& c);
-    // Chat.
-    void onChat(Context& c);
     // After an accepted login: the operator's name, the chat lock, the operator's replies the
     // player has not seen yet and the deposit account.
     void servicesAfterLogin(Context& c, const store::Account& account);

@@ -150,7 +150,7 @@ void Game::loginChecked(const LoginAttempt& attempt, bool ok)
     }
     it->second.loginPending = false;
     const msg::Message none;
-    Context c{attempt.session, it->second, none, now};
+    Context c{*this, attempt.session, it->second, none, now};
     // A login changes only its own player's rows; a refusal counts against the name.
     commit_.transact([&] { finishLogin(c, attempt, ok); }, attempt.session,
                      ok && attempt.accountId != 0 ? Owners{attempt.accountId} : Owners{});
@@ -203,7 +203,7 @@ void Game::offRequest(Context& c, std::function<void(std::function<void(Outcome)
             it->second.loginPending = false;
             if (it->second.accountId == account) {
                 const msg::Message none;
-                Context done{id, it->second, none, clock_()};
+                Context done{*this, id, it->second, none, clock_()};
                 commit_.transact([&] { finish(done, std::move(outcome)); }, id);
             }
             if (!it->second.refused)

@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/GameContext.h"
 #include "game/Messages.h"
+#include "game/Routes.h"
 #include "proto/Messages.h"
 #include "store/Db.h"
 #include "store/Ledger.h"
@@ -27,35 +28,39 @@ std::string refusedJoin(const std::string& listOrNotice)
     return msg::compose(msg::JoinAnswer{.answer = "0\r" + listOrNotice});
 }
 
-} // namespace
-
-void Game::onHeartbeat(Context& c)
+void onHeartbeat(Context& c)
 {
-    send(c.id, msg::compose(msg::HeartbeatAnswer{}));
+    c.answer(msg::compose(msg::HeartbeatAnswer{}));
 }
+const Routes::Add<msg::Heartbeat> heartbeat{{.handler = &onHeartbeat, .store = Store::None}};
 
-void Game::onTableList(Context& c)
+void onTableList(Context& c)
 {
     const rooms::Room* room = rooms::roomByValue(msg::read<msg::TableListQuery>(c.message).room.valInt());
     if (!room) {
-        send(c.id, msg::compose(msg::TableList{.list = NoRoom}));
+        c.answer(msg::compose(msg::TableList{.list = NoRoom}));
         return;
     }
-    send(c.id, out::tableList(store::roomList(db_, room->value)));
+    c.answer(out::tableList(store::roomList(c.db(), room->value)));
 }
+const Routes::Add<msg::TableListQuery> tableList{{.handler = &onTableList}};
 
-void Game::onSpecialHands(Context& c)
+void onSpecialHands(Context& c)
 {
     const std::optional<int64_t> table =
         msg::read<msg::SpecialHandsQuery>(c.message).tableNo.whole(rooms::FirstTable, rooms::LastTable);
-    send(c.id,
-         out::specialHands(table ? store::specialHands(db_, *table, 50) : std::vector<store::SpecialHand>{}));
+    c.answer(out::specialHands(table ? store::specialHands(c.db(), *table, 50)
+                                     : std::vector<store::SpecialHand>{}));
 }
+const Routes::Add<msg::SpecialHandsQuery> specialHands{{.handler = &onSpecialHands}};
 
-void Game::onHistory(Context& c)
+void onHistory(Context& c)
 {
-    send(c.id, out::history(store::history(db_, c.session.accountId, 50)));
+    c.answer(out::history(store::history(c.db(), c.accountId(), 50)));
 }
+const Routes::Add<msg::HistoryQuery> history{{.handler = &onHistory}};
+
+} // namespace
 
 void Game::onJoin(Context& c)
 {
@@ -97,13 +102,15 @@ void Game::onJoin(Context& c)
     send(c.id, msg::compose(msg::JoinAnswer{.answer = "1"}));
 }
 
-void Game::onCreditIn(Context& c)
+namespace {
+
+void onCreditIn(Context& c)
 {
-    const std::optional<store::Seat> seat = store::seatOf(db_, c.session.accountId);
-    const std::optional<store::Account> account = store::accountById(db_, c.session.accountId);
+    const std::optional<store::Seat> seat = store::seatOf(c.db(), c.accountId());
+    const std::optional<store::Account> account = store::accountById(c.db(), c.accountId());
     if (!seat || !account)
         return;
-    const int room = store::loadTable(db_, seat->tableNo)->room;
+    const int room = store::loadTable(c.db(), seat->tableNo)->room;
     const int64_t d = rooms::creditDivisor(room);
     int64_t amount = 100 * d;
     if (account->balance < amount && d == 1)
@@ -111,7 +118,7 @@ void Game::onCreditIn(Context& c)
     const bool allowed =
         amount > 0 && account->balance >= amount && seat->credit / d + amount / d <= MaxTableCredits;
     if (allowed)
-        store::applyLater(db_,
+        store::applyLater(c.db(),
                           {.accountId = account->id,
                            .kind = "CREDIT_IN",
                            .balance = -amount,
@@ -120,8 +127,12 @@ void Game::onCreditIn(Context& c)
                           c.now);
     const int64_t credit = seat->credit + (allowed ? amount : 0);
     const int64_t balance = account->balance - (allowed ? amount : 0);
-    send(c.id, msg::compose(msg::CreditAdded{.credit = credit, .balance = balance}));
+    c.answer(msg::compose(msg::CreditAdded{.credit = credit, .balance = balance}));
 }
+const Routes::Add<msg::CreditIn> creditIn{
+    {.handler = &onCreditIn, .store = Store::OwnRows, .reads = reads::Seat | reads::Account | reads::Table}};
+
+} // namespace
 
 void Game::onCreditOut(Context& c)
 {
@@ -170,11 +181,16 @@ void Game::onLeave(Context& c)
     send(c.id, msg::compose(msg::Notice{.ends = 1, .text = Goodbye}));
 }
 
-void Game::onHangLeave(Context& c)
+namespace {
+
+void onHangLeave(Context& c)
 {
     // The client ends right after this: close the connection, whose end hangs the seat and
     // its credit until they time out.
-    commit_.closeAfter(c.id);
+    c.closeAfterAnswers();
 }
+const Routes::Add<msg::HangLeave> hangLeave{{.handler = &onHangLeave}};
+
+} // namespace
 
 } // namespace game
