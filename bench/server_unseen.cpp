@@ -1,8 +1,7 @@
 // The work a round's cards take: dealing shown cards that can still lose from a seed, and
-// drawing the unseen cards under the deal weights (58,800 completions counted, unless the set of
-// shown cards was counted before); the result once the counts of its shown cards are kept (as
-// they are once the server has gone through every set); and the part left to the result when
-// the completions were worked out ahead.
+// drawing the unseen cards under the deal weights (the counts of the shown cards looked up in
+// the table compiled in); the result alone for rounds already dealt; and the weights and the
+// draw alone, the counts in hand.
 // Run: build*/bin/bench_server_unseen (items_per_second is results per second on one core).
 #include "game/Dealer.h"
 #include "game/SeededDeal.h"
@@ -30,8 +29,7 @@ void BM_DealAndChooseUnseen(benchmark::State& state)
 }
 BENCHMARK(BM_DealAndChooseUnseen)->Unit(benchmark::kMicrosecond);
 
-// The result of a round whose shown cards were counted before: the kept counts, the weights and
-// the draw.
+// The result of a round: the counts looked up, the weights and the draw.
 void BM_ResultWithCountsKept(benchmark::State& state)
 {
     const game::DealInputs in{7, jackpot::Seed, 95};
@@ -40,7 +38,6 @@ void BM_ResultWithCountsKept(benchmark::State& state)
     for (int i = 0; i < 256; ++i) {
         seed = game::hashOf(seed);
         rounds.emplace_back(seed, game::dealFrom(seed));
-        benchmark::DoNotOptimize(game::Completions(rounds.back().second, in.fullHouseRank).counts());
     }
     size_t k = 0;
     for (auto _ : state) {
@@ -52,8 +49,7 @@ void BM_ResultWithCountsKept(benchmark::State& state)
 }
 BENCHMARK(BM_ResultWithCountsKept)->Unit(benchmark::kMicrosecond);
 
-// What the result does on the event loop once the completions were worked out ahead (while the
-// player bet): the weights and the draw.
+// The result with the counts already in hand: the weights and the draw.
 void BM_ResultWithCompletionsReady(benchmark::State& state)
 {
     const game::DealInputs in{7, jackpot::Seed, 95};

@@ -16,7 +16,6 @@
 #include "game/Dealer.h"
 #include "game/Game.h"
 #include "game/SeedChains.h"
-#include "game/UnseenAhead.h"
 #include "store/Checkpointer.h"
 #include "store/Db.h"
 #include "store/PgText.h"
@@ -106,8 +105,6 @@ int main(int argc, char** argv)
         }
         app::HashPool hashing(options.loginThreads);
         game.setPasswordCheck(&hashing);
-        game::UnseenAhead unseenAhead;
-        game.setUnseenAhead(&unseenAhead);
         net.setGame(&game);
         net.setLimits(options.connections);
         // The console's connections come out of a budget of their own, beside the game's.

@@ -30,6 +30,8 @@ constexpr int MaxFramesPerTurn = 16;
 constexpr size_t MaxUnreadInput = 256 * 1024;
 // Connections written per pass from the notices' queue (a few milliseconds of writes).
 constexpr int LaterPerPass = 1024;
+// Requests handled in one transaction before its answers are written (a few milliseconds).
+constexpr size_t RequestsPerBatch = 64;
 
 } // namespace
 
@@ -344,10 +346,16 @@ void NetServer::handlePending()
         return;
     auto requests = std::move(pending_);
     pending_.clear();
-    if (game_) {
+    // A turn's requests are handled a batch at a time, each batch committed and its answers
+    // written before the next: the first answers of a wave of requests go out without waiting
+    // for the whole wave, and the players' next requests no longer all come back together.
+    for (size_t from = 0; game_ && from < requests.size(); from += RequestsPerBatch) {
+        if (from > 0)
+            flushQueued();
         handling_ = true;
         game_->beginBatch();
-        for (auto& [id, text] : requests) {
+        for (size_t r = from; r < std::min(requests.size(), from + RequestsPerBatch); ++r) {
+            const auto& [id, text] = requests[r];
             // A session closed meanwhile (a bad frame, a second login) asks nothing more.
             const auto it = connections_.find(id);
             if (it != connections_.end() && !it->second->closing) {

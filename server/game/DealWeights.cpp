@@ -30,35 +30,47 @@ double tilt(const std::array<uint32_t, N>& n, const std::array<double, N>& fair,
             const std::array<double, N>& shape, const std::array<double, N>& paid,
             const std::array<bool, N>& among, double target, std::array<double, N>& q)
 {
-    // The mean for theta, in proportions that never overflow.
-    const auto meanAt = [&](double theta) {
+    // The classes taking part; the others keep no chance (adding their zeros would change no
+    // sum).
+    std::array<size_t, N> active{};
+    size_t k = 0;
+    for (size_t c = 0; c < N; ++c)
+        if (n[c] && among[c])
+            active[k++] = c;
+    // The mean for theta, in proportions that never overflow; q is written (and made to sum to
+    // 1) only once theta is found.
+    const auto meanAt = [&](double theta, bool write) {
         double top = -std::numeric_limits<double>::infinity();
-        for (size_t c = 0; c < N; ++c)
-            if (n[c] && among[c])
-                top = std::max(top, -theta * shape[c]);
+        for (size_t i = 0; i < k; ++i)
+            top = std::max(top, -theta * shape[active[i]]);
         double sum = 0, mean = 0;
-        for (size_t c = 0; c < N; ++c) {
-            q[c] = n[c] && among[c] ? fair[c] * std::exp(-theta * shape[c] - top) : 0;
-            sum += q[c];
-            mean += q[c] * paid[c];
+        std::array<double, N> e;
+        for (size_t i = 0; i < k; ++i) {
+            const size_t c = active[i];
+            e[i] = fair[c] * std::exp(-theta * shape[c] - top);
+            sum += e[i];
+            mean += e[i] * paid[c];
+        }
+        if (write) {
+            q.fill(0);
+            for (size_t i = 0; i < k; ++i)
+                q[active[i]] = sum > 0 ? e[i] / sum : e[i];
         }
         if (sum <= 0)
             return 0.0;
-        for (double& x : q)
-            x /= sum;
         return mean / sum;
     };
     double lo = -1, hi = 1;
-    while (meanAt(lo) < target && lo > -64)
+    while (meanAt(lo, false) < target && lo > -64)
         lo *= 2;
-    while (meanAt(hi) > target && hi < 64)
+    while (meanAt(hi, false) > target && hi < 64)
         hi *= 2;
     for (int i = 0; i < 200 && hi - lo > 1e-13; ++i) {
         const double mid = (lo + hi) / 2;
-        (meanAt(mid) > target ? lo : hi) = mid;
+        (meanAt(mid, false) > target ? lo : hi) = mid;
     }
     const double theta = (lo + hi) / 2;
-    meanAt(theta);
+    meanAt(theta, true);
     return theta;
 }
 

@@ -42,8 +42,6 @@ namespace out {
 struct TableFigures;
 }
 
-class UnseenAhead;
-
 using Clock = std::function<int64_t()>; // seconds since the epoch
 
 class Game
@@ -68,9 +66,6 @@ class Game
 
     // Password checks go to this (not owned) instead of running inside the request.
     void setPasswordCheck(PasswordCheck* check) { check_ = check; }
-    // A new round's completions are worked out on this (not owned) while the player bets;
-    // without it the result works them out.
-    void setUnseenAhead(UnseenAhead* ahead) { ahead_ = ahead; }
 
     // A new connection from an address (login attempts, registrations and reset requests are
     // limited per address).
@@ -268,7 +263,6 @@ class Game
     std::string dummyHash_; // verified against for unknown names, so both failures cost the same
     InlinePasswordCheck inlineCheck_;
     PasswordCheck* check_ = &inlineCheck_;
-    UnseenAhead* ahead_ = nullptr;
     LoginLimits loginLimits_;
     struct QueuedCheck
     {

@@ -8,7 +8,6 @@
 #include "game/Payout.h"
 #include "game/SeedChains.h"
 #include "game/Settle.h"
-#include "game/UnseenAhead.h"
 #include "hand/BestHand.h"
 #include "proto/Messages.h"
 #include "store/Books.h"
@@ -96,8 +95,6 @@ void Game::onNewRound(Context& c)
     r.rtpPercent = settings_.rtpPercent;
     r.bets[0] = bet;
     r.fullHouseRank = static_cast<int>(*rank);
-    if (ahead_ && !dealer_.keepsDealtCards())
-        ahead_->prepare(r.cards, r.fullHouseRank);
     r.creditBefore = seat->credit;
     r.startedAt = c.now;
     JackpotFigures figures = figuresOf(*table);
@@ -188,8 +185,6 @@ void Game::finishRound(store::Round& round, int step, int64_t credit, int64_t ba
     const int total = round.totalBet();
     JackpotFigures figures = figuresOf(table);
 
-    const std::shared_ptr<const Completions> ready =
-        ahead_ && !dealer_.keepsDealtCards() ? ahead_->take(round.cards, round.fullHouseRank) : nullptr;
     // A round opened before seeds (resumed after an upgrade) draws from a fresh one.
     const std::optional<Seed> stored = seedFromHex(round.seed);
     const Seed seed = stored ? *stored : randomSeed();
@@ -197,7 +192,7 @@ void Game::finishRound(store::Round& round, int step, int64_t credit, int64_t ba
                   round.rtpPercent ? round.rtpPercent : settings_.rtpPercent};
     if (const rooms::Room* room = rooms::roomByValue(round.room))
         in.fullBet = fullBetOf(*room);
-    const Settled settled = settle(round.cards, total, in, figures, seed, dealer_, ready.get());
+    const Settled settled = settle(round.cards, total, in, figures, seed, dealer_);
     const hand::BestHand& best = settled.best;
     const Payout& pay = settled.pay;
     storeFigures(table, figures);

@@ -28,10 +28,10 @@ double expectedPayout(const hand::BestHand& best, const PayBasis& basis);
 // they pay: the row, MURNI and the full-house bonus. Positions 1 and 3 are counted as one
 // unordered pair: both lie in the first five, so their order never changes the payout.
 //
-// The counts are worked out once per set of shown cards up to a renaming of suits and an order
-// of positions 0, 2 and 4 (with the full houses counted per rank their three of a kind can
-// take, so that one count serves every full-house rank) and kept; pick walks the completions
-// in order only as far as the one drawn.
+// The counts are worked out at build time once per set of shown cards up to a renaming of suits
+// and an order of positions 0, 2 and 4 (with the full houses counted per rank their three of a
+// kind can take, so that one count serves every full-house rank; game/UnseenTable.h) and only
+// looked up here; pick walks the completions in order only as far as the one drawn.
 class Completions
 {
   public:
@@ -59,8 +59,8 @@ class Completions
 const std::array<std::array<uint8_t, 4>, 24>& suitRenamings();
 uint8_t renamed(const std::array<uint8_t, 4>& renaming, int card);
 
-// True when some completion of the shown cards wins nothing. The answer depends on the set of
-// shown cards up to a renaming of suits, and is kept per such set once worked out.
+// True when some completion of the shown cards wins nothing: the count of completions that win
+// nothing, looked up.
 bool canLose(const std::array<uint8_t, 7>& cards);
 // The same, worked out every time by walking the completions until the first that loses.
 bool canLoseByWalk(const std::array<uint8_t, 7>& cards);

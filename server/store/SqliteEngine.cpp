@@ -95,6 +95,9 @@ class SqliteStmt : public EngineStmt
 
 SqliteEngine::SqliteEngine(const std::string& path)
 {
+    // SQLite counts the memory it holds behind a process-wide mutex on every allocation unless
+    // told not to before its first use; nothing here reads the count.
+    [[maybe_unused]] static const int noMemoryCount = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";

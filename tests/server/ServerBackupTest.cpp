@@ -23,7 +23,9 @@ TEST_F(ServerProgram, BackupTakenWhilePlayersPlayRestoresWithTheMoneyAddingUp)
 {
     if (server_.postgres())
         GTEST_SKIP() << "backup and restore are for a SQLite database";
-    const std::vector<bot::PlayerConfig> players = botTeam(server_.port(), 60, 7);
+    // Enough rounds that play outlasts a few of the run's 100 ms looks at it: the backup is taken
+    // at the first look past 150 rounds.
+    const std::vector<bot::PlayerConfig> players = botTeam(server_.port(), 200, 7);
     for (const bot::PlayerConfig& c : players)
         ASSERT_EQ(admin({"user", "add", QString::fromStdString(c.name), "rahasia1", "--balance", "1000000"}),
                   0);

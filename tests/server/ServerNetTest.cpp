@@ -77,6 +77,34 @@ TEST_F(NetTest, FramesMayArriveInAnyPieces)
     EXPECT_EQ(ani->waitFor("h").value_or(""), "h:100;900");
 }
 
+// Requests of many connections in one turn, more than one transaction takes: every one is
+// answered, each connection's in the order asked.
+TEST_F(NetTest, ATurnOfManyRequestsIsAnsweredInFullAndInOrder)
+{
+    const std::vector<std::string> names{"ani", "budi", "citra", "dewi", "eka", "fajar"};
+    std::vector<std::unique_ptr<bot::SyncClient>> clients;
+    for (const std::string& name : names) {
+        addPlayer(name, 1000);
+        clients.push_back(client(name));
+    }
+    // A seat, heartbeats, the credit: 16 requests each, 96 before the server reads any.
+    for (size_t i = 0; i < clients.size(); ++i) {
+        std::string frames = frame::Encode("b:" + std::to_string(481 + i) + ";" + names[i], 3);
+        for (int k = 0; k < 14; ++k)
+            frames += frame::Encode("y:", 1 + k);
+        frames += frame::Encode("v:", 20);
+        clients[i]->sendRaw(QByteArray::fromStdString(frames));
+    }
+    std::deque<std::string> before{"b:1"};
+    before.insert(before.end(), 14, "y:");
+    for (auto& c : clients) {
+        EXPECT_EQ(c->waitFor("h").value_or(""), "h:100;900");
+        // What the others' moves push to everyone aside.
+        std::erase_if(c->inbox(), [](const std::string& t) { return !t.starts_with("b:") && t != "y:"; });
+        EXPECT_EQ(c->inbox(), before);
+    }
+}
+
 TEST_F(NetTest, ASecondLoginReplacesTheFirstConnection)
 {
     addPlayer("ani", 1000);

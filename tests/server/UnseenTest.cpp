@@ -9,7 +9,7 @@
 #include "game/SeedChains.h"
 #include "game/SeededDeal.h"
 #include "game/Settle.h"
-#include "game/UnseenAhead.h"
+#include "game/UnseenTable.h"
 #include "hand/HandEval.h"
 #include "proto/Rooms.h"
 #include "store/Rounds.h"
@@ -110,6 +110,27 @@ TEST(Completions, CountsAndDrawsAreThoseOfTheFullWalk)
                 }
             }
         }
+    }
+}
+
+// The counts compiled in are the walk's: for a spread of the sets (every byte value of the
+// records comes up), each one's counts looked up at every kind of full-house rank, and the keys
+// in order, each the key of four distinct cards of its own.
+TEST(Completions, TheCompiledCountsAreThoseOfTheWalk)
+{
+    namespace u = game::unseen;
+    ASSERT_TRUE(std::is_sorted(u::tableKeys.begin(), u::tableKeys.end()));
+    ASSERT_EQ(std::adjacent_find(u::tableKeys.begin(), u::tableKeys.end()), u::tableKeys.end());
+    for (size_t i = 0; i < u::ShownSets; i += 61) {
+        const uint32_t key = u::tableKeys[i];
+        const std::array<uint8_t, 7> cards = u::cardsOfKey(key);
+        SCOPED_TRACE(store::cardsText(cards.data(), 7));
+        ASSERT_EQ(std::set<uint8_t>({cards[0], cards[2], cards[4], cards[5]}).size(), 4u);
+        ASSERT_EQ(u::shownKey(cards), key);
+        const u::ShownCounts walked = u::countAll(cards);
+        for (const int rank : {0, 1, static_cast<int>(i % 13) + 1})
+            ASSERT_EQ(Completions(cards, rank).counts(), walked.forRank(rank)) << rank;
+        EXPECT_EQ(game::canLose(cards), walked.classes[0] > 0);
     }
 }
 
@@ -315,39 +336,7 @@ TEST(SeededDeal, TheSeedFixesEveryCardAndTheDrawsFollowTheWeights)
     EXPECT_NEAR(mean, 0.95, 4 * sd + 0.02);
 }
 
-// Completions worked out ahead are the ones the result would work out: the same cards drawn
-// with the same chance; a set never prepared, taken twice, or dropped for room is worked out
-// by the result itself.
-TEST(UnseenAhead, GivesWhatTheResultWouldWorkOut)
-{
-    game::UnseenAhead ahead(3);
-    const char* sets[] = {"9c 2d Ks 5h", "BJ 7h 7d Qs", "Ah Kh Qh 2c", "2s 3s 4s BJ", "5s 5d Jc 2h"};
-    for (const char* text : sets)
-        ahead.prepare(shown(text), 7);
-    ahead.prepare(shown("Ah Kh Qh 2c"), 7); // the same shown cards in a second round
-    EXPECT_LE(ahead.held(), 3u);
-    EXPECT_EQ(ahead.take(shown("9c 2d Ks 5h"), 8), nullptr); // another rank: never prepared
-    int found = 0;
-    for (const char* text : sets) {
-        SCOPED_TRACE(text);
-        const std::shared_ptr<const Completions> ready = ahead.take(shown(text), 7);
-        if (!ready)
-            continue; // the oldest made room
-        ++found;
-        EXPECT_EQ(ready->counts(), Completions(shown(text), 7).counts());
-        std::array<uint8_t, 7> a = shown(text), b = a;
-        const game::DealInputs in{7, jackpot::Seed, 90};
-        game::chooseUnseen(a, in, game::Seed{}, ready.get());
-        game::chooseUnseen(b, in, game::Seed{});
-        EXPECT_EQ(a, b);
-    }
-    EXPECT_EQ(found, 3);
-    EXPECT_NE(ahead.take(shown("Ah Kh Qh 2c"), 7), nullptr); // the second round's
-    EXPECT_EQ(ahead.take(shown("Ah Kh Qh 2c"), 7), nullptr);
-    EXPECT_EQ(ahead.held(), 0u);
-}
-
-// Whether shown cards can lose is kept per set up to a renaming of suits: the kept answer is
+// Whether shown cards can lose is looked up per set up to a renaming of suits: the answer is
 // the one the walk gives, for every renaming and for sets first seen in another order.
 TEST(Deal, CanLoseKeptPerSetAgreesWithTheWalk)
 {
@@ -491,11 +480,9 @@ TEST_F(SeededRoundTest, DoubleUpRowsFollowFromTheRoundsSeed)
 }
 
 // A round resumed in its steps keeps its seed and shown cards; its result is the one the seed
-// gives, worked out ahead as the server does; a resumed result shows the same cards.
+// gives; a resumed result shows the same cards.
 TEST_F(SeededRoundTest, AResumedRoundEndsAsItsSeedSays)
 {
-    game::UnseenAhead ahead;
-    game_->setUnseenAhead(&ahead);
     game::SessionId s = seated("ani", 481, 1000);
     ask(s, "n:1");
     ask(s, "d:2");
@@ -516,8 +503,6 @@ TEST_F(SeededRoundTest, AResumedRoundEndsAsItsSeedSays)
         EXPECT_NE(transport_.sent[s].front().find(store::cardsText(r.cards.data(), 7)), std::string::npos);
     }
     expectMoneyAddsUp();
-    EXPECT_EQ(ahead.held(), 0u);
-    game_->setUnseenAhead(nullptr);
 }
 
 } // namespace
