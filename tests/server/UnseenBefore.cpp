@@ -1,5 +1,6 @@
 #include "UnseenBefore.h"
 
+#include "game/UnseenCount.h"
 #include "hand/HandEval.h"
 
 #include <algorithm>
@@ -10,18 +11,6 @@ namespace unseenbefore {
 namespace {
 
 constexpr std::array<int, 4> ShownAt{0, 2, 4, 5};
-
-// The 50 cards not shown.
-std::vector<uint8_t> notShown(const std::array<uint8_t, 7>& cards)
-{
-    std::vector<uint8_t> rest;
-    rest.reserve(50);
-    for (int c = 1; c <= card::DeckSize; ++c)
-        if (std::none_of(ShownAt.begin(), ShownAt.end(),
-                         [&](int p) { return cards[static_cast<size_t>(p)] == c; }))
-            rest.push_back(static_cast<uint8_t>(c));
-    return rest;
-}
 
 int classOf(int row, bool murni, bool bonus)
 {
@@ -41,7 +30,8 @@ bool bonusRank(uint16_t ranks, int fullHouseRank)
 
 } // namespace
 
-Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank) : rest_(notShown(cards))
+Completions::Completions(const std::array<uint8_t, 7>& cards, int fullHouseRank)
+    : rest_(game::unseen::notShown(cards))
 {
     const size_t n = rest_.size();
     const hand::detail::Tables& t = hand::detail::tables();
