@@ -26,10 +26,7 @@ constexpr auto Definitions = []<class... M>(std::tuple<M...>*) {
 
 bool definesServerMessage(std::string_view word)
 {
-    for (const Defined& d : Definitions)
-        if (d.direction == msg::Direction::ToClient && word == d.word)
-            return true;
-    return false;
+    return msg::fieldCountOf(msg::Direction::ToClient, word) >= 0;
 }
 
 std::string quoted(std::string_view word)
